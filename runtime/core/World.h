@@ -1,0 +1,107 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/core/Clock.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Object.h"
+
+namespace Runtime {
+
+class Scheduler;
+class TweenManager;
+class InvokeList;
+
+// Stages of a frame where outside parties hook in (network polls, input, layout, drawing).
+enum class FrameStage { Input, BeforeDraw, Draw, EndOfFrame };
+
+// Everything one device runs: its scene tree, clock, routines, delayed calls and tweens.
+// Device-scoped: one per thread (World::Current()), so several devices can run in one process.
+//
+// Frame order: input and network completions -> Start calls -> Update -> routines and
+// delayed calls due -> tweens -> layout and draw -> end-of-frame routines -> deferred
+// destruction and scene load.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    // Replaces this thread's world with a fresh one (tests, a device restarting).
+    static void ResetCurrent();
+
+    Node& SceneRoot() { return *sceneRoot_; }
+    Node& PersistentRoot() { return *persistentRoot_; }
+    Clock& GetClock() { return clock_; }
+    Scheduler& Routines() { return *scheduler_; }
+    TweenManager& Tweens() { return *tweens_; }
+    InvokeList& Invokes() { return *invokes_; }
+
+    void Step();  // one whole frame
+
+    // Scenes: a registered builder makes the scene's tree; the load happens at the end of
+    // the frame. An unknown name is refused with a log line.
+    bool LoadScene(const std::string& name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+    const std::string& PendingSceneName() const { return pendingScene_; }
+    void DontDestroyOnLoad(Node& node);
+
+    // App pause/resume reaches every live behaviour.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return paused_; }
+
+    using HookId = std::uint32_t;
+    HookId AddHook(FrameStage stage, std::function<void()> fn);
+    void RemoveHook(HookId id);
+
+    bool quitRequested = false;  // set by Application::Quit
+
+    // Internal bookkeeping used by nodes and behaviours.
+    void RegisterLive(Behaviour& b);
+    void UnregisterLive(Behaviour& b);
+    void QueueDestroy(Node& n);
+    void QueueDestroy(Behaviour& b);
+    std::size_t LiveBehaviourCount() const { return liveCount_; }
+
+private:
+    void RunStarts();
+    void RunUpdates();
+    void RunHooks(FrameStage stage);
+    void ProcessDestroyQueue();
+    void ProcessSceneLoad();
+
+    Clock clock_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<InvokeList> invokes_;
+    std::unique_ptr<Node> worldRoot_;
+    Node* sceneRoot_ = nullptr;
+    Node* persistentRoot_ = nullptr;
+    std::vector<Behaviour*> live_;     // update order; null slots compacted at end of frame
+    std::vector<Behaviour*> starts_;   // waiting for their first frame
+    std::vector<Behaviour*> startsNow_;
+    std::size_t liveCount_ = 0;
+    std::vector<Handle<Node>> destroyNodes_;
+    std::vector<Handle<Behaviour>> destroyBehaviours_;
+    std::string activeScene_, pendingScene_;
+    bool paused_ = false;
+    struct Hook {
+        HookId id;
+        FrameStage stage;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    HookId lastHook_ = 0;
+    friend class Behaviour;
+};
+
+// Scene builders, registered once per process before devices start.
+using SceneBuilder = std::function<std::unique_ptr<Node>()>;
+void RegisterScene(const std::string& name, SceneBuilder builder);
+bool IsSceneRegistered(const std::string& name);
+
+}  // namespace Runtime
