@@ -12,7 +12,9 @@
 namespace Runtime {
 
 namespace {
-thread_local std::unique_ptr<World> currentWorld;
+// A plain pointer: the device is ended explicitly (DestroyCurrent), while the other
+// device-scoped statics its objects may touch on the way out still exist.
+thread_local World* currentWorld = nullptr;
 
 std::mutex& SceneMutex() {
     static std::mutex m;
@@ -65,13 +67,20 @@ World::~World() {
 }
 
 World& World::Current() {
-    if (!currentWorld) currentWorld = std::make_unique<World>();
+    if (!currentWorld) currentWorld = new World();
     return *currentWorld;
 }
 
 void World::ResetCurrent() {
-    currentWorld.reset();
-    currentWorld = std::make_unique<World>();
+    DestroyCurrent();
+    currentWorld = new World();
+}
+
+void World::DestroyCurrent() {
+    World* w = currentWorld;
+    if (!w) return;
+    delete w;  // objects may still ask for World::Current() while they end
+    currentWorld = nullptr;
 }
 
 void World::RegisterLive(Behaviour& b) {

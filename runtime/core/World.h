@@ -33,6 +33,8 @@ public:
     static World& Current();
     // Replaces this thread's world with a fresh one (tests, a device restarting).
     static void ResetCurrent();
+    // Ends this thread's device (its objects are told); call before the thread ends.
+    static void DestroyCurrent();
 
     Node& SceneRoot() { return *sceneRoot_; }
     Node& PersistentRoot() { return *persistentRoot_; }

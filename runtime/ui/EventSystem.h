@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "runtime/core/Math.h"
+
+namespace Runtime {
+
+class Node;
+class Selectable;
+
+enum class Key { Escape, Return, Backspace, Tab, Count };
+
+// Pointer, key and text input of one device, in canvas coordinates. The window layer and
+// the test driver feed it; widgets and behaviours read it. The Escape key is the
+// Android back key.
+namespace Input {
+// True during the frame in which the key was pressed.
+bool GetKeyDown(Key key);
+void PressKey(Key key);
+
+// The top-most node under the point that catches taps (an active graphic with
+// raycastTarget, not inside a group that lets taps through), or null.
+Node* HitTest(Vector2 canvasPoint);
+// The widget a tap at this point would reach: the nearest selectable on the hit node or
+// its ancestors.
+Selectable* TapTarget(Vector2 canvasPoint);
+// Delivers a tap: clicks the target if it is interactable; a tap elsewhere ends the
+// focused input's edit. Returns whether a widget took it.
+bool Tap(Vector2 canvasPoint);
+
+// Keyboard text goes to the focused input field.
+void TypeText(const std::string& utf8);
+void Backspace();
+void Submit();  // Return: ends the edit
+
+void Scroll(Vector2 canvasPoint, Vector2 delta);
+}  // namespace Input
+
+}  // namespace Runtime
