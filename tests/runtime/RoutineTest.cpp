@@ -75,6 +75,7 @@ TEST_F(RoutineTest, RoutineOfDisabledOrDestroyedOwnerNeverResumes) {
         SetUp();
         int resumed = 0;
         bool abandoned = false;
+        Handle<Host> alive(host);
         host->StartCoroutine([](int& r) -> Routine { co_await WaitForSeconds(0.1f); ++r; }(resumed));
         host->StartCoroutine([](int& r, bool& a) -> Routine {
             ExternalWait wait([&a] { a = true; });
@@ -85,7 +86,7 @@ TEST_F(RoutineTest, RoutineOfDisabledOrDestroyedOwnerNeverResumes) {
         Frames(30);
         EXPECT_EQ(resumed, 0) << c.what;
         EXPECT_TRUE(abandoned) << c.what << ": the outside wait must be told";
-        if (Handle<Host>(host)) {
+        if (alive) {
             host->SetEnabled(true);
             host->node().SetActive(true);
             Frames(30);

@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace Ludo {
+
+// What the `ludo` command line asks for.
+struct Options {
+    bool headless = false;
+    bool fast = false;
+    std::string scene;          // empty: the default start scene
+    double seconds = 0;         // 0: run until closed
+    std::string snapshot;       // PNG written from the last frame
+    std::string dataDir;
+    std::string config;         // deployment settings (TOML)
+    float windowScale = 0.4f;
+    std::string hostMessage;    // the host app's "token:contestId"
+};
+
+// Parses argv; on a bad command line prints one line to stderr and returns nullopt
+// (exit code 2). --help prints usage and sets `exitNow`.
+std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow);
+
+}  // namespace Ludo

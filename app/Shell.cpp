@@ -1,0 +1,111 @@
+#include "app/Shell.h"
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "render/SceneRenderer.h"
+#include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
+#include "runtime/platform/SettingsStore.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Layout.h"
+
+namespace Ludo {
+
+using namespace Runtime;
+
+namespace {
+
+// Shown until the game's own scenes are part of the build.
+void RegisterEmptyScene() {
+    RegisterScene("Empty", [] {
+        auto root = std::make_unique<Node>("Empty");
+        root->rect.anchorMin = {0, 0};
+        root->rect.anchorMax = {1, 1};
+        root->rect.sizeDelta = {0, 0};
+        Sprite bg;
+        bg.path = "UI/Background";
+        bg.fill = Color::Hex(0x12233f);
+        root->AddComponent<Image>().sprite = &Resources::Device().Register(bg);
+        return root;
+    });
+}
+
+std::filesystem::path DataFolder(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (char* pref = SDL_GetPrefPath("Zorvani", "LudoQuorra")) {
+        std::filesystem::path p = pref;
+        SDL_free(pref);
+        return p;
+    }
+    return std::filesystem::current_path() / "ludo-data";
+}
+
+std::string StartScene(const Options& o) {
+    if (!o.scene.empty()) return o.scene;
+    return IsSceneRegistered("Login") ? "Login" : "Empty";
+}
+
+}  // namespace
+
+int RunShell(const Options& o) {
+    RegisterEmptyScene();
+    const std::string scene = StartScene(o);
+    if (!IsSceneRegistered(scene)) {
+        std::cerr << "ludo: unknown scene \"" << scene << "\"\n";
+        return 2;
+    }
+
+    std::filesystem::path data = DataFolder(o);
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    SettingsStore::Device().Open(data / "settings.json");
+
+    auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless()
+                               : Render::SceneRenderer::CreateWindowed(o.windowScale, "Ludo Quorra");
+    if (!renderer) {
+        std::cerr << "ludo: could not open " << (o.headless ? "the off-screen canvas" : "a window")
+                  << " (try --headless)\n";
+        return 1;
+    }
+
+    World& world = World::Current();
+    world.GetClock().SetMode(o.fast ? Clock::Mode::Virtual : Clock::Mode::Real);
+    world.AddHook(FrameStage::BeforeDraw, [] { RunLayout(); });
+    if (!o.headless) world.AddHook(FrameStage::Draw, [&] { renderer->Draw(world); });
+    world.LoadScene(scene);
+
+    constexpr double frameSeconds = 1.0 / 60.0;
+    auto next = std::chrono::steady_clock::now();
+    while (!world.quitRequested) {
+        if (!renderer->PumpEvents()) break;
+        world.Step();
+        if (o.seconds > 0 && world.GetClock().Time() >= o.seconds) break;
+        if (!o.fast) {  // real time: hold the frame rate
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(frameSeconds));
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    int code = 0;
+    if (!o.snapshot.empty()) {
+        RunLayout();
+        renderer->Draw(world);
+        if (renderer->SavePng(o.snapshot)) {
+            Log::Info("Snapshot written to " + o.snapshot);
+        } else {
+            std::cerr << "ludo: could not write " << o.snapshot << "\n";
+            code = 1;
+        }
+    }
+    SettingsStore::Device().Save();
+    World::DestroyCurrent();
+    renderer.reset();
+    return code;
+}
+
+}  // namespace Ludo
