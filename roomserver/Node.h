@@ -1,0 +1,48 @@
+#pragma once
+// A room server node: the entry port, the workers and the node-wide limits.
+#include "Worker.h"
+
+#include <boost/asio/ssl.hpp>
+
+#include <optional>
+
+namespace Ludo::Room {
+
+class Node {
+public:
+    explicit Node(ServerSettings settings);
+    ~Node();
+
+    const ServerSettings& Settings() const { return settings_; }
+    net::ssl::context* Tls() { return tls_ ? &*tls_ : nullptr; }
+    RoomQuota& Quota() { return quota_; }
+    std::atomic<long>& ConnectionCount() { return connections_; }
+    std::uint16_t Port() const { return port_; }
+    Worker& WorkerAt(std::size_t i) { return *workers_[i]; }
+    std::size_t WorkerCount() const { return workers_.size(); }
+
+    // The worker that hosts a room (rendezvous hashing over the workers).
+    std::size_t PlaceRoom(const std::string& name) const;
+    std::string StatsJson() const;
+
+    // Binds every port; throws on failure.
+    void Listen();
+    // Serves until SIGTERM or SIGINT, then shuts down cleanly.
+    void Run();
+
+private:
+    void Accept();
+
+    ServerSettings settings_;
+    std::optional<net::ssl::context> tls_;
+    RoomQuota quota_;
+    std::atomic<long> connections_{0};
+    std::vector<std::unique_ptr<Worker>> workers_;
+    net::io_context ioc_{1};
+    tcp::acceptor acceptor_{ioc_};
+    net::steady_timer acceptRetry_{ioc_};
+    std::size_t nextWorker_ = 0;
+    std::uint16_t port_ = 0;
+};
+
+}  // namespace Ludo::Room

@@ -1,0 +1,110 @@
+#include "ServerSettings.h"
+
+#include <CLI/CLI.hpp>
+#include <toml++/toml.h>
+
+#include <iostream>
+
+namespace Ludo::Room {
+
+namespace {
+template <class T>
+void Take(const toml::table& t, const char* key, T& into) {
+    if (auto v = t[key].value<T>()) into = *v;
+}
+
+void ApplyToml(const toml::table& t, ServerSettings& s) {
+    Take(t, "listen_address", s.listenAddress);
+    if (auto v = t["port"].value<int64_t>()) s.port = static_cast<std::uint16_t>(*v);
+    if (auto v = t["worker_base_port"].value<int64_t>()) s.workerBasePort = static_cast<std::uint16_t>(*v);
+    Take(t, "advertised_host", s.advertisedHost);
+    if (auto v = t["threads"].value<int64_t>()) s.threads = static_cast<int>(*v);
+    if (auto* ids = t["app_ids"].as_array()) {
+        s.appIds.clear();
+        for (auto& id : *ids)
+            if (auto v = id.value<std::string>()) s.appIds.push_back(*v);
+    }
+    if (auto v = t["ping_interval_ms"].value<int64_t>()) s.pingIntervalMs = static_cast<std::int32_t>(*v);
+    if (auto v = t["timeout_ms"].value<int64_t>()) s.timeoutMs = static_cast<std::int32_t>(*v);
+    if (auto v = t["max_message_bytes"].value<int64_t>()) s.maxMessageBytes = static_cast<std::size_t>(*v);
+    Take(t, "messages_per_second", s.messagesPerSecond);
+    Take(t, "message_burst", s.messageBurst);
+    if (auto v = t["max_name_bytes"].value<int64_t>()) s.maxNameBytes = static_cast<std::size_t>(*v);
+    if (auto v = t["max_rooms"].value<int64_t>()) s.maxRooms = static_cast<long>(*v);
+    if (auto v = t["max_connections"].value<int64_t>()) s.maxConnections = static_cast<long>(*v);
+    if (auto v = t["handshake_timeout_ms"].value<int64_t>()) s.handshakeTimeoutMs = static_cast<std::int32_t>(*v);
+    if (auto v = t["idle_timeout_ms"].value<int64_t>()) s.idleTimeoutMs = static_cast<std::int32_t>(*v);
+    if (auto v = t["max_upgrade_bytes"].value<int64_t>()) s.maxUpgradeBytes = static_cast<std::size_t>(*v);
+    Take(t, "tls_cert_file", s.tlsCertFile);
+    Take(t, "tls_key_file", s.tlsKeyFile);
+    Take(t, "log_level", s.logLevel);
+}
+}  // namespace
+
+std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& exitCode) {
+    ServerSettings s;
+    std::string configFile;
+    // The file is read first so that flags given beside it win.
+    {
+        CLI::App pre;
+        pre.allow_extras();
+        pre.set_help_flag();
+        pre.add_option("--config", configFile);
+        try {
+            pre.parse(argc, argv);
+        } catch (const CLI::ParseError&) {
+        }
+    }
+    if (!configFile.empty()) {
+        try {
+            ApplyToml(toml::parse_file(configFile), s);
+        } catch (const toml::parse_error& e) {
+            std::cerr << "ludo-roomserver: cannot read " << configFile << ": " << e.description() << "\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
+
+    CLI::App app{"Realtime room server"};
+    app.add_option("--config", configFile, "TOML settings file");
+    app.add_option("--listen", s.listenAddress, "listen address");
+    app.add_option("--port", s.port, "entry port (0: any free port)");
+    app.add_option("--worker-base-port", s.workerBasePort, "worker k listens on this + k (0: free ports)");
+    app.add_option("--advertised-host", s.advertisedHost, "host named in redirects");
+    app.add_option("--threads", s.threads, "worker threads (0: one per core)");
+    app.add_option("--app-id", s.appIds, "accepted application id (repeatable)");
+    app.add_option("--ping-interval-ms", s.pingIntervalMs, "heartbeat interval advertised to clients");
+    app.add_option("--timeout-ms", s.timeoutMs, "silence after which a client is dropped");
+    app.add_option("--max-message-bytes", s.maxMessageBytes, "largest WebSocket message accepted");
+    app.add_option("--messages-per-second", s.messagesPerSecond, "sustained messages per connection");
+    app.add_option("--message-burst", s.messageBurst, "burst allowance per connection");
+    app.add_option("--max-name-bytes", s.maxNameBytes, "longest name in bytes of UTF-8");
+    app.add_option("--max-rooms", s.maxRooms, "rooms per node");
+    app.add_option("--max-connections", s.maxConnections, "connections per node");
+    app.add_option("--handshake-timeout-ms", s.handshakeTimeoutMs, "WebSocket handshake time-out");
+    app.add_option("--idle-timeout-ms", s.idleTimeoutMs, "WebSocket idle time-out");
+    app.add_option("--max-upgrade-bytes", s.maxUpgradeBytes, "largest HTTP upgrade request");
+    app.add_option("--tls-cert", s.tlsCertFile, "certificate chain file (PEM); enables TLS");
+    app.add_option("--tls-key", s.tlsKeyFile, "private key file (PEM)");
+    app.add_option("--log-level", s.logLevel, "trace, debug, info, warn, error or off");
+    app.add_option("--port-file", s.portFile, "file to write the bound ports to");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = app.exit(e);
+        return std::nullopt;
+    }
+    if (s.appIds.empty()) {
+        std::cerr << "ludo-roomserver: at least one --app-id (or app_ids in the file) is required\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (s.UseTls() != !s.tlsKeyFile.empty()) {
+        std::cerr << "ludo-roomserver: --tls-cert and --tls-key go together\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    return s;
+}
+
+}  // namespace Ludo::Room

@@ -1,0 +1,39 @@
+#pragma once
+// Settings of one room server node: from a TOML file, then command-line flags.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Ludo::Room {
+
+struct ServerSettings {
+    std::string listenAddress = "127.0.0.1";
+    std::uint16_t port = 5055;           // entry port; 0 picks a free one
+    std::uint16_t workerBasePort = 0;    // worker k listens on base + k; 0 picks free ones
+    std::string advertisedHost;          // host named in redirects; empty: the client's own
+    int threads = 0;                     // 0: one per core
+    std::vector<std::string> appIds;
+    std::int32_t pingIntervalMs = 1000;
+    std::int32_t timeoutMs = 10000;
+    std::size_t maxMessageBytes = 8192;
+    double messagesPerSecond = 240;
+    double messageBurst = 480;
+    std::size_t maxNameBytes = 64;
+    long maxRooms = 100000;
+    long maxConnections = 20000;
+    std::int32_t handshakeTimeoutMs = 5000;
+    std::int32_t idleTimeoutMs = 30000;
+    std::size_t maxUpgradeBytes = 8192;
+    std::string tlsCertFile, tlsKeyFile;
+    std::string logLevel = "info";
+    std::string portFile;                // written with the bound ports once listening
+
+    bool UseTls() const { return !tlsCertFile.empty(); }
+};
+
+// Parses argv (and the TOML file named by --config). On a bad command line or
+// file returns nullopt after printing the reason; `exitCode` says how to end.
+std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& exitCode);
+
+}  // namespace Ludo::Room

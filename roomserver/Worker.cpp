@@ -1,0 +1,175 @@
+#include "Worker.h"
+
+#include "Node.h"
+#include "Upgrade.h"
+#include "core/Codec.h"
+
+#include <spdlog/spdlog.h>
+
+namespace Ludo::Room {
+
+namespace {
+CoreSettings CoreSettingsOf(const ServerSettings& s) {
+    return CoreSettings{s.appIds, s.pingIntervalMs, s.timeoutMs, s.maxNameBytes};
+}
+}  // namespace
+
+ConnectionSlot::ConnectionSlot(std::atomic<long>& counter, long limit)
+    : counter_(&counter), overLimit_(counter.fetch_add(1, std::memory_order_relaxed) >= limit) {}
+ConnectionSlot::ConnectionSlot(ConnectionSlot&& other) noexcept
+    : counter_(other.counter_), overLimit_(other.overLimit_) {
+    other.counter_ = nullptr;
+}
+ConnectionSlot::~ConnectionSlot() {
+    if (counter_) counter_->fetch_sub(1, std::memory_order_relaxed);
+}
+
+Worker::Worker(int index, Node& node)
+    : index_(index),
+      node_(node),
+      core_(CoreSettingsOf(node.Settings()), *this,
+            [this](const std::string& room) -> std::optional<Out::Redirect> {
+                std::size_t home = node_.PlaceRoom(room);
+                if (home == static_cast<std::size_t>(index_)) return std::nullopt;
+                return Out::Redirect{node_.Settings().advertisedHost, node_.WorkerAt(home).Port()};
+            },
+            &node.Quota()) {}
+
+Worker::~Worker() { Join(); }
+
+const ServerSettings& Worker::Settings() const { return node_.Settings(); }
+
+std::int64_t Worker::NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+std::int64_t Worker::NowUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Worker::Listen(const tcp::endpoint& endpoint) {
+    acceptor_.open(endpoint.protocol());
+    acceptor_.set_option(tcp::acceptor::reuse_address(true));
+    acceptor_.bind(endpoint);
+    acceptor_.listen(net::socket_base::max_listen_connections);
+    port_ = acceptor_.local_endpoint().port();
+}
+
+void Worker::Start() {
+    Accept();
+    ArmTick();
+    thread_ = std::thread([this] {
+        try {
+            ioc_.run();
+        } catch (const std::exception& e) {
+            spdlog::error("worker {} stopped: {}", index_, e.what());
+        }
+    });
+}
+
+void Worker::Join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void Worker::BeginShutdown() {
+    net::post(ioc_, [this] {
+        stopping_ = true;
+        beast::error_code ignored;
+        acceptor_.close(ignored);
+        core_.Shutdown(NowMs());
+        // Give the goodbye messages and close frames a moment, then stop.
+        tick_.expires_after(std::chrono::milliseconds(300));
+        tick_.async_wait([this](beast::error_code) { ioc_.stop(); });
+    });
+}
+
+void Worker::Accept() {
+    acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+        if (stopping_) return;
+        if (ec) {
+            // Out of descriptors and the like: wait instead of spinning.
+            spdlog::error("worker {} accept failed: {}", index_, ec.message());
+            acceptRetry_.expires_after(std::chrono::milliseconds(100));
+            acceptRetry_.async_wait([this](beast::error_code) { Accept(); });
+            return;
+        }
+        beast::error_code e;
+        auto remote = socket.remote_endpoint(e);
+        Adopt(std::move(socket), e ? "?" : remote.address().to_string() + ":" + std::to_string(remote.port()));
+        Accept();
+    });
+}
+
+void Worker::Adopt(tcp::socket socket, std::string peer) {
+    if (stopping_) return;
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    ConnectionSlot slot(node_.ConnectionCount(), node_.Settings().maxConnections);
+    if (auto* tls = node_.Tls()) {
+        using Stream = beast::ssl_stream<beast::tcp_stream>;
+        std::make_shared<Upgrade<Stream>>(*this, Stream(beast::tcp_stream(std::move(socket)), *tls), std::move(slot),
+                                          std::move(peer))->Start();
+    } else {
+        std::make_shared<Upgrade<beast::tcp_stream>>(*this, beast::tcp_stream(std::move(socket)), std::move(slot),
+                                                     std::move(peer))->Start();
+    }
+}
+
+void Worker::ArmTick() {
+    auto period = std::clamp(node_.Settings().timeoutMs / 10, 10, 100);
+    tick_.expires_after(std::chrono::milliseconds(period));
+    tick_.async_wait([this](beast::error_code ec) {
+        if (ec || stopping_) return;
+        core_.Tick(NowMs());
+        stats_.rooms.store(static_cast<long>(core_.RoomCount()), std::memory_order_relaxed);
+        ArmTick();
+    });
+}
+
+void Worker::MarkDirty(ConnectionBase& connection) {
+    if (connection.dirty) return;
+    connection.dirty = true;
+    dirty_.push_back(connection.shared_from_this());
+    if (!flushPosted_) {
+        flushPosted_ = true;
+        // Runs after every completion already queued: one write per connection per iteration.
+        net::post(ioc_, [this] { FlushAll(); });
+    }
+}
+
+void Worker::FlushAll() {
+    flushPosted_ = false;
+    flushing_.swap(dirty_);
+    for (auto& c : flushing_) {
+        c->dirty = false;
+        c->Flush();
+    }
+    flushing_.clear();
+}
+
+void Worker::Send(SessionId session, const ServerMessage& message) {
+    auto it = live_.find(session);
+    if (it == live_.end()) return;
+    EncodeServer(message, it->second->outbox);
+    stats_.Add(stats_.messagesOut);
+    MarkDirty(*it->second);
+}
+
+void Worker::Close(SessionId session, ErrorCode why) {
+    auto it = live_.find(session);
+    if (it == live_.end()) return;
+    it->second->closing = true;
+    it->second->closeWhy = why;
+    if (why != ErrorCode::Ok) {
+        stats_.Add(stats_.drops);
+        spdlog::warn("connection {}#{} dropped: {}", index_, session, ErrorName(why));
+    }
+    MarkDirty(*it->second);
+}
+
+void Worker::RoomLife(const std::string& name, bool created) {
+    spdlog::info("room '{}' {} on worker {}", name, created ? "created" : "removed", index_);
+}
+
+}  // namespace Ludo::Room

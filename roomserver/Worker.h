@@ -1,0 +1,111 @@
+#pragma once
+// One worker thread: its io_context, its own port, its own room core. Every
+// room placed on this worker lives here with all its players' connections.
+#include <utility>  // before Asio: its awaitable.hpp needs std::exchange
+
+#include "NodeStats.h"
+#include "ServerSettings.h"
+#include "core/RoomCore.h"
+
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core/error.hpp>
+#include <msgpack.hpp>
+
+#include <memory>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace Ludo::Room {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+using tcp = net::ip::tcp;
+
+class Node;
+
+// What a worker needs from a connection, whatever its stream type.
+class ConnectionBase : public std::enable_shared_from_this<ConnectionBase> {
+public:
+    virtual ~ConnectionBase() = default;
+    virtual void Flush() = 0;
+
+    std::string outbox;          // encoded messages waiting for the next write
+    bool dirty = false;          // queued for this loop iteration's flush
+    bool closing = false;        // the core has let go; close once flushed
+    ErrorCode closeWhy = ErrorCode::Ok;
+    SessionId session = 0;
+};
+
+// Counts a connection against the node's limit for as long as it lives.
+class ConnectionSlot {
+public:
+    ConnectionSlot(std::atomic<long>& counter, long limit);
+    ConnectionSlot(ConnectionSlot&& other) noexcept;
+    ConnectionSlot& operator=(ConnectionSlot&&) = delete;
+    ~ConnectionSlot();
+    bool OverLimit() const { return overLimit_; }
+
+private:
+    std::atomic<long>* counter_;
+    bool overLimit_;
+};
+
+class Worker final : public CoreOutput {
+public:
+    Worker(int index, Node& node);
+    ~Worker() override;
+
+    int Index() const { return index_; }
+    net::io_context& Context() { return ioc_; }
+    std::uint16_t Port() const { return port_; }
+    const ServerSettings& Settings() const;
+    Node& GetNode() { return node_; }
+    RoomCore& Core() { return core_; }
+    WorkerStats& Stats() { return stats_; }
+    msgpack::zone& Zone() { return zone_; }
+
+    void Listen(const tcp::endpoint& endpoint);
+    void Start();       // spawns the thread
+    void Join();
+    void BeginShutdown();  // from any thread
+
+    // Runs on this worker's thread: takes over an accepted socket.
+    void Adopt(tcp::socket socket, std::string peer);
+
+    void Register(ConnectionBase& connection) { live_[connection.session] = &connection; }
+    void Unregister(SessionId session) { live_.erase(session); }
+    void MarkDirty(ConnectionBase& connection);
+
+    // CoreOutput
+    void Send(SessionId session, const ServerMessage& message) override;
+    void Close(SessionId session, ErrorCode why) override;
+    void RoomLife(const std::string& name, bool created) override;
+
+    static std::int64_t NowMs();
+    static std::int64_t NowUs();
+
+private:
+    void Accept();
+    void ArmTick();
+    void FlushAll();
+
+    int index_;
+    Node& node_;
+    net::io_context ioc_{1};
+    tcp::acceptor acceptor_{ioc_};
+    net::steady_timer tick_{ioc_};
+    net::steady_timer acceptRetry_{ioc_};
+    std::uint16_t port_ = 0;
+    WorkerStats stats_;
+    RoomCore core_;
+    msgpack::zone zone_;
+    std::unordered_map<SessionId, ConnectionBase*> live_;
+    std::vector<std::shared_ptr<ConnectionBase>> dirty_, flushing_;
+    bool flushPosted_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace Ludo::Room

@@ -1,0 +1,382 @@
+#include "RoomCore.h"
+
+#include "Utf8.h"
+
+#include <algorithm>
+#include <random>
+
+namespace Ludo::Room {
+
+std::string RandomToken() {
+    static thread_local std::random_device device;  // the kernel's generator
+    static const char* hex = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 4; ++i) {
+        auto word = device();
+        for (int k = 0; k < 8; ++k, word >>= 4) token.push_back(hex[word & 0xf]);
+    }
+    return token;
+}
+
+RoomCore::RoomCore(CoreSettings settings, CoreOutput& output, RoomPlacement placement, RoomQuota* quota)
+    : settings_(std::move(settings)), output_(output), placement_(std::move(placement)), quota_(quota) {}
+
+RoomCore::~RoomCore() {
+    if (quota_)
+        for (std::size_t i = 0; i < rooms_.size(); ++i) quota_->Give();
+}
+
+SessionId RoomCore::Open(std::int64_t nowMs) {
+    SessionId id = nextSession_++;
+    sessions_[id] = Session{id, Stage::AwaitHello, {}, {}, {}, nullptr, 0, nowMs};
+    return id;
+}
+
+const Room* RoomCore::FindRoom(const std::string& name) const {
+    auto it = rooms_.find(name);
+    return it == rooms_.end() ? nullptr : it->second.get();
+}
+
+void RoomCore::Receive(SessionId id, const ClientMessage& message, std::int64_t nowMs) {
+    auto it = sessions_.find(id);
+    if (it == sessions_.end()) return;
+    Session& s = it->second;
+    s.lastHeardMs = nowMs;
+    bool isHello = std::holds_alternative<In::Hello>(message);
+    if (s.stage == Stage::AwaitHello && !isHello && !std::holds_alternative<In::Ping>(message)) {
+        Close(s, ErrorCode::NotWelcomed, "hello expected first", nowMs);
+        return;
+    }
+    std::visit([&](const auto& m) { Handle(s, m, nowMs); }, message);
+}
+
+void RoomCore::Fail(SessionId id, ErrorCode code, std::string_view message, std::int64_t nowMs) {
+    if (auto it = sessions_.find(id); it != sessions_.end()) Close(it->second, code, message, nowMs);
+}
+
+void RoomCore::Dropped(SessionId id, std::int64_t nowMs) {
+    auto it = sessions_.find(id);
+    if (it == sessions_.end()) return;
+    Detach(it->second, nowMs, true);
+    LeaveLobby(it->second);
+    sessions_.erase(it);
+}
+
+void RoomCore::Close(Session& s, ErrorCode code, std::string_view message, std::int64_t now) {
+    SessionId id = s.id;
+    if (code != ErrorCode::Ok) Send(id, Out::Disconnected{code, std::string(message)});
+    Detach(s, now, true);
+    LeaveLobby(s);
+    sessions_.erase(id);
+    output_.Close(id, code);
+}
+
+void RoomCore::Tick(std::int64_t nowMs) {
+    std::vector<SessionId> silent;
+    for (auto& [id, s] : sessions_)
+        if (nowMs - s.lastHeardMs > settings_.timeoutMs) silent.push_back(id);
+    for (auto id : silent)
+        Fail(id, ErrorCode::ClientTimeout, "no message within the time-out", nowMs);
+
+    std::vector<std::pair<Room*, std::int32_t>> expired;
+    for (auto& [name, room] : rooms_)
+        for (const auto& m : room->Members())
+            if (!m.info.isActive && nowMs - m.inactiveSinceMs >= room->Options().playerTtlMs)
+                expired.emplace_back(room.get(), m.info.actorNumber);
+    for (auto [room, actor] : expired) {
+        RemoveMember(*room, actor);
+        DropRoomIfEmpty(*room);  // may delete room; each room's entries come last for it
+    }
+}
+
+void RoomCore::Shutdown(std::int64_t nowMs) {
+    std::vector<SessionId> all;
+    for (auto& [id, s] : sessions_) all.push_back(id);
+    for (auto id : all) Fail(id, ErrorCode::ServerShutdown, "server shutting down", nowMs);
+}
+
+void RoomCore::SendToRoom(Room& room, const ServerMessage& m, std::int32_t exceptActor) {
+    for (const auto& member : room.Members())
+        if (member.session != 0 && member.info.actorNumber != exceptActor) Send(member.session, m);
+}
+
+bool RoomCore::CheckName(Session& s, const std::string& name, std::int64_t now) {
+    if (IsValidName(name, settings_.maxNameBytes, false)) return true;
+    Close(s, ErrorCode::InvalidName, "names are 1 to " + std::to_string(settings_.maxNameBytes) + " bytes of UTF-8", now);
+    return false;
+}
+
+bool RoomCore::Redirected(Session& s, const std::string& roomName) {
+    if (!placement_) return false;
+    auto target = placement_(roomName);
+    if (!target) return false;
+    Send(s.id, *target);
+    return true;
+}
+
+void RoomCore::Enter(Session& s, Room& room, bool created) {
+    s.stage = Stage::InRoom;
+    s.room = &room;
+    Member* self = room.Find(s.actor);
+    Send(s.id, Out::JoinedRoom{room.Snapshot(), created, s.actor, self->rejoinToken});
+}
+
+// Takes the session out of its room: gone for good, or inactive for the room's TTL.
+void RoomCore::Detach(Session& s, std::int64_t now, bool keepInactive) {
+    Room* room = s.room;
+    if (!room) return;
+    s.room = nullptr;
+    s.stage = Stage::Master;
+    Member* m = room->Find(s.actor);
+    if (m && m->session == s.id) {
+        if (keepInactive && room->Options().playerTtlMs > 0) {
+            m->session = 0;
+            m->info.isActive = false;
+            m->inactiveSinceMs = now;
+            SendToRoom(*room, Out::PlayerActivity{s.actor, false});
+            if (room->Master() == s.actor) ChooseMaster(*room);
+        } else {
+            RemoveMember(*room, s.actor);
+        }
+    }
+    s.actor = 0;
+    DropRoomIfEmpty(*room);
+}
+
+void RoomCore::RemoveMember(Room& room, std::int32_t actor) {
+    room.Remove(actor);
+    SendToRoom(room, Out::PlayerLeft{actor});
+    if (room.Master() == actor) ChooseMaster(room);
+}
+
+void RoomCore::ChooseMaster(Room& room) {
+    std::int32_t next = room.LowestActive();
+    if (next == room.Master()) return;
+    room.SetMaster(next);
+    if (next != 0) SendToRoom(room, Out::MasterClientChanged{next});
+}
+
+void RoomCore::DropRoomIfEmpty(Room& room) {
+    if (!room.IsEmpty()) return;
+    std::string name = room.Name();  // the key must outlive the erase
+    output_.RoomLife(name, false);
+    rooms_.erase(name);
+    if (quota_) quota_->Give();
+}
+
+void RoomCore::LeaveLobby(Session& s) {
+    if (s.lobby.empty()) return;
+    auto it = lobbies_.find(s.lobby);
+    if (it != lobbies_.end() && --it->second == 0) lobbies_.erase(it);
+    s.lobby.clear();
+}
+
+// ---- message handlers ----
+
+void RoomCore::Handle(Session& s, const In::Hello& m, std::int64_t now) {
+    if (s.stage != Stage::AwaitHello) {
+        Close(s, ErrorCode::BadArguments, "hello sent twice", now);
+        return;
+    }
+    if (std::find(settings_.appIds.begin(), settings_.appIds.end(), m.appId) == settings_.appIds.end()) {
+        Close(s, ErrorCode::UnknownApplication, "unknown application id", now);
+        return;
+    }
+    auto limit = settings_.maxNameBytes;
+    if (!IsValidName(m.appVersion, limit, true) || !IsValidName(m.userId, limit, true) ||
+        !IsValidName(m.nickName, limit, true)) {
+        Close(s, ErrorCode::InvalidName, "names are at most " + std::to_string(limit) + " bytes of UTF-8", now);
+        return;
+    }
+    s.stage = Stage::Master;
+    s.userId = m.userId.empty() ? RandomToken() : m.userId;
+    s.nickName = m.nickName;
+    Send(s.id, Out::Welcome{s.userId, settings_.pingIntervalMs, settings_.timeoutMs});
+}
+
+void RoomCore::Handle(Session& s, const In::Ping& m, std::int64_t) {
+    Send(s.id, Out::Pong{m.clientTime});
+}
+
+void RoomCore::Handle(Session& s, const In::JoinLobby& m, std::int64_t now) {
+    if (!IsValidName(m.name, settings_.maxNameBytes, true)) {
+        CheckName(s, m.name, now);
+        return;
+    }
+    LeaveLobby(s);
+    s.lobby = m.name;
+    if (!s.lobby.empty()) ++lobbies_[s.lobby];
+    Send(s.id, Out::LobbyJoined{m.name});
+}
+
+void RoomCore::Handle(Session& s, const In::LeaveLobby&, std::int64_t) {
+    std::string name = s.lobby;
+    LeaveLobby(s);
+    Send(s.id, Out::LobbyLeft{name});
+}
+
+void RoomCore::Handle(Session& s, const In::JoinOrCreateRoom& m, std::int64_t now) {
+    if (!CheckName(s, m.name, now)) return;
+    if (s.stage == Stage::InRoom) {
+        Send(s.id, Out::JoinFailed{Op::JoinOrCreateRoom, ErrorCode::AlreadyInRoom, "already in a room"});
+        return;
+    }
+    if (Redirected(s, m.name)) return;
+    auto it = rooms_.find(m.name);
+    if (it != rooms_.end()) {
+        Room& room = *it->second;
+        if (!room.Options().isOpen || room.IsFull()) {
+            auto code = room.Options().isOpen ? ErrorCode::RoomFull : ErrorCode::RoomClosed;
+            Send(s.id, Out::JoinFailed{Op::JoinOrCreateRoom, code, ErrorName(code)});
+            return;
+        }
+        Handle(s, In::JoinRoom{m.name}, now);
+        return;
+    }
+    if (quota_ && !quota_->TryTake()) {
+        Close(s, ErrorCode::TooManyRooms, "this node holds its maximum of rooms", now);
+        return;
+    }
+    auto room = std::make_unique<Room>(m.name, m.options);
+    Room& ref = *room;
+    rooms_.emplace(m.name, std::move(room));
+    output_.RoomLife(m.name, true);
+    s.actor = ref.Add(s.id, s.userId, s.nickName, RandomToken()).info.actorNumber;
+    ref.SetMaster(s.actor);
+    Enter(s, ref, true);
+}
+
+void RoomCore::Handle(Session& s, const In::JoinRoom& m, std::int64_t now) {
+    if (!CheckName(s, m.name, now)) return;
+    if (s.stage == Stage::InRoom) {
+        Send(s.id, Out::JoinFailed{Op::JoinRoom, ErrorCode::AlreadyInRoom, "already in a room"});
+        return;
+    }
+    if (Redirected(s, m.name)) return;
+    auto it = rooms_.find(m.name);
+    ErrorCode code = it == rooms_.end()             ? ErrorCode::RoomNotFound
+                     : !it->second->Options().isOpen ? ErrorCode::RoomClosed
+                     : it->second->IsFull()          ? ErrorCode::RoomFull
+                                                     : ErrorCode::Ok;
+    if (code != ErrorCode::Ok) {
+        Send(s.id, Out::JoinFailed{Op::JoinRoom, code, ErrorName(code)});
+        return;
+    }
+    Room& room = *it->second;
+    Member& self = room.Add(s.id, s.userId, s.nickName, RandomToken());
+    s.actor = self.info.actorNumber;
+    SendToRoom(room, Out::PlayerEntered{self.info}, s.actor);
+    Enter(s, room, false);
+    if (room.Master() == 0) ChooseMaster(room);
+}
+
+void RoomCore::Handle(Session& s, const In::RejoinRoom& m, std::int64_t now) {
+    if (!CheckName(s, m.name, now)) return;
+    if (s.stage == Stage::InRoom) {
+        Send(s.id, Out::JoinFailed{Op::RejoinRoom, ErrorCode::AlreadyInRoom, "already in a room"});
+        return;
+    }
+    if (Redirected(s, m.name)) return;
+    auto it = rooms_.find(m.name);
+    Member* member = it == rooms_.end() ? nullptr : it->second->Find(m.actorNumber);
+    if (!member || member->rejoinToken.empty() || member->rejoinToken != m.token) {
+        Send(s.id, Out::JoinFailed{Op::RejoinRoom, ErrorCode::RejoinRefused, "no such player to rejoin"});
+        return;
+    }
+    Room& room = *it->second;
+    if (member->session != 0) {
+        // The old connection has not been noticed dead yet: the rejoin replaces it.
+        SessionId old = member->session;
+        member->session = 0;
+        if (auto o = sessions_.find(old); o != sessions_.end()) {
+            o->second.room = nullptr;
+            o->second.actor = 0;
+            Close(o->second, ErrorCode::Replaced, "replaced by a rejoin", now);
+        }
+        member = room.Find(m.actorNumber);
+    } else {
+        member->info.isActive = true;
+        SendToRoom(room, Out::PlayerActivity{m.actorNumber, true});
+    }
+    member->session = s.id;
+    s.actor = m.actorNumber;
+    Enter(s, room, false);
+    if (room.Master() == 0) ChooseMaster(room);
+}
+
+void RoomCore::Handle(Session& s, const In::LeaveRoom&, std::int64_t now) {
+    if (s.stage != Stage::InRoom) {
+        Send(s.id, Out::Error{Op::LeaveRoom, ErrorCode::NotInRoom, "not in a room"});
+        return;
+    }
+    Detach(s, now, false);
+    Send(s.id, Out::LeftRoom{});
+}
+
+void RoomCore::Handle(Session& s, const In::RaiseEvent& m, std::int64_t) {
+    if (!s.room) {
+        Send(s.id, Out::Error{Op::RaiseEvent, ErrorCode::NotInRoom, "not in a room"});
+        return;
+    }
+    Out::Event event{m.code, s.actor, m.content};
+    ServerMessage message(event);
+    SendToRoom(*s.room, message, s.actor);
+}
+
+void RoomCore::Handle(Session& s, const In::SetMasterClient& m, std::int64_t) {
+    Room* room = s.room;
+    if (!room) {
+        Send(s.id, Out::Error{Op::SetMasterClient, ErrorCode::NotInRoom, "not in a room"});
+        return;
+    }
+    if (room->Master() != s.actor) {
+        Send(s.id, Out::Error{Op::SetMasterClient, ErrorCode::NotMasterClient, "only the master client hands over"});
+        return;
+    }
+    Member* target = room->Find(m.actorNumber);
+    if (!target || !target->info.isActive) {
+        Send(s.id, Out::Error{Op::SetMasterClient, ErrorCode::NoSuchPlayer, "no such active player"});
+        return;
+    }
+    if (m.actorNumber == room->Master()) return;
+    room->SetMaster(m.actorNumber);
+    SendToRoom(*room, Out::MasterClientChanged{m.actorNumber});
+}
+
+void RoomCore::Handle(Session& s, const In::SetRoomVisible& m, std::int64_t) {
+    if (!s.room) {
+        Send(s.id, Out::Error{Op::SetRoomVisible, ErrorCode::NotInRoom, "not in a room"});
+        return;
+    }
+    s.room->SetVisible(m.value);
+    SendToRoom(*s.room, Out::RoomPropertiesChanged{s.room->Options().isVisible, s.room->Options().isOpen});
+}
+
+void RoomCore::Handle(Session& s, const In::SetRoomOpen& m, std::int64_t) {
+    if (!s.room) {
+        Send(s.id, Out::Error{Op::SetRoomOpen, ErrorCode::NotInRoom, "not in a room"});
+        return;
+    }
+    s.room->SetOpen(m.value);
+    SendToRoom(*s.room, Out::RoomPropertiesChanged{s.room->Options().isVisible, s.room->Options().isOpen});
+}
+
+void RoomCore::Handle(Session& s, const In::LoadScene& m, std::int64_t now) {
+    if (!CheckName(s, m.name, now)) return;
+    if (!s.room) {
+        Send(s.id, Out::Error{Op::LoadScene, ErrorCode::NotInRoom, "not in a room"});
+        return;
+    }
+    if (s.room->Master() != s.actor) {
+        Send(s.id, Out::Error{Op::LoadScene, ErrorCode::NotMasterClient, "only the master client loads scenes"});
+        return;
+    }
+    s.room->SetScene(m.name);
+    SendToRoom(*s.room, Out::SceneLoad{m.name}, s.actor);
+}
+
+void RoomCore::Handle(Session& s, const In::Disconnect&, std::int64_t now) {
+    Close(s, ErrorCode::Ok, {}, now);
+}
+
+}  // namespace Ludo::Room

@@ -1,0 +1,129 @@
+#pragma once
+// The room service without its transport: sessions say hello, join lobbies
+// and rooms, relay events. Single-threaded; time is passed in by the caller.
+#include "Messages.h"
+#include "Room.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Ludo::Room {
+
+struct CoreSettings {
+    std::vector<std::string> appIds;    // accepted application ids
+    std::int32_t pingIntervalMs = 1000; // advertised to clients
+    std::int32_t timeoutMs = 10000;     // silence that ends a connection
+    std::size_t maxNameBytes = 64;
+};
+
+// Where the transport picks up what the core says.
+class CoreOutput {
+public:
+    virtual ~CoreOutput() = default;
+    virtual void Send(SessionId session, const ServerMessage& message) = 0;
+    // The session is gone from the core; a Disconnected message (if any) was
+    // sent just before. The transport flushes and closes the connection.
+    virtual void Close(SessionId session, ErrorCode why) = 0;
+    // A room was created or removed (for the log).
+    virtual void RoomLife(const std::string& name, bool created) {}
+};
+
+// Which node hosts a room; nullopt means this one.
+using RoomPlacement = std::function<std::optional<Out::Redirect>(const std::string& roomName)>;
+
+// Room budget shared by the cores of one node.
+class RoomQuota {
+public:
+    explicit RoomQuota(long limit) : limit_(limit) {}
+    bool TryTake() {
+        long n = used_.fetch_add(1, std::memory_order_relaxed);
+        if (n < limit_) return true;
+        used_.fetch_sub(1, std::memory_order_relaxed);
+        return false;
+    }
+    void Give() { used_.fetch_sub(1, std::memory_order_relaxed); }
+    long Used() const { return used_.load(std::memory_order_relaxed); }
+
+private:
+    long limit_;
+    std::atomic<long> used_{0};
+};
+
+class RoomCore {
+public:
+    RoomCore(CoreSettings settings, CoreOutput& output, RoomPlacement placement = {},
+             RoomQuota* quota = nullptr);
+    ~RoomCore();
+
+    SessionId Open(std::int64_t nowMs);
+    void Receive(SessionId session, const ClientMessage& message, std::int64_t nowMs);
+    // A fault the transport found (oversized message, flood...): report and close.
+    void Fail(SessionId session, ErrorCode code, std::string_view message, std::int64_t nowMs);
+    // The connection is gone without the core asking for it.
+    void Dropped(SessionId session, std::int64_t nowMs);
+    // Heartbeat silence and player time-to-live.
+    void Tick(std::int64_t nowMs);
+    // Closes every session with ServerShutdown.
+    void Shutdown(std::int64_t nowMs);
+
+    std::size_t SessionCount() const { return sessions_.size(); }
+    std::size_t RoomCount() const { return rooms_.size(); }
+    const Room* FindRoom(const std::string& name) const;
+
+private:
+    enum class Stage { AwaitHello, Master, InRoom };
+    struct Session {
+        SessionId id = 0;
+        Stage stage = Stage::AwaitHello;
+        std::string userId, nickName, lobby;
+        Room* room = nullptr;
+        std::int32_t actor = 0;
+        std::int64_t lastHeardMs = 0;
+    };
+
+    void Handle(Session& s, const In::Hello& m, std::int64_t now);
+    void Handle(Session& s, const In::Ping& m, std::int64_t now);
+    void Handle(Session& s, const In::JoinLobby& m, std::int64_t now);
+    void Handle(Session& s, const In::LeaveLobby& m, std::int64_t now);
+    void Handle(Session& s, const In::JoinOrCreateRoom& m, std::int64_t now);
+    void Handle(Session& s, const In::JoinRoom& m, std::int64_t now);
+    void Handle(Session& s, const In::RejoinRoom& m, std::int64_t now);
+    void Handle(Session& s, const In::LeaveRoom& m, std::int64_t now);
+    void Handle(Session& s, const In::RaiseEvent& m, std::int64_t now);
+    void Handle(Session& s, const In::SetMasterClient& m, std::int64_t now);
+    void Handle(Session& s, const In::SetRoomVisible& m, std::int64_t now);
+    void Handle(Session& s, const In::SetRoomOpen& m, std::int64_t now);
+    void Handle(Session& s, const In::LoadScene& m, std::int64_t now);
+    void Handle(Session& s, const In::Disconnect& m, std::int64_t now);
+
+    void Send(SessionId id, const ServerMessage& m) { output_.Send(id, m); }
+    void SendToRoom(Room& room, const ServerMessage& m, std::int32_t exceptActor = 0);
+    void Close(Session& s, ErrorCode code, std::string_view message, std::int64_t now);
+    bool CheckName(Session& s, const std::string& name, std::int64_t now);
+    bool Redirected(Session& s, const std::string& roomName);
+    void Enter(Session& s, Room& room, bool created);
+    void Detach(Session& s, std::int64_t now, bool keepInactive);
+    void RemoveMember(Room& room, std::int32_t actor);
+    void ChooseMaster(Room& room);
+    void DropRoomIfEmpty(Room& room);
+    void LeaveLobby(Session& s);
+
+    CoreSettings settings_;
+    CoreOutput& output_;
+    RoomPlacement placement_;
+    RoomQuota* quota_;
+    SessionId nextSession_ = 1;
+    std::unordered_map<SessionId, Session> sessions_;
+    std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;
+    std::unordered_map<std::string, std::size_t> lobbies_;  // name -> members
+};
+
+std::string RandomToken();
+
+}  // namespace Ludo::Room
