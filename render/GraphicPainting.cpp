@@ -1,0 +1,111 @@
+// Images and texts of one node, as geometry in the node's local units.
+#include <algorithm>
+#include <cmath>
+
+#include "render/FillClip.h"
+#include "render/ShapeMesh.h"
+#include "render/TreePainter.h"
+#include "runtime/ui/Graphic.h"
+
+namespace Render {
+
+using Runtime::Color;
+using Runtime::Image;
+using Runtime::Sprite;
+using Runtime::Text;
+
+namespace {
+
+// An image without a sprite is a plain rectangle of its colour.
+const Sprite& PlainRect() {
+    static const Sprite plain{};
+    return plain;
+}
+
+// The width / height a sprite keeps when its image preserves the aspect; 0 when it has none.
+float NaturalAspect(const Sprite& s) {
+    switch (s.shape) {
+        case Sprite::Shape::Pixels: return s.width > 0 && s.height > 0 ? static_cast<float>(s.width) / s.height : 0;
+        case Sprite::Shape::Circle:
+        case Sprite::Shape::Ring: return 1;
+        default: return 0;
+    }
+}
+
+LocalRect FitAspect(LocalRect r, float aspect) {
+    if (aspect <= 0 || r.Empty()) return r;
+    float w = r.Width(), h = r.Height();
+    if (w / h > aspect) w = h * aspect;
+    else h = w / aspect;
+    auto c = r.Centre();
+    return {c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2};
+}
+
+// Texts are rendered at whole pixel sizes; sizes that change continuously (a pulsing
+// label) are grouped into coarser steps so that they reuse a few textures.
+int RenderPixelSize(float exact) {
+    int px;
+    if (exact <= 32) px = static_cast<int>(std::lround(exact));
+    else if (exact <= 96) px = static_cast<int>(std::lround(exact / 2)) * 2;
+    else px = static_cast<int>(std::lround(exact / 8)) * 8;
+    return std::min(px, kMaxTextPixelSize);
+}
+
+}  // namespace
+
+void TreePainter::PaintImage(const Image& image, const Placement& at, float alpha) {
+    Color tint = image.color;
+    tint.a *= alpha;
+    if (tint.a <= 0) return;
+    const Sprite& sprite = image.sprite ? *image.sprite : PlainRect();
+    LocalRect rect = image.preserveAspect ? FitAspect(at.rect, NaturalAspect(sprite)) : at.rect;
+    if (rect.Empty() || !Visible(at, rect)) return;
+
+    triangles_.clear();
+    SDL_Texture* texture = nullptr;
+    if (sprite.shape == Sprite::Shape::Pixels) {
+        texture = sprites_.Get(sprite, frame_);
+        if (!texture) return;
+        AppendQuad(rect, Multiply(sprite.fill, tint), triangles_);
+    } else {
+        AppendShape(sprite, rect, tint, 1 / at.pixelsPerUnit, triangles_);
+    }
+    if (image.type == Image::Type::Filled)
+        ClipToFill({image.fillMethod, image.fillAmount, image.fillClockwise}, rect, triangles_);
+    batch_.Add(triangles_, at.toScreen, texture, &rect);
+}
+
+void TreePainter::PaintText(const Text& text, const Placement& at, float alpha) {
+    Color color = text.color;
+    color.a *= alpha;
+    if (color.a <= 0 || text.text.empty() || text.fontSize <= 0) return;
+    int pixelSize = RenderPixelSize(static_cast<float>(text.fontSize) * at.pixelsPerUnit);
+    if (pixelSize < 1) return;
+    float texelsPerUnit = static_cast<float>(pixelSize) / static_cast<float>(text.fontSize);
+
+    int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
+    int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
+    TextRequest request;
+    request.text = text.text;
+    request.pixelSize = pixelSize;
+    request.bold = text.bold;
+    request.wrapPixels = text.wrap && at.rect.Width() > 0
+                             ? std::max(1, static_cast<int>(std::floor(at.rect.Width() * texelsPerUnit)))
+                             : 0;
+    request.lineAlign = column == 0 ? LineAlign::Left : column == 1 ? LineAlign::Center : LineAlign::Right;
+    const TextTextures::Texture* t = texts_.Get(request, frame_);
+    if (!t) return;
+
+    // The block of lines is aligned inside the rectangle; it may overflow it.
+    const LocalRect& r = at.rect;
+    float w = static_cast<float>(t->width) / texelsPerUnit, h = static_cast<float>(t->height) / texelsPerUnit;
+    float x = column == 0 ? r.x0 : column == 1 ? (r.x0 + r.x1 - w) / 2 : r.x1 - w;
+    float top = row == 0 ? r.y1 : row == 1 ? (r.y0 + r.y1 + h) / 2 : r.y0 + h;
+    LocalRect quad{x, top - h, x + w, top};
+    if (!Visible(at, quad)) return;
+    triangles_.clear();
+    AppendQuad(quad, color, triangles_);
+    batch_.Add(triangles_, at.toScreen, t->texture, &quad);
+}
+
+}  // namespace Render

@@ -1,0 +1,56 @@
+#include "render/Window.h"
+
+#include "runtime/platform/Log.h"
+
+namespace Render {
+
+std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title) {
+    std::unique_ptr<Window> w(new Window());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Runtime::Log::Error(std::string("No display for a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->videoStarted_ = true;
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        Runtime::Log::Error(std::string("Window could not be opened: ") + SDL_GetError());
+        return nullptr;
+    }
+    // The canvas is drawn into a texture first, so the renderer must support targets.
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!w->renderer_) {
+        Runtime::Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return w;
+}
+
+Window::~Window() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+EventMapping Window::Mapping() const {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    EventMapping m;
+    m.canvas = CanvasMapping::Fit(static_cast<float>(ow), static_cast<float>(oh));
+    if (ww > 0 && wh > 0)
+        m.pixelsPerPoint = {static_cast<float>(ow) / static_cast<float>(ww), static_cast<float>(oh) / static_cast<float>(wh)};
+    return m;
+}
+
+bool Window::PumpEvents() {
+    EventMapping mapping = Mapping();
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) open = DeliverEvent(e, mapping) && open;
+    return open;
+}
+
+}  // namespace Render
