@@ -240,6 +240,8 @@ void EncodeServer(const ServerMessage& message, std::string& out) {
         } else if constexpr (std::is_same_v<T, Out::Error>) {
             Head(pk, Op::Error, 3); pk.pack_uint8(static_cast<std::uint8_t>(m.request));
             pk.pack_int32(static_cast<std::int32_t>(m.code)); Str(pk, m.message);
+        } else if constexpr (std::is_same_v<T, Out::Heartbeat>) {
+            Head(pk, Op::Heartbeat, 0);
         } else {
             static_assert(std::is_same_v<T, Out::Disconnected>);
             Head(pk, Op::Disconnected, 2); pk.pack_int32(static_cast<std::int32_t>(m.code)); Str(pk, m.message);
@@ -343,6 +345,8 @@ ErrorCode DecodeServer(std::string_view bytes, std::size_t& offset, ServerMessag
         return Finish(r, Out::Error{ReadOp(r, 0), ReadCode(r, 1), r.Str(2)}, out);
     case Op::Disconnected:
         return Finish(r, Out::Disconnected{ReadCode(r, 0), r.Str(1)}, out);
+    case Op::Heartbeat:
+        return Finish(r, Out::Heartbeat{}, out);
     default:
         return ErrorCode::UnknownOp;
     }

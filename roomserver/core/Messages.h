@@ -74,11 +74,12 @@ struct SceneLoad { std::string name; };
 struct Redirect { std::string host; std::int32_t port = 0; };
 struct Error { Op request = Op::Hello; ErrorCode code = ErrorCode::Ok; std::string message; };
 struct Disconnected { ErrorCode code = ErrorCode::Ok; std::string message; };
+struct Heartbeat {};
 }  // namespace Out
 
 using ServerMessage = std::variant<Out::Welcome, Out::Pong, Out::LobbyJoined, Out::LobbyLeft,
     Out::JoinedRoom, Out::JoinFailed, Out::LeftRoom, Out::PlayerEntered, Out::PlayerActivity,
     Out::PlayerLeft, Out::MasterClientChanged, Out::RoomPropertiesChanged, Out::Event,
-    Out::SceneLoad, Out::Redirect, Out::Error, Out::Disconnected>;
+    Out::SceneLoad, Out::Redirect, Out::Error, Out::Disconnected, Out::Heartbeat>;
 
 }  // namespace Ludo::Room

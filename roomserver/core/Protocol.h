@@ -39,6 +39,7 @@ enum class Op : std::uint8_t {
     Redirect = 115,
     Error = 116,
     Disconnected = 117,
+    Heartbeat = 118,
 };
 
 enum class ErrorCode : std::int32_t {

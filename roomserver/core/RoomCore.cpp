@@ -28,7 +28,7 @@ RoomCore::~RoomCore() {
 
 SessionId RoomCore::Open(std::int64_t nowMs) {
     SessionId id = nextSession_++;
-    sessions_[id] = Session{id, Stage::AwaitHello, {}, {}, {}, nullptr, 0, nowMs};
+    sessions_[id] = Session{id, Stage::AwaitHello, {}, {}, {}, nullptr, 0, nowMs, nowMs};
     return id;
 }
 
@@ -42,6 +42,7 @@ void RoomCore::Receive(SessionId id, const ClientMessage& message, std::int64_t 
     if (it == sessions_.end()) return;
     Session& s = it->second;
     s.lastHeardMs = nowMs;
+    now_ = nowMs;
     bool isHello = std::holds_alternative<In::Hello>(message);
     if (s.stage == Stage::AwaitHello && !isHello && !std::holds_alternative<In::Ping>(message)) {
         Close(s, ErrorCode::NotWelcomed, "hello expected first", nowMs);
@@ -51,10 +52,12 @@ void RoomCore::Receive(SessionId id, const ClientMessage& message, std::int64_t 
 }
 
 void RoomCore::Fail(SessionId id, ErrorCode code, std::string_view message, std::int64_t nowMs) {
+    now_ = nowMs;
     if (auto it = sessions_.find(id); it != sessions_.end()) Close(it->second, code, message, nowMs);
 }
 
 void RoomCore::Dropped(SessionId id, std::int64_t nowMs) {
+    now_ = nowMs;
     auto it = sessions_.find(id);
     if (it == sessions_.end()) return;
     Detach(it->second, nowMs, true);
@@ -71,10 +74,22 @@ void RoomCore::Close(Session& s, ErrorCode code, std::string_view message, std::
     output_.Close(id, code);
 }
 
+void RoomCore::Send(SessionId id, const ServerMessage& m) {
+    if (auto it = sessions_.find(id); it != sessions_.end()) it->second.lastSentMs = now_;
+    output_.Send(id, m);
+}
+
 void RoomCore::Tick(std::int64_t nowMs) {
+    now_ = nowMs;
     std::vector<SessionId> silent;
-    for (auto& [id, s] : sessions_)
-        if (nowMs - s.lastHeardMs > settings_.timeoutMs) silent.push_back(id);
+    for (auto& [id, s] : sessions_) {
+        if (nowMs - s.lastHeardMs > settings_.timeoutMs) {
+            silent.push_back(id);
+        } else if (s.stage != Stage::AwaitHello && nowMs - s.lastSentMs >= settings_.pingIntervalMs) {
+            // So that a client whose own messages are lost still hears us.
+            Send(id, Out::Heartbeat{});
+        }
+    }
     for (auto id : silent)
         Fail(id, ErrorCode::ClientTimeout, "no message within the time-out", nowMs);
 

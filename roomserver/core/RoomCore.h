@@ -85,6 +85,7 @@ private:
         Room* room = nullptr;
         std::int32_t actor = 0;
         std::int64_t lastHeardMs = 0;
+        std::int64_t lastSentMs = 0;
     };
 
     void Handle(Session& s, const In::Hello& m, std::int64_t now);
@@ -102,7 +103,7 @@ private:
     void Handle(Session& s, const In::LoadScene& m, std::int64_t now);
     void Handle(Session& s, const In::Disconnect& m, std::int64_t now);
 
-    void Send(SessionId id, const ServerMessage& m) { output_.Send(id, m); }
+    void Send(SessionId id, const ServerMessage& m);
     void SendToRoom(Room& room, const ServerMessage& m, std::int32_t exceptActor = 0);
     void Close(Session& s, ErrorCode code, std::string_view message, std::int64_t now);
     bool CheckName(Session& s, const std::string& name, std::int64_t now);
@@ -119,6 +120,7 @@ private:
     RoomPlacement placement_;
     RoomQuota* quota_;
     SessionId nextSession_ = 1;
+    std::int64_t now_ = 0;  // time of the call in progress
     std::unordered_map<SessionId, Session> sessions_;
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;
     std::unordered_map<std::string, std::size_t> lobbies_;  // name -> members
