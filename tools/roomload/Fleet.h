@@ -1,0 +1,103 @@
+#pragma once
+// The clients of a load run, spread over a few threads, each thread with its
+// own io_context, send timetable and histogram.
+#include <utility>  // before Asio: its awaitable.hpp needs std::exchange
+
+#include "Histogram.h"
+
+#include <boost/asio.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace RoomLoad {
+
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+struct RunOptions {
+    int matches = 100;
+    double seconds = 10;
+    double rate = 60;
+    int threads = 4;
+    bool idle = false;
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 0;
+    std::string appId = "roomload";
+};
+
+// Microseconds on a clock shared by every thread of the tool, as an int32 that wraps.
+std::int32_t StampUs();
+std::int64_t NowUs();
+
+struct ThreadState;
+
+// One client of a match: gets into the match's room, sends, counts what arrives.
+class LoadClient {
+public:
+    LoadClient(ThreadState& thread, int match, int side) : thread_(thread), match_(match), side_(side) {}
+    virtual ~LoadClient() = default;
+    virtual void Start() = 0;
+    virtual void SendEvent(std::uint8_t code, std::uint32_t seq) = 0;
+    virtual void KeepAlive() {}
+    virtual void Stop() = 0;
+
+    bool Ready() const { return ready_ && !failed_; }
+    bool Failed() const { return failed_; }
+    int Match() const { return match_; }
+    int Side() const { return side_; }
+    std::uint64_t sent[2] = {0, 0};
+    std::uint64_t received[2] = {0, 0};
+
+protected:
+    void Received(std::uint8_t code, std::uint32_t seq, std::int32_t stampUs);
+    ThreadState& thread_;
+    int match_, side_;
+    bool ready_ = false, failed_ = false;
+    std::uint32_t nextSeq_[2] = {0, 0};
+};
+
+struct ThreadState {
+    net::io_context ioc{1};
+    Histogram histogram;
+    std::uint64_t outOfOrder = 0;
+    std::vector<std::unique_ptr<LoadClient>> clients;
+};
+
+using ClientFactory = std::function<std::unique_ptr<LoadClient>(ThreadState&, int match, int side)>;
+
+struct RunResult {
+    std::uint64_t sent = 0, delivered = 0, missing = 0, outOfOrder = 0;
+    int readyClients = 0, failedClients = 0;
+    Histogram histogram;
+};
+
+class Fleet {
+public:
+    Fleet(RunOptions options, ClientFactory factory);
+    ~Fleet();
+    // Connects every client; false if not all got ready within the time limit.
+    bool Connect(double limitSeconds);
+    // The timetable: events at `rate` Hz plus code 2 every 2 s, for `seconds`,
+    // then a drain. `onWindow` is called at the start and end of sending.
+    void Send(const std::function<void(bool start)>& onWindow);
+    // Idle: only keeps the connections alive for `seconds`.
+    void Hold(double seconds);
+    RunResult Collect();
+
+private:
+    void RunThreads();
+    void StopThreads();
+    template <class F> void OnEachThread(F f);
+
+    RunOptions options_;
+    std::vector<std::unique_ptr<ThreadState>> threads_;
+    std::vector<std::thread> runners_;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards_;
+};
+
+}  // namespace RoomLoad
