@@ -49,6 +49,26 @@ struct Picture {
                 n += Pixel(x, y).Brightness() > 128;
         return n;
     }
+
+    // The canvas box around the bright pixels inside a canvas rectangle; empty when none.
+    struct Box {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        bool Empty() const { return x1 < x0; }
+        float Width() const { return x1 - x0; }
+        float Height() const { return y1 - y0; }
+        Vector2 Centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+    };
+    Box InkBounds(Vector2 from, Vector2 to) const {
+        Box b;
+        for (int y = static_cast<int>((1920 - to.y) * scale); y < static_cast<int>((1920 - from.y) * scale); ++y)
+            for (int x = static_cast<int>(from.x * scale); x < static_cast<int>(to.x * scale); ++x)
+                if (Pixel(x, y).Brightness() > 128) {
+                    float cx = x / scale, cy = 1920 - y / scale;
+                    b = {std::min(b.x0, cx), std::min(b.y0, cy - 1 / scale), std::max(b.x1, cx + 1 / scale),
+                         std::max(b.y1, cy)};
+                }
+        return b;
+    }
 };
 
 inline bool Near(Rgba p, int r, int g, int b, int tolerance = 6) {
