@@ -1,0 +1,20 @@
+#include "cli/Commands.h"
+#include "storage/Schema.h"
+
+#include <filesystem>
+
+namespace DevBackend {
+
+std::unique_ptr<Db> OpenStorage(const Settings& settings) {
+  namespace fs = std::filesystem;
+  if (!fs::exists(settings.dataDir)) {
+    fs::create_directories(settings.dataDir);
+    // The database holds accounts and balances: readable by its owner only.
+    fs::permissions(settings.dataDir, fs::perms::owner_all, fs::perm_options::replace);
+  }
+  auto db = std::make_unique<Db>(settings.DatabasePath().string());
+  MigrateSchema(*db);
+  return db;
+}
+
+}  // namespace DevBackend

@@ -1,0 +1,123 @@
+#include "core/Settings.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <toml++/toml.h>
+
+namespace DevBackend {
+
+std::string Settings::PublicUrl() const {
+  if (!publicUrl.empty()) return publicUrl.back() == '/' ? publicUrl : publicUrl + "/";
+  return fmt::format("https://{}:{}/", listenAddress, port);
+}
+
+Settings LoadSettingsFile(const std::filesystem::path& file) {
+  Settings s;
+  toml::table table;
+  try {
+    table = toml::parse_file(file.string());
+  } catch (const toml::parse_error& error) {
+    throw SettingsError(fmt::format("{}: {}", file.string(), error.description()));
+  }
+  auto text = [&](std::string_view section, std::string_view key, std::string& out) {
+    if (auto value = table[section][key].value<std::string>()) out = *value;
+  };
+  auto path = [&](std::string_view section, std::string_view key, std::filesystem::path& out) {
+    if (auto value = table[section][key].value<std::string>()) {
+      std::filesystem::path p(*value);
+      // Relative paths in the file are relative to the file itself.
+      out = p.is_absolute() ? p : file.parent_path() / p;
+    }
+  };
+  auto integer = [&](std::string_view section, std::string_view key, auto& out) {
+    if (auto value = table[section][key].value<int64_t>())
+      out = static_cast<std::remove_reference_t<decltype(out)>>(*value);
+  };
+  auto flag = [&](std::string_view section, std::string_view key, bool& out) {
+    if (auto value = table[section][key].value<bool>()) out = *value;
+  };
+  text("server", "listen", s.listenAddress);
+  integer("server", "port", s.port);
+  integer("server", "threads", s.threads);
+  integer("server", "max_body_bytes", s.maxBodyBytes);
+  path("server", "cert", s.certFile);
+  path("server", "key", s.keyFile);
+  text("server", "public_url", s.publicUrl);
+  path("storage", "data_dir", s.dataDir);
+  text("security", "client_key", s.clientKey);
+  text("security", "token_secret", s.tokenSecret);
+  integer("security", "token_ttl_seconds", s.tokenTtlSeconds);
+  text("app", "version", s.appVersion);
+  flag("app", "force_update", s.forceUpdate);
+  flag("app", "test_api", s.testApi);
+  integer("app", "day_offset_minutes", s.dayOffsetMinutes);
+  return s;
+}
+
+void SettingsFlags::Bind(CLI::App& target) {
+  app = &target;
+  Settings& o = overrides;
+  target.add_option("--config", configFile, "TOML settings file");
+  target.add_option("--listen", o.listenAddress, "listen address");
+  target.add_option("--port", o.port, "listen port (0: any free port)");
+  target.add_option("--threads", o.threads, "worker threads");
+  target.add_option("--max-body", o.maxBodyBytes, "largest request body in bytes");
+  target.add_option("--cert", o.certFile, "TLS certificate (PEM)");
+  target.add_option("--key", o.keyFile, "TLS private key (PEM)");
+  target.add_option("--public-url", o.publicUrl, "address clients use to reach this server");
+  target.add_option("--data-dir", o.dataDir, "data folder");
+  target.add_option("--client-key", o.clientKey, "client key expected in \"secureKey\"");
+  target.add_option("--token-secret", o.tokenSecret, "HS256 secret of the bearer tokens");
+  target.add_option("--token-ttl", o.tokenTtlSeconds, "lifetime of a bearer token in seconds");
+  target.add_option("--app-version", o.appVersion, "newest published app version");
+  target.add_flag("--force-update", o.forceUpdate, "the update may not be postponed");
+  target.add_flag("--test-api", o.testApi, "accept the direct balance updates of the test root");
+  target.add_option("--day-offset-minutes", o.dayOffsetMinutes, "UTC offset of the day start");
+}
+
+Settings SettingsFlags::Resolve() const {
+  Settings s = configFile.empty() ? Settings{} : LoadSettingsFile(configFile);
+  auto given = [&](const char* name) { return app && app->count(name) > 0; };
+  const Settings& o = overrides;
+  if (given("--listen")) s.listenAddress = o.listenAddress;
+  if (given("--port")) s.port = o.port;
+  if (given("--threads")) s.threads = o.threads;
+  if (given("--max-body")) s.maxBodyBytes = o.maxBodyBytes;
+  if (given("--cert")) s.certFile = o.certFile;
+  if (given("--key")) s.keyFile = o.keyFile;
+  if (given("--public-url")) s.publicUrl = o.publicUrl;
+  if (given("--data-dir")) s.dataDir = o.dataDir;
+  if (given("--client-key")) s.clientKey = o.clientKey;
+  if (given("--token-secret")) s.tokenSecret = o.tokenSecret;
+  if (given("--token-ttl")) s.tokenTtlSeconds = o.tokenTtlSeconds;
+  if (given("--app-version")) s.appVersion = o.appVersion;
+  if (given("--force-update")) s.forceUpdate = o.forceUpdate;
+  if (given("--test-api")) s.testApi = o.testApi;
+  if (given("--day-offset-minutes")) s.dayOffsetMinutes = o.dayOffsetMinutes;
+  return s;
+}
+
+void RequireStorageSettings(const Settings& s) {
+  if (s.dataDir.empty()) throw SettingsError("no data folder: set [storage] data_dir or --data-dir");
+  if (s.tokenSecret.size() < 32)
+    throw SettingsError("the token secret must be at least 32 characters ([security] token_secret)");
+  if (s.tokenTtlSeconds <= 0) throw SettingsError("token_ttl_seconds must be positive");
+  if (s.dayOffsetMinutes < -720 || s.dayOffsetMinutes > 840)
+    throw SettingsError("day_offset_minutes must lie between -720 and 840");
+}
+
+void RequireServeSettings(const Settings& s) {
+  RequireStorageSettings(s);
+  if (s.certFile.empty() || s.keyFile.empty())
+    throw SettingsError("a TLS certificate and key are needed ([server] cert and key)");
+  bool hex = s.clientKey.size() == 64 &&
+             s.clientKey.find_first_not_of("0123456789abcdef") == std::string::npos;
+  if (!hex) throw SettingsError("the client key must be 64 lower-case hex digits ([security] client_key)");
+  if (s.threads < 1 || s.threads > 1024) throw SettingsError("threads must lie between 1 and 1024");
+  if (s.maxBodyBytes < 256 || s.maxBodyBytes > 8192)
+    throw SettingsError("max_body_bytes must lie between 256 and 8192");
+  if (s.port < 0 || s.port > 65535) throw SettingsError("port must lie between 0 and 65535");
+}
+
+}  // namespace DevBackend

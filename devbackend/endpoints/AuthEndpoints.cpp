@@ -1,0 +1,104 @@
+// Guest sign-in (the only sign-in with a provider here), referral codes and
+// push-notification tokens.
+#include "domain/Ledger.h"
+#include "domain/Rules.h"
+#include "endpoints/Endpoints.h"
+#include "endpoints/Records.h"
+#include "http/ApiError.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace DevBackend {
+
+namespace {
+
+nlohmann::json GuestSignIn(Call& call) {
+  Account account = call.db.Write([&] { return Accounts::CreateGuest(call.db, call.now); });
+  return {
+      {"status", true},
+      {"response_code", 200},
+      {"message", "Welcome to Ludo Quorra!"},
+      {"isPreviousLogin", "false"},
+      {"numOfCoins", std::to_string(Rules::JoiningBonus)},
+      {"name", account.name},
+      {"email", account.email},
+      {"photo", account.photo},
+      {"jwt", call.tokens.Issue(account.id, call.now / 1000)},
+  };
+}
+
+// No identity provider is configured: the exchange is refused plainly.
+Handler ProviderSignIn(const char* provider) {
+  return [provider](Call&) -> nlohmann::json {
+    throw ApiError(501, 501, std::string("Sign-in with ") + provider + " is not available.");
+  };
+}
+
+nlohmann::json VerifyReferral(Call& call) {
+  std::string code = call.Text("referralCode", 32);
+  if (code.size() != Rules::ReferralCodeLength) throw BadRequest("Please enter 10 characters code");
+  std::transform(code.begin(), code.end(), code.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  int64_t coins = call.db.Write([&] {
+    Account me = Accounts::Load(call.db, call.User().key);
+    auto owner = Accounts::FindByReferralCode(call.db, code);
+    if (!owner) throw NotFound("This referral code does not exist.");
+    if (owner->key == me.key) throw BadRequest("You cannot use your own referral code.");
+    if (me.referredBy) throw Conflict("You have already used a referral code.");
+    call.db.Sql("UPDATE users SET referred_by = ? WHERE key = ? AND referred_by IS NULL")
+        .Bind(owner->key)
+        .Bind(me.key)
+        .Run();
+    call.db.Sql("UPDATE users SET referral_count = referral_count + 1 WHERE key = ?")
+        .Bind(owner->key)
+        .Run();
+    Ledger::Post(call.db, me.key,
+                 {RewardType::REFERED_BY_SOMEONE, Currency::Coins, Rules::ReferralBonus}, call.now);
+    Ledger::Post(call.db, owner->key,
+                 {RewardType::REFERING_TO_OTHERS, Currency::Coins, Rules::ReferrerBonus}, call.now);
+    return Accounts::Load(call.db, me.key).coins;
+  });
+  // The game shows the message as the bonus: "<message> Coins".
+  return {{"Status", true},
+          {"response_code", 200},
+          {"updatedCoins", coins},
+          {"message", std::to_string(Rules::ReferralBonus)}};
+}
+
+nlohmann::json UpdatePushTokens(Call& call) {
+  std::string deviceType = call.OptionalText("deviceType", 32).value_or("Android");
+  std::string deviceToken = call.Text("deviceToken", 4096);
+  std::string deviceId = call.Text("deviceId", 256);
+  if (deviceId.empty()) throw BadRequest("deviceId is empty");
+  call.db.Write([&] {
+    call.db.Sql("INSERT INTO devices (user_key, device_id, device_type, device_token, updated_at) "
+                "VALUES (?, ?, ?, ?, ?) ON CONFLICT (user_key, device_id) DO UPDATE SET "
+                "device_type = excluded.device_type, device_token = excluded.device_token, "
+                "updated_at = excluded.updated_at")
+        .Bind(call.User().key)
+        .Bind(deviceId)
+        .Bind(deviceType)
+        .Bind(deviceToken)
+        .Bind(call.now)
+        .Run();
+  });
+  return Records::Success("The device is registered for notifications.");
+}
+
+}  // namespace
+
+void RegisterAuthEndpoints(Router& router) {
+  router.Add({Method::Post, Root::Main, "api/auth/guest", Access::None, ErrorShape::Envelope,
+              GuestSignIn});
+  router.Add({Method::Post, Root::Main, "api/auth/gmail", Access::None, ErrorShape::Envelope,
+              ProviderSignIn("Google")});
+  router.Add({Method::Post, Root::Main, "api/auth/fb", Access::None, ErrorShape::Envelope,
+              ProviderSignIn("Facebook")});
+  router.Add({Method::Post, Root::Main, "api/auth/verifyreferral", Access::Required,
+              ErrorShape::RafEnvelope, VerifyReferral});
+  router.Add({Method::Post, Root::Main, "api/auth/updateTokens", Access::Required,
+              ErrorShape::Envelope, UpdatePushTokens});
+}
+
+}  // namespace DevBackend

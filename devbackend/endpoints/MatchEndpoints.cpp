@@ -1,0 +1,193 @@
+// Store-mode matches: the stake is debited when a match is registered
+// (gameDetails), and the win, loss or cancellation report settles that match
+// once, paying what the server recorded rather than what the device claims.
+#include "core/Random.h"
+#include "domain/Ledger.h"
+#include "domain/Rules.h"
+#include "endpoints/Endpoints.h"
+#include "endpoints/Records.h"
+#include "http/ApiError.h"
+
+namespace DevBackend {
+
+namespace {
+
+constexpr int64_t MaxCaptures = 1000;  // far more than one match allows
+
+struct Match {
+  std::string id;
+  int64_t stake;
+};
+
+// The player's open match `roomId` (inside a write); refuses unknown or settled ones.
+Match OpenMatch(Call& call, const std::string& roomId) {
+  auto q = call.db.Sql("SELECT id, stake, state FROM matches WHERE id = ? AND user_key = ?");
+  q.Bind(roomId).Bind(call.User().key);
+  if (!q.Next()) throw NotFound("No such match");
+  if (q.Text(2) != "open") throw Conflict("This match has already been settled");
+  return {q.Text(0), q.Int(1)};
+}
+
+void CloseMatch(Call& call, const std::string& id, const char* state) {
+  call.db.Sql("UPDATE matches SET state = ?, settled_at = ? WHERE id = ?")
+      .Bind(state)
+      .Bind(call.now)
+      .Bind(id)
+      .Run();
+}
+
+nlohmann::json Charged(Call& call, const Account& a, const std::string& matchId) {
+  nlohmann::json reply = Records::Success("Match registered");
+  reply["data"] = {{"numOfCoins", a.coins},
+                   {"totalLosses", a.losses},
+                   {"userXp", a.xp},
+                   {"_id", matchId}};
+  return reply;
+}
+
+nlohmann::json RegisterMatch(Call& call) {
+  int64_t stake = call.Int("perPersonAmount", 1, INT32_MAX);
+  std::string roomCode = call.Text("roomCode", 64);
+  std::string id = "MCH" + RandomHex(8);
+  Account after = call.db.Write([&] {
+    int64_t key = call.User().key;
+    try {
+      Ledger::Post(call.db, key, {RewardType::GAME_FEE_DEBIT, Currency::Coins, -stake}, call.now);
+    } catch (const InsufficientBalance&) {
+      throw BadRequest("Insufficient Coins for this stake");
+    }
+    call.db.Sql("INSERT INTO matches (id, user_key, room_code, stake, state, created_at) "
+                "VALUES (?, ?, ?, ?, 'open', ?)")
+        .Bind(id)
+        .Bind(key)
+        .Bind(roomCode)
+        .Bind(stake)
+        .Bind(call.now)
+        .Run();
+    return Accounts::Load(call.db, key);
+  });
+  return Charged(call, after, id);
+}
+
+nlohmann::json DeductCoins(Call& call) {
+  int64_t coins = call.Int("numOfCoins", 1, INT32_MAX);
+  int64_t balance = call.db.Write([&] {
+    try {
+      Ledger::Post(call.db, call.User().key, {RewardType::DEBIT, Currency::Coins, -coins}, call.now);
+    } catch (const InsufficientBalance&) {
+      throw BadRequest("Insufficient Coins");
+    }
+    return Accounts::Load(call.db, call.User().key).coins;
+  });
+  nlohmann::json reply = Records::Success("Coins deducted");
+  reply["data"] = balance;
+  return reply;
+}
+
+nlohmann::json ReportResult(Call& call, bool won) {
+  int64_t coins = call.Int("numOfCoins", 0, INT32_MAX);
+  int64_t captured = call.Int("tokenCaptured", 0, MaxCaptures);
+  std::string roomId = call.Text("roomId", 64);
+  struct Outcome {
+    Account account;
+    std::string matchId;
+  };
+  Outcome outcome = call.db.Write([&] {
+    Match match = OpenMatch(call, roomId);
+    // The game sends twice the stake for a win and the stake for a loss.
+    if (coins != (won ? 2 * match.stake : match.stake))
+      throw BadRequest("numOfCoins does not match the stake of this match");
+    int64_t key = call.User().key;
+    if (won)
+      Ledger::Post(call.db, key, {RewardType::WIN_CREDIT, Currency::Coins, 2 * match.stake},
+                   call.now);
+    call.db.Sql(won ? "UPDATE users SET wins = wins + 1, captured = captured + ? WHERE key = ?"
+                    : "UPDATE users SET losses = losses + 1, captured = captured + ? WHERE key = ?")
+        .Bind(captured)
+        .Bind(key)
+        .Run();
+    Accounts::AddXp(call.db, key, won ? Rules::WinXp : Rules::LossXp, call.now);
+    CloseMatch(call, match.id, won ? "won" : "lost");
+    return Outcome{Accounts::Load(call.db, key), match.id};
+  });
+  const Account& a = outcome.account;
+  nlohmann::json reply = Records::Success(won ? "Win recorded" : "Loss recorded");
+  reply["data"] = {{"numOfCoins", a.coins},
+                   {won ? "totalWins" : "totalLosses", won ? a.wins : a.losses},
+                   {"userXp", a.xp},
+                   {"_id", outcome.matchId}};
+  return reply;
+}
+
+nlohmann::json CancelMatch(Call& call) {
+  std::string roomId = call.Text("roomId", 64);
+  call.db.Write([&] {
+    Match match = OpenMatch(call, roomId);
+    Ledger::Post(call.db, call.User().key,
+                 {RewardType::GAME_CANCELLATION_REFUND, Currency::Coins, match.stake}, call.now);
+    CloseMatch(call, match.id, "cancelled");
+  });
+  return Records::Success("The match was cancelled and the stake refunded");
+}
+
+nlohmann::json CaptureToken(Call& call) {
+  int64_t total = call.db.Write([&] {
+    call.db.Sql("UPDATE users SET captured = captured + 1, updated_at = ? WHERE key = ?")
+        .Bind(call.now)
+        .Bind(call.User().key)
+        .Run();
+    return Accounts::Load(call.db, call.User().key).captured;
+  });
+  nlohmann::json reply = Records::Success("Capture recorded");
+  reply["totalOpponentCaptured"] = total;
+  return reply;
+}
+
+// A device-reported coin change: a test facility, refused unless enabled.
+nlohmann::json UpdateCoins(Call& call) {
+  if (!call.settings.testApi) throw Forbidden("Coin updates from devices are not accepted here");
+  int64_t coins = call.Int("numOfCoins", -INT32_MAX, INT32_MAX);
+  int64_t spin = call.Int("isSpin", 0, 1);
+  int64_t xp = call.Int("userXp", -INT32_MAX, INT32_MAX);
+  Account after = call.db.Write([&] {
+    int64_t key = call.User().key;
+    if (coins != 0) {
+      try {
+        Ledger::Post(call.db, key,
+                     {spin ? RewardType::SPIN_WHEEL : (coins > 0 ? RewardType::None : RewardType::DEBIT),
+                      Currency::Coins, coins},
+                     call.now);
+      } catch (const InsufficientBalance&) {
+        throw BadRequest("Insufficient Coins");
+      }
+    }
+    Accounts::AddXp(call.db, key, xp, call.now);
+    return Accounts::Load(call.db, key);
+  });
+  return {{"status", "true"},
+          {"response_code", 200},
+          {"message", "Coins updated"},
+          {"updatedCoins", after.coins},
+          {"updatedgamerCash", after.gamerCash}};
+}
+
+}  // namespace
+
+void RegisterMatchEndpoints(Router& router) {
+  router.Add({Method::Post, Root::Main, "api/game/gameDetails", Access::Required,
+              ErrorShape::Envelope, RegisterMatch});
+  router.Add({Method::Post, Root::Main, "api/game/coinDeductUpdate", Access::Required,
+              ErrorShape::Envelope, DeductCoins});
+  router.Add({Method::Post, Root::Main, "api/reward/updateWins", Access::Required,
+              ErrorShape::Envelope, [](Call& call) { return ReportResult(call, true); }});
+  router.Add({Method::Post, Root::Main, "api/reward/updateLoss", Access::Required,
+              ErrorShape::Envelope, [](Call& call) { return ReportResult(call, false); }});
+  router.Add({Method::Post, Root::Main, "api/game/cancelGame", Access::Required,
+              ErrorShape::Envelope, CancelMatch});
+  router.Add({Method::Post, Root::Main, "api/reward/updateTokenCaptured", Access::Required,
+              ErrorShape::Envelope, CaptureToken});
+  router.Add({Method::Post, Root::Main, "api/reward/updateCoins", Access::Required,
+              ErrorShape::Envelope, UpdateCoins});
+}
+
+}  // namespace DevBackend

@@ -1,0 +1,125 @@
+// The spin wheel: the server draws the segment of the next spin and accepts a
+// credit only for that segment's prize, or once for doubling a free spin's prize.
+#include "core/Clock.h"
+#include "core/Random.h"
+#include "domain/Allowances.h"
+#include "domain/Ledger.h"
+#include "endpoints/Endpoints.h"
+#include "http/ApiError.h"
+
+#include <numeric>
+
+namespace DevBackend {
+
+namespace {
+
+int64_t DrawSegment() {
+  uint32_t total = std::accumulate(Rules::SpinWeights.begin(), Rules::SpinWeights.end(), 0u);
+  uint32_t draw = RandomBelow(total);
+  for (size_t i = 0; i < Rules::SpinWeights.size(); ++i) {
+    if (draw < Rules::SpinWeights[i]) return static_cast<int64_t>(i) + 1;
+    draw -= Rules::SpinWeights[i];
+  }
+  return 1;
+}
+
+// Starts today's counts afresh when the day changed (inside a write).
+void RollSpinDay(Db& db, const Account& account, int64_t today) {
+  if (account.spinDay == today) return;
+  db.Sql("UPDATE users SET spin_day = ?, free_spins_used = 0, ad_spins_used = 0 WHERE key = ?")
+      .Bind(today)
+      .Bind(account.key)
+      .Run();
+}
+
+nlohmann::json SpinWheelState(Call& call) {
+  int offset = call.settings.dayOffsetMinutes;
+  Account account = call.db.Write([&] {
+    Account a = Accounts::Load(call.db, call.User().key);
+    RollSpinDay(call.db, a, DayNumber(call.now, offset));
+    // A drawn segment stays until a spin uses it: the wheel lands every spin of
+    // one opening on the segment it was given when it opened.
+    if (!a.spinSegment || a.spinSegmentUsed)
+      call.db.Sql("UPDATE users SET spin_segment = ?, spin_segment_used = 0 WHERE key = ?")
+          .Bind(DrawSegment())
+          .Bind(a.key)
+          .Run();
+    return Accounts::Load(call.db, a.key);
+  });
+  Allowances left = TodayAllowances(account, call.now, offset);
+  return {{"status", true},
+          {"response_code", 200},
+          {"message", "Spin wheel"},
+          {"response",
+           {{"spin", Rules::SpinSegments},
+            {"showSpin", left.freeSpinsLeft + left.adSpinsLeft > 0},
+            {"winningNumber", *account.spinSegment},
+            {"free_spin_left", left.freeSpinsLeft},
+            {"ads_spin_left", left.adSpinsLeft},
+            {"currentTime", IsoTime(call.now)},
+            {"todayEndTime", IsoTime(DayEndMs(call.now, offset))}}}};
+}
+
+nlohmann::json SpinCredit(Call& call) {
+  int64_t coins = call.Int("numOfCoins", 0, INT32_MAX);
+  bool isAds = call.Flag("isAds");
+  bool isSeenAds = call.Flag("isSeenAds");
+  if (isAds && isSeenAds) throw BadRequest("An advertisement spin's prize cannot be doubled");
+  int offset = call.settings.dayOffsetMinutes;
+  int64_t balance = call.db.Write([&] {
+    Account a = Accounts::Load(call.db, call.User().key);
+    if (isSeenAds) {
+      // Doubling: the last free spin's prize once more.
+      if (a.doublePrize == 0) throw BadRequest("There is no spin prize to double");
+      if (coins != a.doublePrize) throw BadRequest("This is not the prize of your last free spin");
+      call.db.Sql("UPDATE users SET double_prize = 0 WHERE key = ?").Bind(a.key).Run();
+      Ledger::Post(call.db, a.key,
+                   {RewardType::SPIN_WHEEL, Currency::Coins, coins, "Success", a.spinCount},
+                   call.now);
+      return Accounts::Load(call.db, a.key).coins;
+    }
+    int64_t today = DayNumber(call.now, offset);
+    RollSpinDay(call.db, a, today);
+    a = Accounts::Load(call.db, a.key);
+    Allowances left = TodayAllowances(a, call.now, offset);
+    if (isAds ? left.adSpinsLeft == 0 : left.freeSpinsLeft == 0)
+      throw BadRequest(isAds ? "No advertisement spins are left today" : "No free spins are left today");
+    if (!a.spinSegment) throw BadRequest("Open the spin wheel first");
+    int64_t prize = Rules::SpinSegments[static_cast<size_t>(*a.spinSegment - 1)];
+    if (coins != prize) throw BadRequest("This is not the prize the wheel landed on");
+    // A free spin's prize may be doubled once; an advertisement spin's may not.
+    if (isAds)
+      call.db.Sql("UPDATE users SET ad_spins_used = ad_spins_used + 1, spin_count = spin_count + 1, "
+                  "spin_at = ?, spin_segment_used = 1, double_prize = 0 WHERE key = ?")
+          .Bind(call.now)
+          .Bind(a.key)
+          .Run();
+    else
+      call.db.Sql("UPDATE users SET free_spins_used = free_spins_used + 1, spin_count = "
+                  "spin_count + 1, spin_at = ?, spin_segment_used = 1, double_prize = ? "
+                  "WHERE key = ?")
+          .Bind(call.now)
+          .Bind(prize)
+          .Bind(a.key)
+          .Run();
+    Ledger::Post(call.db, a.key,
+                 {RewardType::SPIN_WHEEL, Currency::Coins, prize, "Success", a.spinCount + 1},
+                 call.now);
+    return Accounts::Load(call.db, a.key).coins;
+  });
+  return {{"status", true},
+          {"response_code", 200},
+          {"message", "Coins credited"},
+          {"updatedCoins", balance}};
+}
+
+}  // namespace
+
+void RegisterSpinEndpoints(Router& router) {
+  router.Add({Method::Get, Root::Main, "api/auth/getSpinWheel", Access::Required,
+              ErrorShape::Envelope, SpinWheelState});
+  router.Add({Method::Post, Root::Main, "api/reward/updateSpinCoins", Access::Required,
+              ErrorShape::Envelope, SpinCredit});
+}
+
+}  // namespace DevBackend

@@ -1,0 +1,81 @@
+#include "http/HttpsServer.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <openssl/ssl.h>
+#include <spdlog/spdlog.h>
+
+#include <stdexcept>
+
+namespace DevBackend {
+
+HttpsServer::HttpsServer(const Settings& settings, const Router& router) : settings(settings) {
+  server = std::make_unique<httplib::SSLServer>(settings.certFile.c_str(), settings.keyFile.c_str());
+  if (!server->is_valid())
+    throw std::runtime_error("cannot load the TLS certificate " + settings.certFile.string() +
+                             " and key " + settings.keyFile.string());
+  SSL_CTX_set_min_proto_version(server->ssl_context(), TLS1_2_VERSION);
+
+  size_t threads = static_cast<size_t>(settings.threads);
+  server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server->set_keep_alive_max_count(100000);
+  server->set_keep_alive_timeout(10);
+  server->set_read_timeout(10);
+  server->set_write_timeout(10);
+  server->set_tcp_nodelay(true);
+  server->set_payload_max_length(static_cast<size_t>(settings.maxBodyBytes));
+
+  auto handle = [&router](const httplib::Request& request, httplib::Response& response) {
+    router.Handle(request, response);
+  };
+  server->Get(".*", handle);
+  server->Post(".*", handle);
+  auto refuse = [](const httplib::Request&, httplib::Response& response) {
+    response.status = 405;
+    response.set_content(R"({"status":false,"response_code":405,"message":"Only GET and POST are served"})",
+                         "application/json; charset=utf-8");
+  };
+  server->Put(".*", refuse);
+  server->Delete(".*", refuse);
+  server->Patch(".*", refuse);
+  server->Options(".*", refuse);
+
+  // Refusals made by the HTTP layer itself (body too large, bad request line)
+  // come without a body: give them one the game can read.
+  server->set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request&, httplib::Response& response) {
+    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    std::string message = response.status == 413 ? "The request body is too large"
+                                                 : "The request could not be read";
+    response.set_content(nlohmann::json{{"status", false},
+                                        {"response_code", response.status},
+                                        {"message", message}}
+                             .dump(),
+                         "application/json; charset=utf-8");
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
+    // The path only: queries may carry a user token.
+    spdlog::debug("{} {} -> {}", request.method, request.path, response.status);
+  });
+}
+
+HttpsServer::~HttpsServer() = default;
+
+int HttpsServer::Bind() {
+  const std::string& host = settings.listenAddress;
+  if (settings.port == 0) {
+    int port = server->bind_to_any_port(host);
+    if (port <= 0) throw std::runtime_error("cannot listen on " + host);
+    return port;
+  }
+  if (!server->bind_to_port(host, settings.port))
+    throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(settings.port));
+  return settings.port;
+}
+
+void HttpsServer::Run() { server->listen_after_bind(); }
+
+void HttpsServer::Stop() { server->stop(); }
+
+}  // namespace DevBackend

@@ -1,0 +1,141 @@
+#include "http/Router.h"
+
+#include "core/Clock.h"
+#include "http/ApiError.h"
+#include "storage/Db.h"
+
+#include <httplib.h>
+#include <openssl/crypto.h>
+#include <spdlog/spdlog.h>
+
+namespace DevBackend {
+
+namespace {
+
+std::string FullPath(Root root, const std::string& path) {
+  return (root == Root::Test ? "/test/" : "/") + path;
+}
+
+bool SameSecret(std::string_view sent, std::string_view expected) {
+  return sent.size() == expected.size() &&
+         CRYPTO_memcmp(sent.data(), expected.data(), expected.size()) == 0;
+}
+
+void SendJson(httplib::Response& response, int status, const nlohmann::json& body) {
+  response.status = status;
+  response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                       "application/json; charset=utf-8");
+}
+
+}  // namespace
+
+nlohmann::json ErrorReply(ErrorShape shape, int code, const std::string& message) {
+  switch (shape) {
+    case ErrorShape::Envelope:
+      return {{"status", false}, {"response_code", code}, {"message", message}};
+    case ErrorShape::RafEnvelope:
+      return {{"Status", false}, {"response_code", code}, {"message", message}};
+    case ErrorShape::TextCode:
+      return {{"status", false}, {"response_code", std::to_string(code)}, {"message", message}};
+    case ErrorShape::Hosted:
+      return {{"status", false},
+              {"response_code", code},
+              {"message", message},
+              {"response",
+               {{"status", false}, {"message", message}, {"status_code", code}, {"systemInfo", 0}}}};
+  }
+  return {};
+}
+
+void Router::Add(Route route) {
+  std::string path = FullPath(route.root, route.path);
+  Method method = route.method;
+  routes[path].insert_or_assign(method, std::move(route));
+}
+
+void Router::AddAsset(const std::string& path, std::string contentType, std::string bytes) {
+  assets.insert_or_assign("/" + path, Asset{std::move(contentType), std::move(bytes)});
+}
+
+void Router::Handle(const httplib::Request& request, httplib::Response& response) const {
+  Method method = request.method == "POST" ? Method::Post : Method::Get;
+  if (request.method != "GET" && request.method != "POST") {
+    SendJson(response, 405, ErrorReply(ErrorShape::Envelope, 405, "Only GET and POST are served"));
+    return;
+  }
+  if (method == Method::Get) {
+    if (auto asset = assets.find(request.path); asset != assets.end()) {
+      response.set_content(asset->second.bytes, asset->second.contentType.c_str());
+      return;
+    }
+  }
+  auto byPath = routes.find(request.path);
+  if (byPath == routes.end()) {
+    SendJson(response, 404, ErrorReply(ErrorShape::Envelope, 404, "No such endpoint"));
+    return;
+  }
+  auto route = byPath->second.find(method);
+  if (route == byPath->second.end()) {
+    SendJson(response, 405,
+             ErrorReply(ErrorShape::Envelope, 405, "This endpoint does not take this method"));
+    return;
+  }
+  const Route& r = route->second;
+  int status = 200;
+  nlohmann::json body;
+  try {
+    body = Run(r, request, status);
+  } catch (const ApiError& error) {
+    status = error.httpStatus;
+    body = ErrorReply(r.shape, error.code, error.what());
+  } catch (const std::exception& error) {
+    spdlog::error("{} {}: {}", request.method, request.path, error.what());
+    status = 500;
+    body = ErrorReply(r.shape, 500, "The server could not complete the request");
+  }
+  SendJson(response, status, body);
+}
+
+nlohmann::json Router::Run(const Route& route, const httplib::Request& request,
+                           int& httpStatus) const {
+  const Settings& settings = context.settings;
+  if (route.root == Root::Main &&
+      !SameSecret(request.get_header_value("secureKey"), settings.clientKey))
+    throw ApiError(401, 401, "Unknown client");
+
+  std::optional<Form> fields;
+  if (route.method == Method::Post) {
+    std::string type = request.get_header_value("Content-Type");
+    if (!request.body.empty() && type.rfind("application/x-www-form-urlencoded", 0) != 0)
+      throw ApiError(415, 415, "The body must be a form (application/x-www-form-urlencoded)");
+    fields = Form::Parse(request.body);
+  } else {
+    size_t question = request.target.find('?');
+    fields = Form::Parse(question == std::string::npos
+                             ? std::string_view{}
+                             : std::string_view(request.target).substr(question + 1));
+  }
+  if (!fields) throw BadRequest("The request's fields are malformed");
+
+  Db& db = Db::ForThisThread(context.databasePath);
+  int64_t now = NowMs();
+  Call call(*fields, db, settings, context.tokens, now);
+
+  if (route.access != Access::None) {
+    std::string header = request.get_header_value("authorization");
+    if (!header.empty() || route.access == Access::Required) {
+      auto token = TokenService::FromBearer(header);
+      if (!token) throw ApiError(401, SessionExpiredCode, "Please sign in first.");
+      auto verified = context.tokens.Verify(*token, now / 1000);
+      if (!verified) throw ApiError(401, SessionExpiredCode, std::string(FailureMessage(verified.failure)));
+      call.user = Accounts::FindById(db, verified.userId);
+      if (!call.user)
+        throw ApiError(401, SessionExpiredCode, "This account no longer exists. Please sign in again.");
+      if (call.user->blocked) throw ApiError(403, BlockedCode, "Your account has been blocked.");
+    }
+  }
+  httpStatus = 200;
+  return route.handler(call);
+}
+
+}  // namespace DevBackend

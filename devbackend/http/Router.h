@@ -1,0 +1,83 @@
+#pragma once
+// Routes by exact path, and the checks every request passes before its endpoint:
+// the client key, the form, the bearer token and the account's standing.
+#include "auth/Tokens.h"
+#include "core/Settings.h"
+#include "http/Call.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace DevBackend {
+
+enum class Method { Get, Post };
+
+// The API root of the game, or the test API root of the direct score and
+// profile requests (served under "test/"; its requests carry no client key).
+enum class Root { Main, Test };
+
+enum class Access {
+  None,      // no account involved
+  Optional,  // an account when a token is sent; a bad token is still refused
+  Required,  // a valid token of an existing, unblocked account
+};
+
+// How a refusal is written so that the endpoint's reply record can read it.
+enum class ErrorShape {
+  Envelope,     // status, response_code, message
+  RafEnvelope,  // the same with the success flag under "Status"
+  TextCode,     // response_code written as text
+  Hosted,       // the envelope plus a "response" record with status, message, status_code
+};
+
+using Handler = std::function<nlohmann::json(Call&)>;
+
+struct Route {
+  Method method;
+  Root root;
+  std::string path;  // relative to its root: "api/profile/fetch"
+  Access access;
+  ErrorShape shape;
+  Handler handler;
+};
+
+struct ServerContext {
+  Settings settings;
+  TokenService tokens;
+  std::string databasePath;
+};
+
+class Router {
+ public:
+  explicit Router(const ServerContext& context) : context(context) {}
+
+  void Add(Route route);
+  // A fixed file (catalogue logos); GET without any header.
+  void AddAsset(const std::string& path, std::string contentType, std::string bytes);
+
+  void Handle(const httplib::Request& request, httplib::Response& response) const;
+
+ private:
+  struct Asset {
+    std::string contentType;
+    std::string bytes;
+  };
+  nlohmann::json Run(const Route& route, const httplib::Request& request, int& httpStatus) const;
+
+  const ServerContext& context;
+  std::map<std::string, std::map<Method, Route>, std::less<>> routes;  // by full path
+  std::map<std::string, Asset, std::less<>> assets;
+};
+
+nlohmann::json ErrorReply(ErrorShape shape, int code, const std::string& message);
+
+}  // namespace DevBackend

@@ -1,0 +1,219 @@
+#include "BackendFixture.h"
+
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace BackendTest {
+
+namespace {
+
+std::string RandomHexText(size_t bytes) {
+  std::random_device device;
+  std::string out;
+  static constexpr char digits[] = "0123456789abcdef";
+  for (size_t i = 0; i < bytes; ++i) {
+    unsigned value = device() & 0xFF;
+    out.push_back(digits[value >> 4]);
+    out.push_back(digits[value & 15]);
+  }
+  return out;
+}
+
+std::unique_ptr<httplib::SSLClient> Client(int port) {
+  auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
+  client->enable_server_certificate_verification(false);
+  client->set_connection_timeout(5);
+  client->set_read_timeout(10);
+  return client;
+}
+
+Reply ToReply(const httplib::Result& result) {
+  if (!result) throw std::runtime_error("request failed: " + httplib::to_string(result.error()));
+  Reply reply;
+  reply.status = result->status;
+  reply.body = nlohmann::json::parse(result->body);
+  return reply;
+}
+
+std::vector<char*> Argv(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+}  // namespace
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+CliResult RunProgram(const std::vector<std::string>& args) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], 1);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    auto argv = Argv(args);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  CliResult result;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, size_t(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string EncodeForm(const Fields& form) {
+  std::string body;
+  for (const auto& [name, value] : form) {
+    if (!body.empty()) body += '&';
+    body += httplib::detail::encode_query_param(name) + "=" + httplib::detail::encode_query_param(value);
+  }
+  return body;
+}
+
+Backend::Backend(Options options) {
+  folder = fs::temp_directory_path() / ("ludo-backend-test-" + RandomHexText(6));
+  fs::create_directories(folder);
+  CliResult certs = RunProgram({"/bin/bash", LUDO_GEN_DEV_CERTS, (folder / "certs").string()});
+  if (certs.exitCode != 0) throw std::runtime_error("gen-dev-certs failed");
+  clientKey = RandomHexText(32);
+  tokenSecret = RandomHexText(32);
+  std::ofstream(folder / "backend.toml") << "[server]\nlisten = \"127.0.0.1\"\nport = 0\nthreads = 8\n"
+                                         << "cert = \"certs/cert.pem\"\nkey = \"certs/key.pem\"\n"
+                                         << "[storage]\ndata_dir = \"data\"\n"
+                                         << "[security]\nclient_key = \"" << clientKey << "\"\n"
+                                         << "token_secret = \"" << tokenSecret << "\"\n"
+                                         << "[app]\nversion = \"1.2.0\"\ntest_api = "
+                                         << (options.testApi ? "true" : "false") << "\n";
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+  std::string config = (folder / "backend.toml").string();
+  std::string log = (folder / "server.log").string();
+  pid = fork();
+  if (pid == 0) {
+    dup2(pipeEnds[1], 1);
+    int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    std::vector<std::string> args = {LUDO_BACKEND_EXE, "serve", "--config", config};
+    auto argv = Argv(args);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  // The first line says where it listens.
+  std::string line;
+  char c;
+  while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') line.push_back(c);
+  close(pipeEnds[0]);
+  auto colon = line.rfind(':');
+  if (line.rfind("listening on https://", 0) != 0 || colon == std::string::npos)
+    throw std::runtime_error("ludo-backend did not start: " + Slurp(log));
+  port = std::stoi(line.substr(colon + 1));
+}
+
+Backend::~Backend() {
+  if (pid > 0) {
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+Reply Backend::Get(const std::string& pathAndQuery, const std::string& authorization) const {
+  return Raw("GET", pathAndQuery, {{"secureKey", clientKey}, {"authorization", authorization}});
+}
+
+Reply Backend::Post(const std::string& path, const Fields& form,
+                    const std::string& authorization) const {
+  return Raw("POST", path, {{"secureKey", clientKey}, {"authorization", authorization}},
+             EncodeForm(form), "application/x-www-form-urlencoded");
+}
+
+Reply Backend::Raw(const std::string& method, const std::string& path,
+                   const std::vector<std::pair<std::string, std::string>>& headers,
+                   const std::string& body, const std::string& contentType) const {
+  auto client = Client(port);
+  httplib::Headers h;
+  for (const auto& [name, value] : headers) h.emplace(name, value);
+  if (method == "GET") return ToReply(client->Get(path.c_str(), h));
+  if (method == "POST")
+    return ToReply(client->Post(path.c_str(), h, body,
+                                contentType.empty() ? "text/plain" : contentType.c_str()));
+  if (method == "PUT") return ToReply(client->Put(path.c_str(), h, body, "text/plain"));
+  throw std::invalid_argument(method);
+}
+
+std::string Backend::SignIn() const {
+  Reply reply = Post("/api/auth/guest", {});
+  if (reply.status != 200) throw std::runtime_error("sign-in failed: " + reply.body.dump());
+  return "Bearer " + reply.body["jwt"].get<std::string>();
+}
+
+std::string Backend::UserId(const std::string& authorization) const {
+  return Get("/api/profile/fetch", authorization).body["data"]["_id"].get<std::string>();
+}
+
+CliResult Backend::Cli(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {LUDO_BACKEND_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  argv.push_back("--config");
+  argv.push_back((folder / "backend.toml").string());
+  return RunProgram(argv);
+}
+
+std::string Backend::Snapshot() const {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string dump;
+  for (const char* table : {"users", "transactions", "xp_events", "devices", "matches", "contests",
+                            "contest_uploads", "contest_timeouts", "voucher_orders", "prizes",
+                            "prize_awards"}) {
+    std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1";
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    dump += table;
+    dump += ":\n";
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        const unsigned char* text = sqlite3_column_text(statement, c);
+        dump += text ? reinterpret_cast<const char*>(text) : "NULL";
+        dump += '|';
+      }
+      dump += '\n';
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return dump;
+}
+
+}  // namespace BackendTest

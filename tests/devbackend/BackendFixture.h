@@ -1,0 +1,74 @@
+#pragma once
+// The real ludo-backend on a loopback port with its own certificate, settings
+// and SQLite database in a temporary folder, and a small HTTPS client for it.
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace BackendTest {
+
+namespace fs = std::filesystem;
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct Reply {
+  int status = 0;  // HTTP status
+  nlohmann::json body;
+};
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;
+};
+
+class Backend {
+ public:
+  struct Options {
+    bool testApi = false;
+  };
+  explicit Backend(Options options);
+  Backend() : Backend(Options{}) {}
+  ~Backend();
+
+  int port = 0;
+  std::string clientKey;
+  std::string tokenSecret;
+  fs::path folder;
+  fs::path DatabasePath() const { return folder / "data" / "ludo-backend.sqlite3"; }
+
+  // A request of the game: "secureKey" and "authorization" headers as the game sends them.
+  Reply Get(const std::string& pathAndQuery, const std::string& authorization = "") const;
+  Reply Post(const std::string& path, const Fields& form, const std::string& authorization = "") const;
+  // Anything else: explicit headers, raw body.
+  Reply Raw(const std::string& method, const std::string& path,
+            const std::vector<std::pair<std::string, std::string>>& headers,
+            const std::string& body = "", const std::string& contentType = "") const;
+
+  // A new guest: returns "Bearer <token>".
+  std::string SignIn() const;
+  std::string UserId(const std::string& authorization) const;
+
+  // Runs the ludo-backend command line against this server's settings.
+  CliResult Cli(const std::vector<std::string>& args) const;
+
+  // A text dump of every table that holds player data, to prove nothing changed.
+  std::string Snapshot() const;
+
+ private:
+  pid_t pid = -1;
+};
+
+// Form body encoding as the game does it.
+std::string EncodeForm(const Fields& form);
+std::string Slurp(const fs::path& file);
+// Runs a program; its standard output is returned.
+CliResult RunProgram(const std::vector<std::string>& argv);
+
+}  // namespace BackendTest

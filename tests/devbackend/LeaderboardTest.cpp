@@ -1,0 +1,151 @@
+// Leaderboards and rank, prize pools and rules, prizes won and claimed, referrals.
+#include "BackendFixture.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace BackendTest {
+namespace {
+
+// Players whose experience points are set through the test API.
+std::vector<std::string> PlayersWithXp(const Backend& backend, const std::vector<int>& xp) {
+  std::vector<std::string> tokens;
+  for (int points : xp) {
+    tokens.push_back(backend.SignIn());
+    Reply reply = backend.Raw("POST", "/test/api/reward/updateXp", {{"Authorization", tokens.back()}},
+                              "userXp=" + std::to_string(points), "application/x-www-form-urlencoded");
+    EXPECT_EQ(reply.body["response_code"], 200) << reply.body;
+  }
+  return tokens;
+}
+
+std::string Tomorrow() {
+  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + std::chrono::hours(24));
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
+  return text;
+}
+
+TEST(Leaderboards, RankByExperienceWithOwnRankAndPaging) {
+  Backend backend({.testApi = true});
+  // 33 ranked players: the i-th has 1000 - 10 i points; one blocked; one without points.
+  std::vector<int> xp;
+  for (int i = 0; i < 33; ++i) xp.push_back(1000 - 10 * i);
+  auto ranked = PlayersWithXp(backend, xp);
+  auto blocked = PlayersWithXp(backend, {5000});
+  ASSERT_EQ(backend.Cli({"user", "block", backend.UserId(blocked[0])}).exitCode, 0);
+  std::string idle = backend.SignIn();
+
+  for (const char* filter : {"daily", "weekly", "monthly", "allTime", "alltime"}) {
+    Reply first = backend.Get(std::string("/api/reward/listLeaderboard?filter=") + filter + "&page=0&limit=30", idle);
+    ASSERT_EQ(first.body["response_code"], 200) << filter << first.body;
+    const auto& rows = first.body["data"];
+    ASSERT_EQ(rows.size(), 30u) << filter;
+    EXPECT_EQ(rows[0]["userXp"], 1000);
+    EXPECT_EQ(rows[0]["rank"], 1);
+    EXPECT_EQ(rows[29]["rank"], 30);
+    EXPECT_EQ(rows[1]["_id"], backend.UserId(ranked[1]));
+    EXPECT_LT(first.body["currentTime"].get<std::string>(), first.body["todayEndTime"].get<std::string>());
+    // Load more continues after the first page of 30.
+    Reply more = backend.Get(std::string("/api/reward/listLeaderboard?filter=") + filter + "&page=1&limit=50", idle);
+    ASSERT_EQ(more.body["data"].size(), 3u) << filter;
+    EXPECT_EQ(more.body["data"][0]["rank"], 31);
+    EXPECT_EQ(more.body["data"][2]["userXp"], 680);
+  }
+  Reply mine = backend.Get("/api/profile/myRank?filter=weekly", ranked[4]);
+  EXPECT_EQ(mine.body["data"][0]["rank"], 5);
+  EXPECT_EQ(mine.body["data"][0]["userXp"], 960);
+  Reply unranked = backend.Get("/api/profile/myRank?filter=daily", idle);
+  EXPECT_EQ(unranked.body["data"][0]["rank"], 34);
+  EXPECT_EQ(unranked.body["data"][0]["userXp"], 0);
+  EXPECT_EQ(backend.Get("/api/reward/listLeaderboard?filter=yearly&page=0&limit=30", idle).body["response_code"], 400);
+}
+
+TEST(Leaderboards, PrizePoolsAndRules) {
+  Backend backend;
+  std::string token = backend.SignIn();
+  for (const char* filter : {"daily", "weekly", "monthly", "allTime"}) {
+    Reply pool = backend.Get(std::string("/api/profile/getPrizePool?filter=") + filter, token);
+    ASSERT_EQ(pool.body["data"].size(), 4u) << filter;
+    EXPECT_EQ(pool.body["data"][0]["from"], 1);
+    EXPECT_EQ(pool.body["data"][0]["to"], 1);
+    EXPECT_GT(pool.body["data"][0]["gamerCash"], pool.body["data"][1]["gamerCash"]);
+  }
+  std::string rules = backend.Get("/api/profile/getLeaderboardRules", token).body["data"]["leaderboard_rules"];
+  size_t pieces = 1;
+  for (size_t at = rules.find("/n"); at != std::string::npos; at = rules.find("/n", at + 2)) ++pieces;
+  EXPECT_EQ(pieces, 5u);
+  EXPECT_EQ(rules.find('\n'), std::string::npos);
+}
+
+TEST(Prizes, AClosedBoardPaysItsRanksOnceAndEachPrizeIsClaimedOnce) {
+  Backend backend({.testApi = true});
+  auto players = PlayersWithXp(backend, {300, 200, 100});
+  EXPECT_TRUE(backend.Get("/api/reward/getRewards", players[0]).body["data"].empty());
+
+  CliResult award = backend.Cli({"leaderboard", "award", "daily", "--at", Tomorrow()});
+  ASSERT_EQ(award.exitCode, 0) << award.out;
+  EXPECT_NE(award.out.find("3 prizes"), std::string::npos) << award.out;
+  EXPECT_NE(backend.Cli({"leaderboard", "award", "daily", "--at", Tomorrow()}).out.find("already"), std::string::npos);
+
+  const int expected[] = {100, 50, 25};  // the daily bands for ranks 1, 2, 3
+  for (int i = 0; i < 3; ++i) {
+    Reply won = backend.Get("/api/reward/getRewards", players[i]);
+    ASSERT_EQ(won.body["data"].size(), 1u) << won.body;
+    EXPECT_EQ(won.body["data"][0]["gamerCash_ammount"], expected[i]);
+  }
+  std::string prize = backend.Get("/api/reward/getRewards", players[1]).body["data"][0]["_id"];
+  EXPECT_EQ(backend.Post("/api/reward/claimRewards", {{"rewardId", prize}}, players[0]).body["response_code"], 404)
+      << "someone else's prize";
+  Reply claim = backend.Post("/api/reward/claimRewards", {{"rewardId", prize}}, players[1]);
+  ASSERT_EQ(claim.body["response_code"], 200) << claim.body;
+  EXPECT_EQ(claim.body["response"]["updated_gc"], 50);
+  EXPECT_EQ(backend.Post("/api/reward/claimRewards", {{"rewardId", prize}}, players[1]).body["response_code"], 409);
+
+  EXPECT_TRUE(backend.Get("/api/reward/getRewards", players[1]).body["data"].empty());
+  Reply claimed = backend.Get("/api/reward/getClaimedReward", players[1]);
+  ASSERT_EQ(claimed.body["data"].size(), 1u);
+  EXPECT_EQ(claimed.body["data"][0]["gamerCash"], "50");
+  Reply history = backend.Get("/api/game/listTransactions?filter=leaderboardReward&page=0&limit=20", players[1]);
+  ASSERT_EQ(history.body["data"].size(), 1u);
+  EXPECT_EQ(history.body["data"][0]["cointType"], 1);
+}
+
+TEST(Referral, ACodeRewardsBothOnceAndEachAccountUsesOneCode) {
+  Backend backend;
+  std::string owner = backend.SignIn(), friendOne = backend.SignIn(), friendTwo = backend.SignIn();
+  std::string code = backend.Get("/api/profile/fetch", owner).body["data"]["referralCode"];
+  std::string otherCode = backend.Get("/api/profile/fetch", friendTwo).body["data"]["referralCode"];
+
+  Reply used = backend.Post("/api/auth/verifyreferral", {{"referralCode", code}}, friendOne);
+  ASSERT_EQ(used.body["response_code"], 200) << used.body;
+  EXPECT_EQ(used.body["Status"], true);
+  EXPECT_EQ(used.body["updatedCoins"], 2000);
+  EXPECT_EQ(used.body["message"], "1000");
+  EXPECT_EQ(backend.Get("/api/profile/fetch", owner).body["data"]["numOfCoins"], 1500);
+
+  std::string before = backend.Snapshot();
+  const struct {
+    std::string code;
+    const std::string* player;
+    int expected;
+  } refused[] = {
+      {otherCode, &friendOne, 409},     // a second code for the same account
+      {code, &owner, 400},              // one's own
+      {code.substr(0, 9), &friendTwo, 400},
+      {"ZZZZZZZZZZ", &friendTwo, 404},
+  };
+  for (const auto& r : refused) {
+    Reply reply = backend.Post("/api/auth/verifyreferral", {{"referralCode", r.code}}, *r.player);
+    EXPECT_EQ(reply.body["response_code"], r.expected) << r.code;
+    EXPECT_EQ(reply.body["Status"], false);
+  }
+  EXPECT_EQ(backend.Snapshot(), before);
+  // Codes are read without regard to letter case.
+  std::string lower = code;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(backend.Post("/api/auth/verifyreferral", {{"referralCode", lower}}, friendTwo).body["response_code"], 200);
+}
+
+}  // namespace
+}  // namespace BackendTest

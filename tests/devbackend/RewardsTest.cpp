@@ -1,0 +1,169 @@
+// Spin wheel credits, gift advertisements, coin conversion and store-mode matches.
+#include "BackendFixture.h"
+
+namespace BackendTest {
+namespace {
+
+Fields Credit(int64_t coins, bool isAds, bool isSeenAds) {
+  return {{"numOfCoins", std::to_string(coins)},
+          {"isAds", isAds ? "true" : "false"},
+          {"isSeenAds", isSeenAds ? "true" : "false"}};
+}
+
+int64_t Coins(const Backend& backend, const std::string& token) {
+  return backend.Get("/api/profile/fetch", token).body["data"]["numOfCoins"].get<int64_t>();
+}
+
+TEST(SpinWheel, CreditsOnlyTheDrawnPrizeAndDoublesAFreeSpinOnce) {
+  Backend backend;
+  std::string token = backend.SignIn();
+  Reply wheel = backend.Get("/api/auth/getSpinWheel", token);
+  ASSERT_EQ(wheel.body["response_code"], 200) << wheel.body;
+  const auto& state = wheel.body["response"];
+  ASSERT_EQ(state["spin"].size(), 8u);
+  EXPECT_EQ(state["free_spin_left"], 1);
+  EXPECT_EQ(state["ads_spin_left"], 3);
+  EXPECT_EQ(state["showSpin"], true);
+  int winning = state["winningNumber"];
+  ASSERT_GE(winning, 1);
+  ASSERT_LE(winning, 8);
+  int64_t prize = state["spin"][winning - 1];
+  int64_t other = state["spin"][winning % 8];
+
+  // Anything but the drawn prize is refused and changes nothing.
+  std::string before = backend.Snapshot();
+  for (const Fields& wrong : {Credit(prize + 1, false, false), Credit(other, false, false),
+                              Credit(prize, true, true), Credit(prize, false, true)})
+    EXPECT_EQ(backend.Post("/api/reward/updateSpinCoins", wrong, token).body["response_code"], 400)
+        << EncodeForm(wrong);
+  EXPECT_EQ(backend.Snapshot(), before);
+
+  Reply free = backend.Post("/api/reward/updateSpinCoins", Credit(prize, false, false), token);
+  ASSERT_EQ(free.body["response_code"], 200) << free.body;
+  EXPECT_EQ(free.body["updatedCoins"], 1000 + prize);
+  EXPECT_EQ(backend.Post("/api/reward/updateSpinCoins", Credit(prize, false, false), token).body["response_code"], 400)
+      << "only one free spin a day";
+
+  // Doubling: the same prize once more, once.
+  EXPECT_EQ(backend.Post("/api/reward/updateSpinCoins", Credit(prize * 2, false, true), token).body["response_code"], 400);
+  EXPECT_EQ(backend.Post("/api/reward/updateSpinCoins", Credit(prize, false, true), token).body["updatedCoins"],
+            1000 + 2 * prize);
+  EXPECT_EQ(backend.Post("/api/reward/updateSpinCoins", Credit(prize, false, true), token).body["response_code"], 400);
+
+  // The wheel lands every spin of one opening on the segment it opened with.
+  Reply ad = backend.Post("/api/reward/updateSpinCoins", Credit(prize, true, false), token);
+  EXPECT_EQ(ad.body["updatedCoins"], 1000 + 3 * prize);
+  EXPECT_EQ(backend.Post("/api/reward/updateSpinCoins", Credit(prize, false, true), token).body["response_code"], 400)
+      << "an advertisement spin cannot be doubled";
+
+  // Reopening draws again; the remaining advertisement spins run out.
+  for (int left = 2; left >= 1; --left) {
+    Reply again = backend.Get("/api/auth/getSpinWheel", token);
+    EXPECT_EQ(again.body["response"]["free_spin_left"], 0);
+    EXPECT_EQ(again.body["response"]["ads_spin_left"], left);
+    int n = again.body["response"]["winningNumber"];
+    EXPECT_EQ(backend.Post("/api/reward/updateSpinCoins",
+                           Credit(again.body["response"]["spin"][n - 1], true, false), token)
+                  .body["response_code"],
+              200);
+  }
+  Reply done = backend.Get("/api/auth/getSpinWheel", token);
+  EXPECT_EQ(done.body["response"]["showSpin"], false);
+  int n = done.body["response"]["winningNumber"];
+  EXPECT_EQ(backend.Post("/api/reward/updateSpinCoins", Credit(done.body["response"]["spin"][n - 1], true, false), token)
+                .body["response_code"],
+            400);
+  Reply spins = backend.Get("/api/game/listTransactions?filter=spinWheel&page=0&limit=20", token);
+  EXPECT_EQ(spins.body["data"].size(), 5u);  // free, doubling, three advertisement spins
+}
+
+TEST(GiftAds, FiveADayWithServerChosenCoins) {
+  Backend backend;
+  std::string token = backend.SignIn();
+  int64_t balance = 1000;
+  for (int left = 4; left >= 0; --left) {
+    Reply gift = backend.Post("/api/reward/updateAdsCoins", {}, token);
+    ASSERT_EQ(gift.body["response_code"], 200) << gift.body;
+    int64_t won = gift.body["response"]["youWon"];
+    EXPECT_TRUE(won >= 10 && won <= 50 && won % 10 == 0) << won;
+    balance += won;
+    EXPECT_EQ(gift.body["response"]["updatedCoins"], balance);
+    EXPECT_EQ(gift.body["response"]["adsLeft"], left);
+  }
+  EXPECT_EQ(backend.Post("/api/reward/updateAdsCoins", {}, token).body["response_code"], 400);
+  Reply profile = backend.Get("/api/profile/fetch", token);
+  EXPECT_EQ(profile.body["data"]["adsLeft"], 0);
+  EXPECT_EQ(profile.body["data"]["numOfCoins"], balance);
+}
+
+TEST(Conversion, WholeHundredsWithinTheBalance) {
+  Backend backend;
+  std::string token = backend.SignIn();  // 1000 coins
+  const struct {
+    const char* typed;
+    int code;
+    int64_t coins, gamerCash;  // after, when accepted
+  } cases[] = {
+      {"0", 400, 0, 0},      {"-100", 400, 0, 0}, {"250", 400, 0, 0}, {"99", 400, 0, 0},
+      {"1100", 400, 0, 0},   {"abc", 400, 0, 0},  {"", 400, 0, 0},    {"0300", 200, 700, 3},
+      {"700", 200, 0, 10},   {"100", 400, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::string before = backend.Snapshot();
+    Reply reply = backend.Post("/api/reward/changeCoinIntoGamerCash", {{"numOfCoins", c.typed}}, token);
+    ASSERT_EQ(reply.body["response_code"], c.code) << c.typed << ": " << reply.body;
+    if (c.code == 200) {
+      EXPECT_EQ(reply.body["updatedCoins"], c.coins) << c.typed;
+      EXPECT_EQ(reply.body["updatedGamerCash"], c.gamerCash) << c.typed;
+    } else {
+      EXPECT_EQ(backend.Snapshot(), before) << c.typed;
+    }
+  }
+  Reply history = backend.Get("/api/game/listTransactions?filter=all&page=0&limit=2", token);
+  EXPECT_EQ(history.body["data"][0]["transactionType"], 13);  // GAMERCASH_CONVERSION
+  EXPECT_EQ(history.body["data"][0]["cointType"], 1);
+  EXPECT_EQ(history.body["data"][0]["ammount"], 7);
+  EXPECT_EQ(history.body["data"][1]["cointType"], 0);
+  EXPECT_EQ(history.body["data"][1]["ammount"], 700);
+}
+
+TEST(StoreMatch, StakeIsDebitedAndEachMatchSettledOnce) {
+  Backend backend;
+  std::string token = backend.SignIn();
+  auto join = [&](int stake) {
+    return backend.Post("/api/game/gameDetails", {{"perPersonAmount", std::to_string(stake)}, {"roomCode", "R1"}},
+                        token);
+  };
+  Reply first = join(500);
+  ASSERT_EQ(first.body["response_code"], 200) << first.body;
+  EXPECT_EQ(first.body["data"]["numOfCoins"], 500);
+  std::string match = first.body["data"]["_id"];
+  auto report = [&](const char* path, int coins, const std::string& roomId) {
+    return backend.Post(path, {{"numOfCoins", std::to_string(coins)}, {"tokenCaptured", "2"}, {"roomId", roomId}},
+                        token);
+  };
+  EXPECT_EQ(report("/api/reward/updateWins", 5000, match).body["response_code"], 400);  // not 2 x stake
+  Reply win = report("/api/reward/updateWins", 1000, match);
+  ASSERT_EQ(win.body["response_code"], 200) << win.body;
+  EXPECT_EQ(win.body["data"]["numOfCoins"], 1500);
+  EXPECT_EQ(win.body["data"]["totalWins"], 1);
+  EXPECT_EQ(win.body["data"]["userXp"], 50);
+  EXPECT_EQ(report("/api/reward/updateWins", 1000, match).body["response_code"], 409);
+  EXPECT_EQ(report("/api/reward/updateLoss", 500, "MCHnothing").body["response_code"], 404);
+
+  std::string second = join(500).body["data"]["_id"];
+  Reply loss = report("/api/reward/updateLoss", 500, second);
+  EXPECT_EQ(loss.body["data"]["numOfCoins"], 1000);
+  EXPECT_EQ(loss.body["data"]["totalLosses"], 1);
+  EXPECT_EQ(loss.body["data"]["userXp"], 60);
+
+  std::string third = join(300).body["data"]["_id"];
+  EXPECT_EQ(backend.Post("/api/game/cancelGame", {{"roomId", third}}, token).body["response_code"], 200);
+  EXPECT_EQ(backend.Post("/api/game/cancelGame", {{"roomId", third}}, token).body["response_code"], 409);
+  EXPECT_EQ(Coins(backend, token), 1000);  // refunded
+  EXPECT_EQ(join(5000).body["response_code"], 400);  // beyond the balance
+  EXPECT_EQ(backend.Get("/api/profile/fetch", token).body["data"]["totalOpponentCaptured"], 4);
+}
+
+}  // namespace
+}  // namespace BackendTest
