@@ -58,6 +58,10 @@ void RoomClient::Report(F&& call) {
 void RoomClient::Poll(std::int64_t nowMs) {
     now_ = nowMs;
     inPoll_ = true;
+    if (clockPending_) {
+        lastHeardMs_ = now_;
+        clockPending_ = false;
+    }
     while (!deferred_.empty()) {
         auto report = std::move(deferred_.front());
         deferred_.pop_front();
@@ -92,6 +96,7 @@ void RoomClient::Open(const std::string& address, ClientState state) {
     linkOpen_ = false;
     serverCause_ = DisconnectCause::None;
     lastHeardMs_ = now_;
+    clockPending_ = !inPoll_;
     outbox_.clear();
     TransportOpen(address);
 }

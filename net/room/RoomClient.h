@@ -99,6 +99,7 @@ private:
     DisconnectCause serverCause_ = DisconnectCause::None;  // what the server said before closing
     bool linkOpen_ = false;
     bool inPoll_ = false;
+    bool clockPending_ = false;  // the time-out of a new link starts at the next Poll
     int quietLobbyReplies_ = 0;  // lobby re-entries after a redirect, not reported
     std::string outbox_;
     std::int64_t now_ = 0, lastHeardMs_ = 0, lastPingMs_ = 0;

@@ -2,6 +2,7 @@
 // msgpack form of the protocol messages. A WebSocket message carries one or
 // more of them back to back; Decode* reads one at `offset` and advances it.
 #include "Messages.h"
+#include "RoomValue.h"
 
 #include <msgpack.hpp>
 

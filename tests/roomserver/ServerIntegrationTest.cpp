@@ -1,0 +1,257 @@
+// The real server over loopback, driven by the real client library.
+#include "ServerProcess.h"
+#include "net/room/WsRoomClient.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace Ludo::Room::Testing {
+namespace {
+
+using namespace Ludo::Net;
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Records what a client reports.
+struct Log : RoomServiceListener {
+    std::vector<std::string> lines;
+    std::vector<RoomEvent> events;
+    std::vector<std::string> scenes;
+    DisconnectCause cause = DisconnectCause::None;
+    bool master = false, joined = false;
+    void OnConnectedToMaster() override { master = true; lines.push_back("master"); }
+    void OnJoinedRoom() override { joined = true; lines.push_back("joined"); }
+    void OnPlayerEnteredRoom(const Player& p) override { lines.push_back("entered " + std::to_string(p.actorNumber)); }
+    void OnPlayerLeftRoom(const Player& p) override { lines.push_back("left " + std::to_string(p.actorNumber)); }
+    void OnPlayerActivityChanged(const Player& p) override {
+        lines.push_back((p.isInactive ? "inactive " : "active ") + std::to_string(p.actorNumber));
+    }
+    void OnDisconnected(DisconnectCause c) override { cause = c; lines.push_back(std::string("disconnected ") + ToString(c)); }
+    void OnEvent(const RoomEvent& e) override { events.push_back(e); }
+    void OnLoadScene(const std::string& s) override { scenes.push_back(s); }
+    bool Saw(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+};
+
+struct Device {
+    WsRoomClient client;
+    Log log;
+    explicit Device(const std::string& address, std::int32_t timeoutMs = 10000, std::string appId = "test") {
+        client.AddListener(&log);
+        AppSettings s;
+        s.appId = std::move(appId);
+        s.appVersion = "1";
+        s.serverAddress = address;
+        s.pingIntervalMs = 200;
+        s.timeoutMs = timeoutMs;
+        client.ConnectUsingSettings(s);
+    }
+};
+
+bool PollUntil(std::vector<Device*> devices, const std::function<bool()>& done, int limitMs = 5000) {
+    auto until = NowMs() + limitMs;
+    while (NowMs() < until) {
+        for (auto* d : devices) d->client.Poll(NowMs());
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Two devices in one room, the first the creator.
+void MeetIn(Device& a, Device& b, const std::string& room, RoomOptions options = {true, true, 2, 0}) {
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return a.log.master && b.log.master; }));
+    a.client.JoinOrCreateRoom(room, options);
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return a.log.joined; }));
+    b.client.JoinOrCreateRoom(room, options);
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.log.joined && a.client.PlayerCount() == 2; }));
+}
+
+TEST(ServerIntegration, TwoClientsRelayEventsAcrossWorkers) {
+    ServerProcess server({"--threads", "3"});  // rooms live on different workers: joins are redirected
+    Device a(server.Address()), b(server.Address());
+    a.client.SetAutomaticallySyncScene(true);
+    b.client.SetAutomaticallySyncScene(true);
+    MeetIn(a, b, "duel");
+    EXPECT_TRUE(a.client.IsMasterClient());
+    EXPECT_EQ(b.client.LocalActorNumber(), 2);
+    EXPECT_EQ(b.client.NextPlayer(2)->actorNumber, 1);
+
+    for (int i = 0; i < 50; ++i)
+        a.client.RaiseEvent(2, RoomArray{RoomValue(i), RoomValue(i / 15.0f), RoomValue("GM1"), RoomValue(true),
+                                         RoomValue(PlayerRef{2})});
+    b.client.RaiseEvent(9, RoomValue(0));  // a bare value
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.log.events.size() == 50 && a.log.events.size() == 1; }));
+    for (int i = 0; i < 50; ++i) {
+        const auto& e = b.log.events[i];
+        EXPECT_EQ(e.senderActor, 1);
+        EXPECT_EQ(*e.content.AsArray()->at(0).AsInt(), i);
+        EXPECT_EQ(e.content.AsArray()->at(4).AsPlayer()->actorNumber, 2);
+    }
+    EXPECT_EQ(a.log.events[0].code, 9);
+    EXPECT_EQ(*a.log.events[0].content.AsInt(), 0);
+
+    a.client.LoadSceneForAll("ZorvaniLudo");
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return !b.log.scenes.empty() && !a.log.scenes.empty(); }));
+    EXPECT_EQ(b.log.scenes[0], "ZorvaniLudo");
+    EXPECT_EQ(server.Stop(), 0);  // clean exit on SIGTERM
+}
+
+TEST(ServerIntegration, CutOffClientIsSeenInactiveThenLeft) {
+    ServerProcess server({"--timeout-ms", "600", "--ping-interval-ms", "200"});
+    Device a(server.Address()), b(server.Address());
+    MeetIn(a, b, "cut", {true, true, 2, 1000});
+    b.client.SimulateNetworkLoss(true);
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return a.log.Saw("inactive 2"); }, 3000));
+    EXPECT_FALSE(a.log.Saw("left 2"));
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return a.log.Saw("left 2"); }, 3000));
+    EXPECT_EQ(a.client.PlayerCount(), 1);
+    EXPECT_EQ(a.log.cause, DisconnectCause::None);
+}
+
+TEST(ServerIntegration, DroppedClientRejoinsWithItsActorNumber) {
+    ServerProcess server({"--timeout-ms", "600", "--ping-interval-ms", "200", "--threads", "2"});
+    Device a(server.Address()), b(server.Address(), 1000);
+    MeetIn(a, b, "back", {true, true, 2, 10000});
+    b.client.SimulateNetworkLoss(true);
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.log.cause == DisconnectCause::ServerTimeout; }, 3000));
+    ASSERT_TRUE(a.log.Saw("inactive 2"));
+    b.log.joined = false;
+    ASSERT_TRUE(b.client.ReconnectAndRejoin());
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.log.joined && a.log.Saw("active 2"); }));
+    EXPECT_EQ(b.client.LocalActorNumber(), 2);
+    a.client.RaiseEvent(1, RoomArray{RoomValue(6)});
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return !b.log.events.empty(); }));
+}
+
+TEST(ServerIntegration, StoppedServerGivesAServerTimeout) {
+    ServerProcess server;
+    Device a(server.Address(), 800);
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.master; }));
+    server.Pause();
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.cause != DisconnectCause::None; }, 3000));
+    EXPECT_EQ(a.log.cause, DisconnectCause::ServerTimeout);
+    EXPECT_EQ(a.client.State(), ClientState::Disconnected);
+    server.Resume();
+}
+
+TEST(ServerIntegration, UnknownApplicationIsRefused) {
+    ServerProcess server;
+    Device a(server.Address(), 10000, "someone-else");
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.cause != DisconnectCause::None; }));
+    EXPECT_EQ(a.log.cause, DisconnectCause::InvalidApplication);
+    EXPECT_FALSE(a.log.master);
+}
+
+// A bare WebSocket peer that can send anything.
+struct RawPeer {
+    net::io_context ioc;
+    websocket::stream<beast::tcp_stream> ws{ioc};
+    explicit RawPeer(std::uint16_t port) {
+        beast::get_lowest_layer(ws).connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+        ws.handshake("127.0.0.1", "/");
+        ws.binary(true);
+        std::string hello;
+        EncodeClient(In::Hello{"test", "1", "", ""}, hello);
+        ws.write(net::buffer(hello));
+    }
+    // Reads until the server closes; returns the code of its Disconnected message.
+    ErrorCode ReadUntilClosed(websocket::close_code& closeCode) {
+        beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(5));
+        ErrorCode said = ErrorCode::Ok;
+        msgpack::zone zone;
+        for (;;) {
+            beast::flat_buffer in;
+            beast::error_code ec;
+            ws.read(in, ec);
+            if (ec) break;
+            auto data = in.cdata();
+            std::string_view bytes(static_cast<const char*>(data.data()), data.size());
+            for (std::size_t offset = 0; offset < bytes.size();) {
+                ServerMessage m;
+                if (DecodeServer(bytes, offset, m, zone) != ErrorCode::Ok) break;
+                if (auto* d = std::get_if<Out::Disconnected>(&m)) said = d->code;
+            }
+        }
+        closeCode = static_cast<websocket::close_code>(ws.reason().code);
+        return said;
+    }
+};
+
+struct BadInputCase {
+    const char* name;
+    std::function<void(RawPeer&)> send;
+    ErrorCode said;
+    websocket::close_code closeCode;
+};
+
+class BadInput : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BadInput, ClosesThatConnectionOnlyWithAnError) {
+    ServerProcess server({"--threads", "1"});  // everyone on one worker: nobody else may notice
+    Device a(server.Address()), b(server.Address());
+    MeetIn(a, b, "calm");
+    RawPeer bad(server.Port());
+    GetParam().send(bad);
+    websocket::close_code code{};
+    EXPECT_EQ(bad.ReadUntilClosed(code), GetParam().said);
+    EXPECT_EQ(code, GetParam().closeCode);
+
+    a.client.RaiseEvent(1, RoomArray{RoomValue(3)});
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.log.events.size() == 1; }));
+    EXPECT_EQ(a.client.State(), ClientState::Joined);
+}
+
+std::string Bytes(std::initializer_list<int> bytes) {
+    std::string s;
+    for (int b : bytes) s.push_back(static_cast<char>(b));
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerIntegration, BadInput, ::testing::Values(
+    BadInputCase{"Oversized", [](RawPeer& p) { p.ws.write(net::buffer(std::string(9000, '\x90'))); },
+                 ErrorCode::MessageTooBig, websocket::close_code::too_big},
+    BadInputCase{"MalformedMsgpack", [](RawPeer& p) { p.ws.write(net::buffer(Bytes({0x93, 0x09, 0xc1}))); },
+                 ErrorCode::MalformedMessage, websocket::close_code::protocol_error},
+    BadInputCase{"UnknownOp", [](RawPeer& p) { p.ws.write(net::buffer(Bytes({0x91, 0x63}))); },
+                 ErrorCode::UnknownOp, websocket::close_code::protocol_error},
+    BadInputCase{"Flood", [](RawPeer& p) {
+                     std::string pings;
+                     for (int i = 0; i < 600; ++i) EncodeClient(In::Ping{i}, pings);
+                     p.ws.write(net::buffer(pings));
+                 },
+                 ErrorCode::RateLimited, websocket::close_code::policy_error}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServerIntegration, StatsOnTheSamePort) {
+    ServerProcess server;
+    Device a(server.Address());
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.master; }));
+    net::io_context ioc;
+    beast::tcp_stream stream(ioc);
+    stream.connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), server.Port()));
+    beast::http::request<beast::http::empty_body> req{beast::http::verb::get, "/stats", 11};
+    req.set(beast::http::field::host, "127.0.0.1");
+    beast::http::write(stream, req);
+    beast::flat_buffer buffer;
+    beast::http::response<beast::http::string_body> res;
+    beast::http::read(stream, buffer, res);
+    EXPECT_EQ(res.result(), beast::http::status::ok);
+    for (const char* key : {"\"connections\":1", "\"rooms\":0", "\"messages_in\"", "\"messages_out\"", "\"drops\""})
+        EXPECT_NE(res.body().find(key), std::string::npos) << key << " in " << res.body();
+}
+
+}  // namespace
+}  // namespace Ludo::Room::Testing
