@@ -1,0 +1,119 @@
+#pragma once
+// Spin wheel, coin credits, referral, conversion, gift advertisements, prizes and the
+// transaction list.
+#include <string>
+
+#include "backend/frame/EndpointRequest.h"
+#include "backend/records/LeaderboardRecords.h"
+#include "backend/records/MatchRecords.h"
+#include "backend/records/RewardRecords.h"
+#include "backend/records/SpinRecords.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+class SpinWheelAPI : public EndpointRequest<SpinWheelModel> {
+public:
+    SpinWheelAPI();
+    void FetchSpinWheelData(Runtime::Behaviour& currentBehaviour, Action onSuccessAction);
+private:
+    std::string BASE_URL;
+};
+
+class UpdateSpinWheelAPI : public EndpointRequest<UpdateSpinWheelModel> {
+public:
+    UpdateSpinWheelAPI();
+    void OnUpdateSpin(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, int noOfCoins,
+                      const std::string& isAds, const std::string& isSeenAds);
+private:
+    std::string BASE_URL;
+};
+
+class RAFAPI : public EndpointRequest<RAFModel> {
+public:
+    RAFAPI();
+    void OnReferAFriend(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, const std::string& referralCode);
+private:
+    std::string BASE_URL;
+};
+
+class CoinConversionAPI : public EndpointRequest<CoinConversionModel> {
+public:
+    CoinConversionAPI();
+    void ConvertCoins(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, const std::string& noOfCoins);
+private:
+    std::string BASE_URL;
+};
+
+class GiftsAdsAPI : public EndpointRequest<GiftAdsModel> {
+public:
+    GiftsAdsAPI();
+    void FetchGiftAdsLeft(Runtime::Behaviour& currentBehaviour, Action onSuccessAction);  // empty body
+private:
+    std::string BASE_URL;
+};
+
+class ClaimRewardsAPI : public EndpointRequest<ClaimRewardsModel> {
+public:
+    ClaimRewardsAPI();
+    void ClaimReward(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, const std::string& claimItemID);
+private:
+    std::string BASE_URL;
+};
+
+class RewardsAPI : public EndpointRequest<RewardsModel> {
+public:
+    RewardsAPI();
+    void GetRewardsInfo(Runtime::Behaviour& currentBehaviour, Action onSuccessAction);
+private:
+    std::string BASE_URL;
+};
+
+class ClaimedRewardsAPI : public EndpointRequest<CliamedRewardsModel> {
+public:
+    ClaimedRewardsAPI();
+    void GetClaimedReward(Runtime::Behaviour& currentBehaviour, Action onSuccessAction);
+private:
+    std::string BASE_URL;
+};
+
+class TransactionAPI : public EndpointRequest<TransactionModel> {
+public:
+    TransactionAPI();
+    void FetchTransHistoryData(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
+                               const std::string& filterType, int page, int limit);
+private:
+    std::string BASE_URL;
+};
+
+// The coin update no screen sends.
+struct UserCoinBase {
+    int numOfCoins = 0;
+    int isSpin = 0;
+    int userXp = 0;
+};
+
+class UserCoinUpdateAPI : public EndpointRequest<UserCoinModel> {
+public:
+    UserCoinUpdateAPI();
+    void UpdateUserCoins(Runtime::Behaviour& currentBehaviour, const UserCoinBase& userCoinBase, Action onSuccessAction);
+private:
+    std::string BASE_URL;
+};
+
+class DeductCoinsAPI : public EndpointRequest<CoinDeductionModel> {
+public:
+    DeductCoinsAPI();
+    void OnCoinDeduction(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, int noOfCoins);
+private:
+    std::string BASE_URL;
+};
+
+class TokenCaptureAPI : public EndpointRequest<TokenCaptureModel> {
+public:
+    TokenCaptureAPI();
+    void OnTokenCapture(Runtime::Behaviour& currentBehaviour, Action onSuccessAction);  // empty body
+private:
+    std::string BASE_URL;
+};
+
+}  // namespace Com::Zorvani::Pavrelo
