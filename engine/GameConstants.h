@@ -1,0 +1,93 @@
+#pragma once
+// State that outlives a screen: account, balances, the current match's set-up, what is
+// known of the opponent, capture counters, and the fixed texts. Static fields only, one
+// set per device (thread). Initial values are assigned the first time a field is used;
+// the avatar number is then seeded from the settings store.
+#include <string>
+
+#include "engine/GameEnums.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Object.h"
+#include "runtime/ui/Sprite.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+// The avatar number stored under "Avatar", or 1.
+int StoredAvatar();
+
+class GameConstants {
+public:
+    GameConstants() = delete;
+
+    // Account and identity.
+    static inline thread_local int AvatarNumber = StoredAvatar();
+    static inline thread_local std::string playerID;
+    static inline thread_local std::string playerName;
+    static inline thread_local std::string referralCode;
+    static inline thread_local LoginState loginState = LoginState::None;
+    static inline thread_local bool isSocialLogOut = false;
+    static inline thread_local std::string jwtToken = "";
+    static inline thread_local std::string isPrevLogin;
+    static inline thread_local std::string joiningBonus;
+    static inline thread_local int UserXP = 0;
+
+    // Balances.
+    static inline thread_local int totalCoins = 0;
+    static inline thread_local int gamerCash = 0;
+    static inline thread_local int minBetAmt = 500;
+    static inline thread_local int minCoinConvertAmt = 100;
+    static inline thread_local int winningAmt = 0;
+
+    // Match set-up.
+    static inline thread_local int betAmount = 0;
+    static inline thread_local GamePlayState gamePlayState = GamePlayState::None;
+    static inline thread_local GameClientType gameClientType = GameClientType::PlayStore;
+    static inline thread_local std::string roomName;
+    static inline thread_local std::string roomId;
+    static inline thread_local std::string contestId;
+    static inline thread_local int timerZV = 0;
+    static inline thread_local bool isInConnection = false;
+    static inline thread_local bool isShared = false;
+    static inline thread_local Runtime::Handle<Runtime::Node> QuickPanel;
+    static inline thread_local Runtime::Handle<Runtime::Node> FriendsPanel;
+    static inline thread_local Runtime::Handle<Runtime::Node> WaitingPanel;
+
+    // Opponent.
+    static inline thread_local std::string OpponentID;
+    static inline thread_local std::string OpponentPlayerName;
+    static inline thread_local int OpponentAvatarNumber = 0;
+    static inline thread_local std::string UserPhotoURL = "";
+    static inline thread_local std::string OppPhotoURL;
+    static inline thread_local const Runtime::Sprite* UserPhoto = nullptr;
+    static inline thread_local const Runtime::Sprite* OppPhoto = nullptr;
+
+    // Capture counters.
+    static inline thread_local int TokenCaptured = 0;     // this match, by this player
+    static inline thread_local int TokenGotCaptured = 0;  // this match, of this player
+    static inline thread_local int tokenCaptured = 0;     // reported with a store-mode result
+
+    // Pop-up titles and result headers.
+    static constexpr const char* InvalidLogin = "InValid Login";
+    static constexpr const char* InvalidSpin = "Spin Data";
+    static constexpr const char* InvalidConversion = "Invalid Conversion";
+    static constexpr const char* InvalidProfile = "Invalid Profile";
+    static constexpr const char* InvalidLeaderBoard = "Invalid LeaderBoard";
+    static constexpr const char* TransHistory = "Invalid Transaction";
+    static constexpr const char* GameWin = "Game Win";
+    static constexpr const char* GameLose = "Game Lose";
+    static constexpr const char* GameResult = "Game Result";
+    static constexpr const char* GameLost = "You Lost";
+    static constexpr const char* AutoMoveExhausted = "Auto Move Exhausted";
+    static constexpr const char* Disconnection = "Disconnected";
+
+    // Result reasons sent with every match result.
+    static constexpr const char* ResultType_1 = "1";  // opponent absent past the wait
+    static constexpr const char* ResultType_2 = "2";  // quit button
+    static constexpr const char* ResultType_3 = "3";  // four tokens home
+    static constexpr const char* ResultType_4 = "4";  // cancelled before decided
+    static constexpr const char* ResultType_5 = "5";  // lives lost to time-outs
+    static constexpr const char* ResultType_6 = "6";  // left the waiting lobby
+    static constexpr const char* ResultType_7 = "7";  // connection timed out
+};
+
+}  // namespace Com::Zorvani::Pavrelo

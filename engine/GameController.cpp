@@ -1,0 +1,281 @@
+// The controller's lifecycle, board mechanics and room events.
+#include "engine/GameController.h"
+
+#include <cmath>
+
+#include "engine/Box.h"
+#include "engine/GameConstants.h"
+#include "engine/Marker.h"
+#include "runtime/core/Node.h"
+#include "runtime/platform/Random.h"
+#include "runtime/tweens/TweenManager.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Selectable.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+using Runtime::Ease;
+using Runtime::Routine;
+using Runtime::WaitForSeconds;
+namespace Tween = Runtime::Tween;
+
+thread_local GameController* GameController::GC = nullptr;
+thread_local GameResultState GameController::gameResultState = GameResultState::None;
+
+Runtime::Event<const EventArray&>& EventManager::UserData() {
+    static thread_local Runtime::Event<const EventArray&> e;
+    return e;
+}
+
+void GameController::Awake() {
+    GC = this;
+    if (!rollDice) rollDice = [](int faces) { return Runtime::Random::Device().Range(1, faces + 1); };
+    for (auto* icon : PlayerGreenLife) icon->rect.localScale = Runtime::Vector3::One();
+    for (auto* icon : OpponentGreenLife) icon->rect.localScale = Runtime::Vector3::One();
+    myTurnListener_ = MyTurnEvent.AddListener([this] { MyTurn(); });
+}
+
+void GameController::OnEnable() {
+    playerLeft_ = PlayerLeft;
+    gameResultState = GameResultState::None;
+    GameConstants::TokenCaptured = 0;
+    GameConstants::TokenGotCaptured = 0;
+    if (RoomLink* link = RoomLink::Current()) {
+        listening_ = link;
+        listener_ = link->onEvent.AddListener([this](const ReceivedEvent& e) { OnRoomEvent(e); });
+    }
+}
+
+void GameController::OnDisable() {
+    if (listening_) listening_->onEvent.RemoveListener(listener_);
+    listening_ = nullptr;
+    // The banner may already be gone when the whole scene ends.
+    if (playerLeft_) playerLeft_->SetActive(false);
+}
+
+void GameController::OnDestroy() {
+    if (GC == this) GC = nullptr;
+}
+
+void GameController::Start() {
+    onMarkerClick = OnMarkerClick::False;
+    diceRolledState = DiceRolled::False;
+    if (DiceButton) DiceButton->interactable = false;
+    // Opened tokens go to their start square's spot.
+    for (Marker* m : BlueMarkers) m->tokenStartPoint = BlueMarkerPath[0]->Position();
+    for (Marker* m : GreenMarkers) m->tokenStartPoint = GreenMarkerPath[0]->Position();
+    RoomLink* link = RoomLink::Current();
+    Raise(UserDataEventCode, EventArray{std::int32_t(GameConstants::AvatarNumber)});
+    InvokeRepeating("IsLive", [this] {
+        RoomLink* l = RoomLink::Current();
+        if (!l) return;
+        auto next = l->NextPlayer(l->LocalActorNumber());
+        Raise(IsLive, EventArray{PlayerRef{next.value_or(0)}});
+    }, 0, 0.5f);
+
+    if (link && link->IsMasterClient()) {
+        if (SelfTimer) SelfTimer->SetActive(true);
+        if (OppTimer) OppTimer->SetActive(false);
+        SlideTurnIndicator(-465);
+        MyTurnEvent.Invoke();
+    } else {
+        if (OppTimer) OppTimer->SetActive(true);
+        if (SelfTimer) SelfTimer->SetActive(false);
+        if (DiceButton) DiceButton->node().SetActive(false);
+        if (GreenDice_Img) GreenDice_Img->node().SetActive(true);
+        SlideTurnIndicator(465);
+        if (greenRegionAnimationObject) greenRegionAnimationObject->SetActive(true);
+        if (blueregionAnimatorObject) blueregionAnimatorObject->SetActive(false);
+    }
+}
+
+void GameController::Update() {
+    if (gameStatus != GameStatus::Active || gamePlayState != GamePlayState::Alive) return;
+    if (RemainingChances >= 0) {
+        if (timerStart == StartTimer::True) TimerTick();
+    } else {
+        timerStart = StartTimer::False;
+        GameWinnerDeclare(GameConstants::ResultType_5);
+        gameStatus = GameStatus::InActive;
+    }
+}
+
+// --- board mechanics -------------------------------------------------------
+
+Box& GameController::BoxOf(Runtime::Node& square) const { return *square.GetComponent<Box>(); }
+
+const std::vector<Runtime::Node*>& GameController::PathOf(const Marker& m) const {
+    return m.IsLocal() ? BlueMarkerPath : GreenMarkerPath;
+}
+
+void GameController::scalingOnOverlapping(Runtime::Node& square) {
+    auto& tokens = BoxOf(square).TokensOnBox;
+    float scale;
+    switch (tokens.size()) {
+        case 1: scale = 1; break;
+        case 2: scale = 0.8f; break;
+        case 3: scale = 0.6f; break;
+        case 4: scale = 0.5f; break;
+        case 5:
+            if (square.tag != "Safe") return;
+            scale = 0.4f;
+            break;
+        default: return;
+    }
+    for (Marker* t : tokens) t->node().rect.localScale = {scale, scale, 1};
+}
+
+void GameController::Revertscaling(Marker& token, Runtime::Node& square) {
+    token.node().rect.localScale = Runtime::Vector3::One();
+    scalingOnOverlapping(square);
+}
+
+Runtime::Node* GameController::YardSlotOf(const Marker& m) const {
+    for (Runtime::Node* slot : m.IsLocal() ? BlueMarkerHolders : GreenMarkerHolders)
+        if (slot->tag == m.Name()) return slot;
+    return nullptr;
+}
+
+void GameController::ShowCaptureCounts() {
+    const std::string mine = std::to_string(GameConstants::TokenCaptured);
+    const std::string theirs = std::to_string(GameConstants::TokenGotCaptured);
+    if (SelfTokenCapture) SelfTokenCapture->text = mine;
+    if (OppTokenGotCapture) OppTokenGotCapture->text = mine;
+    if (SelfTokenGotCapture) SelfTokenGotCapture->text = theirs;
+    if (OppTokenCapture) OppTokenCapture->text = theirs;
+}
+
+void GameController::PlayTrail(bool blue, int index, bool animate) {
+    auto& trails = blue ? BlueShadowPath : GreenShadowPath;
+    if (index < 0 || index >= static_cast<int>(trails.size()) || !trails[index]) return;
+    Runtime::Image* trail = trails[index];
+    trail->SetSprite(blue ? BlueShadow : GreenShadow);
+    if (animate) StartCoroutine(TrailRoutine(trail));
+}
+
+Routine GameController::TrailRoutine(Runtime::Image* trail) {
+    Runtime::Handle<Runtime::Image> h(trail);
+    co_await WaitForSeconds(0.15f);
+    if (!h) co_return;
+    trail->node().rect.localScale = Runtime::Vector3::One();
+    trail->node().SetActive(true);
+    Tween::Scale(trail->node(), 0.0f, 0.3f).SetDelay(0.1f).SetEase(Ease::InOutSine);
+    co_await WaitForSeconds(0.3f);
+    if (!h) co_return;
+    trail->node().SetActive(false);
+    trail->sprite = nullptr;
+}
+
+bool GameController::AnyMoveInProgress() const {
+    if (ReplayBusy()) return true;
+    for (auto* set : {&BlueMarkers, &GreenMarkers})
+        for (Marker* m : *set)
+            if (m->Busy()) return true;
+    return false;
+}
+
+// --- replays of opponent moves ---------------------------------------------
+
+void GameController::QueueReplay(Marker& m, int dice) {
+    replays_.push_back({&m, dice});
+    if (!replayRunning_) StartCoroutine(RunReplays());
+}
+
+Routine GameController::RunReplays() {
+    replayRunning_ = true;
+    while (!replays_.empty()) {
+        PendingReplay next = replays_.front();
+        replays_.pop_front();
+        co_await next.marker->Replay(next.dice);
+    }
+    replayRunning_ = false;
+}
+
+Routine GameController::StartTurnAfterReplays() {
+    co_await Runtime::WaitUntil([this] { return !ReplayBusy(); });
+    turnWaiting_ = false;
+    MyTurnEvent.Invoke();
+}
+
+// --- room events -------------------------------------------------------------
+
+void GameController::Raise(std::uint8_t code, const EventValue& content) {
+    if (RoomLink* link = RoomLink::Current()) link->RaiseEvent(code, content);
+}
+
+namespace {
+template <class T>
+const T* Element(const EventValue& content, std::size_t i) {
+    const EventArray* a = content.AsArray();
+    if (!a || a->size() <= i) return nullptr;
+    const EventValue& v = (*a)[i];
+    if constexpr (std::is_same_v<T, std::int32_t>) return v.AsInt();
+    else if constexpr (std::is_same_v<T, float>) return v.AsFloat();
+    else if constexpr (std::is_same_v<T, std::string>) return v.AsString();
+    else if constexpr (std::is_same_v<T, bool>) return v.AsBool();
+    else return v.AsPlayer();
+}
+}  // namespace
+
+void GameController::OnRoomEvent(const ReceivedEvent& e) {
+    const EventValue& c = *e.content;
+    switch (e.code) {
+        case DiceEventCode:
+            if (auto* d = Element<std::int32_t>(c, 0); d && *d >= 1 && *d <= 6) StartCoroutine(ShowOpponentDice(*d));
+            break;
+        case TimerEvent:
+            if (auto* f = Element<float>(c, 0); f && std::isfinite(*f) && OppfillImg) {
+                OppfillImg->fillAmount = *f;
+                ApplyRingColour(*OppfillImg, *f);
+            }
+            break;
+        case PlayerTurnEventCode: {
+            auto* next = Element<PlayerRef>(c, 0);
+            if (!next) break;
+            RoomLink* link = RoomLink::Current();
+            if (link && next->actorNumber == link->LocalActorNumber()) {
+                if (SelfTimer) SelfTimer->SetActive(true);
+                if (OppTimer) OppTimer->SetActive(false);
+                if (DiceButton) DiceButton->node().SetActive(true);
+                if (GreenDice_Img) GreenDice_Img->node().SetActive(false);
+                if (!ReplayBusy()) {
+                    MyTurnEvent.Invoke();
+                } else if (!turnWaiting_) {
+                    turnWaiting_ = true;
+                    StartCoroutine(StartTurnAfterReplays());
+                }
+            }
+            SlideTurnIndicator(-465);
+            break;
+        }
+        case UserDataEventCode:
+            if (const EventArray* a = c.AsArray()) EventManager::UserData().Invoke(*a);
+            break;
+        case LifeToRemoveEvent:
+            if (auto* n = Element<std::int32_t>(c, 0); n && *n >= 1 && *n <= static_cast<int>(OpponentGreenLife.size()))
+                AnimateLifeIcon(OpponentGreenLife[*n - 1]);
+            break;
+        case DeclareWinnerEvent:
+        case OnQuit:
+        case GameEndFromTimer:
+            ReceivedResult(e.code, c);
+            break;
+        case SendInGameProfilePic: {
+            auto* n = Element<std::int32_t>(c, 0);
+            auto* url = Element<std::string>(c, 1);
+            if (n && url && url->empty() && PlayerAvatarOppImage)
+                PlayerAvatarOppImage->SetSprite("Avatars/Avatar_" + std::to_string(*n));
+            break;
+        }
+        case IsAlive:
+            if (auto* present = Element<bool>(c, 1)) gamePlayState = *present ? GamePlayState::Alive : GamePlayState::Offline;
+            break;
+        case IsLive:
+            gamePlayState = GamePlayState::Alive;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,214 @@
+#pragma once
+// The match controller of the scene "ZorvaniLudo": the board it was given, the turn cycle
+// and the dice, the turn timer and lives, and the room events of the match. One per
+// device, published as GameController::GC while it exists.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/GameEnums.h"
+#include "engine/RoomLink.h"
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Event.h"
+#include "runtime/core/Math.h"
+#include "runtime/core/Node.h"
+#include "runtime/routines/Routine.h"
+
+namespace Runtime {
+class Button;
+class Image;
+class Node;
+class Text;
+}  // namespace Runtime
+
+namespace Com::Zorvani::Pavrelo {
+
+class Box;
+class Marker;
+
+// The user-data notification of room event 4 (nothing in the game listens to it).
+class EventManager {
+public:
+    static Runtime::Event<const EventArray&>& UserData();
+};
+
+class GameController : public Runtime::Behaviour {
+public:
+    enum class DiceRolled { True = 0, False = 1 };
+    enum class OnMarkerClick { True = 0, False = 1 };
+    enum class StartTimer { True = 0, False = 1 };
+    enum class TimeOver { True = 0, False = 1 };
+    enum class GameStatus { None = 0, Active = 1, InActive = 2 };
+    enum class GamePlayState { Alive = 0, Offline = 1 };
+
+    // Room event codes of the match.
+    static constexpr std::uint8_t DiceEventCode = 1;
+    static constexpr std::uint8_t TimerEvent = 2;
+    static constexpr std::uint8_t PlayerTurnEventCode = 3;
+    static constexpr std::uint8_t UserDataEventCode = 4;
+    static constexpr std::uint8_t LifeToRemoveEvent = 7;
+    static constexpr std::uint8_t DeclareWinnerEvent = 8;
+    static constexpr std::uint8_t OnQuit = 9;
+    static constexpr std::uint8_t SendInGameProfilePic = 11;
+    static constexpr std::uint8_t IsAlive = 12;
+    static constexpr std::uint8_t OpponentLifeToRemoveEvent = 13;
+    static constexpr std::uint8_t DeclareOponentResultEvent = 14;
+    static constexpr std::uint8_t SyncOponentOnAlive = 15;
+    static constexpr std::uint8_t IsLive = 16;
+    static constexpr std::uint8_t GameEndFromTimer = 17;
+
+    static constexpr float TurnSeconds = 15;
+
+    static thread_local GameController* GC;
+    static thread_local GameResultState gameResultState;
+
+    // --- board (scene objects) ---
+    std::vector<Runtime::Node*> BlueMarkerPath, GreenMarkerPath;
+    std::vector<Runtime::Image*> BlueShadowPath, GreenShadowPath;
+    std::string BlueShadow, GreenShadow;  // trail sprite paths
+    std::vector<Marker*> BlueMarkers, GreenMarkers;
+    std::vector<Runtime::Node*> BlueMarkerHolders, GreenMarkerHolders;
+    std::vector<Marker*> TokenAtHome;
+    std::vector<Marker*> OverLappingTokens;
+    std::vector<Marker*> ClosedTokens;
+
+    // --- turn cycle and dice ---
+    int DiceNumber = 1;
+    DiceRolled diceRolledState = DiceRolled::False;
+    int ContinuousSixCount = 0;
+    bool isMyTurn = false;
+    int CurrentTurn = 0;
+    OnMarkerClick onMarkerClick = OnMarkerClick::False;
+    Runtime::Event<> MyTurnEvent;
+    Runtime::Button* DiceButton = nullptr;
+    Runtime::Image* BlueDice_Img = nullptr;  // the face on the local dice button
+    Runtime::Image* GreenDice_Img = nullptr;
+    Runtime::Node* BlueDiceAnime = nullptr;
+    Runtime::Node* GreenDiceAnime = nullptr;
+    std::vector<std::string> DiceSprites, GreenDiceSprites;
+    Runtime::Node* ArrowAnime = nullptr;
+    Runtime::Node* turnPasser = nullptr;
+    Runtime::Node* blueregionAnimatorObject = nullptr;
+    Runtime::Node* greenRegionAnimationObject = nullptr;
+    Runtime::Node* SelfTimer = nullptr;
+    Runtime::Node* OppTimer = nullptr;
+
+    // --- turn timer and lives ---
+    float gameTime = TurnSeconds;
+    StartTimer timerStart = StartTimer::False;
+    TimeOver timeOver = TimeOver::True;
+    int RemainingChances = 5;
+    GameStatus gameStatus = GameStatus::None;
+    GamePlayState gamePlayState = GamePlayState::Alive;
+    Runtime::Image* SelffillImg = nullptr;
+    Runtime::Image* OppfillImg = nullptr;
+    std::vector<Runtime::Node*> PlayerGreenLife, OpponentGreenLife;
+    Runtime::Node* TimeExhaustPanel = nullptr;
+
+    // --- labels and panels ---
+    Runtime::Text* SelfTokenCapture = nullptr;
+    Runtime::Text* OppTokenGotCapture = nullptr;
+    Runtime::Text* SelfTokenGotCapture = nullptr;
+    Runtime::Text* OppTokenCapture = nullptr;
+    Runtime::Node* BlackPanel = nullptr;
+    Runtime::Node* PlayerLeft = nullptr;
+    Runtime::Image* PlayerAvatarOppImage = nullptr;
+
+    // The dice: an integer in 1..faces. Random by default; tests and tools inject theirs.
+    std::function<int(int faces)> rollDice;
+
+    // Where the result reports of the outcome handling go (reason "1".."7"); filled in by
+    // the outcome handling, recorded here meanwhile.
+    std::function<void(const std::string& reason)> onWinReported;
+    std::function<void(bool moveExhausted, const std::string& reason)> onLossReported;
+    bool isWinAPICalled = false, isLossAPICalled = false;
+
+    // --- turn cycle (own turns) ---
+    void MyTurn();
+    void RoolTheDice();
+    void TransferTurnToNextPlayer();
+    void TokenInteractableSwitch(bool value);
+    void AllLocalMarkerSpikeRollingAnimation(bool on);
+
+    // --- eligibility, for the dice value d ---
+    bool IsOpenMovable(const Marker& t, int d) const;
+    bool isAnyMarkerOpen() const;
+    bool isAnyMarkerClosed() const;
+    bool isAnyMarkerMovementPossible(int d) const;
+    std::vector<Marker*> MarkersWhereMovementIsPossible(int d) const;
+    bool Overlaps(const Marker& t, int d) const;
+    bool isOverlappingExist(int d) const;
+
+    // --- board mechanics ---
+    void scalingOnOverlapping(Runtime::Node& square);
+    void Revertscaling(Marker& token, Runtime::Node& square);
+    Box& BoxOf(Runtime::Node& square) const;
+    const std::vector<Runtime::Node*>& PathOf(const Marker& m) const;
+    void PlayTrail(bool blue, int index, bool animate);
+    Runtime::Node* YardSlotOf(const Marker& m) const;
+    void ShowCaptureCounts();
+
+    // --- timer and lives ---
+    void TimerReset();
+    void DeductionOfLife(int chance);
+    void TimeExhaustFunc();
+    static void ApplyRingColour(Runtime::Image& ring, float fill);
+
+    // --- outcome (decided here; reported by the outcome handling) ---
+    void GameWinnerDeclare(const std::string& reason);
+    void OnClickQuit();
+
+    // --- room events ---
+    void Raise(std::uint8_t code, const EventValue& content);
+    void OnRoomEvent(const ReceivedEvent& e);
+    // Opponent moves are replayed one after the other, and an own turn that arrives while
+    // one is still playing starts when it is done, so both boards see moves in one order.
+    void QueueReplay(Marker& m, int dice);
+    bool ReplayBusy() const { return replayRunning_ || !replays_.empty(); }
+    bool AnyMoveInProgress() const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class Marker;
+    Runtime::Routine RollRoutine();
+    Runtime::Routine AutoMoveAfterTimeOut();
+    Runtime::Routine TimeExhaustRoutine();
+    Runtime::Routine ShowOpponentDice(int d);
+    Runtime::Routine RunReplays();
+    Runtime::Routine StartTurnAfterReplays();
+    Runtime::Routine TrailRoutine(Runtime::Image* trail);
+    void TapLater(Marker* m, float seconds);
+    void PassLater(float seconds);
+    void TimerTick();
+    void ShowDiceFace(int d);
+    void SlideTurnIndicator(float x);
+    void AnimateLifeIcon(Runtime::Node* icon);
+    void OnMarkerMoveFinished(Marker& m, bool opened, bool captured, bool home);
+    Marker* LastClosedToken();
+    void ReceivedResult(std::uint8_t code, const EventValue& content);
+
+    struct PendingReplay {
+        Marker* marker;
+        int dice;
+    };
+    std::deque<PendingReplay> replays_;
+    bool replayRunning_ = false;
+    bool turnWaiting_ = false;
+    RoomLink* listening_ = nullptr;
+    Runtime::Event<const ReceivedEvent&>::Id listener_ = 0;
+    Runtime::Handle<Runtime::Node> playerLeft_;
+    Runtime::Event<>::Id myTurnListener_ = 0;
+    EventValue timerValue_{EventArray{EventValue(0.0f)}};  // reused every frame of the own turn
+    const EventValue& timerValue() const { return timerValue_; }
+};
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,60 @@
+#include "engine/InProcessRoom.h"
+
+#include "runtime/core/World.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+InProcessRoom::InProcessRoom(int players) {
+    for (int i = 0; i < players; ++i) {
+        auto e = std::make_unique<Endpoint>();
+        e->room_ = this;
+        e->actor_ = i + 1;
+        endpoints_.push_back(std::move(e));
+    }
+}
+
+InProcessRoom::~InProcessRoom() = default;
+
+bool InProcessRoom::Endpoint::RaiseEvent(std::uint8_t code, const EventValue& content) {
+    if (!inRoom) return false;
+    for (auto& other : room_->endpoints_) {
+        if (other.get() == this || !other->inRoom) continue;
+        std::lock_guard lock(other->mutex_);
+        other->inbox_.push_back({code, actor_, content});
+    }
+    return true;
+}
+
+std::optional<std::int32_t> InProcessRoom::Endpoint::NextPlayer(std::int32_t actor) const {
+    const int n = room_->Players();
+    if (n == 0) return std::nullopt;
+    int next = actor % n + 1;
+    return next;
+}
+
+std::size_t InProcessRoom::Endpoint::Pending() const {
+    std::lock_guard lock(mutex_);
+    return inbox_.size();
+}
+
+void InProcessRoom::Endpoint::Poll() {
+    {
+        std::lock_guard lock(mutex_);
+        delivering_.swap(inbox_);
+    }
+    for (auto& q : delivering_) onEvent.Invoke(ReceivedEvent{q.code, q.sender, &q.content});
+    delivering_.clear();
+}
+
+void InProcessRoom::Endpoint::AttachToCurrentDevice() {
+    RoomLink::SetCurrent(this);
+    hook_ = Runtime::World::Current().AddHook(Runtime::FrameStage::Input, [this] { Poll(); });
+}
+
+void InProcessRoom::Endpoint::DetachFromCurrentDevice() {
+    if (RoomLink::Current() == this) RoomLink::SetCurrent(nullptr);
+    if (hook_) Runtime::World::Current().RemoveHook(hook_);
+    hook_ = 0;
+}
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,58 @@
+#pragma once
+// A room of several devices inside one process, for tests and the simulator: each device
+// has an endpoint with its own actor number (1, 2, ...); actor 1 is the master client.
+// An event raised by one endpoint is queued for every other one and delivered when that
+// endpoint is polled, on its own device's thread.
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/RoomLink.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+class InProcessRoom {
+public:
+    explicit InProcessRoom(int players);
+    ~InProcessRoom();
+
+    class Endpoint : public RoomLink {
+    public:
+        bool RaiseEvent(std::uint8_t code, const EventValue& content) override;
+        bool InRoom() const override { return inRoom; }
+        std::int32_t LocalActorNumber() const override { return actor_; }
+        bool IsMasterClient() const override { return actor_ == 1; }
+        std::optional<std::int32_t> NextPlayer(std::int32_t actor) const override;
+
+        // Delivers what has arrived, in order.
+        void Poll();
+        // Makes this the device's link and polls it at the start of every frame of the
+        // device (call on the device's thread, with its world current).
+        void AttachToCurrentDevice();
+        void DetachFromCurrentDevice();
+        bool inRoom = true;
+        std::size_t Pending() const;
+
+    private:
+        friend class InProcessRoom;
+        struct Queued {
+            std::uint8_t code;
+            std::int32_t sender;
+            EventValue content;
+        };
+        InProcessRoom* room_ = nullptr;
+        std::int32_t actor_ = 0;
+        mutable std::mutex mutex_;
+        std::vector<Queued> inbox_;
+        std::vector<Queued> delivering_;
+        std::uint32_t hook_ = 0;
+    };
+
+    Endpoint& Player(int index) { return *endpoints_[index]; }
+    int Players() const { return static_cast<int>(endpoints_.size()); }
+
+private:
+    std::vector<std::unique_ptr<Endpoint>> endpoints_;
+};
+
+}  // namespace Com::Zorvani::Pavrelo

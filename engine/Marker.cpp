@@ -1,0 +1,291 @@
+#include "engine/Marker.h"
+
+#include <algorithm>
+
+#include "engine/Box.h"
+#include "engine/GameConstants.h"
+#include "engine/GameController.h"
+#include "runtime/core/Node.h"
+#include "runtime/tweens/TweenManager.h"
+#include "runtime/ui/Effects.h"
+#include "runtime/ui/Layout.h"
+#include "runtime/ui/Selectable.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+using Runtime::Ease;
+using Runtime::Routine;
+using Runtime::Vector3;
+using Runtime::WaitForSeconds;
+namespace Tween = Runtime::Tween;
+
+namespace {
+// Where a token stands inside a square it passes, and inside its yard slot.
+constexpr Vector3 StepOffset{-5, 27, 0};
+constexpr Vector3 LocalYardOffset{-4.5f, 30, 0};
+constexpr Vector3 OpponentYardOffset{-3.76f, 30, 0};
+
+bool IsSafe(const Runtime::Node& square) { return square.tag == "Safe"; }
+bool IsHome(const Runtime::Node& square) { return square.tag == "Home"; }
+
+void SetLayout(Runtime::Node& square, bool on) {
+    if (auto* g = square.GetComponent<Runtime::LayoutGroup>()) g->SetEnabled(on);
+}
+
+// Counts a running move, replay or return, for as long as the routine runs.
+struct BusyScope {
+    explicit BusyScope(int& n) : n_(n) { ++n_; }
+    ~BusyScope() { --n_; }
+    int& n_;
+};
+}  // namespace
+
+void MarkerMoveIndicator::OnEnable() {
+    Tween::Rotate(node(), node().rect.rotationZ - 360, 1).SetEase(Ease::Linear).SetLoops(-1);
+}
+
+void MarkerMoveIndicator::Show(bool on) { node().SetActive(on); }
+
+std::string OpponentName(const std::string& localName) {
+    if (localName.rfind("BM", 0) == 0) return "GM" + localName.substr(2);
+    return localName;
+}
+
+bool Marker::IsLocal() const { return node().tag == "Blue"; }
+const std::string& Marker::Name() const { return node().Name(); }
+GameController& Marker::GC() const { return *GameController::GC; }
+
+void Marker::Awake() {
+    myState = OpenState::closed;
+    homeState = AtHomeState::No;
+    MovedSteps = 0;
+    hasEliminated = HasEliminated::False;
+    if (MarkerButton) MarkerButton->onClick.AddListener([this] { OnMarkerClick(); });
+}
+
+void Marker::OnEnable() {
+    if (MarkerButton) MarkerButton->interactable = false;
+    if (RedRing) RedRing->SetActive(true);
+    if (RoomLink* link = RoomLink::Current()) {
+        listening_ = link;
+        listener_ = link->onEvent.AddListener([this](const ReceivedEvent& e) { OnRoomEvent(e); });
+    }
+}
+
+void Marker::OnDisable() {
+    if (listening_) listening_->onEvent.RemoveListener(listener_);
+    listening_ = nullptr;
+}
+
+void Marker::OnRoomEvent(const ReceivedEvent& e) {
+    if (e.code != MarkerSelectedEventCode) return;  // code 6 has no sender
+    const EventArray* a = e.content->AsArray();
+    if (!a || a->size() < 2) return;
+    const std::string* name = (*a)[0].AsString();
+    const std::int32_t* dice = (*a)[1].AsInt();
+    if (!name || !dice) return;
+    ReceivedMarkerSelectedEvent(*name, *dice);
+}
+
+void Marker::ReceivedMarkerSelectedEvent(const std::string& markerName, int diceNumber) {
+    if (markerName != Name() || IsLocal() || diceNumber < 1 || diceNumber > 6) return;
+    if (GameController::GC) GC().QueueReplay(*this, diceNumber);
+}
+
+void Marker::SendMarkerSelectedEvent() {
+    GC().Raise(MarkerSelectedEventCode, EventArray{OpponentName(Name()), std::int32_t(GC().DiceNumber)});
+}
+
+void Marker::OnMarkerClick() {
+    auto& gc = GC();
+    gc.timerStart = GameController::StartTimer::False;
+    if (gc.diceRolledState != GameController::DiceRolled::True || !IsLocal()) return;
+    const int d = gc.DiceNumber;
+    if (!gc.IsOpenMovable(*this, d) && !(myState == OpenState::closed && d == 6)) return;
+    gc.onMarkerClick = GameController::OnMarkerClick::True;
+    gc.diceRolledState = GameController::DiceRolled::False;
+    gc.TokenInteractableSwitch(false);
+    StartCoroutine(Move());
+}
+
+Routine Marker::Open(float moveSeconds, bool local) {
+    auto& gc = GC();
+    Tween::Kill(node());  // a return to the yard may still be gliding
+    node().rect.localScale = Vector3::One();
+    Tween::Move(node(), tokenStartPoint, moveSeconds).SetEase(Ease::InOutSine);
+    co_await WaitForSeconds(moveSeconds);
+    Runtime::Node& start = *gc.PathOf(*this)[0];
+    gc.BoxOf(start).TokensOnBox.push_back(this);
+    node().SetParent(&start);
+    node().SetLocalPosition({0, 0, 0});
+    if (local) {
+        if (gc.BoxOf(start).TokensOnBox.size() > 1) {
+            node().SetAsLastSibling();
+            gc.scalingOnOverlapping(start);
+        }
+    } else if (IsSafe(start)) {
+        node().SetAsFirstSibling();
+        gc.scalingOnOverlapping(start);
+    }
+}
+
+Routine Marker::Step(int dice, float secondsPerSquare) {
+    auto& gc = GC();
+    const auto& path = gc.PathOf(*this);
+    Runtime::Node& from = *path[MovedSteps];
+    gc.BoxOf(from).Remove(this);
+    gc.Revertscaling(*this, from);
+    for (int i = 1; i <= dice; ++i) {
+        Runtime::Node& s = *path[MovedSteps + i];
+        SetLayout(s, false);
+        node().SetParent(&s, true);
+        Tween::Scale(node(), 1.4f, 0.2f).SetEase(Ease::InOutQuad);
+        Tween::LocalMove(node(), StepOffset, 0.2f).SetEase(Ease::InOutQuad);
+        Tween::Scale(node(), 1.0f, 0.1f).SetDelay(0.15f).SetEase(Ease::InOutQuad);
+        gc.PlayTrail(IsLocal(), MovedSteps + i - 1, !IsHome(s));
+        co_await WaitForSeconds(secondsPerSquare);
+        SetLayout(s, true);
+    }
+    MovedSteps += dice;
+    if (!IsHome(*path[MovedSteps])) gc.PlayTrail(IsLocal(), MovedSteps, true);
+    co_await WaitForSeconds(0.05f);
+}
+
+Routine Marker::SendBackToYard(Vector3 slotOffset) {
+    BusyScope busy(busy_);
+    auto& gc = GC();
+    const auto& path = gc.PathOf(*this);
+    Runtime::Node* square = path[MovedSteps];
+    for (int i = MovedSteps; i >= 0; --i) {
+        node().SetPosition(path[i]->Position());
+        co_await WaitForSeconds(0.0275f);
+    }
+    gc.BoxOf(*square).Remove(this);
+    gc.scalingOnOverlapping(*square);
+    if (Runtime::Node* slot = gc.YardSlotOf(*this)) {
+        node().SetParent(slot, true);
+        node().rect.anchorMin = node().rect.anchorMax = {0.5f, 0.5f};
+        Tween::LocalMove(node(), slotOffset, 1);
+    }
+    node().rect.localScale = Vector3::One();
+    // The token waits in its yard; it becomes tappable again only when a six marks it.
+    if (MarkerButton) MarkerButton->interactable = false;
+    overlapStatus = OverlapStatus::Normal;
+    myState = OpenState::closed;
+    safeState = SafeState::Unsafe;
+    MovedSteps = 0;
+}
+
+Routine Marker::Move() {
+    BusyScope busy(busy_);
+    auto& gc = GC();
+    gc.onMarkerClick = GameController::OnMarkerClick::False;
+    gc.diceRolledState = GameController::DiceRolled::False;
+    gc.AllLocalMarkerSpikeRollingAnimation(false);
+    const int d = gc.DiceNumber;
+
+    if (myState == OpenState::closed) {
+        myState = OpenState::open;
+        ++gc.ContinuousSixCount;
+        std::erase(gc.ClosedTokens, this);
+        safeState = SafeState::Safe;
+        SendMarkerSelectedEvent();
+        co_await Open(0.5f, true);
+        if (gc.timeOver == GameController::TimeOver::True) gc.TimeExhaustFunc();
+        gc.OnMarkerMoveFinished(*this, true, false, false);
+        co_return;
+    }
+
+    SendMarkerSelectedEvent();
+    co_await Step(d, 0.225f);
+    if (gc.timeOver == GameController::TimeOver::True) gc.TimeExhaustFunc();
+
+    Runtime::Node& square = *gc.PathOf(*this)[MovedSteps];
+    auto& onBox = gc.BoxOf(square).TokensOnBox;
+    onBox.push_back(this);
+    Marker* victim = nullptr;
+    if (onBox.size() >= 2) {
+        if (!IsSafe(square) && onBox.front()->node().tag != node().tag) {
+            victim = onBox.front();
+        } else {
+            node().SetAsLastSibling();
+            gc.scalingOnOverlapping(square);
+        }
+    }
+    for (Marker* t : gc.MarkersWhereMovementIsPossible(d)) t->overlapStatus = OverlapStatus::Normal;
+
+    const bool home = IsHome(square);
+    if (home) {
+        homeState = AtHomeState::Yes;
+        if (RedRing) RedRing->SetActive(false);
+        if (homeParticalEffect) {
+            homeParticalEffect->SetActive(true);
+            if (auto* fx = homeParticalEffect->GetComponent<Runtime::ParticleEffect>()) fx->Play();
+            Runtime::Node* fxNode = homeParticalEffect;
+            gc.Invoke("homeBurst" + Name(), [fxNode] { fxNode->SetActive(false); }, 3);
+        }
+        gc.TokenAtHome.push_back(this);
+        if (gc.TokenAtHome.size() == 4) gc.GameWinnerDeclare(GameConstants::ResultType_3);
+    }
+    if (victim) {
+        ++GameConstants::tokenCaptured;
+        ++GameConstants::TokenCaptured;
+        hasEliminated = HasEliminated::True;
+        gc.ShowCaptureCounts();
+        co_await victim->SendBackToYard(OpponentYardOffset);
+        co_await WaitForSeconds(0.2f);
+    }
+    gc.OnMarkerMoveFinished(*this, false, victim != nullptr, home);
+}
+
+Routine Marker::Replay(int d) {
+    BusyScope busy(busy_);
+    auto& gc = GC();
+    if (myState == OpenState::closed) {
+        if (d != 6) co_return;
+        myState = OpenState::open;
+        safeState = SafeState::Safe;
+        co_await Open(0.5f, false);
+        co_return;
+    }
+    if (MovedSteps + d > static_cast<int>(gc.PathOf(*this).size()) - 1) co_return;  // not a move
+    co_await Step(d, 0.25f);
+    Runtime::Node& square = *gc.PathOf(*this)[MovedSteps];
+    auto& onBox = gc.BoxOf(square).TokensOnBox;
+    onBox.push_back(this);
+    if (onBox.size() > 1) {
+        if (!IsSafe(square)) {
+            Marker* victim = nullptr;
+            for (Marker* t : onBox) {
+                if (t == this) continue;
+                if (t->node().tag == node().tag) {
+                    node().SetAsFirstSibling();
+                    gc.scalingOnOverlapping(square);
+                } else {
+                    victim = t;
+                    break;
+                }
+            }
+            if (victim) {
+                ++GameConstants::TokenGotCaptured;
+                gc.ShowCaptureCounts();
+                co_await victim->SendBackToYard(LocalYardOffset);
+            }
+        } else {
+            node().SetAsFirstSibling();
+            gc.scalingOnOverlapping(square);
+        }
+    }
+    if (IsHome(square)) {
+        if (RedRing) RedRing->SetActive(false);
+        if (homeParticalEffect) {
+            homeParticalEffect->SetActive(true);
+            Runtime::Node* fxNode = homeParticalEffect;
+            gc.Invoke("homeBurst" + Name(), [fxNode] { fxNode->SetActive(false); }, 3);
+        }
+        homeState = AtHomeState::Yes;
+        if (onBox.size() > 1) gc.scalingOnOverlapping(square);
+    }
+}
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,322 @@
+#include "scenes/ZorvaniLudoScene.h"
+
+#include <string>
+
+#include "engine/BoardLayout.h"
+#include "engine/Box.h"
+#include "engine/FlipBook.h"
+#include "engine/GameController.h"
+#include "engine/Marker.h"
+#include "runtime/core/World.h"
+#include "runtime/ui/Effects.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Layout.h"
+#include "runtime/ui/Selectable.h"
+#include "scenes/LudoArt.h"
+
+namespace Com::Zorvani::Pavrelo::Scenes {
+
+using Runtime::Color;
+using Runtime::Image;
+using Runtime::Node;
+using Runtime::Vector2;
+using Board::Colour;
+namespace Art = LudoArt;
+
+namespace {
+
+constexpr float TokenSize = 58;
+
+Node& Place(Node& parent, const std::string& name, Vector2 pos, Vector2 size) {
+    Node& n = parent.CreateChild(name);
+    n.rect.anchoredPosition = pos;
+    n.rect.sizeDelta = size;
+    return n;
+}
+
+Image& AddImage(Node& n, const std::string& sprite, Color color, bool catchesTaps = false) {
+    auto& img = n.AddComponent<Image>();
+    img.SetSprite(sprite);
+    img.color = color;
+    img.raycastTarget = catchesTaps;
+    return img;
+}
+
+Runtime::Text& AddText(Node& parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& text,
+                       int fontSize, Color color = Color::White()) {
+    Node& n = Place(parent, name, pos, size);
+    auto& t = n.AddComponent<Runtime::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = color;
+    return t;
+}
+
+Color Tint(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+
+// Painted squares of the board: track, home columns, yards and the centre.
+void DrawBoard(Node& board) {
+    Node& tiles = Place(board, "Tiles", {}, board.rect.sizeDelta);
+    AddImage(Place(tiles, "Base", {}, board.rect.sizeDelta), Art::Panel, Art::Board);
+    auto tile = [&](const std::string& name, Board::Cell c, const char* sprite, Color color) {
+        AddImage(Place(tiles, name, Board::ToBoardLocal(c), {Board::CellSize, Board::CellSize}), sprite, color);
+    };
+    for (int i = 0; i < Board::TrackLength; ++i) {
+        const bool safe = Board::IsSafeTrackSquare(i);
+        Color color = Color::White();
+        if (i == 0) color = Tint(Art::Blue, 0.35f);
+        if (i == Board::GreenStartOffset) color = Tint(Art::Green, 0.35f);
+        tile("T" + std::to_string(i), Board::TrackCell(i), safe ? Art::SafeTile : Art::Tile, color);
+        if (safe && i != 0 && i != Board::GreenStartOffset)
+            AddImage(Place(tiles, "Star" + std::to_string(i), Board::ToBoardLocal(Board::TrackCell(i)), {30, 30}), Art::Star,
+                     Color::White());
+    }
+    for (int k = Board::TrackSquaresPerPath; k < Board::HomeIndex; ++k) {
+        tile("B" + std::to_string(k), Board::PathCell(Colour::Blue, k), Art::Tile, Tint(Art::Blue, 0.2f));
+        tile("G" + std::to_string(k), Board::PathCell(Colour::Green, k), Art::Tile, Tint(Art::Green, 0.2f));
+    }
+    // The centre: each colour's home half.
+    AddImage(Place(tiles, "HomeBlue", Board::ToBoardLocal({7, 6.5f}), {3 * Board::CellSize, 2 * Board::CellSize}), Art::Tile,
+             Art::Blue);
+    AddImage(Place(tiles, "HomeGreen", Board::ToBoardLocal({7, 7.5f}), {3 * Board::CellSize, 2 * Board::CellSize}), Art::Tile,
+             Art::Green);
+    AddImage(Place(tiles, "HomeStar", Board::ToBoardLocal({7, 7}), {70, 70}), Art::Star, Color::White());
+    // The two empty corners.
+    const float yard = Board::YardCells * Board::CellSize;
+    AddImage(Place(tiles, "CornerTopLeft", Board::ToBoardLocal({2.5f, 11.5f}), {yard, yard}), Art::Panel, Color::Hex(0xd7dde8));
+    AddImage(Place(tiles, "CornerBottomRight", Board::ToBoardLocal({11.5f, 2.5f}), {yard, yard}), Art::Panel,
+             Color::Hex(0xd7dde8));
+}
+
+struct ColourParts {
+    std::vector<Node*>* path;
+    std::vector<Image*>* trails;
+    std::vector<Marker*>* markers;
+    std::vector<Node*>* holders;
+};
+
+Marker& MakeToken(Node& slot, const std::string& name, bool blue) {
+    Node& token = Place(slot, name, {}, {TokenSize, TokenSize});
+    token.tag = blue ? "Blue" : "Green";
+    const Color colour = blue ? Art::Blue : Art::Green;
+    Node& ring = Place(token, "RedRing", {0, -6}, {TokenSize + 10, TokenSize + 10});
+    AddImage(ring, Art::Ring, Art::Red);
+    Node& body = Place(token, "Body", {}, {TokenSize, TokenSize});
+    AddImage(body, Art::Token, colour, true);
+    Node& dot = Place(token, "Dot", {}, {20, 20});
+    AddImage(dot, Art::Disc, Color::White());
+    Node& indicator = Place(token, "MoveIndicator", {}, {TokenSize + 24, TokenSize + 24});
+    AddImage(indicator, Art::Ring, Art::Yellow);
+    indicator.SetActive(false);
+    Node& burst = Place(token, "HomeBurst", {}, {200, 200});
+    auto& fx = burst.AddComponent<Runtime::ParticleEffect>();
+    fx.color = colour;
+    fx.loop = false;
+    burst.SetActive(false);
+
+    auto& button = token.AddComponent<Runtime::Button>();
+    button.interactable = false;
+    auto& m = token.AddComponent<Marker>();
+    m.RedRing = &ring;
+    m.markerMoveIndicator = &indicator.AddComponent<MarkerMoveIndicator>();
+    m.homeParticalEffect = &burst;
+    m.MarkerButton = &button;
+    return m;
+}
+
+void BuildColour(Node& squares, Node& trailsLayer, Node& yards, Colour colour, std::vector<Node*>& track,
+                 GameController& gc) {
+    const bool blue = colour == Colour::Blue;
+    const std::string prefix = blue ? "B" : "G";
+    auto& path = blue ? gc.BlueMarkerPath : gc.GreenMarkerPath;
+    auto& trails = blue ? gc.BlueShadowPath : gc.GreenShadowPath;
+    Node& own = squares.CreateChild(blue ? "BlueColumn" : "GreenColumn");
+    for (int k = 0; k < Board::PathLength; ++k) {
+        const int t = Board::TrackIndexOf(colour, k);
+        Node* square;
+        if (t >= 0) {
+            square = track[t];
+        } else {
+            const bool home = k == Board::HomeIndex;
+            square = &Place(own, home ? prefix + "Home" : prefix + std::to_string(k), Board::ToBoardLocal(Board::PathCell(colour, k)),
+                            {Board::CellSize, Board::CellSize});
+            square->tag = home ? "Home" : "Safe";
+            square->AddComponent<Box>();
+            auto& layout = square->AddComponent<Runtime::HorizontalLayoutGroup>();
+            layout.childAlignment = Runtime::LayoutGroup::Alignment::Center;
+            layout.spacing = home ? -30 : -24;
+        }
+        path.push_back(square);
+        Node& trail = Place(trailsLayer, prefix + "Trail" + std::to_string(k), square->rect.anchoredPosition, {40, 40});
+        trails.push_back(&AddImage(trail, Art::Trail, blue ? Art::Blue : Art::Green));
+        trails.back()->sprite = nullptr;
+        trail.SetActive(false);
+    }
+    Node& yard = yards.CreateChild(blue ? "BlueYard" : "GreenYard");
+    const Board::Cell corner = Board::YardCorner(colour);
+    const float size = Board::YardCells * Board::CellSize;
+    Node& pad = Place(yard, "Pad", Board::ToBoardLocal({corner.col + 2.5f, corner.row + 2.5f}), {size, size});
+    AddImage(pad, Art::Panel, blue ? Art::Blue : Art::Green);
+    AddImage(Place(pad, "Inner", {}, {size * 0.7f, size * 0.7f}), Art::Panel, Color::White());
+    auto& holders = blue ? gc.BlueMarkerHolders : gc.GreenMarkerHolders;
+    auto& markers = blue ? gc.BlueMarkers : gc.GreenMarkers;
+    for (int i = 1; i <= Board::TokensPerColour; ++i) {
+        const std::string name = prefix + "M" + std::to_string(i);
+        Node& slot = Place(yard, name + "Slot", Board::ToBoardLocal(Board::YardSlot(colour, i)), {76, 76});
+        slot.tag = name;
+        AddImage(Place(slot, "Seat", {}, {76, 76}), Art::Disc, Tint(blue ? Art::Blue : Art::Green, 0.5f));
+        holders.push_back(&slot);
+        markers.push_back(&MakeToken(slot, name, blue));
+    }
+}
+
+Node& LifeRow(Node& parent, const std::string& name, Vector2 pos, std::vector<Node*>& icons) {
+    Node& row = Place(parent, name, pos, {260, 44});
+    for (int i = 0; i < 5; ++i) {
+        Node& icon = Place(row, "Life" + std::to_string(i + 1), {-104.f + 52.f * i, 0}, {40, 40});
+        AddImage(icon, Art::Disc, Art::Green);
+        icons.push_back(&icon);
+    }
+    return row;
+}
+
+// One player's corner of the screen: timer ring round the avatar, lives, dice, labels.
+struct Side {
+    Node* timer;
+    Image* ring;
+};
+
+Side PlayerSide(Node& hud, const std::string& name, Vector2 pos, bool self, GameController& gc) {
+    Node& side = Place(hud, name, pos, {1000, 260});
+    const float dir = self ? 1 : -1;
+    Node& avatar = Place(side, "Avatar", {-380 * dir, 0}, {150, 150});
+    AddImage(avatar, Art::Disc, self ? Art::Blue : Art::Green);
+    Node& timer = Place(side, self ? "SelfTimer" : "OppTimer", {-380 * dir, 0}, {190, 190});
+    auto& ring = AddImage(timer, Art::Ring, {0, 1, 0, 1});
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    AddText(side, "Name", {-140 * dir, 50}, {340, 60}, self ? "You" : "Opponent", 40);
+    LifeRow(side, "Lives", {-140 * dir, -20}, self ? gc.PlayerGreenLife : gc.OpponentGreenLife);
+    AddText(side, "Captured", {-140 * dir, -80}, {340, 50}, "0", 32).node();
+    return {&timer, &ring};
+}
+
+void BuildHud(Node& root, GameController& gc) {
+    Node& hud = root.CreateChild("Hud");
+    hud.rect.sizeDelta = {1080, 1920};
+    Side self = PlayerSide(hud, "SelfPanel", {0, -760}, true, gc);
+    Side opp = PlayerSide(hud, "OppPanel", {0, 760}, false, gc);
+    gc.SelfTimer = self.timer;
+    gc.SelffillImg = self.ring;
+    gc.OppTimer = opp.timer;
+    gc.OppfillImg = opp.ring;
+    Node& selfPanel = *hud.Find("SelfPanel");
+    Node& oppPanel = *hud.Find("OppPanel");
+    gc.SelfTokenCapture = selfPanel.Find("Captured")->GetComponent<Runtime::Text>();
+    gc.OppTokenCapture = oppPanel.Find("Captured")->GetComponent<Runtime::Text>();
+    gc.SelfTokenGotCapture = &AddText(selfPanel, "GotCaptured", {140, -80}, {200, 50}, "0", 32, Art::Red);
+    gc.OppTokenGotCapture = &AddText(oppPanel, "GotCaptured", {-140, -80}, {200, 50}, "0", 32, Art::Red);
+
+    for (int v = 1; v <= 6; ++v) {
+        gc.DiceSprites.push_back(Art::DiceFace(true, v));
+        gc.GreenDiceSprites.push_back(Art::DiceFace(false, v));
+    }
+    std::vector<std::string> blur;
+    for (int f = 1; f <= Art::DiceBlurFrames; ++f) blur.push_back(Art::DiceBlur(f));
+
+    Node& dice = Place(selfPanel, "DiceButton", {330, 0}, {150, 150});
+    gc.BlueDice_Img = &AddImage(dice, Art::DiceFace(true, 6), Color::White(), true);
+    auto& diceButton = dice.AddComponent<Runtime::Button>();
+    diceButton.onClick.AddListener([&gc] { gc.RoolTheDice(); });
+    gc.DiceButton = &diceButton;
+    Node& blueRoll = Place(dice, "Rolling", {}, {150, 150});
+    AddImage(blueRoll, blur[0], Color::White());
+    blueRoll.AddComponent<FlipBook>().frames = blur;
+    blueRoll.SetActive(false);
+    gc.BlueDiceAnime = &blueRoll;
+    Node& arrow = Place(selfPanel, "Arrow", {330, 120}, {60, 60});
+    AddImage(arrow, Art::Star, Art::Yellow);
+    arrow.SetActive(false);
+    gc.ArrowAnime = &arrow;
+
+    Node& greenDice = Place(oppPanel, "GreenDice", {-330, 0}, {150, 150});
+    gc.GreenDice_Img = &AddImage(greenDice, Art::DiceFace(false, 6), Color::White());
+    Node& greenRoll = Place(greenDice, "Rolling", {}, {150, 150});
+    AddImage(greenRoll, blur[0], Color::White());
+    greenRoll.AddComponent<FlipBook>().frames = blur;
+    greenRoll.SetActive(false);
+    gc.GreenDiceAnime = &greenRoll;
+
+    Node& bar = Place(hud, "TurnBar", {0, -580}, {1000, 60});
+    Node& passer = Place(bar, "TurnIndicator", {-465, 13}, {70, 70});
+    AddImage(passer, Art::Star, Art::Yellow);
+    gc.turnPasser = &passer;
+
+    Node& notice = Place(hud, "TimeExhausted", {0, 0}, {760, 220});
+    AddImage(notice, Art::Panel, Color::Hex(0x222c3c, 0.95f));
+    AddText(notice, "Message", {}, {700, 180}, "Time up! Your move was played for you.", 40);
+    notice.SetActive(false);
+    gc.TimeExhaustPanel = &notice;
+
+    Node& left = Place(hud, "PlayerLeft", {0, 300}, {760, 160});
+    AddImage(left, Art::Panel, Color::Hex(0x8e44ad));
+    AddText(left, "Message", {}, {700, 140}, "Your opponent left the match", 40);
+    left.SetActive(false);
+    gc.PlayerLeft = &left;
+
+    Node& black = Place(hud, "BlackPanel", {}, {1080, 1920});
+    AddImage(black, Art::Panel, {0, 0, 0, 0.6f}, true);
+    black.SetActive(false);
+    gc.BlackPanel = &black;
+}
+
+}  // namespace
+
+std::unique_ptr<Node> BuildZorvaniLudo() {
+    Art::RegisterSprites();
+    auto root = std::make_unique<Node>(ZorvaniLudo);
+    root->rect.sizeDelta = {1080, 1920};
+    AddImage(Place(*root, "Backdrop", {}, {1080, 1920}), Art::Panel, Art::Backdrop);
+    auto& gc = root->AddComponent<GameController>();
+    gc.BlueShadow = Art::Trail;
+    gc.GreenShadow = Art::Trail;
+
+    const float side = Board::GridSize * Board::CellSize;
+    Node& board = Place(*root, "Board", {0, 20}, {side, side});
+    DrawBoard(board);
+    Node& regions = board.CreateChild("Regions");
+    const float yard = Board::YardCells * Board::CellSize;
+    Node& blueRegion = Place(regions, "BlueRegion", Board::ToBoardLocal({2.5f, 2.5f}), {yard + 16, yard + 16});
+    AddImage(blueRegion, Art::Panel, Art::Yellow);
+    Node& greenRegion = Place(regions, "GreenRegion", Board::ToBoardLocal({11.5f, 11.5f}), {yard + 16, yard + 16});
+    AddImage(greenRegion, Art::Panel, Art::Yellow);
+    greenRegion.SetActive(false);
+    gc.blueregionAnimatorObject = &blueRegion;
+    gc.greenRegionAnimationObject = &greenRegion;
+    // The yard pads sit above the highlight, so it shows as a frame.
+    regions.SetSiblingIndex(0);
+    board.Find("Tiles")->SetSiblingIndex(0);
+
+    Node& trails = board.CreateChild("Trails");
+    Node& squares = board.CreateChild("Squares");
+    Node& yards = board.CreateChild("Yards");
+    Node& trackNode = squares.CreateChild("Track");
+    std::vector<Node*> track;
+    for (int i = 0; i < Board::TrackLength; ++i) {
+        Node& sq = Place(trackNode, "T" + std::to_string(i), Board::ToBoardLocal(Board::TrackCell(i)), {Board::CellSize, Board::CellSize});
+        sq.tag = Board::IsSafeTrackSquare(i) ? "Safe" : "";
+        sq.AddComponent<Box>();
+        auto& layout = sq.AddComponent<Runtime::HorizontalLayoutGroup>();
+        layout.childAlignment = Runtime::LayoutGroup::Alignment::Center;
+        layout.spacing = -24;
+        track.push_back(&sq);
+    }
+    BuildColour(squares, trails, yards, Colour::Blue, track, gc);
+    BuildColour(squares, trails, yards, Colour::Green, track, gc);
+    BuildHud(*root, gc);
+    return root;
+}
+
+void RegisterMatchScene() { Runtime::RegisterScene(ZorvaniLudo, [] { return BuildZorvaniLudo(); }); }
+
+}  // namespace Com::Zorvani::Pavrelo::Scenes
