@@ -1,0 +1,110 @@
+// Room events received by the match controller: shapes, meanings and listener lifetime.
+#include "tests/engine/MatchFixture.h"
+
+using namespace Com::Zorvani::Pavrelo;
+using namespace Com::Zorvani::Pavrelo::Testing;
+
+using Events = MatchFixture;
+
+namespace {
+float IndicatorX(GameController& gc) { return gc.turnPasser->LocalPosition().x; }
+}  // namespace
+
+TEST_F(Events, TurnEventNamingTheOtherPlayerOnlyMovesTheIndicator) {
+    TearDown();
+    Load(false);  // not the master: the opponent moves first
+    Seconds(0.5);
+    EXPECT_FALSE(gc->isMyTurn);
+    EXPECT_NEAR(IndicatorX(*gc), 465, 0.5f);
+    PeerSends(GameController::PlayerTurnEventCode, EventArray{PlayerRef{1}});  // names the sender
+    Seconds(0.5);
+    EXPECT_FALSE(gc->isMyTurn);
+    EXPECT_FALSE(Runtime::Driver::IsShown(DicePath));
+    EXPECT_NEAR(IndicatorX(*gc), -465, 0.5f);
+    PeerSends(GameController::PlayerTurnEventCode, EventArray{PlayerRef{2}});  // names this device
+    Seconds(0.5);
+    EXPECT_TRUE(gc->isMyTurn);
+    EXPECT_EQ(gc->CurrentTurn, 2);
+    EXPECT_TRUE(Runtime::Driver::IsShown(DicePath));
+    EXPECT_TRUE(Runtime::Driver::Tap(DicePath));
+}
+
+TEST_F(Events, QuitIsActedOnWhateverItsContent) {
+    const EventValue contents[] = {EventValue(std::int32_t(2)), EventArray{std::int32_t(2)}, EventArray{}};
+    for (const EventValue& c : contents) {
+        TearDown();
+        reports.clear();
+        Load(true);
+        PeerSends(GameController::OnQuit, c);
+        Frames(2);
+        EXPECT_EQ(GameController::gameResultState, GameResultState::Win);
+        EXPECT_EQ(reports, (std::vector<std::string>{"win 2"}));
+        EXPECT_TRUE(Runtime::Driver::IsShown("ZorvaniLudo/Hud/PlayerLeft"));
+        EXPECT_EQ(gc->timerStart, GameController::StartTimer::False);
+    }
+}
+
+TEST_F(Events, DeclaredWinnerByTheOpponentsRemainingChances) {
+    struct Case {
+        EventValue content;
+        std::string report;
+        GameResultState state;
+    } cases[] = {
+        {EventArray{std::int32_t(-1), std::int32_t(2)}, "win 5", GameResultState::Win},
+        {EventArray{std::int32_t(0), std::int32_t(2)}, "loss 3", GameResultState::Loss},
+        {EventArray{std::int32_t(4), std::int32_t(2)}, "loss 3", GameResultState::Loss},
+        {EventArray{std::int32_t(-1)}, "", GameResultState::None},              // too short
+        {EventArray{-1.0f, std::int32_t(2)}, "", GameResultState::None},        // wrong type
+        {EventValue(std::int32_t(-1)), "", GameResultState::None},              // not an array
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        reports.clear();
+        Load(true);
+        PeerSends(GameController::DeclareWinnerEvent, c.content);
+        Frames(2);
+        EXPECT_EQ(GameController::gameResultState, c.state) << c.report;
+        EXPECT_EQ(reports.empty() ? "" : reports[0], c.report);
+        if (!c.report.empty()) EXPECT_EQ(gc->gameStatus, GameController::GameStatus::InActive);
+    }
+}
+
+TEST_F(Events, OpponentRingLifeAndDiceFollowTheirEvents) {
+    PeerSends(GameController::TimerEvent, EventArray{0.25f});
+    Frames(2);
+    EXPECT_FLOAT_EQ(gc->OppfillImg->fillAmount, 0.25f);
+    EXPECT_EQ(gc->OppfillImg->color.r, 1) << "red at a quarter";
+    PeerSends(GameController::TimerEvent, EventArray{std::int32_t(1)});  // wrong type: dropped
+    PeerSends(GameController::TimerEvent, EventValue(0.9f));             // not an array: dropped
+    Frames(2);
+    EXPECT_FLOAT_EQ(gc->OppfillImg->fillAmount, 0.25f);
+
+    PeerSends(GameController::LifeToRemoveEvent, EventArray{std::int32_t(3)});
+    PeerSends(GameController::LifeToRemoveEvent, EventArray{std::int32_t(9)});  // no such icon
+    PeerSends(GameController::LifeToRemoveEvent, EventArray{std::int32_t(0)});
+    Seconds(3);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(gc->OpponentGreenLife[i]->rect.localScale.x, i == 2 ? 0 : 1) << i;
+
+    PeerSends(GameController::DiceEventCode, EventArray{std::int32_t(4)});
+    Seconds(0.2);
+    EXPECT_NE(Runtime::Driver::ReadSprite("ZorvaniLudo/Hud/OppPanel/GreenDice"), "Ludo/GreenDice4");
+    Seconds(0.2);
+    EXPECT_EQ(Runtime::Driver::ReadSprite("ZorvaniLudo/Hud/OppPanel/GreenDice"), "Ludo/GreenDice4");
+}
+
+TEST_F(Events, ListenersAreRegisteredOnlyWhileActive) {
+    Runtime::Node& scene = *Runtime::Driver::Find("ZorvaniLudo");
+    const std::size_t active = me.onEvent.ListenerCount();
+    EXPECT_EQ(active, 9u) << "the controller and eight tokens";
+    scene.SetActive(false);
+    EXPECT_EQ(me.onEvent.ListenerCount(), 0u);
+    PeerSends(GameController::OnQuit, EventValue(std::int32_t(2)));
+    PeerSends(Marker::MarkerSelectedEventCode, EventArray{"GM1", std::int32_t(6)});
+    Frames(2);
+    scene.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(me.onEvent.ListenerCount(), active);
+    EXPECT_EQ(GameController::gameResultState, GameResultState::None);
+    EXPECT_FALSE(Green(1).IsOpen());
+}
