@@ -28,8 +28,12 @@ public:
 
     void Accept(http::request<http::empty_body> request) {
         const auto& s = worker_.Settings();
+        // An idle time-out of 0 leaves silence to the protocol's own heartbeat.
         websocket::stream_base::timeout timeouts{
-            std::chrono::milliseconds(s.handshakeTimeoutMs), std::chrono::milliseconds(s.idleTimeoutMs), true};
+            std::chrono::milliseconds(s.handshakeTimeoutMs),
+            s.idleTimeoutMs > 0 ? beast::websocket::stream_base::duration(std::chrono::milliseconds(s.idleTimeoutMs))
+                                : websocket::stream_base::none(),
+            s.idleTimeoutMs > 0};
         ws_.set_option(timeouts);
         ws_.set_option(websocket::stream_base::decorator(
             [](websocket::response_type& res) { res.set(http::field::server, "ludo-roomserver"); }));

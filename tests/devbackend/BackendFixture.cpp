@@ -143,6 +143,9 @@ Backend::~Backend() {
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
+    // A clean stop exits 0; anything else (a sanitizer report, a crash) fails the test.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      ADD_FAILURE() << "ludo-backend ended badly (" << status << "):\n" << Slurp(folder / "server.log");
   }
   std::error_code ignored;
   fs::remove_all(folder, ignored);

@@ -115,7 +115,7 @@ protected:
     // Waits until no token is moving.
     void Settle(double maxSeconds = 10) {
         Frames(2);  // events in flight arrive
-        for (int i = 0; i < maxSeconds * 60 && gc->AnyMoveInProgress(); ++i) Frames(1);
+        for (int i = 0; i < maxSeconds * 60 && gc->Busy(); ++i) Frames(1);
         Frames(1);
     }
 

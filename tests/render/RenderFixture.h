@@ -108,6 +108,11 @@ protected:
         n.rect.sizeDelta = size;
         return n;
     }
+    static Runtime::Sprite Shape(Runtime::Sprite::Shape shape) {
+        Runtime::Sprite s;
+        s.shape = shape;
+        return s;
+    }
     static Runtime::Image& AddImage(Runtime::Node& n, Color color, const Runtime::Sprite* sprite = nullptr) {
         auto& image = n.AddComponent<Runtime::Image>();
         image.color = color;

@@ -152,11 +152,15 @@ TEST_F(Snapshot, PixelSpriteKeepsItsTopRowAtTheTop) {
 }
 
 TEST_F(Snapshot, ShapesCoverTheirOutlineOnly) {
-    Sprite circle{.shape = Sprite::Shape::Circle};
-    Sprite ring{.shape = Sprite::Shape::Ring, .ringWidth = 0.3f};
-    Sprite rounded{.shape = Sprite::Shape::RoundedRect, .cornerRadius = 0.25f};
-    Sprite outlined{.shape = Sprite::Shape::Rect, .fill = Color::Hex(0x0000ff), .outline = Color::Hex(0xff0000),
-                    .outlineWidth = 20};
+    Sprite circle = Shape(Sprite::Shape::Circle);
+    Sprite ring = Shape(Sprite::Shape::Ring);
+    ring.ringWidth = 0.3f;
+    Sprite rounded = Shape(Sprite::Shape::RoundedRect);
+    rounded.cornerRadius = 0.25f;
+    Sprite outlined = Shape(Sprite::Shape::Rect);
+    outlined.fill = Color::Hex(0x0000ff);
+    outlined.outline = Color::Hex(0xff0000);
+    outlined.outlineWidth = 20;
     AddImage(Place(Scene(), "Circle", {270, 1500}, {300, 300}), Color::White(), &circle);
     AddImage(Place(Scene(), "Ring", {810, 1500}, {300, 300}), Color::White(), &ring);
     AddImage(Place(Scene(), "Rounded", {270, 900}, {300, 300}), Color::White(), &rounded);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace Ludo::Room::Testing {
 struct Recorder : CoreOutput {
     std::map<SessionId, std::vector<ServerMessage>> sent;
     std::map<SessionId, ErrorCode> closed;
-    std::vector<std::string> owned;  // event contents outlive the call
+    std::deque<std::string> owned;  // event contents outlive the call (stable addresses)
 
     void Send(SessionId s, const ServerMessage& m) override {
         if (auto* e = std::get_if<Out::Event>(&m)) {
