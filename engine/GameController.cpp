@@ -174,6 +174,11 @@ bool GameController::AnyMoveInProgress() const {
     return false;
 }
 
+bool GameController::Busy() const {
+    return AnyMoveInProgress() || rolling_ || autoMovePending_ || turnWaiting_ || onMarkerClick == OnMarkerClick::True ||
+           IsInvoking("autoTap") || IsInvoking("pass") || IsInvoking("thirdSix");
+}
+
 // --- replays of opponent moves ---------------------------------------------
 
 void GameController::QueueReplay(Marker& m, int dice) {

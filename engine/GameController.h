@@ -168,6 +168,9 @@ public:
     void QueueReplay(Marker& m, int dice);
     bool ReplayBusy() const { return replayRunning_ || !replays_.empty(); }
     bool AnyMoveInProgress() const;
+    // Something of the turn still to happen by itself: a roll showing, a move, a replay,
+    // an automatic tap or hand-over waiting. False while the game waits for a player.
+    bool Busy() const;
 
 protected:
     void Awake() override;
@@ -203,6 +206,8 @@ private:
     std::deque<PendingReplay> replays_;
     bool replayRunning_ = false;
     bool turnWaiting_ = false;
+    bool rolling_ = false;
+    bool autoMovePending_ = false;
     RoomLink* listening_ = nullptr;
     Runtime::Event<const ReceivedEvent&>::Id listener_ = 0;
     Runtime::Handle<Runtime::Node> playerLeft_;

@@ -57,7 +57,9 @@ void GameController::TimerTick() {
 }
 
 Routine GameController::AutoMoveAfterTimeOut() {
+    autoMovePending_ = true;
     co_await WaitForSeconds(0.6f);
+    autoMovePending_ = false;
     ClosedTokens.clear();
     for (Marker* t : BlueMarkers)
         if (!t->IsOpen()) ClosedTokens.push_back(t);

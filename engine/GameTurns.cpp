@@ -132,7 +132,9 @@ Routine GameController::RollRoutine() {
     }
     DiceNumber = d;
     Raise(DiceEventCode, EventArray{std::int32_t(d)});
+    rolling_ = true;
     co_await WaitForSeconds(0.225f);
+    rolling_ = false;
     ShowDiceFace(d);
 
     // The third six ends the turn without a move, so nothing is offered for the tap.

@@ -1,5 +1,7 @@
 #include "engine/InProcessRoom.h"
 
+#include <algorithm>
+
 #include "runtime/core/World.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -35,6 +37,14 @@ std::optional<std::int32_t> InProcessRoom::Endpoint::NextPlayer(std::int32_t act
 std::size_t InProcessRoom::Endpoint::Pending() const {
     std::lock_guard lock(mutex_);
     return inbox_.size();
+}
+
+std::size_t InProcessRoom::Endpoint::PendingExcept(std::initializer_list<std::uint8_t> codes) const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (auto& q : inbox_)
+        if (std::find(codes.begin(), codes.end(), q.code) == codes.end()) ++n;
+    return n;
 }
 
 void InProcessRoom::Endpoint::Poll() {

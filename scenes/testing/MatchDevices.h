@@ -1,0 +1,81 @@
+#pragma once
+// Two devices in lockstep on one virtual clock, joined by an in-process room, each
+// running its own match scene with its own dice. Used by the two-device tests and the
+// match simulator: taps go through the UI as a player's would.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/InProcessRoom.h"
+#include "runtime/testing/Lockstep.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+class GameController;
+
+namespace Testing {
+
+struct TokenView {
+    bool open = false;
+    int steps = 0;
+    bool operator==(const TokenView&) const = default;
+};
+
+// One device's board as its controller sees it.
+struct BoardView {
+    std::array<TokenView, 4> blue, green;
+    bool onTurn = false;
+    int lives = 0;
+    std::string Describe() const;
+};
+
+class MatchDevices {
+public:
+    // Loads the match scene on both devices and makes the match active; device 0 is the
+    // room's master client and has the first turn.
+    explicit MatchDevices(std::uint64_t seed = 1);
+    ~MatchDevices();
+
+    Runtime::Lockstep& Devices() { return devices_; }
+    InProcessRoom& Room() { return room_; }
+    void Step(int frames = 1) { devices_.Step(frames); }
+    void StepSeconds(double s) { devices_.StepSeconds(s); }
+    // Runs on the device's own thread.
+    void Run(int device, const std::function<void()>& fn) { devices_.Run(device, fn); }
+
+    // The next values a device's dice shows (random once the script is used up).
+    void ScriptDice(int device, std::initializer_list<int> values);
+    // Where every draw of a device's dice goes: the simulator counts them.
+    std::function<void(int device, int value)> onDraw;
+
+    // Taps as the player of the device: the dice, or the token of that name.
+    bool TapDice(int device);
+    bool TapToken(int device, const std::string& name);
+
+    BoardView View(int device);
+    // Puts a token of `device`'s player on its path index on both boards, as earlier
+    // moves would have (blue there, green on the other device).
+    void Place(int device, int token, int steps);
+
+    // No token moving on either device and no event waiting for delivery.
+    bool Quiet();
+    // Steps until Quiet or the time runs out.
+    bool Settle(double maxSeconds = 20);
+
+    // Violations of the rules that hold after every move, empty when none.
+    std::vector<std::string> Check();
+
+    GameController& Controller(int device) { return *gc_[device]; }
+
+private:
+    InProcessRoom room_{2};  // outlives the devices, whose tokens listen to it
+    Runtime::Lockstep devices_{2};
+    std::array<GameController*, 2> gc_{};
+    std::array<std::deque<int>, 2> script_;
+};
+
+}  // namespace Testing
+}  // namespace Com::Zorvani::Pavrelo
