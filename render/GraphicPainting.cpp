@@ -61,18 +61,37 @@ void TreePainter::PaintImage(const Image& image, const Placement& at, float alph
     LocalRect rect = image.preserveAspect ? FitAspect(at.rect, NaturalAspect(sprite)) : at.rect;
     if (rect.Empty() || !Visible(at, rect)) return;
 
-    triangles_.clear();
-    SDL_Texture* texture = nullptr;
+    bool cut = image.type == Image::Type::Filled && image.fillAmount < 1;
+    FillSpec fill{image.fillMethod, image.fillAmount, image.fillClockwise};
     if (sprite.shape == Sprite::Shape::Pixels) {
-        texture = sprites_.Get(sprite, frame_);
+        SDL_Texture* texture = sprites_.Get(sprite, frame_);
         if (!texture) return;
+        if (!cut) {
+            batch_.AddTexture(texture, rect, Multiply(sprite.fill, tint), at.toScreen);
+            return;
+        }
+        triangles_.clear();
         AppendQuad(rect, Multiply(sprite.fill, tint), triangles_);
-    } else {
-        AppendShape(sprite, rect, tint, 1 / at.pixelsPerUnit, triangles_);
+        ClipToFill(fill, rect, triangles_);
+        batch_.Add(triangles_, at.toScreen, texture, &rect);
+        return;
     }
-    if (image.type == Image::Type::Filled)
-        ClipToFill({image.fillMethod, image.fillAmount, image.fillClockwise}, rect, triangles_);
-    batch_.Add(triangles_, at.toScreen, texture, &rect);
+    mesh_.Clear();
+    const auto& m = at.toScreen;
+    bool upright = (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) || (std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f);
+    AppendShape(sprite, rect, tint, 1 / at.pixelsPerUnit, upright, mesh_);
+    if (cut) {
+        mesh_.RegionsToTriangles();
+        ClipToFill(fill, rect, mesh_.opaque);
+        ClipToFill(fill, rect, mesh_.blended);
+    }
+    // The opaque parts first: the soft edges blend over them and what is below.
+    for (int i = 0; i < mesh_.regionCount; ++i) {
+        const OpaqueRegion& r = mesh_.regions[static_cast<std::size_t>(i)];
+        batch_.AddRegion(r.outer, r.inner, r.color, at.toScreen);
+    }
+    batch_.Add(mesh_.opaque, at.toScreen, nullptr, nullptr, true);
+    batch_.Add(mesh_.blended, at.toScreen);
 }
 
 void TreePainter::PaintText(const Text& text, const Placement& at, float alpha) {
@@ -93,6 +112,8 @@ void TreePainter::PaintText(const Text& text, const Placement& at, float alpha) 
                              ? std::max(1, static_cast<int>(std::floor(at.rect.Width() * texelsPerUnit)))
                              : 0;
     request.lineAlign = column == 0 ? LineAlign::Left : column == 1 ? LineAlign::Center : LineAlign::Right;
+    auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    request.color = {channel(color.r), channel(color.g), channel(color.b), 255};
     const TextTextures::Texture* t = texts_.Get(request, frame_);
     if (!t) return;
 
@@ -103,9 +124,7 @@ void TreePainter::PaintText(const Text& text, const Placement& at, float alpha) 
     float top = row == 0 ? r.y1 : row == 1 ? (r.y0 + r.y1 + h) / 2 : r.y0 + h;
     LocalRect quad{x, top - h, x + w, top};
     if (!Visible(at, quad)) return;
-    triangles_.clear();
-    AppendQuad(quad, color, triangles_);
-    batch_.Add(triangles_, at.toScreen, t->texture, &quad);
+    batch_.AddTexture(t->texture, quad, {1, 1, 1, color.a}, at.toScreen);  // the colour is in the texture
 }
 
 }  // namespace Render

@@ -45,6 +45,8 @@ bool SceneRenderer::Start(SDL_Renderer* renderer, int width, int height) {
     mapping_.offset = {0, 0};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     batch_ = std::make_unique<GeometryBatch>(renderer_);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) batch_->PreferCopies((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     texts_ = std::make_unique<TextTextures>(renderer_);
     sprites_ = std::make_unique<SpriteTextures>(renderer_);
     painter_ = std::make_unique<TreePainter>(*batch_, *texts_, *sprites_);
@@ -69,6 +71,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless(float scale) {
         return nullptr;
     }
     r->Start(renderer, w, h);
+    r->batch_->SetDirectSurface(r->surface_);
     return r;
 }
 

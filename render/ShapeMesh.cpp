@@ -37,8 +37,6 @@ int SegmentsFor(float radiusPixels, int minimum, int maximum) {
     return std::clamp(n, minimum, maximum);
 }
 
-Color Clear(Color c) { return {c.r, c.g, c.b, 0}; }
-
 // Nested convex outlines of one shape that all have the same number of points, so that
 // the band between any two of them is a simple strip. Outline(inset) is the edge moved
 // inwards by inset local units (outwards when negative).
@@ -95,109 +93,143 @@ private:
     const std::vector<Vector2>* unit_ = nullptr;
 };
 
-// Builds a shape as bands between outlines at given insets, and optionally a fan that fills
-// the innermost one.
+bool Opaque(Color c) { return c.a >= 1; }
+
+// skipStraight: leaves out the parts along segments of `b` that run level or upright (a
+// soft edge there is not needed when the screen keeps them so) and along empty ones.
+void AppendBand(const std::vector<Vector2>& a, Color colorA, const std::vector<Vector2>& b, Color colorB,
+                TriangleList& into, bool skipStraight = false) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t j = (i + 1) % n;
+        if (skipStraight && (std::fabs(b[i].x - b[j].x) < 1e-4f || std::fabs(b[i].y - b[j].y) < 1e-4f)) continue;
+        into.insert(into.end(), {{a[i], colorA}, {a[j], colorA}, {b[j], colorB},
+                                 {a[i], colorA}, {b[j], colorB}, {b[i], colorB}});
+    }
+}
+
+void AppendFan(Vector2 centre, const std::vector<Vector2>& a, Color color, TriangleList& into) {
+    std::size_t n = a.size();
+    for (std::size_t i = 0; i < n; ++i) into.insert(into.end(), {{centre, color}, {a[i], color}, {a[(i + 1) % n], color}});
+}
+
+// Builds a shape from areas between outlines at given insets (0 is the shape's edge).
+// Soft edges are translucent bands from a pixel outside an edge to a pixel inside (a
+// software renderer places triangle corners only to half a pixel, so a narrower band
+// comes out uneven); they are drawn after the opaque areas, which reach the edge
+// itself, so inside the edge they blend the area's colour over itself and change nothing.
 class ShapeBuilder {
 public:
-    ShapeBuilder(const Contours& contours, TriangleList& out) : contours_(contours), out_(out) {}
+    // pixel: a screen pixel in local units. upright: the shape is drawn unrotated (or turned
+    // by quarter turns), so that its level and upright edges fall along pixel rows and columns.
+    ShapeBuilder(const Contours& contours, float pixel, bool upright, ShapeMesh& out)
+        : contours_(contours), h_(pixel), upright_(upright), out_(out) {}
 
-    void Band(float insetA, Color colorA, float insetB, Color colorB) {
-        auto& a = Scratch(0);
-        auto& b = Scratch(1);
-        contours_.Outline(insetA, a);
-        contours_.Outline(insetB, b);
-        std::size_t n = a.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            std::size_t j = (i + 1) % n;
-            out_.insert(out_.end(), {{a[i], colorA}, {a[j], colorA}, {b[j], colorB},
-                                     {a[i], colorA}, {b[j], colorB}, {b[i], colorB}});
+    // The edge at inset fading outwards (outwards = true) or inwards into transparency.
+    // Level and upright edges of an opaque area stay crisp on an upright shape: its pixel
+    // rows end exactly there.
+    void SoftEdge(float inset, Color color, bool outwards) {
+        Color clear{color.r, color.g, color.b, 0};
+        contours_.Outline(outwards ? inset - h_ : inset + h_, a_);
+        contours_.Outline(outwards ? inset + h_ : inset - h_, b_);
+        AppendBand(a_, clear, b_, color, out_.blended, upright_ && Opaque(color));
+    }
+
+    // The area between insets `from` and `to` (to < 0: everything inside `from`).
+    // Translucent areas keep clear of the soft edges (which already cover half a pixel
+    // inside), so that nothing is blended twice.
+    void Area(float from, float to, Color color, bool edgeOutside, bool edgeInside) {
+        if (color.a <= 0) return;
+        if (Opaque(color)) {
+            OpaqueRegion& r = out_.AddRegion();
+            contours_.Outline(from, r.outer);
+            if (to >= 0) contours_.Outline(to, r.inner);
+            else r.inner.clear();
+            r.color = color;
+            return;
+        }
+        if (edgeOutside) from += h_;
+        if (to >= 0 && edgeInside) to -= h_;
+        contours_.Outline(from, a_);
+        if (to < 0) {
+            AppendFan(contours_.Centre(), a_, color, out_.blended);
+        } else if (to > from) {
+            contours_.Outline(to, b_);
+            AppendBand(a_, color, b_, color, out_.blended);
         }
     }
 
-    void Fan(float inset, Color color) {
-        auto& a = Scratch(0);
-        contours_.Outline(inset, a);
-        Vector2 c = contours_.Centre();
-        std::size_t n = a.size();
-        for (std::size_t i = 0; i < n; ++i)
-            out_.insert(out_.end(), {{c, color}, {a[i], color}, {a[(i + 1) % n], color}});
-    }
-
 private:
-    static std::vector<Vector2>& Scratch(int i) {
-        static thread_local std::array<std::vector<Vector2>, 2> s;
-        return s[static_cast<std::size_t>(i)];
-    }
     const Contours& contours_;
-    TriangleList& out_;
+    float h_;
+    bool upright_;
+    ShapeMesh& out_;
+    // Scratch outlines, kept per thread so that drawing a frame does not allocate.
+    static thread_local std::vector<Vector2> a_, b_;
 };
 
+thread_local std::vector<Vector2> ShapeBuilder::a_, ShapeBuilder::b_;
+
 // A filled convex shape with an optional inner outline of the given width.
-void SolidShape(const Contours& contours, Color fill, Color outline, float outlineWidth, float feather,
-                TriangleList& out) {
+void SolidShape(const Contours& contours, Color fill, Color outline, float outlineWidth, float pixel, bool upright,
+                ShapeMesh& out) {
     bool hasOutline = outline.a > 0 && outlineWidth > 0;
     if (!hasOutline && fill.a <= 0) return;
-    ShapeBuilder b(contours, out);
-    float h = feather / 2;
-    Color edge = hasOutline ? outline : fill;
-    b.Band(-h, Clear(edge), h, edge);
-    float inner = h;
-    if (hasOutline && outlineWidth > h) {
-        b.Band(h, outline, outlineWidth, outline);
-        inner = outlineWidth;
+    ShapeBuilder b(contours, pixel, upright, out);
+    if (hasOutline) {
+        b.Area(0, outlineWidth, outline, true, false);
+        b.Area(outlineWidth, -1, fill, false, false);
+    } else {
+        b.Area(0, -1, fill, true, false);
     }
-    if (fill.a > 0) b.Fan(inner, fill);
+    b.SoftEdge(0, hasOutline ? outline : fill, true);
 }
 
 // A ring of the given thickness, measured inwards from the outer edge.
 void RingShape(const Contours& contours, float thickness, Color fill, Color outline, float outlineWidth,
-               float feather, TriangleList& out) {
+               float pixel, bool upright, ShapeMesh& out) {
     bool hasOutline = outline.a > 0 && outlineWidth > 0;
     if (!hasOutline && fill.a <= 0) return;
-    ShapeBuilder b(contours, out);
-    float h = feather / 2, t = thickness;
+    ShapeBuilder b(contours, pixel, upright, out);
+    float t = thickness;
     Color edge = hasOutline ? outline : fill;
-    if (t <= 2 * h) {  // thinner than the soft edges: one faded line
-        b.Band(-h, Clear(edge), t / 2, edge);
-        b.Band(t / 2, edge, t + h, Clear(edge));
-        return;
-    }
-    b.Band(-h, Clear(edge), h, edge);
     if (hasOutline) {
         float o = std::min(outlineWidth, t / 2);
-        if (o > h) b.Band(h, outline, o, outline);
-        if (fill.a > 0 && t - o > o) b.Band(o, fill, t - o, fill);
-        if (o > h) b.Band(t - o, outline, t - h, outline);
+        b.Area(0, o, outline, true, false);
+        b.Area(o, t - o, fill, false, false);
+        b.Area(t - o, t, outline, false, true);
     } else {
-        b.Band(h, fill, t - h, fill);
+        b.Area(0, t, fill, true, true);
     }
-    b.Band(t - h, edge, t + h, Clear(edge));
+    b.SoftEdge(0, edge, true);
+    b.SoftEdge(t, edge, false);
 }
 
 }  // namespace
 
-void AppendShape(const Sprite& sprite, LocalRect rect, Color tint, float unitsPerPixel, TriangleList& out) {
+void AppendShape(const Sprite& sprite, LocalRect rect, Color tint, float unitsPerPixel, bool upright,
+                 ShapeMesh& out) {
     if (rect.Empty() || unitsPerPixel <= 0) return;
     Color fill = Multiply(sprite.fill, tint), outline = Multiply(sprite.outline, tint);
     float shorter = std::min(rect.Width(), rect.Height());
     switch (sprite.shape) {
         case Sprite::Shape::Rect:
             SolidShape(Contours::RoundedRect(rect, 0, unitsPerPixel), fill, outline, sprite.outlineWidth,
-                       unitsPerPixel, out);
+                       unitsPerPixel, upright, out);
             break;
         case Sprite::Shape::RoundedRect:
             SolidShape(Contours::RoundedRect(rect, sprite.cornerRadius * shorter, unitsPerPixel), fill, outline,
-                       sprite.outlineWidth, unitsPerPixel, out);
+                       sprite.outlineWidth, unitsPerPixel, upright, out);
             break;
         case Sprite::Shape::Circle:
             SolidShape(Contours::Ellipse(rect.Centre(), {rect.Width() / 2, rect.Height() / 2}, unitsPerPixel), fill,
-                       outline, sprite.outlineWidth, unitsPerPixel, out);
+                       outline, sprite.outlineWidth, unitsPerPixel, upright, out);
             break;
         case Sprite::Shape::Ring: {
             auto contours = Contours::Ellipse(rect.Centre(), {rect.Width() / 2, rect.Height() / 2}, unitsPerPixel);
             float thickness = std::clamp(sprite.ringWidth, 0.f, 1.f) * shorter / 2;
-            if (sprite.ringWidth >= 1) SolidShape(contours, fill, outline, sprite.outlineWidth, unitsPerPixel, out);
-            else RingShape(contours, thickness, fill, outline, sprite.outlineWidth, unitsPerPixel, out);
+            if (sprite.ringWidth >= 1) SolidShape(contours, fill, outline, sprite.outlineWidth, unitsPerPixel, upright, out);
+            else RingShape(contours, thickness, fill, outline, sprite.outlineWidth, unitsPerPixel, upright, out);
             break;
         }
         case Sprite::Shape::Pixels:
@@ -206,8 +238,28 @@ void AppendShape(const Sprite& sprite, LocalRect rect, Color tint, float unitsPe
 }
 
 void AppendEllipse(Vector2 centre, Vector2 radii, Color color, float unitsPerPixel, TriangleList& out) {
-    if (radii.x <= 0 || radii.y <= 0 || unitsPerPixel <= 0) return;
-    SolidShape(Contours::Ellipse(centre, radii, unitsPerPixel), color, Color::Clear(), 0, unitsPerPixel, out);
+    if (radii.x <= 0 || radii.y <= 0 || unitsPerPixel <= 0 || color.a <= 0) return;
+    auto contours = Contours::Ellipse(centre, radii, unitsPerPixel);
+    static thread_local std::vector<Vector2> rim, edge;
+    float h = unitsPerPixel;
+    contours.Outline(-h, rim);
+    contours.Outline(h, edge);
+    AppendBand(rim, {color.r, color.g, color.b, 0}, edge, color, out);
+    AppendFan(centre, edge, color, out);
+}
+
+void ShapeMesh::RegionsToTriangles() {
+    for (int i = 0; i < regionCount; ++i) {
+        const OpaqueRegion& r = regions[static_cast<std::size_t>(i)];
+        if (r.inner.empty()) {
+            Vector2 c{};
+            for (auto p : r.outer) c = c + p;
+            if (!r.outer.empty()) AppendFan(c * (1.f / static_cast<float>(r.outer.size())), r.outer, r.color, opaque);
+        } else {
+            AppendBand(r.outer, r.color, r.inner, r.color, opaque);
+        }
+    }
+    regionCount = 0;
 }
 
 }  // namespace Render

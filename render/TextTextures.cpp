@@ -16,13 +16,14 @@ std::mutex& FontLibraryMutex() {
 }
 }  // namespace
 
-std::size_t TextTextures::KeyHash::Of(std::string_view t, int size, bool bold, int wrap, LineAlign align) {
+std::size_t TextTextures::KeyHash::Of(std::string_view t, int size, bool bold, int wrap, LineAlign align, Uint32 rgb) {
     std::size_t h = std::hash<std::string_view>{}(t);
     auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
     mix(static_cast<std::size_t>(size));
     mix(static_cast<std::size_t>(bold));
     mix(static_cast<std::size_t>(wrap));
     mix(static_cast<std::size_t>(align));
+    mix(rgb);
     return h;
 }
 
@@ -65,7 +66,8 @@ TextTextures::Texture TextTextures::Render(const TextRequest& r) {
                                                                     : TTF_WRAPPED_ALIGN_LEFT);
     std::string text(r.text);  // SDL_ttf wants it terminated
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(r.wrapPixels));
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{r.color.r, r.color.g, r.color.b, 255},
+                                       static_cast<Uint32>(r.wrapPixels));
     if (!surface) return {};
     Texture t;
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -84,7 +86,8 @@ const TextTextures::Texture* TextTextures::Get(const TextRequest& request, std::
     auto it = entries_.find(request);
     if (it == entries_.end()) {
         // Failed renders are remembered too (as an empty texture) so they are not retried each frame.
-        Key key{std::string(request.text), request.pixelSize, request.bold, request.wrapPixels, request.lineAlign};
+        Key key{std::string(request.text), request.pixelSize, request.bold, request.wrapPixels, request.lineAlign,
+                Rgb(request.color)};
         it = entries_.emplace(std::move(key), Entry{Render(request), frame}).first;
     }
     it->second.lastUsed = frame;

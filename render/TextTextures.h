@@ -25,10 +25,11 @@ struct TextRequest {
     bool bold = false;
     int wrapPixels = 0;  // 0: lines break only at newlines
     LineAlign lineAlign = LineAlign::Left;
+    SDL_Color color{255, 255, 255, 255};  // drawn in its colour: a software renderer tints slowly
 };
 
-// Rendered texts (white on transparent, so the draw colour tints them), kept while they
-// are drawn and released a while after their last use.
+// Rendered texts on transparent, kept while they are drawn and released a while after
+// their last use.
 class TextTextures {
 public:
     struct Texture {
@@ -54,28 +55,28 @@ private:
         bool bold;
         int wrapPixels;
         LineAlign lineAlign;
+        Uint32 rgb;
     };
+    static Uint32 Rgb(SDL_Color c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(const Key& k) const { return Of(k.text, k.pixelSize, k.bold, k.wrapPixels, k.lineAlign); }
-        std::size_t operator()(const TextRequest& r) const {
-            return Of(r.text, r.pixelSize, r.bold, r.wrapPixels, r.lineAlign);
+        std::size_t operator()(const Key& k) const {
+            return Of(k.text, k.pixelSize, k.bold, k.wrapPixels, k.lineAlign, k.rgb);
         }
-        static std::size_t Of(std::string_view t, int size, bool bold, int wrap, LineAlign align);
+        std::size_t operator()(const TextRequest& r) const {
+            return Of(r.text, r.pixelSize, r.bold, r.wrapPixels, r.lineAlign, Rgb(r.color));
+        }
+        static std::size_t Of(std::string_view t, int size, bool bold, int wrap, LineAlign align, Uint32 rgb);
     };
     struct KeyEqual {
         using is_transparent = void;
-        static bool Same(std::string_view t1, int s1, bool b1, int w1, LineAlign a1, std::string_view t2, int s2,
-                         bool b2, int w2, LineAlign a2) {
-            return s1 == s2 && b1 == b2 && w1 == w2 && a1 == a2 && t1 == t2;
-        }
         bool operator()(const Key& a, const Key& b) const {
-            return Same(a.text, a.pixelSize, a.bold, a.wrapPixels, a.lineAlign, b.text, b.pixelSize, b.bold,
-                        b.wrapPixels, b.lineAlign);
+            return a.pixelSize == b.pixelSize && a.bold == b.bold && a.wrapPixels == b.wrapPixels &&
+                   a.lineAlign == b.lineAlign && a.rgb == b.rgb && a.text == b.text;
         }
         bool operator()(const TextRequest& a, const Key& b) const {
-            return Same(a.text, a.pixelSize, a.bold, a.wrapPixels, a.lineAlign, b.text, b.pixelSize, b.bold,
-                        b.wrapPixels, b.lineAlign);
+            return a.pixelSize == b.pixelSize && a.bold == b.bold && a.wrapPixels == b.wrapPixels &&
+                   a.lineAlign == b.lineAlign && Rgb(a.color) == b.rgb && a.text == b.text;
         }
         bool operator()(const Key& a, const TextRequest& b) const { return (*this)(b, a); }
     };

@@ -36,6 +36,7 @@ void TreePainter::Paint(const Node& root, const CanvasMapping& m, SDL_Rect bound
     screenFromCanvas_ = Affine{m.scale, 0, 0, -m.scale, m.offset.x, m.offset.y + m.scale * kCanvasHeight};
     bounds_ = clip_ = bounds;
     frame_ = frame;
+    batch_.SetBounds(bounds);
     batch_.SetClip(nullptr);
     if (!root.ActiveInHierarchy()) return;
     float above = root.Parent() ? Runtime::GroupAlpha(*root.Parent()) : 1.f;

@@ -7,6 +7,7 @@
 #include "render/CanvasMapping.h"
 #include "render/GeometryBatch.h"
 #include "render/Mesh.h"
+#include "render/ShapeMesh.h"
 #include "render/SpriteTextures.h"
 #include "render/TextTextures.h"
 #include "runtime/ui/Effects.h"
@@ -51,6 +52,7 @@ private:
     SDL_Rect bounds_{}, clip_{};
     std::uint64_t frame_ = 0;
     TriangleList triangles_;
+    ShapeMesh mesh_;
     std::vector<Runtime::ParticleEffect::Particle> particles_;
 };
 

@@ -122,14 +122,24 @@ TEST_F(Snapshot, GroupAlphaMultipliesDownTheTree) {
     inner.AddComponent<Runtime::CanvasGroup>().alpha = 0.5f;
     AddImage(Place(inner, "Quarter", {540, 960}, {200, 200}), Color::White());
     AddImage(Place(inner, "Eighth", {540 + 300, 960}, {200, 200}), Color{1, 1, 1, 0.5f});
+    auto& label = Place(outer, "Label", {540, 1400}, {600, 200}).AddComponent<Text>();
+    label.text = "HALF";
+    label.fontSize = 120;
+    label.bold = true;
 
     Picture pic = Shoot();
+    int brightest = 0;
+    for (int y = static_cast<int>((1920 - 1500) * pic.scale); y < static_cast<int>((1920 - 1300) * pic.scale); ++y)
+        for (int x = 0; x < pic.width; ++x) brightest = std::max(brightest, pic.Pixel(x, y).r);
+    EXPECT_NEAR(brightest, 128, 6) << "the text fades with its group";
     EXPECT_TRUE(Near(pic.At({240, 960}), 128, 128, 128)) << pic.At({240, 960});
     EXPECT_TRUE(Near(pic.At({540, 960}), 64, 64, 64)) << pic.At({540, 960});
     EXPECT_TRUE(Near(pic.At({840, 960}), 32, 32, 32)) << pic.At({840, 960});
 }
 
-TEST_F(Snapshot, PixelSpriteKeepsItsTopRowAtTheTop) {
+// Upright pictures are copied, turned ones drawn as textured triangles: both keep the
+// picture's top row at its top.
+TEST_F(Snapshot, PixelSpriteKeepsItsOrientationUprightAndTurned) {
     // 4 x 4 pixels in quadrants: red, green on the top rows; blue, white below.
     Sprite sprite;
     sprite.shape = Sprite::Shape::Pixels;
@@ -140,15 +150,26 @@ TEST_F(Snapshot, PixelSpriteKeepsItsTopRowAtTheTop) {
             const std::uint8_t* c = quadrants[y / 2][x / 2];
             sprite.rgba.insert(sprite.rgba.end(), {c[0], c[1], c[2], 255});
         }
-    auto& image = AddImage(Place(Scene(), "Pic", {540, 960}, {400, 200}), Color::White(), &sprite);
-    image.preserveAspect = true;  // drawn 200 x 200 in the middle
+    auto& upright = AddImage(Place(Scene(), "Upright", {300, 960}, {400, 200}), Color::White(), &sprite);
+    upright.preserveAspect = true;  // drawn 200 x 200 in the middle
+    auto& turned = Place(Scene(), "Turned", {780, 960}, {200, 200});
+    turned.rect.rotationZ = 90;  // a quarter turn counter-clockwise
+    AddImage(turned, Color::White(), &sprite);
 
     Picture pic = Shoot();
-    EXPECT_TRUE(Near(pic.At({490, 1010}), 255, 0, 0, 40)) << pic.At({490, 1010});
-    EXPECT_TRUE(Near(pic.At({590, 1010}), 0, 255, 0, 40)) << pic.At({590, 1010});
-    EXPECT_TRUE(Near(pic.At({490, 910}), 0, 0, 255, 40)) << pic.At({490, 910});
-    EXPECT_TRUE(Near(pic.At({590, 910}), 255, 255, 255, 40)) << pic.At({590, 910});
-    EXPECT_TRUE(Near(pic.At({400, 960}), 0, 0, 0)) << "outside the kept aspect";
+    struct Probe {
+        Vector2 at;
+        Rgba expected;
+    };
+    const Probe probes[] = {
+        {{250, 1010}, {255, 0, 0}},     {{350, 1010}, {0, 255, 0}},   {{250, 910}, {0, 0, 255}},
+        {{350, 910}, {255, 255, 255}},  {{180, 960}, {0, 0, 0}},      // outside the kept aspect
+        {{730, 910}, {255, 0, 0}},      {{730, 1010}, {0, 255, 0}},   {{830, 910}, {0, 0, 255}},
+        {{830, 1010}, {255, 255, 255}},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(Near(pic.At(p.at), p.expected.r, p.expected.g, p.expected.b, 40))
+            << "at (" << p.at.x << ", " << p.at.y << "): " << pic.At(p.at);
 }
 
 TEST_F(Snapshot, ShapesCoverTheirOutlineOnly) {
