@@ -2,7 +2,7 @@
 
 #include <openssl/x509.h>
 
-#include <set>
+#include <optional>
 
 #include "runtime/platform/Log.h"
 
@@ -37,13 +37,18 @@ bool IsWellFormed(std::string_view pin) {
 }
 
 bool Matches(std::span<const std::uint8_t> der, std::string_view pin, std::string_view handlerName) {
+    // One line per misconfiguration, not one per connection: said again only after a
+    // usable pin was seen in between.
+    static thread_local std::optional<std::string> reported;
     if (!IsWellFormed(pin)) {
-        static thread_local std::set<std::string> reported;
-        if (reported.insert(std::string(pin)).second)
+        if (reported != pin) {
+            reported = std::string(pin);
             Runtime::Log::Error(std::string(handlerName) +
                                 " :: the pinned server key is empty or not hex text; every connection is refused");
+        }
         return false;
     }
+    reported.reset();
     std::string key = PublicKeyHex(der);
     if (key.size() != pin.size()) return false;
     for (std::size_t i = 0; i < key.size(); ++i)

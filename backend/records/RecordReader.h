@@ -152,13 +152,14 @@ std::shared_ptr<R> ReadRecord(std::string_view text, KeyMatch match = KeyMatch::
 }  // namespace Com::Zorvani::Pavrelo
 
 #define LUDO_RECORD_FIELD_(R, name) \
-    ::Com::Zorvani::Pavrelo::RecordField<R>{#name, &::Com::Zorvani::Pavrelo::ReadMember<&R::name>}
+    ::Com::Zorvani::Pavrelo::RecordField<::R>{#name, &::Com::Zorvani::Pavrelo::ReadMember<&::R::name>}
 
-// Declares the fields of a record, in declared order; used at global scope after the record.
+// Declares the fields of a record, in declared order; used at global scope after the record,
+// with the record's name written from the global namespace.
 #define LUDO_RECORD(R, ...)                                                                   \
     template <>                                                                               \
     struct Com::Zorvani::Pavrelo::RecordLayout<R> {                                           \
-        static constexpr ::Com::Zorvani::Pavrelo::RecordField<R> fields[] = {                 \
+        static constexpr ::Com::Zorvani::Pavrelo::RecordField<::R> fields[] = {               \
             LUDO_FOR_EACH(LUDO_RECORD_FIELD_, R, __VA_ARGS__)};                               \
     };
 
@@ -166,5 +167,5 @@ std::shared_ptr<R> ReadRecord(std::string_view text, KeyMatch match = KeyMatch::
 #define LUDO_EMPTY_RECORD(R)                                                                  \
     template <>                                                                               \
     struct Com::Zorvani::Pavrelo::RecordLayout<R> {                                           \
-        static constexpr std::array<::Com::Zorvani::Pavrelo::RecordField<R>, 0> fields{};     \
+        static constexpr std::array<::Com::Zorvani::Pavrelo::RecordField<::R>, 0> fields{};   \
     };

@@ -48,7 +48,7 @@ const std::vector<Row>& Catalogue() {
          "GET", "/api/auth/getSpinWheel", ""},
         {"profile update with name and photo",
          [](B& s, int& n) {
-             UserProfileData d;
+             Com::Zorvani::Pavrelo::UserProfileData d;
              d.name = "Asha";
              d.photo = "3";
              d.userXp = 40;
@@ -57,7 +57,7 @@ const std::vector<Row>& Catalogue() {
          "POST", "/api/profile/update", "name=Asha&photo=3&userXp=40"},
         {"profile update without a name",
          [](B& s, int& n) {
-             UserProfileData d;
+             Com::Zorvani::Pavrelo::UserProfileData d;
              d.photo = "7";
              std::make_shared<UserProfileUpdateAPI>()->UpdateUserProfileInfo(s, Count<UserProfileUpdateModel>(n), d);
          },

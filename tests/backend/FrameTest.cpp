@@ -220,6 +220,7 @@ public:
         while (!server.is_running()) std::this_thread::sleep_for(100us);
     }
     ~PlainServer() {
+        Net::HttpClient::ResetDevice();  // close kept-alive connections first
         server.stop();
         thread.join();
     }

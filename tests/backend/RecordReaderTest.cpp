@@ -168,8 +168,8 @@ TEST(RecordReaderTest, ReadingRules) {
          [] {
              auto r = ReadRecord<UserProfileDataResponse>(R"({"data":{"userName":"A","USERNAME":"B"}})", KeyMatch::Exact);
              EXPECT_EQ(r->data->userName, "A");
-             EXPECT_EQ(UserProfileData::CreateFromJSON(R"({"name":"N","photo":"4","userXp":9})")->userXp, 9);
-             EXPECT_FALSE(UserProfileData::CreateFromJSON(R"({"userXp":"lots"})").has_value());
+             EXPECT_EQ(Com::Zorvani::Pavrelo::UserProfileData::CreateFromJSON(R"({"name":"N","photo":"4","userXp":9})")->userXp, 9);
+             EXPECT_FALSE(Com::Zorvani::Pavrelo::UserProfileData::CreateFromJSON(R"({"userXp":"lots"})").has_value());
          }},
     };
     for (const auto& c : cases) {
