@@ -235,6 +235,27 @@ INSTANTIATE_TEST_SUITE_P(ServerIntegration, BadInput, ::testing::Values(
                  ErrorCode::RateLimited, websocket::close_code::policy_error}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ServerIntegration, NodeLimitsAreAnsweredNotCrashedOn) {
+    ServerProcess server({"--max-connections", "1"});
+    Device a(server.Address());
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.master; }));
+    Device b(server.Address());
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.log.cause != DisconnectCause::None; }));
+    EXPECT_EQ(b.log.cause, DisconnectCause::MaxConnectionsReached);
+
+    // An upgrade request beyond its bound is refused before any WebSocket exists.
+    net::io_context ioc;
+    beast::tcp_stream stream(ioc);
+    stream.connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), server.Port()));
+    std::string request = "GET / HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(9000, 'p') + "\r\n\r\n";
+    net::write(stream, net::buffer(request));
+    beast::flat_buffer buffer;
+    beast::http::response<beast::http::string_body> res;
+    beast::http::read(stream, buffer, res);
+    EXPECT_EQ(res.result(), beast::http::status::request_header_fields_too_large);
+    EXPECT_TRUE(a.client.IsConnectedAndReady());
+}
+
 TEST(ServerIntegration, StatsOnTheSamePort) {
     ServerProcess server;
     Device a(server.Address());
