@@ -1,0 +1,57 @@
+#include "tools/ludo-sim/AutoPlayer.h"
+
+#include "engine/Box.h"
+#include "engine/GameController.h"
+#include "engine/Marker.h"
+#include "runtime/core/Node.h"
+#include "runtime/testing/Driver.h"
+#include "runtime/ui/Selectable.h"
+
+namespace Ludo::Sim {
+
+using namespace Com::Zorvani::Pavrelo;
+
+void AutoPlayer::Frame(GameController& gc, double now) {
+    if (idle_ || !gc.isMyTurn || gc.Busy()) {
+        rollAt_ = -1;
+        return;
+    }
+    const bool diceOffered = gc.DiceButton && gc.DiceButton->interactable && gc.DiceButton->node().ActiveInHierarchy();
+    if (diceOffered && gc.diceRolledState == GameController::DiceRolled::False) {
+        if (rollAt_ < 0) {
+            rollAt_ = now + std::uniform_real_distribution<double>(0.2, 2.0)(rng_);
+        } else if (now >= rollAt_) {
+            rollAt_ = -1;
+            Runtime::Driver::Tap(gc.DiceButton->node());
+        }
+        return;
+    }
+    if (gc.diceRolledState == GameController::DiceRolled::True)
+        if (Marker* m = Choose(gc)) Runtime::Driver::Tap(m->node());
+}
+
+Marker* AutoPlayer::Choose(GameController& gc) const {
+    const int d = gc.DiceNumber;
+    Marker* best = nullptr;
+    int bestScore = -1;
+    for (Marker* m : gc.BlueMarkers) {
+        if (!m->MarkerButton || !m->MarkerButton->interactable) continue;
+        int score;
+        if (!m->IsOpen()) {
+            score = 200;
+        } else {
+            Runtime::Node& target = *gc.BlueMarkerPath[m->MovedSteps + d];
+            bool capture = false;
+            if (target.tag != "Safe" && target.tag != "Home")
+                for (Marker* o : gc.BoxOf(target).TokensOnBox) capture |= !o->IsLocal();
+            score = capture ? 400 : target.tag == "Home" ? 300 : m->MovedSteps;
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = m;
+        }
+    }
+    return best;
+}
+
+}  // namespace Ludo::Sim

@@ -1,0 +1,130 @@
+// ludo-sim: plays matches between two devices in lockstep on the virtual clock, an
+// automatic player on each side, and checks the rules that must hold after every move.
+// The last line printed is a JSON summary.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include "engine/GameConstants.h"
+#include "engine/GameController.h"
+#include "engine/Marker.h"
+#include "runtime/core/World.h"
+#include "scenes/testing/MatchDevices.h"
+#include "tools/ludo-sim/AutoPlayer.h"
+#include "tools/ludo-sim/BoardModel.h"
+
+using namespace Com::Zorvani::Pavrelo;
+using Com::Zorvani::Pavrelo::Testing::MatchDevices;
+using Ludo::Sim::AutoPlayer;
+
+namespace {
+
+struct Totals {
+    long matches = 0, finished = 0, moves = 0, captures = 0, sixes = 0, violations = 0, frames = 0;
+};
+
+struct MoveSeen {
+    int player, token, dice;
+};
+
+// Plays one match; returns whether it came to an end within the time allowed.
+bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Totals& totals) {
+    MatchDevices m(seed);
+    std::vector<MoveSeen> log;
+    // Moves are announced to the other device; in lockstep their arrival order is the
+    // order they were made in.
+    for (int d = 0; d < 2; ++d) {
+        m.Room().Player(d).onEvent.AddListener([&log, &totals, d](const ReceivedEvent& e) {
+            const EventArray* a = e.content->AsArray();
+            if (e.code == Marker::MarkerSelectedEventCode && a && a->size() == 2 && (*a)[0].AsString() && (*a)[1].AsInt()) {
+                const std::string& name = *(*a)[0].AsString();
+                log.push_back({1 - d, name.back() - '1', *(*a)[1].AsInt()});
+            } else if (e.code == GameController::DiceEventCode && a && !a->empty() && (*a)[0].AsInt() && *(*a)[0].AsInt() == 6) {
+                ++totals.sixes;
+            }
+        });
+    }
+    AutoPlayer players[2] = {AutoPlayer(seed * 7 + 1, false), AutoPlayer(seed * 7 + 2, idle)};
+    Ludo::Sim::BoardModel model;
+    std::size_t applied = 0, checkedAt = 0;
+    auto ended = [&] {
+        for (int d = 0; d < 2; ++d)
+            if (m.Controller(d).gameStatus == GameController::GameStatus::InActive) return true;
+        return false;
+    };
+    auto report = [&](const std::vector<std::string>& problems) {
+        for (auto& p : problems) fmt::print("violation: seed {} match {}: {}\n", seed, number, p);
+        if (!problems.empty()) {
+            fmt::print("  device 0: {}\n  device 1: {}\n", m.View(0).Describe(), m.View(1).Describe());
+            totals.violations += static_cast<long>(problems.size());
+        }
+    };
+    const long maxFrames = static_cast<long>(maxSeconds * 60);
+    long frames = 0;
+    for (; frames < maxFrames && !ended(); ++frames) {
+        for (int d = 0; d < 2; ++d)
+            m.Run(d, [&, d] { players[d].Frame(m.Controller(d), Runtime::World::Current().GetClock().Time()); });
+        m.Step(1);
+        while (applied < log.size()) {
+            model.Apply(log[applied].player, log[applied].token, log[applied].dice);
+            ++applied;
+        }
+        if (checkedAt != applied && m.Quiet()) {
+            checkedAt = applied;
+            std::vector<std::string> problems = m.Check();
+            for (int d = 0; d < 2; ++d) {
+                auto seen = m.View(d), expected = model.Expected(d);
+                if (seen.blue != expected.blue || seen.green != expected.green)
+                    problems.push_back("device " + std::to_string(d) + " board differs from the replay of its moves: expected " +
+                                       expected.Describe());
+            }
+            report(problems);
+        }
+    }
+    m.Settle(10);
+    totals.frames += frames;
+    totals.moves += static_cast<long>(log.size());
+    for (int d = 0; d < 2; ++d) m.Run(d, [&] { totals.captures += GameConstants::TokenCaptured; });
+    const bool done = ended();
+    if (done) {
+        // Over: four tokens home on one side, or one side's lives gone.
+        bool decided = false;
+        for (int d = 0; d < 2; ++d) {
+            auto& gc = m.Controller(d);
+            decided |= gc.TokenAtHome.size() == 4 || gc.RemainingChances < 0;
+        }
+        if (!decided) report({"the match ended without four tokens home or lives gone"});
+    }
+    return done;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Plays Ludo Quorra matches between two simulated devices"};
+    int matches = 10;
+    std::uint64_t seed = 1;
+    bool idle = false;
+    double maxSeconds = 3600;
+    app.add_option("--matches,-k", matches, "matches to play")->check(CLI::PositiveNumber);
+    app.add_option("--seed", seed, "seed of the dice and the players");
+    app.add_flag("--idle", idle, "the second device never touches the screen");
+    app.add_option("--max-seconds", maxSeconds, "game seconds a match may last")->check(CLI::PositiveNumber);
+    CLI11_PARSE(app, argc, argv);
+
+    Totals totals;
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < matches; ++k) {
+        ++totals.matches;
+        if (PlayMatch(seed + static_cast<std::uint64_t>(k) * 1000003ULL, k, idle, maxSeconds, totals)) ++totals.finished;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fmt::print("{{\"matches\":{},\"finished\":{},\"moves\":{},\"captures\":{},\"sixes\":{},\"violations\":{},\"sim_frames_per_s\":{:.0f}}}\n",
+               totals.matches, totals.finished, totals.moves, totals.captures, totals.sixes, totals.violations,
+               wall > 0 ? totals.frames / wall : 0.0);
+    return totals.violations == 0 ? 0 : 1;
+}
