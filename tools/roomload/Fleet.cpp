@@ -183,7 +183,17 @@ void Fleet::Send(const std::function<void(bool)>& onWindow) {
     std::this_thread::sleep_for(std::chrono::microseconds(startUs - NowUs()));
     onWindow(true);
     std::this_thread::sleep_for(std::chrono::microseconds(endUs - NowUs()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // drain
+    // Drain: until nothing more arrives for half a second (at most 20 s).
+    std::uint64_t last = ~0ull;
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::atomic<std::uint64_t> got{0};
+        OnEachThread([&](ThreadState& t) {
+            for (auto& c : t.clients) got += c->received[0] + c->received[1];
+        });
+        if (got.load() == last) break;
+        last = got.load();
+    }
     onWindow(false);
 }
 
