@@ -2,6 +2,7 @@
 #include "core/Pin.h"
 #include "endpoints/Endpoints.h"
 #include "http/HttpsServer.h"
+#include "storage/Checkpointer.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
@@ -30,6 +31,7 @@ void Serve(const Settings& settings, bool verbose) {
 
   ServerContext context{settings, TokenService(settings.tokenSecret, settings.tokenTtlSeconds),
                         settings.DatabasePath().string()};
+  Checkpointer checkpointer(context.databasePath);
   Router router(context);
   HttpsServer server(context.settings, router);
   int port = server.Bind();

@@ -65,7 +65,7 @@ std::optional<int64_t> Query::OptionalInt(int column) const {
   return Int(column);
 }
 
-Db::Db(const std::string& path) {
+Db::Db(const std::string& path, bool autoCheckpoint) {
   if (sqlite3_open_v2(path.c_str(), &handle,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
@@ -76,6 +76,10 @@ Db::Db(const std::string& path) {
   sqlite3_busy_timeout(handle, 10000);
   Exec("PRAGMA journal_mode=WAL");
   Exec("PRAGMA synchronous=NORMAL");
+  if (!autoCheckpoint) Exec("PRAGMA wal_autocheckpoint=0");
+  // Another connection's commit empties this one's page cache; with the file
+  // mapped, reading the pages again costs no system call each.
+  Exec("PRAGMA mmap_size=268435456");
   Exec("PRAGMA foreign_keys=ON");
 }
 
@@ -88,7 +92,7 @@ Db& Db::ForThisThread(const std::string& path) {
   thread_local std::unique_ptr<Db> connection;
   thread_local std::string openedPath;
   if (!connection || openedPath != path) {
-    connection = std::make_unique<Db>(path);
+    connection = std::make_unique<Db>(path, false);
     openedPath = path;
   }
   return *connection;
@@ -112,6 +116,14 @@ void Db::Exec(const char* sql) {
     sqlite3_free(error);
     throw DbError(fmt::format("{}: {}", sql, message));
   }
+}
+
+int64_t Db::Checkpoint(CheckpointMode mode) {
+  int log = 0, done = 0;
+  int how = mode == CheckpointMode::Passive ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_RESTART;
+  int rc = sqlite3_wal_checkpoint_v2(handle, nullptr, how, &log, &done);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) Fail(handle, "checkpoint");
+  return log - done;
 }
 
 int64_t Db::Changes() const { return sqlite3_changes64(handle); }

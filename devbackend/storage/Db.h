@@ -57,12 +57,14 @@ class Query {
 
 class Db {
  public:
-  explicit Db(const std::string& path);
+  // A connection that leaves WAL checkpoints to a Checkpointer (the server's
+  // workers) passes autoCheckpoint false, keeping them off the request path.
+  explicit Db(const std::string& path, bool autoCheckpoint = true);
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
   ~Db();
 
-  // The connection of the calling thread, opened on first use.
+  // The connection of the calling thread, opened on first use (no auto checkpoint).
   static Db& ForThisThread(const std::string& path);
 
   // A prepared statement, compiled once per connection. SQL text is always a
@@ -70,6 +72,18 @@ class Db {
   Query Sql(const char* sql);
   // Runs fixed SQL text (schema and pragmas only).
   void Exec(const char* sql);
+
+  // A checkpoint; returns the frames left in the write-ahead log. Passive never
+  // waits; restart waits for readers and lets the next writer reuse the log
+  // from its start (only with writers held back).
+  enum class CheckpointMode { Passive, Restart };
+  int64_t Checkpoint(CheckpointMode mode);
+
+  // Held by every writer of this process for the length of its transaction.
+  static std::mutex& WriterMutex();
+
+  // How long a statement waits for another process's lock before giving up.
+  void SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(handle, milliseconds); }
 
   int64_t Changes() const;
   int64_t LastRowId() const;
@@ -116,8 +130,6 @@ class Db {
   }
 
  private:
-  static std::mutex& WriterMutex();
-
   sqlite3* handle = nullptr;
   std::unordered_map<const char*, sqlite3_stmt*> statements;
 };

@@ -63,7 +63,6 @@ CREATE TABLE xp_events (
   at INTEGER NOT NULL
 );
 CREATE INDEX xp_events_by_time ON xp_events(at, user_key);
-CREATE INDEX xp_events_by_user ON xp_events(user_key, at);
 
 CREATE TABLE devices (
   user_key INTEGER NOT NULL REFERENCES users(key),
@@ -108,7 +107,7 @@ CREATE TABLE contest_uploads (
   reply TEXT NOT NULL,
   created_at INTEGER NOT NULL,
   PRIMARY KEY (contest_id, user_key)
-);
+) WITHOUT ROWID;
 
 CREATE TABLE contest_timeouts (
   contest_id TEXT NOT NULL REFERENCES contests(id),

@@ -1,0 +1,48 @@
+#include "storage/Checkpointer.h"
+
+#include "storage/Db.h"
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+
+namespace DevBackend {
+
+Checkpointer::Checkpointer(std::string path) : path(std::move(path)), thread([this] { Loop(); }) {}
+
+Checkpointer::~Checkpointer() {
+  {
+    std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  wake.notify_one();
+  thread.join();
+}
+
+void Checkpointer::Loop() {
+  try {
+    Db db(path, false);
+    // Writers wait while this holds them back: give up early rather than stall them.
+    db.SetBusyTimeout(100);
+    std::unique_lock lock(mutex);
+    while (!wake.wait_for(lock, std::chrono::seconds(1), [this] { return stopping; })) {
+      lock.unlock();
+      // The bulk of the log is copied while writers go on; then, with writers
+      // held back, the rest is copied and readers are waited out so that the
+      // next writer starts the log afresh. Without that last step a steady
+      // stream of writes keeps appending and the log grows without end.
+      db.Checkpoint(Db::CheckpointMode::Passive);
+      {
+        std::lock_guard writers(Db::WriterMutex());
+        db.Checkpoint(Db::CheckpointMode::Restart);
+      }
+      lock.lock();
+    }
+    lock.unlock();
+    db.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  } catch (const std::exception& error) {
+    spdlog::error("checkpoints stopped: {}", error.what());
+  }
+}
+
+}  // namespace DevBackend
