@@ -101,6 +101,7 @@ bool SceneRenderer::PrepareWindowTarget() {
         Runtime::Log::Error(std::string("Window canvas could not be made: ") + SDL_GetError());
         return false;
     }
+    SDL_SetTextureBlendMode(windowCanvas_, SDL_BLENDMODE_NONE);  // it replaces the window's content
     width_ = w;
     height_ = h;
     mapping_.scale = static_cast<float>(w) / kCanvasWidth;

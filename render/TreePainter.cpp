@@ -96,7 +96,7 @@ void TreePainter::PaintNode(const Node& node, float parentAlpha) {
 
     if (node.ChildCount() == 0) return;
     SDL_Rect outer = clip_;
-    if (scroll) {
+    if (scroll) {  // children show only inside the list's box on screen (lists stand upright)
         SDL_Rect inner = Intersect(outer, ScreenBounds(at, at.rect));
         if (inner.w <= 0 || inner.h <= 0) return;
         SetClip(inner);
