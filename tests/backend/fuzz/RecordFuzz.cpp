@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "backend/endpoints/AccountEndpoints.h"
 #include "backend/records/Records.h"
 
 using namespace Com::Zorvani::Pavrelo;
@@ -33,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             GameResultZVModel, UserCoinModel, CoinDeductionModel, GameDetailsModel, TokenCaptureModel,
             PushNotificationModel, CancelGameModel, ClientTimeOutModel, UserProfileDataResponse>(text,
                                                                                                KeyMatch::IgnoreCase);
-    ReadAll<UserProfileDataResponse, Com::Zorvani::Pavrelo::UserProfileData>(text, KeyMatch::Exact);
+    ReadAll<UserProfileDataResponse, QuickSilverModel>(text, KeyMatch::Exact);
     (void)DateTime::ParseIso8601(text);
     return 0;
 }
