@@ -165,5 +165,28 @@ TEST(StoreMatch, StakeIsDebitedAndEachMatchSettledOnce) {
   EXPECT_EQ(backend.Get("/api/profile/fetch", token).body["data"]["totalOpponentCaptured"], 4);
 }
 
+TEST(OtherEndpoints, AnswerWithTheirRecords) {
+  Backend backend;
+  std::string token = backend.SignIn();
+  Reply deducted = backend.Post("/api/game/coinDeductUpdate", {{"numOfCoins", "100"}}, token);
+  EXPECT_EQ(deducted.body["data"], 900) << deducted.body;
+  EXPECT_EQ(backend.Post("/api/game/coinDeductUpdate", {{"numOfCoins", "901"}}, token).body["response_code"], 400);
+
+  EXPECT_EQ(backend.Post("/api/reward/updateTokenCaptured", {}, token).body["totalOpponentCaptured"], 1);
+  EXPECT_EQ(backend.Post("/api/reward/updateTokenCaptured", {}, token).body["totalOpponentCaptured"], 2);
+
+  for (const char* deviceToken : {"first", "second"})  // a device registers again with a new token
+    EXPECT_EQ(backend.Post("/api/auth/updateTokens",
+                           {{"deviceType", "Android"}, {"deviceToken", deviceToken}, {"deviceId", "d1"}}, token)
+                  .body["response_code"],
+              200);
+  EXPECT_EQ(backend.Post("/api/auth/updateTokens", {{"deviceToken", "x"}}, token).body["response_code"], 400);
+
+  Reply rules = backend.Get("/api/game/gameRules?filter=daily", token);
+  EXPECT_EQ(rules.body["response_code"], 200);
+  EXPECT_TRUE(rules.body["data"].is_array());
+  EXPECT_TRUE(rules.body["todayEndTime"].is_string());
+}
+
 }  // namespace
 }  // namespace BackendTest
