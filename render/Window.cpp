@@ -1,5 +1,7 @@
 #include "render/Window.h"
 
+#include <string>
+
 #include "runtime/platform/Log.h"
 
 namespace Render {
@@ -11,6 +13,14 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
         return nullptr;
     }
     w->videoStarted_ = true;
+    // Without a display SDL falls back to drivers that show nothing; a window there is
+    // only wanted when asked for by name (tests set SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Runtime::Log::Error(std::string("No display for a window (only the ") + driver + " video driver)");
+        return nullptr;
+    }
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
