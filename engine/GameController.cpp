@@ -66,12 +66,8 @@ void GameController::Start() {
     for (Marker* m : GreenMarkers) m->tokenStartPoint = GreenMarkerPath[0]->Position();
     RoomLink* link = RoomLink::Current();
     Raise(UserDataEventCode, EventArray{std::int32_t(GameConstants::AvatarNumber)});
-    InvokeRepeating("IsLive", [this] {
-        RoomLink* l = RoomLink::Current();
-        if (!l) return;
-        auto next = l->NextPlayer(l->LocalActorNumber());
-        Raise(IsLive, EventArray{PlayerRef{next.value_or(0)}});
-    }, 0, 0.5f);
+    if (link) beaconValue_ = EventArray{PlayerRef{link->NextPlayer(link->LocalActorNumber()).value_or(0)}};
+    InvokeRepeating("IsLive", [this] { Raise(IsLive, beaconValue_); }, 0, 0.5f);
 
     if (link && link->IsMasterClient()) {
         if (SelfTimer) SelfTimer->SetActive(true);

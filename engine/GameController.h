@@ -214,6 +214,7 @@ private:
     Runtime::Event<>::Id myTurnListener_ = 0;
     EventValue timerValue_{EventArray{EventValue(0.0f)}};  // reused every frame of the own turn
     const EventValue& timerValue() const { return timerValue_; }
+    EventValue beaconValue_;  // the presence beacon's content, the same every time
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -40,7 +40,8 @@ struct BusyScope {
 };
 }  // namespace
 
-void MarkerMoveIndicator::OnEnable() {
+void MarkerMoveIndicator::Awake() {
+    // One endless spin for the token's whole life; it shows only while the ring does.
     Tween::Rotate(node(), node().rect.rotationZ - 360, 1).SetEase(Ease::Linear).SetLoops(-1);
 }
 

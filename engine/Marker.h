@@ -26,7 +26,7 @@ public:
     void Show(bool on);
 
 protected:
-    void OnEnable() override;
+    void Awake() override;
 };
 
 class Marker : public Runtime::Behaviour {

@@ -1,0 +1,58 @@
+// One device's frame in a running match while the opponent's ring event arrives every
+// frame: the cost of the controller's per-frame work and of following the other ring.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/GameController.h"
+#include "engine/InProcessRoom.h"
+#include "runtime/core/World.h"
+#include "scenes/ZorvaniLudoScene.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace Com::Zorvani::Pavrelo;
+
+static void BM_MatchFrame(benchmark::State& state) {
+    Runtime::World::ResetCurrent();
+    InProcessRoom room(2);
+    auto& me = room.Player(1);  // not the master: the opponent is on turn
+    auto& opponent = room.Player(0);
+    me.AttachToCurrentDevice();
+    Scenes::RegisterMatchScene();
+    auto& world = Runtime::World::Current();
+    world.LoadScene(Scenes::ZorvaniLudo);
+    world.Step();
+    GameController::GC->gameStatus = GameController::GameStatus::Active;
+    for (int i = 0; i < 120; ++i) world.Step();  // past start-up
+
+    const EventValue ring{EventArray{EventValue(0.5f)}};
+    long frames = 0, allocated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        opponent.RaiseEvent(GameController::TimerEvent, ring);  // the transport's copy
+        const long before = allocations.load(std::memory_order_relaxed);
+        state.ResumeTiming();
+        world.Step();
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocated) / double(frames) : 0;
+    me.DetachFromCurrentDevice();
+    Runtime::World::ResetCurrent();
+}
+BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
