@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/RegionRows.h"
+
 namespace Render {
 
 namespace {
@@ -55,97 +57,17 @@ void GeometryBatch::Add(const TriangleList& triangles, const Runtime::Affine& m,
     }
 }
 
-namespace {
-
-// The polygon in screen pixels.
-void ToScreen(const std::vector<Runtime::Vector2>& local, const Runtime::Affine& m, std::vector<Runtime::Vector2>& out) {
-    out.clear();
-    if (local.size() < 3) return;
-    for (auto p : local) out.push_back(m.Apply(p));
-}
-
-// Where each pixel row from `first` on crosses a convex polygon: every edge visits only
-// the rows it spans, so the work grows with the rows and the edges, not their product.
-struct RowCrossings {
-    std::vector<float> left, right;
-    int first = 0;
-
-    void Of(const std::vector<Runtime::Vector2>& poly, int firstRow, int lastRow) {
-        first = firstRow;
-        std::size_t rows = lastRow >= firstRow ? static_cast<std::size_t>(lastRow - firstRow + 1) : 0;
-        left.assign(rows, 1e30f);
-        right.assign(rows, -1e30f);
-        std::size_t n = poly.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            auto a = poly[i], b = poly[(i + 1) % n];
-            if (a.y == b.y) continue;
-            if (a.y > b.y) std::swap(a, b);
-            // Rows whose centre y + 0.5 lies in [a.y, b.y).
-            int r0 = std::max(firstRow, static_cast<int>(std::ceil(a.y - 0.5f)));
-            int r1 = std::min(lastRow, static_cast<int>(std::ceil(b.y - 0.5f)) - 1);
-            float slope = (b.x - a.x) / (b.y - a.y);
-            for (int y = r0; y <= r1; ++y) {
-                float x = a.x + (static_cast<float>(y) + 0.5f - a.y) * slope;
-                auto k = static_cast<std::size_t>(y - firstRow);
-                left[k] = std::min(left[k], x);
-                right[k] = std::max(right[k], x);
-            }
-        }
-    }
-    // The pixels of the row whose centres lie inside: [x0, x1], or x1 < x0.
-    void Span(int y, int& x0, int& x1) const {
-        int k = y - first;
-        if (k < 0 || k >= static_cast<int>(left.size()) || right[static_cast<std::size_t>(k)] < left[static_cast<std::size_t>(k)]) {
-            x0 = 1, x1 = 0;
-            return;
-        }
-        x0 = static_cast<int>(std::ceil(left[static_cast<std::size_t>(k)] - 0.5f));
-        x1 = static_cast<int>(std::floor(right[static_cast<std::size_t>(k)] - 0.5f));
-    }
-};
-
-}  // namespace
-
-void GeometryBatch::AddRow(int y, int x0, int x1) {
-    if (x1 < x0) return;
-    // A span equal to one that ended on the row above extends it (straight sides).
-    for (std::size_t k = rows_.size(), seen = 0; k-- > 0 && seen < 2; ++seen) {
-        SDL_Rect& r = rows_[k];
-        if (r.x == x0 && r.w == x1 - x0 + 1 && r.y + r.h == y) {
-            ++r.h;
-            return;
-        }
-    }
-    rows_.push_back({x0, y, x1 - x0 + 1, 1});
-}
-
 void GeometryBatch::AddRegion(const std::vector<Runtime::Vector2>& outer, const std::vector<Runtime::Vector2>& inner,
                               Runtime::Color color, const Runtime::Affine& m) {
     if (outer.size() < 3) return;
-    ToScreen(outer, m, outer_);
-    ToScreen(inner, m, inner_);
-    float minY = 1e30f, maxY = -1e30f;
-    for (auto p : outer_) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    auto toScreen = [&m](const std::vector<Runtime::Vector2>& local, std::vector<Runtime::Vector2>& out) {
+        out.clear();
+        for (auto p : local) out.push_back(m.Apply(p));
+    };
+    toScreen(outer, outer_);
+    toScreen(inner, inner_);
     Begin(Kind::Rows, nullptr, ToSdl(color));
-    // Only the rows that can show.
-    const SDL_Rect& view = clipped_ ? clip_ : bounds_;
-    int first = std::max(view.y, static_cast<int>(std::ceil(minY - 0.5f)));
-    int last = std::min(view.y + view.h - 1, static_cast<int>(std::floor(maxY - 0.5f)));
-    static thread_local RowCrossings outerRows, innerRows;
-    outerRows.Of(outer_, first, last);
-    innerRows.Of(inner_, first, last);
-    for (int y = first; y <= last; ++y) {
-        int x0, x1, i0, i1;
-        outerRows.Span(y, x0, x1);
-        if (x1 < x0) continue;
-        innerRows.Span(y, i0, i1);
-        if (i1 < i0 || i1 < x0 || i0 > x1) {
-            AddRow(y, x0, x1);
-        } else {  // the row minus the hole: a left and a right part
-            AddRow(y, x0, std::min(x1, i0 - 1));
-            AddRow(y, std::max(x0, i1 + 1), x1);
-        }
-    }
+    RegionRows(outer_, inner_, clipped_ ? clip_ : bounds_, rows_);
 }
 
 void GeometryBatch::AddTexture(SDL_Texture* texture, LocalRect quad, Runtime::Color tint, const Runtime::Affine& m) {

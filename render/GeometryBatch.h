@@ -58,7 +58,6 @@ private:
     SDL_Color rowColor_{};
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Rect> rows_;
-    void AddRow(int y, int x0, int x1);
     std::vector<Runtime::Vector2> outer_, inner_;
     int drawCalls_ = 0, triangles_ = 0;
 };
