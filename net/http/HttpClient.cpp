@@ -129,6 +129,12 @@ TransferId HttpClient::Send(HttpRequest request, Completion done) {
     if (!r.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r.caFile.c_str());
     if (t->request.certificateHandler) {
         AttachCertificateHandler(e, &t->request.certificateHandler);
+        if (r.caFile.empty()) {
+            // The handler replaces the chain check: loading the system's roots for every
+            // new connection would only cost time.
+            curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+            curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+        }
     } else {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

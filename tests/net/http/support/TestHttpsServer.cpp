@@ -7,7 +7,8 @@
 
 namespace TestSupport {
 
-TestHttpsServer::TestHttpsServer(const TestCertificate& leaf, std::vector<TestCertificate> chain)
+TestHttpsServer::TestHttpsServer(const TestCertificate& leaf, std::vector<TestCertificate> chain,
+                                 std::size_t threads)
     : leaf_(leaf), chain_(std::move(chain)) {
     reply_ = [](const RecordedRequest&) { return CannedReply{}; };
     server_ = std::make_unique<httplib::SSLServer>([this](SSL_CTX& ctx) {
@@ -18,6 +19,7 @@ TestHttpsServer::TestHttpsServer(const TestCertificate& leaf, std::vector<TestCe
         return true;
     });
     if (!server_->is_valid()) throw std::runtime_error("test HTTPS server could not load its certificate");
+    if (threads > 0) server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_->set_tcp_nodelay(true);
     server_->set_keep_alive_max_count(1000000);
     auto handle = [this](const httplib::Request& req, httplib::Response& res) {

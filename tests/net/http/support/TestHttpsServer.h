@@ -37,8 +37,10 @@ struct CannedReply {
 // and answers each with the reply the test chose (by default 200 and "{}").
 class TestHttpsServer {
 public:
-    // `chain` certificates are sent after the leaf.
-    explicit TestHttpsServer(const TestCertificate& leaf, std::vector<TestCertificate> chain = {});
+    // `chain` certificates are sent after the leaf; `threads` (0: the library's default)
+    // bounds how many connections are served at once.
+    explicit TestHttpsServer(const TestCertificate& leaf, std::vector<TestCertificate> chain = {},
+                             std::size_t threads = 0);
     ~TestHttpsServer();
 
     int Port() const { return port_; }
