@@ -84,7 +84,7 @@ void Router::Handle(const httplib::Request& request, httplib::Response& response
   int status = 200;
   nlohmann::json body;
   try {
-    body = Run(r, request, status);
+    body = Run(r, request);
   } catch (const ApiError& error) {
     status = error.httpStatus;
     body = ErrorReply(r.shape, error.code, error.what());
@@ -96,8 +96,7 @@ void Router::Handle(const httplib::Request& request, httplib::Response& response
   SendJson(response, status, body);
 }
 
-nlohmann::json Router::Run(const Route& route, const httplib::Request& request,
-                           int& httpStatus) const {
+nlohmann::json Router::Run(const Route& route, const httplib::Request& request) const {
   const Settings& settings = context.settings;
   if (route.root == Root::Main &&
       !SameSecret(request.get_header_value("secureKey"), settings.clientKey))
@@ -134,7 +133,6 @@ nlohmann::json Router::Run(const Route& route, const httplib::Request& request,
       if (call.user->blocked) throw ApiError(403, BlockedCode, "Your account has been blocked.");
     }
   }
-  httpStatus = 200;
   return route.handler(call);
 }
 

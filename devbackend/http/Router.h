@@ -71,7 +71,7 @@ class Router {
     std::string contentType;
     std::string bytes;
   };
-  nlohmann::json Run(const Route& route, const httplib::Request& request, int& httpStatus) const;
+  nlohmann::json Run(const Route& route, const httplib::Request& request) const;
 
   const ServerContext& context;
   std::map<std::string, std::map<Method, Route>, std::less<>> routes;  // by full path
