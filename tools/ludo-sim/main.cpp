@@ -33,7 +33,16 @@ struct MoveSeen {
 
 // Plays one match; returns whether it came to an end within the time allowed.
 bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Totals& totals) {
+    AutoPlayer players[2] = {AutoPlayer(seed * 7 + 1, false), AutoPlayer(seed * 7 + 2, idle)};
     MatchDevices m(seed);
+    // Each player looks at its screen at the start of every frame of its device.
+    for (int d = 0; d < 2; ++d) {
+        m.Run(d, [&, d] {
+            Runtime::World::Current().AddHook(Runtime::FrameStage::Input, [&, d] {
+                players[d].Frame(m.Controller(d), Runtime::World::Current().GetClock().Time());
+            });
+        });
+    }
     std::vector<MoveSeen> log;
     // Moves are announced to the other device; in lockstep their arrival order is the
     // order they were made in.
@@ -48,7 +57,6 @@ bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Tot
             }
         });
     }
-    AutoPlayer players[2] = {AutoPlayer(seed * 7 + 1, false), AutoPlayer(seed * 7 + 2, idle)};
     Ludo::Sim::BoardModel model;
     std::size_t applied = 0, checkedAt = 0;
     auto ended = [&] {
@@ -66,8 +74,6 @@ bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Tot
     const long maxFrames = static_cast<long>(maxSeconds * 60);
     long frames = 0;
     for (; frames < maxFrames && !ended(); ++frames) {
-        for (int d = 0; d < 2; ++d)
-            m.Run(d, [&, d] { players[d].Frame(m.Controller(d), Runtime::World::Current().GetClock().Time()); });
         m.Step(1);
         while (applied < log.size()) {
             model.Apply(log[applied].player, log[applied].token, log[applied].dice);
