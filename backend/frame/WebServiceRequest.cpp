@@ -38,6 +38,17 @@ bool IsYear(const std::string& year) {
     return true;
 }
 
+// The client key never appears in a log line, whatever a line quotes.
+const std::string& ClientKey() {
+    static thread_local std::string masked;
+    const std::string& key = DeploymentSettings::Current().clientKey;
+    if (key != masked) {
+        Runtime::Log::AddSecret(key);
+        masked = key;
+    }
+    return key;
+}
+
 std::string TransportError(const Net::HttpResponse& r) {
     return r.connected ? "HTTP/1.1 " + std::to_string(r.status) : r.error;
 }
@@ -107,7 +118,7 @@ Runtime::Routine WebServiceRequest::Transfer(std::shared_ptr<WebServiceRequest> 
         request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     }
     request.headers.emplace_back("authorization", BackendSession::Current().JwtToken());
-    request.headers.emplace_back("secureKey", DeploymentSettings::Current().clientKey);
+    request.headers.emplace_back("secureKey", ClientKey());
 
     double sent = FrameTime();
     Net::HttpCall call(std::move(request));

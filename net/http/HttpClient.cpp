@@ -121,8 +121,16 @@ TransferId HttpClient::Send(HttpRequest request, Completion done) {
     } else {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
-    for (const auto& [name, value] : r.headers)
+    bool headersSafe = true;
+    for (const auto& [name, value] : r.headers) {
+        // A line break in a header would let outside text (a token from the host app) add
+        // headers of its own.
+        if ((name + value).find_first_of("\r\n") != std::string::npos || name.find(':') != std::string::npos) {
+            headersSafe = false;
+            continue;
+        }
         t->headers = curl_slist_append(t->headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
+    }
     t->headers = curl_slist_append(t->headers, "Expect:");  // no 100-continue round trip
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
@@ -142,9 +150,9 @@ TransferId HttpClient::Send(HttpRequest request, Completion done) {
     if (r.outputFile) t->file.reset(std::fopen(r.outputFile->c_str(), "wb"));
 
     TransferId id = t->id;
-    if (!t->multi->Add(e)) {
+    if (!headersSafe || !t->multi->Add(e)) {
         t->finished = true;  // never attached; reported as a connection failure at the next poll
-        t->response.error = "could not start the transfer";
+        t->response.error = headersSafe ? "could not start the transfer" : "a header with a line break was refused";
         notStarted_.push_back(id);
     }
     transfers_.emplace(id, std::move(t));

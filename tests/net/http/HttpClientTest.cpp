@@ -125,6 +125,18 @@ TEST_F(HttpClientTest, EmptyHeaderValueIsSentAsAnEmptyHeader) {
     EXPECT_NE(raw.find("\r\nsecureKey: k\r\n"), std::string::npos) << raw;
 }
 
+TEST_F(HttpClientTest, AHeaderWithALineBreakIsNeverSent) {
+    HttpRequest r = Get("h");
+    r.headers = {{"authorization", "Bearer x\r\nX-Injected: 1"}};
+    HttpResponse got;
+    bool done = false;
+    HttpClient::Device().Send(r, [&](HttpResponse& resp) { got = resp; done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_FALSE(got.connected);
+    StepFor(20ms);
+    EXPECT_EQ(server.RequestCount(), 0u);
+}
+
 TEST_F(HttpClientTest, CertificateChecksWithAndWithoutHandler) {
     static TestCertificate otherName = MakeCertificate({.altNames = "DNS:elsewhere.test"});
     std::string trustRight = ServerCertificate().WritePemFile("self-signed");
