@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/DeploymentConfig.h"
 #include "render/SceneRenderer.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
@@ -59,7 +60,21 @@ int RunShell(const Options& o) {
         return 2;
     }
 
+    auto& deployment = Com::Zorvani::Pavrelo::DeploymentSettings::Current();
+    deployment = DefaultDeploymentSettings();
+    if (!o.config.empty()) {
+        std::string error;
+        auto loaded = LoadDeploymentSettings(o.config, error);
+        if (!loaded) {
+            std::cerr << "ludo: " << error << "\n";
+            return 2;
+        }
+        deployment = *loaded;
+    }
+    Log::AddSecret(deployment.clientKey);
+
     std::filesystem::path data = DataFolder(o);
+    deployment.persistentDataPath = data.string();
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     SettingsStore::Device().Open(data / "settings.json");
