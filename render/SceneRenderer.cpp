@@ -60,7 +60,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::CreateHeadless(float scale) {
         return nullptr;
     }
     std::unique_ptr<SceneRenderer> r(new SceneRenderer());
-    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Opaque like a screen: blending leaves no stray transparency in the snapshots.
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (!r->surface_) {
         Runtime::Log::Error(std::string("Headless canvas could not be made: ") + SDL_GetError());
         return nullptr;
@@ -155,9 +156,9 @@ bool SceneRenderer::SavePng(const std::string& path) {
     if (!window_) {
         ok = IMG_SavePNG(surface_, path.c_str()) == 0;
     } else {
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
         if (shot && SDL_SetRenderTarget(renderer_, windowCanvas_) == 0 &&
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0)
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) == 0)
             ok = IMG_SavePNG(shot, path.c_str()) == 0;
         SDL_SetRenderTarget(renderer_, nullptr);
         if (shot) SDL_FreeSurface(shot);

@@ -1,4 +1,6 @@
 // Headless frames read back from their PNG: what was placed shows where it was placed.
+#include <algorithm>
+
 #include "RenderFixture.h"
 #include "runtime/ui/CanvasGroup.h"
 
@@ -87,6 +89,7 @@ struct RotationCase {
     float degrees;
     Vector2 pivot;
     std::vector<std::pair<Vector2, bool>> probes;  // canvas points, covered or not
+    Vector2 scale{1, 1};
 };
 
 class Rotation : public RenderFixture, public ::testing::WithParamInterface<RotationCase> {};
@@ -97,6 +100,7 @@ TEST_P(Rotation, TurnsTheQuadAboutItsPivot) {
     auto& bar = Place(Scene(), "Bar", {540, 960}, {400, 40});
     bar.rect.pivot = c.pivot;
     bar.rect.rotationZ = c.degrees;
+    bar.rect.localScale = {c.scale.x, c.scale.y, 1};
     AddImage(bar, Color::White());
     Picture pic = Shoot();
     for (auto [probe, covered] : c.probes)
@@ -111,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{{540, 1120}, true}, {{540, 800}, true}, {{700, 960}, false}}},
         // Counter-clockwise about its left end: the bar points up and to the right.
         RotationCase{"EighthTurnAboutTheLeftEnd", 45, {0, 0.5f},
-                     {{{540 + 200, 960 + 200}, true}, {{540 + 200, 960}, false}, {{540 - 100, 960 - 100}, false}}}),
+                     {{{540 + 200, 960 + 200}, true}, {{540 + 200, 960}, false}, {{540 - 100, 960 - 100}, false}}},
+        RotationCase{"StretchedAboutTheCentre", 0, {0.5f, 0.5f}, {{{540 + 280, 960}, true}, {{540 + 320, 960}, false}},
+                     {1.5f, 1}},
+        RotationCase{"MirroredAboutTheLeftEnd", 0, {0, 0.5f}, {{{540 - 200, 960}, true}, {{540 + 200, 960}, false}},
+                     {-1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Snapshot, GroupAlphaMultipliesDownTheTree) {
@@ -155,6 +163,9 @@ TEST_F(Snapshot, PixelSpriteKeepsItsOrientationUprightAndTurned) {
     auto& turned = Place(Scene(), "Turned", {780, 960}, {200, 200});
     turned.rect.rotationZ = 90;  // a quarter turn counter-clockwise
     AddImage(turned, Color::White(), &sprite);
+    auto& mirrored = Place(Scene(), "Mirrored", {540, 1400}, {200, 200});
+    mirrored.rect.localScale = {-1, 1, 1};
+    AddImage(mirrored, Color::White(), &sprite);
 
     Picture pic = Shoot();
     struct Probe {
@@ -165,7 +176,8 @@ TEST_F(Snapshot, PixelSpriteKeepsItsOrientationUprightAndTurned) {
         {{250, 1010}, {255, 0, 0}},     {{350, 1010}, {0, 255, 0}},   {{250, 910}, {0, 0, 255}},
         {{350, 910}, {255, 255, 255}},  {{180, 960}, {0, 0, 0}},      // outside the kept aspect
         {{730, 910}, {255, 0, 0}},      {{730, 1010}, {0, 255, 0}},   {{830, 910}, {0, 0, 255}},
-        {{830, 1010}, {255, 255, 255}},
+        {{830, 1010}, {255, 255, 255}}, {{490, 1450}, {0, 255, 0}},  {{590, 1450}, {255, 0, 0}},
+        {{490, 1350}, {255, 255, 255}}, {{590, 1350}, {0, 0, 255}},
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(Near(pic.At(p.at), p.expected.r, p.expected.g, p.expected.b, 40))
@@ -207,6 +219,33 @@ TEST_F(Snapshot, ShapesCoverTheirOutlineOnly) {
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(Near(pic.At(p.at), p.expected.r, p.expected.g, p.expected.b, 10)) << p.what << ": " << pic.At(p.at);
+}
+
+TEST_F(Snapshot, CurvedEdgesBlendIntoTheBackgroundAndUprightEdgesStayCrisp) {
+    Sprite circle = Shape(Sprite::Shape::Circle);
+    AddImage(Place(Scene(), "Disc", {540, 1300}, {400, 400}), Color::White(), &circle);
+    AddImage(Place(Scene(), "Box", {540, 600}, {400, 400}), Color::White());  // edges on pixel boundaries
+    Picture pic = Shoot();
+
+    // Across the disc's edge where it runs diagonally, pixel by pixel: white, greys, black.
+    std::vector<int> profile;
+    const float d = 0.70710678f, r = 200 * pic.scale;
+    int row = static_cast<int>((1920 - 1300) * pic.scale - r * d);
+    int edgeX = static_cast<int>(540 * pic.scale + r * d);
+    for (int x = edgeX - 4; x <= edgeX + 4; ++x) {
+        Rgba p = pic.Pixel(x, row);
+        EXPECT_EQ(p.a, 255) << "the canvas stays opaque";
+        profile.push_back(p.r);
+    }
+    EXPECT_EQ(profile.front(), 255);
+    EXPECT_EQ(profile.back(), 0);
+    EXPECT_TRUE(std::is_sorted(profile.rbegin(), profile.rend())) << "fading outwards";
+    EXPECT_TRUE(std::any_of(profile.begin(), profile.end(), [](int v) { return v > 20 && v < 235; })) << "a soft step";
+
+    // The box's right edge at x = 740 is a pixel boundary: full white, then black.
+    int edge = static_cast<int>(740 * pic.scale), boxRow = static_cast<int>((1920 - 600) * pic.scale);
+    EXPECT_EQ(pic.Pixel(edge - 1, boxRow).r, 255);
+    EXPECT_EQ(pic.Pixel(edge, boxRow).r, 0);
 }
 
 }  // namespace
