@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <httplib.h>
+
 #include "backend/direct/HomeScreenBackend.h"
 #include "tests/backend/support/BackendFixture.h"
 
@@ -101,6 +105,47 @@ TEST_F(DirectRequestsTest, FreeCoinsCarryNoAuthorizationAndCompletionsSkipAGoneH
     backend->UserProfile_Update();
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(log.Contains("Error!Looks like there is some issue"));
+}
+
+// A 3x2 PNG made here, served over plain HTTP on loopback.
+std::string SmallPng() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 10, 10, 255));
+    std::vector<char> buffer(4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    auto size = static_cast<std::size_t>(SDL_RWtell(rw));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return std::string(buffer.data(), size);
+}
+
+TEST_F(DirectRequestsTest, UserPictureGoesIntoBothPlayerImages) {
+    httplib::Server pictures;
+    pictures.Get("/p.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(SmallPng(), "image/png"); });
+    int port = pictures.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { pictures.listen_after_bind(); });
+    while (!pictures.is_running()) std::this_thread::sleep_for(100us);
+
+    auto& images = Runtime::World::Current().SceneRoot().CreateChild("pictures");
+    auto& a = images.CreateChild("a").AddComponent<Runtime::Image>();
+    auto& b = images.CreateChild("b").AddComponent<Runtime::Image>();
+    backend->player_image = Runtime::Handle<Runtime::Image>(&a);
+    backend->player_image_Homescreen = Runtime::Handle<Runtime::Image>(&b);
+    LogCapture log;
+    backend->Fetch_user_image("http://127.0.0.1:" + std::to_string(port) + "/p.png");
+    backend->Fetch_user_image("http://127.0.0.1:" + std::to_string(port) + "/missing.png");
+    ASSERT_TRUE(Settle());
+    ASSERT_NE(a.sprite, nullptr);
+    EXPECT_EQ(a.sprite, b.sprite);
+    EXPECT_EQ(a.sprite->width, 3);
+    EXPECT_EQ(a.sprite->height, 2);
+    EXPECT_EQ(a.sprite->rgba.at(0), 200);
+    EXPECT_TRUE(log.Contains("HTTP/1.1 404"));
+
+    Net::HttpClient::ResetDevice();
+    pictures.stop();
+    thread.join();
 }
 
 }  // namespace
