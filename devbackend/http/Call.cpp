@@ -25,6 +25,9 @@ std::string Call::Text(std::string_view name, size_t maxLength) const {
   return *value;
 }
 
+namespace {
+
+// Whole decimal numbers only: an optional leading '-' and digits.
 std::optional<int64_t> ParseWholeNumber(std::string_view text) {
   bool negative = !text.empty() && text.front() == '-';
   if (negative) text.remove_prefix(1);
@@ -39,6 +42,8 @@ std::optional<int64_t> ParseWholeNumber(std::string_view text) {
   }
   return negative ? -value : value;
 }
+
+}  // namespace
 
 std::optional<int64_t> Call::OptionalInt(std::string_view name, int64_t min, int64_t max) const {
   const std::string* value = fields.Find(name);

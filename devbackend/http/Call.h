@@ -41,7 +41,4 @@ class Call {
   const Form& fields;
 };
 
-// Whole decimal numbers only: optional leading '-', digits (leading zeros allowed).
-std::optional<int64_t> ParseWholeNumber(std::string_view text);
-
 }  // namespace DevBackend

@@ -110,25 +110,6 @@ class Db {
     }
   }
 
-  // A consistent snapshot for several reads.
-  template <class F>
-  auto Read(F&& fn) -> decltype(fn()) {
-    Exec("BEGIN");
-    try {
-      if constexpr (std::is_void_v<decltype(fn())>) {
-        fn();
-        Exec("COMMIT");
-      } else {
-        auto result = fn();
-        Exec("COMMIT");
-        return result;
-      }
-    } catch (...) {
-      sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
-    }
-  }
-
  private:
   sqlite3* handle = nullptr;
   std::unordered_map<const char*, sqlite3_stmt*> statements;
