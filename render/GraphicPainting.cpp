@@ -112,8 +112,7 @@ void TreePainter::PaintText(const Text& text, const Placement& at, float alpha) 
                              ? std::max(1, static_cast<int>(std::floor(at.rect.Width() * texelsPerUnit)))
                              : 0;
     request.lineAlign = column == 0 ? LineAlign::Left : column == 1 ? LineAlign::Center : LineAlign::Right;
-    auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    request.color = {channel(color.r), channel(color.g), channel(color.b), 255};
+    request.color = {ChannelByte(color.r), ChannelByte(color.g), ChannelByte(color.b), 255};
     const TextTextures::Texture* t = texts_.Get(request, frame_);
     if (!t) return;
 

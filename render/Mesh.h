@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "runtime/core/Math.h"
@@ -26,6 +27,13 @@ struct LocalRect {
 inline void AppendQuad(LocalRect r, Runtime::Color c, TriangleList& out) {
     MeshVertex bl{{r.x0, r.y0}, c}, br{{r.x1, r.y0}, c}, tr{{r.x1, r.y1}, c}, tl{{r.x0, r.y1}, c};
     out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+}
+
+// A colour channel 0..1 as a byte; anything out of range (or not a number) is clamped.
+inline std::uint8_t ChannelByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<std::uint8_t>(v * 255.f + 0.5f);
 }
 
 inline Runtime::Color Multiply(Runtime::Color a, Runtime::Color b) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "render/GeometryBatch.h"
+#include "render/Mesh.h"
 #include "render/SpriteTextures.h"
 #include "render/TextTextures.h"
 #include "render/TreePainter.h"
@@ -114,9 +115,8 @@ void SceneRenderer::Draw(Runtime::World& world) {
     if (window_ && (!PrepareWindowTarget() || SDL_SetRenderTarget(renderer_, windowCanvas_) != 0)) return;
     ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::fmin(std::fmax(v, 0.f), 1.f) * 255)); };
-    SDL_SetRenderDrawColor(renderer_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b),
-                           channel(clearColor.a));
+    SDL_SetRenderDrawColor(renderer_, ChannelByte(clearColor.r), ChannelByte(clearColor.g), ChannelByte(clearColor.b),
+                           ChannelByte(clearColor.a));
     SDL_RenderClear(renderer_);
 
     batch_->ResetCounters();

@@ -80,10 +80,15 @@ void TreePainter::PaintNode(const Node& node, float parentAlpha) {
 
     Placement at;
     at.toScreen = screenFromCanvas_ * node.LocalToCanvas();
-    float det = at.toScreen.a * at.toScreen.d - at.toScreen.b * at.toScreen.c;
+    const Affine& m = at.toScreen;
+    float det = m.a * m.d - m.b * m.c;
     if (!(std::fabs(det) > 1e-12f)) return;  // scaled to nothing, and so is everything below
-    at.pixelsPerUnit = std::sqrt(std::fabs(det));
     Vector2 size = node.Size();
+    // A broken placement (an infinite or undefined number from a bad tween) draws nothing.
+    if (!std::isfinite(det) || !std::isfinite(m.tx) || !std::isfinite(m.ty) || !std::isfinite(size.x) ||
+        !std::isfinite(size.y))
+        return;
+    at.pixelsPerUnit = std::sqrt(std::fabs(det));
     at.rect = {-node.rect.pivot.x * size.x, -node.rect.pivot.y * size.y, (1 - node.rect.pivot.x) * size.x,
                (1 - node.rect.pivot.y) * size.y};
 

@@ -1,4 +1,6 @@
 // Which nodes are drawn, in what order, and where lists clip them.
+#include <limits>
+
 #include "RenderFixture.h"
 #include "runtime/ui/Effects.h"
 #include "runtime/ui/ScrollRect.h"
@@ -38,6 +40,21 @@ TEST_F(TreeDrawing, InactiveNodesAndDisabledImagesAreNotDrawn) {
 
     Picture pic = Shoot();
     EXPECT_EQ(pic.BrightPixels({0, 0}, {1080, 1920}), 0);
+}
+
+TEST_F(TreeDrawing, UndefinedNumbersDrawNothingAndBreakNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    AddImage(Place(Scene(), "NanScale", {300, 960}, {200, 200}), Color::White()).node().rect.localScale = {nan, 1, 1};
+    AddImage(Place(Scene(), "InfSize", {780, 960}, {inf, 200}), Color::White());
+    AddImage(Place(Scene(), "NanColour", {540, 1500}, {200, 200}), Color{nan, nan, nan, nan});
+    auto& label = Place(Scene(), "NanText", {540, 400}, {nan, 100}).AddComponent<Runtime::Text>();
+    label.text = "nothing";
+    AddImage(Place(Scene(), "Fine", {540, 700}, {100, 100}), Color::White());
+
+    Picture pic = Shoot();
+    EXPECT_TRUE(Near(pic.At({540, 700}), 255, 255, 255)) << "the rest is drawn";
+    EXPECT_EQ(pic.BrightPixels({0, 800}, {1080, 1920}), 0);
+    EXPECT_EQ(pic.BrightPixels({0, 0}, {1080, 600}), 0);
 }
 
 TEST_F(TreeDrawing, ScrollRectClipsItsChildrenToItsRectangle) {
