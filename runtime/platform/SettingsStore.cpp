@@ -78,7 +78,10 @@ void SettingsStore::Changed() {
 bool SettingsStore::Save() {
     if (file_.empty()) return false;
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [k, v] : values_) std::visit([&](auto& x) { doc[k] = x; }, v);
+    for (auto& entry : values_) {
+        const std::string& key = entry.first;
+        std::visit([&](auto& x) { doc[key] = x; }, entry.second);
+    }
     std::string text = doc.dump(1);
 
     std::error_code ec;
