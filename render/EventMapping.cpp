@@ -46,7 +46,8 @@ bool DeliverEvent(const SDL_Event& e, const EventMapping& mapping) {
             }
             return true;
         case SDL_MOUSEWHEEL: {
-            Vector2 p = mapping.WindowToCanvas({static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)});
+            Vector2 p =
+                mapping.WindowToCanvas({static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)});
             float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
             // Wheel up brings back the earlier items: the content moves down.

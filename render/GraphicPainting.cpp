@@ -78,7 +78,8 @@ void TreePainter::PaintImage(const Image& image, const Placement& at, float alph
     }
     mesh_.Clear();
     const auto& m = at.toScreen;
-    bool upright = (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) || (std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f);
+    bool upright = (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) ||  // unturned
+                   (std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f);   // a quarter turn
     AppendShape(sprite, rect, tint, 1 / at.pixelsPerUnit, upright, mesh_);
     if (cut) {
         mesh_.RegionsToTriangles();

@@ -110,7 +110,8 @@ void AppendBand(const std::vector<Vector2>& a, Color colorA, const std::vector<V
 
 void AppendFan(Vector2 centre, const std::vector<Vector2>& a, Color color, TriangleList& into) {
     std::size_t n = a.size();
-    for (std::size_t i = 0; i < n; ++i) into.insert(into.end(), {{centre, color}, {a[i], color}, {a[(i + 1) % n], color}});
+    for (std::size_t i = 0; i < n; ++i)
+        into.insert(into.end(), {{centre, color}, {a[i], color}, {a[(i + 1) % n], color}});
 }
 
 // Builds a shape from areas between outlines at given insets (0 is the shape's edge).
@@ -228,8 +229,10 @@ void AppendShape(const Sprite& sprite, LocalRect rect, Color tint, float unitsPe
         case Sprite::Shape::Ring: {
             auto contours = Contours::Ellipse(rect.Centre(), {rect.Width() / 2, rect.Height() / 2}, unitsPerPixel);
             float thickness = std::clamp(sprite.ringWidth, 0.f, 1.f) * shorter / 2;
-            if (sprite.ringWidth >= 1) SolidShape(contours, fill, outline, sprite.outlineWidth, unitsPerPixel, upright, out);
-            else RingShape(contours, thickness, fill, outline, sprite.outlineWidth, unitsPerPixel, upright, out);
+            if (sprite.ringWidth >= 1)
+                SolidShape(contours, fill, outline, sprite.outlineWidth, unitsPerPixel, upright, out);
+            else
+                RingShape(contours, thickness, fill, outline, sprite.outlineWidth, unitsPerPixel, upright, out);
             break;
         }
         case Sprite::Shape::Pixels:

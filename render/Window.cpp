@@ -29,7 +29,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     }
     // The canvas is drawn into a texture first, so the renderer must support targets.
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!w->renderer_)
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!w->renderer_) {
         Runtime::Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
         return nullptr;
@@ -51,7 +52,8 @@ EventMapping Window::Mapping() const {
     EventMapping m;
     m.canvas = CanvasMapping::Fit(static_cast<float>(ow), static_cast<float>(oh));
     if (ww > 0 && wh > 0)
-        m.pixelsPerPoint = {static_cast<float>(ow) / static_cast<float>(ww), static_cast<float>(oh) / static_cast<float>(wh)};
+        m.pixelsPerPoint = {static_cast<float>(ow) / static_cast<float>(ww),
+                            static_cast<float>(oh) / static_cast<float>(wh)};
     return m;
 }
 

@@ -66,7 +66,8 @@ void BuildBusyScreen(Node& root, const Art& art) {
         ring.fillAmount = static_cast<float>(i + 1) / 21.f;
     }
     for (int i = 0; i < 100; ++i) {
-        auto& button = Place(root, "Button" + std::to_string(i), {100 + (i % 5) * 220.f, 80 + (i / 5) * 25.f}, {200, 60});
+        auto& button =
+            Place(root, "Button" + std::to_string(i), {100 + (i % 5) * 220.f, 80 + (i / 5) * 25.f}, {200, 60});
         AddImage(button, &art.rounded, Color::Hex(0x2f80ed));
         auto& label = Place(button, "Label", {100, 30}, {200, 60}).AddComponent<Runtime::Text>();
         label.text = "Play " + std::to_string(i);

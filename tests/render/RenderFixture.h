@@ -141,7 +141,8 @@ protected:
         pic.rgba.resize(static_cast<std::size_t>(pic.width) * pic.height * 4);
         for (int y = 0; y < pic.height; ++y)
             std::memcpy(&pic.rgba[static_cast<std::size_t>(y) * pic.width * 4],
-                        static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(pic.width) * 4);
+                        static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                        static_cast<std::size_t>(pic.width) * 4);
         SDL_FreeSurface(rgba);
         return pic;
     }
