@@ -10,7 +10,7 @@ using Com::Zorvani::Pavrelo::DeploymentSettings;
 DeploymentSettings DefaultDeploymentSettings() {
     DeploymentSettings s;
     s.apiRoot = "https://127.0.0.1:8443/";
-    s.testApiRoot = "https://127.0.0.1:8443/";
+    s.testApiRoot = "https://127.0.0.1:8443/test/";
     s.roomAppId = "ludo-quorra";
     s.roomAppVersion = "1.0";
     s.roomRegion = "local";
