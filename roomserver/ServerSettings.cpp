@@ -35,6 +35,7 @@ void ApplyToml(const toml::table& t, ServerSettings& s) {
     if (auto v = t["handshake_timeout_ms"].value<int64_t>()) s.handshakeTimeoutMs = static_cast<std::int32_t>(*v);
     if (auto v = t["idle_timeout_ms"].value<int64_t>()) s.idleTimeoutMs = static_cast<std::int32_t>(*v);
     if (auto v = t["max_upgrade_bytes"].value<int64_t>()) s.maxUpgradeBytes = static_cast<std::size_t>(*v);
+    if (auto v = t["max_send_queue_bytes"].value<int64_t>()) s.maxSendQueueBytes = static_cast<std::size_t>(*v);
     Take(t, "tls_cert_file", s.tlsCertFile);
     Take(t, "tls_key_file", s.tlsKeyFile);
     Take(t, "log_level", s.logLevel);
@@ -84,6 +85,7 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
     app.add_option("--handshake-timeout-ms", s.handshakeTimeoutMs, "WebSocket handshake time-out");
     app.add_option("--idle-timeout-ms", s.idleTimeoutMs, "WebSocket idle time-out");
     app.add_option("--max-upgrade-bytes", s.maxUpgradeBytes, "largest HTTP upgrade request");
+    app.add_option("--max-send-queue-bytes", s.maxSendQueueBytes, "unsent bytes per connection before it is dropped");
     app.add_option("--tls-cert", s.tlsCertFile, "certificate chain file (PEM); enables TLS");
     app.add_option("--tls-key", s.tlsKeyFile, "private key file (PEM)");
     app.add_option("--log-level", s.logLevel, "trace, debug, info, warn, error or off");

@@ -25,6 +25,7 @@ struct ServerSettings {
     std::int32_t handshakeTimeoutMs = 5000;
     std::int32_t idleTimeoutMs = 30000;
     std::size_t maxUpgradeBytes = 8192;
+    std::size_t maxSendQueueBytes = 262144;  // unsent bytes per connection before it is dropped
     std::string tlsCertFile, tlsKeyFile;
     std::string logLevel = "info";
     std::string portFile;                // written with the bound ports once listening

@@ -151,9 +151,24 @@ void Worker::FlushAll() {
 void Worker::Send(SessionId session, const ServerMessage& message) {
     auto it = live_.find(session);
     if (it == live_.end()) return;
-    EncodeServer(message, it->second->outbox);
+    ConnectionBase& c = *it->second;
+    if (c.overflowed) return;
+    if (c.outbox.size() > node_.Settings().maxSendQueueBytes && !c.closing) {
+        // Not from inside the core's own call: the drop runs right after it.
+        c.overflowed = true;
+        net::post(ioc_, [this, session] {
+            auto found = live_.find(session);
+            if (found == live_.end()) return;
+            // What it could not take is dropped; only the goodbye goes after the write in flight.
+            found->second->outbox.clear();
+            found->second->overflowed = false;
+            core_.Fail(session, ErrorCode::SendQueueFull, "not reading fast enough", NowMs());
+        });
+        return;
+    }
+    EncodeServer(message, c.outbox);
     stats_.Add(stats_.messagesOut);
-    MarkDirty(*it->second);
+    MarkDirty(c);
 }
 
 void Worker::Close(SessionId session, ErrorCode why) {

@@ -34,6 +34,7 @@ public:
     std::string outbox;          // encoded messages waiting for the next write
     bool dirty = false;          // queued for this loop iteration's flush
     bool closing = false;        // the core has let go; close once flushed
+    bool overflowed = false;     // a reader too slow for what it is sent
     ErrorCode closeWhy = ErrorCode::Ok;
     SessionId session = 0;
 };

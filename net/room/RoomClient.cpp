@@ -84,11 +84,25 @@ void RoomClient::Poll(std::int64_t nowMs) {
 
 void RoomClient::SendOutgoingCommands() {
     if (!linkOpen_ || outbox_.empty()) return;
-    TransportSend(outbox_);
+    // One WebSocket message per batch, each within the server's size limit.
+    std::size_t start = 0, end = 0;
+    for (std::size_t next : messageEnds_) {
+        if (next - start > settings_.maxMessageBytes && end > start) {
+            TransportSend(outbox_.substr(start, end - start));
+            start = end;
+        }
+        end = next;
+    }
+    if (start == 0 && end == outbox_.size()) TransportSend(outbox_);
+    else TransportSend(outbox_.substr(start));
     outbox_.clear();
+    messageEnds_.clear();
 }
 
-void RoomClient::Queue(const Room::ClientMessage& message) { Room::EncodeClient(message, outbox_); }
+void RoomClient::Queue(const Room::ClientMessage& message) {
+    Room::EncodeClient(message, outbox_);
+    messageEnds_.push_back(outbox_.size());
+}
 
 void RoomClient::Open(const std::string& address, ClientState state) {
     currentAddress_ = address;
@@ -98,6 +112,7 @@ void RoomClient::Open(const std::string& address, ClientState state) {
     lastHeardMs_ = now_;
     clockPending_ = !inPoll_;
     outbox_.clear();
+    messageEnds_.clear();
     TransportOpen(address);
 }
 

@@ -102,6 +102,7 @@ private:
     bool clockPending_ = false;  // the time-out of a new link starts at the next Poll
     int quietLobbyReplies_ = 0;  // lobby re-entries after a redirect, not reported
     std::string outbox_;
+    std::vector<std::size_t> messageEnds_;  // where each queued message ends in outbox_
     std::int64_t now_ = 0, lastHeardMs_ = 0, lastPingMs_ = 0;
 
     bool inLobby_ = false;

@@ -53,6 +53,7 @@ struct AppSettings {
     std::string nickName;
     std::int32_t pingIntervalMs = 1000;
     std::int32_t timeoutMs = 10000;  // silence before a server time-out
+    std::size_t maxMessageBytes = 8192;  // the server's limit: batches are cut to fit
 };
 
 struct Player {

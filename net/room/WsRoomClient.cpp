@@ -6,6 +6,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <deque>
+
 namespace Ludo::Net {
 
 namespace net = boost::asio;
@@ -48,7 +50,8 @@ struct WsRoomClient::Link : std::enable_shared_from_this<Link> {
     websocket::stream<beast::tcp_stream> ws;
     Address address;
     beast::flat_buffer in;
-    std::string writing, queued;
+    std::string writing;
+    std::deque<std::string> queued;  // one WebSocket message each
     bool open = false, busy = false, lost = false, closeAfterWrite = false;
 
     void Start() {
@@ -98,15 +101,15 @@ struct WsRoomClient::Link : std::enable_shared_from_this<Link> {
 
     void Send(const std::string& bytes) {
         if (lost) return;
-        queued += bytes;
+        queued.push_back(bytes);
         Flush();
     }
 
     void Flush() {
         if (busy || queued.empty() || !open) return;
         busy = true;
-        writing.swap(queued);
-        queued.clear();
+        writing = std::move(queued.front());
+        queued.pop_front();
         ws.async_write(net::buffer(writing), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->busy = false;
             self->writing.clear();

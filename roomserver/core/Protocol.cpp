@@ -12,6 +12,7 @@ CloseCode CloseCodeFor(ErrorCode code) {
     case ErrorCode::MessageTooBig:
         return CloseCode::TooBig;
     case ErrorCode::RateLimited:
+    case ErrorCode::SendQueueFull:
     case ErrorCode::InvalidName:
     case ErrorCode::UnknownApplication:
         return CloseCode::PolicyViolation;
@@ -43,6 +44,7 @@ const char* ErrorName(ErrorCode code) {
     case ErrorCode::ClientTimeout: return "client timed out";
     case ErrorCode::ServerShutdown: return "server shutting down";
     case ErrorCode::Replaced: return "replaced by a rejoin";
+    case ErrorCode::SendQueueFull: return "not reading fast enough";
     case ErrorCode::RoomNotFound: return "room not found";
     case ErrorCode::RoomClosed: return "room closed";
     case ErrorCode::RoomFull: return "room full";

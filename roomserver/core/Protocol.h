@@ -58,6 +58,7 @@ enum class ErrorCode : std::int32_t {
     ClientTimeout = 11,
     ServerShutdown = 12,
     Replaced = 13,
+    SendQueueFull = 14,
     // request failures: reported, the connection stays
     RoomNotFound = 20,
     RoomClosed = 21,

@@ -235,6 +235,28 @@ INSTANTIATE_TEST_SUITE_P(ServerIntegration, BadInput, ::testing::Values(
                  ErrorCode::RateLimited, websocket::close_code::policy_error}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ServerIntegration, AReaderTooSlowIsDroppedInsteadOfBuffered) {
+    ServerProcess server({"--threads", "1", "--max-send-queue-bytes", "65536", "--messages-per-second", "5000",
+                          "--message-burst", "5000"});
+    RawPeer slow(server.Port());  // joins and then never reads
+    std::string join;
+    EncodeClient(In::JoinOrCreateRoom{"slow", {true, true, 2, 0}}, join);
+    slow.ws.write(net::buffer(join));
+    Device a(server.Address());
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.master; }));
+    a.client.JoinOrCreateRoom("slow", {true, true, 2, 0});
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.client.PlayerCount() == 2; }));
+    std::string big(7000, 'x');
+    int sent = 0;
+    ASSERT_TRUE(PollUntil({&a}, [&] {
+        for (int i = 0; i < 20 && sent < 4000; ++i, ++sent) a.client.RaiseEvent(1, RoomValue(big));
+        return a.log.Saw("left 1");
+    }, 10000));
+    websocket::close_code code{};
+    EXPECT_EQ(slow.ReadUntilClosed(code), ErrorCode::SendQueueFull);
+    EXPECT_EQ(a.client.State(), ClientState::Joined);
+}
+
 TEST(ServerIntegration, NodeLimitsAreAnsweredNotCrashedOn) {
     ServerProcess server({"--max-connections", "1"});
     Device a(server.Address());
