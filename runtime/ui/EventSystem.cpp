@@ -26,7 +26,9 @@ bool CatchesTaps(const Node& n) {
 Node* HitBelow(Node& n, Vector2 p) {
     if (!n.ActiveInHierarchy()) return nullptr;
     if (auto* g = n.GetComponent<CanvasGroup>(); g && g->Enabled() && !g->blocksRaycasts) return nullptr;
-    for (std::size_t i = n.ChildCount(); i-- > 0;)
+    // A scroll view shows (and so lets tap) only what lies inside its own rectangle.
+    bool clipped = n.GetComponent<ScrollRect>() && !n.ContainsCanvasPoint(p);
+    for (std::size_t i = clipped ? 0 : n.ChildCount(); i-- > 0;)
         if (Node* hit = HitBelow(*n.Child(i), p)) return hit;
     if (CatchesTaps(n) && n.ContainsCanvasPoint(p)) return &n;
     return nullptr;

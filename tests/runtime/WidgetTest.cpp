@@ -7,6 +7,7 @@
 #include "runtime/ui/EventSystem.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
+#include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Selectable.h"
 
 using namespace Runtime;
@@ -84,6 +85,8 @@ TEST_F(WidgetTest, InputFieldLimitsDigitsAndEvents) {
     Input::Tap(n.Position().XY());
     Input::Backspace();
     EXPECT_EQ(field.GetText(), "ññ");
+    World::DestroyCurrent();  // the field ends its edit while the listeners' vectors exist
+    EXPECT_EQ(ends.back(), "ññ");
 }
 
 TEST_F(WidgetTest, ToggleGroupKeepsExactlyOneOn) {
@@ -133,4 +136,23 @@ TEST(EventTest, HandlersMayRemoveThemselvesWhileRaised) {
     e.RemoveListener(other);
     e.Invoke(3);
     EXPECT_EQ(seen, (std::vector<int>{1, -1, -2, 20, 30}));
+}
+
+TEST_F(WidgetTest, RowsScrolledOutOfAListCannotBeTapped) {
+    Node& view = Add(Root(), "List", {400, 200});
+    auto& scroll = view.AddComponent<ScrollRect>();
+    Node& content = view.CreateChild("Content");
+    content.rect.anchorMin = content.rect.anchorMax = content.rect.pivot = {0, 1};
+    content.rect.sizeDelta = {400, 1000};
+    scroll.content = &content;
+    for (int i = 0; i < 10; ++i) {
+        Node& row = Add(content, ("Row" + std::to_string(i)).c_str(), {400, 100}, {200, -50 - 100.f * i});
+        row.rect.anchorMin = row.rect.anchorMax = {0, 1};
+        row.AddComponent<Button>();
+    }
+    EXPECT_TRUE(Driver::Tap("List/Content/Row1"));
+    EXPECT_FALSE(Driver::Tap("List/Content/Row5")) << "below the view";
+    scroll.SetVerticalNormalizedPosition(0);  // scrolled to the end
+    EXPECT_TRUE(Driver::Tap("List/Content/Row9"));
+    EXPECT_FALSE(Driver::Tap("List/Content/Row1"));
 }
