@@ -1,5 +1,7 @@
 #include "tools/ludo-sim/AutoPlayer.h"
 
+#include <algorithm>
+
 #include "engine/Box.h"
 #include "engine/GameController.h"
 #include "engine/Marker.h"
@@ -26,14 +28,15 @@ void AutoPlayer::Frame(GameController& gc, double now) {
         }
         return;
     }
+    // A token under another one in a stack cannot be tapped: the next best one is.
     if (gc.diceRolledState == GameController::DiceRolled::True)
-        if (Marker* m = Choose(gc)) Runtime::Driver::Tap(m->node());
+        for (Marker* m : Choices(gc))
+            if (Runtime::Driver::Tap(m->node())) break;
 }
 
-Marker* AutoPlayer::Choose(GameController& gc) const {
+std::vector<Marker*> AutoPlayer::Choices(GameController& gc) const {
     const int d = gc.DiceNumber;
-    Marker* best = nullptr;
-    int bestScore = -1;
+    std::vector<std::pair<int, Marker*>> scored;
     for (Marker* m : gc.BlueMarkers) {
         if (!m->MarkerButton || !m->MarkerButton->interactable) continue;
         int score;
@@ -46,12 +49,12 @@ Marker* AutoPlayer::Choose(GameController& gc) const {
                 for (Marker* o : gc.BoxOf(target).TokensOnBox) capture |= !o->IsLocal();
             score = capture ? 400 : target.tag == "Home" ? 300 : m->MovedSteps;
         }
-        if (score > bestScore) {
-            bestScore = score;
-            best = m;
-        }
+        scored.push_back({score, m});
     }
-    return best;
+    std::stable_sort(scored.begin(), scored.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::vector<Marker*> out;
+    for (auto& [score, m] : scored) out.push_back(m);
+    return out;
 }
 
 }  // namespace Ludo::Sim

@@ -5,6 +5,7 @@
 // acts only through taps and reads what the screen shows.
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace Com::Zorvani::Pavrelo {
 class GameController;
@@ -20,7 +21,8 @@ public:
     void Frame(Com::Zorvani::Pavrelo::GameController& gc, double now);
 
 private:
-    Com::Zorvani::Pavrelo::Marker* Choose(Com::Zorvani::Pavrelo::GameController& gc) const;
+    // The tokens it may move, best first.
+    std::vector<Com::Zorvani::Pavrelo::Marker*> Choices(Com::Zorvani::Pavrelo::GameController& gc) const;
     std::mt19937_64 rng_;
     bool idle_;
     double rollAt_ = -1;
