@@ -33,6 +33,7 @@ void GameController::Awake() {
     for (auto* icon : PlayerGreenLife) icon->rect.localScale = Runtime::Vector3::One();
     for (auto* icon : OpponentGreenLife) icon->rect.localScale = Runtime::Vector3::One();
     myTurnListener_ = MyTurnEvent.AddListener([this] { MyTurn(); });
+    Raise(UserDataEventCode, EventArray{std::int32_t(GameConstants::AvatarNumber)});
 }
 
 void GameController::OnEnable() {
@@ -65,7 +66,6 @@ void GameController::Start() {
     for (Marker* m : BlueMarkers) m->tokenStartPoint = BlueMarkerPath[0]->Position();
     for (Marker* m : GreenMarkers) m->tokenStartPoint = GreenMarkerPath[0]->Position();
     RoomLink* link = RoomLink::Current();
-    Raise(UserDataEventCode, EventArray{std::int32_t(GameConstants::AvatarNumber)});
     if (link) beaconValue_ = EventArray{PlayerRef{link->NextPlayer(link->LocalActorNumber()).value_or(0)}};
     InvokeRepeating("IsLive", [this] { Raise(IsLive, beaconValue_); }, 0, 0.5f);
 

@@ -108,3 +108,31 @@ TEST_F(Events, ListenersAreRegisteredOnlyWhileActive) {
     EXPECT_EQ(GameController::gameResultState, GameResultState::None);
     EXPECT_FALSE(Green(1).IsOpen());
 }
+
+TEST_F(Events, OwnTurnArrivingDuringAReplayStartsWhenTheMoveHasLanded) {
+    TearDown();
+    Load(false);
+    PeerSends(Marker::MarkerSelectedEventCode, EventArray{"GM1", std::int32_t(6)});
+    Settle();
+    PeerSends(Marker::MarkerSelectedEventCode, EventArray{"GM1", std::int32_t(5)});
+    PeerSends(GameController::PlayerTurnEventCode, EventArray{PlayerRef{2}});
+    Frames(3);
+    EXPECT_TRUE(Green(1).Busy());
+    EXPECT_FALSE(gc->isMyTurn) << "the opponent's token is still walking";
+    Settle();
+    EXPECT_EQ(Green(1).MovedSteps, 5);
+    EXPECT_TRUE(gc->isMyTurn);
+}
+
+TEST(MatchScene, WithoutARoomWaitsForAnOpponent) {
+    Runtime::World::ResetCurrent();
+    Scenes::RegisterMatchScene();
+    auto& world = Runtime::World::Current();
+    world.LoadScene(Scenes::ZorvaniLudo);
+    for (int i = 0; i < 600; ++i) world.Step();
+    ASSERT_NE(GameController::GC, nullptr);
+    EXPECT_FALSE(GameController::GC->isMyTurn);
+    EXPECT_FALSE(Runtime::Driver::IsShown(DicePath));
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(GameController::GC->BlueMarkers[i - 1]->node().Parent()->tag, "BM" + std::to_string(i));
+    Runtime::World::ResetCurrent();
+}

@@ -144,6 +144,7 @@ TEST_F(Tokens, ReplaysOpponentMovesAndCapturesLocalToken) {
     EXPECT_EQ(Green(2).MovedSteps, 4);
     EXPECT_FALSE(Blue(1).IsOpen());
     EXPECT_EQ(Square(Blue(1))->tag, "BM1");
+    EXPECT_FALSE(Blue(1).MarkerButton->interactable) << "a tap on it would stop the turn timer";
     EXPECT_EQ(GameConstants::TokenGotCaptured, 1);
     EXPECT_EQ(gc->SelfTokenGotCapture->text, "1");
     EXPECT_TRUE(gc->isMyTurn) << "a replay never changes whose turn it is";
