@@ -19,9 +19,6 @@ using Runtime::Routine;
 using Runtime::WaitForSeconds;
 namespace Tween = Runtime::Tween;
 
-thread_local GameController* GameController::GC = nullptr;
-thread_local GameResultState GameController::gameResultState = GameResultState::None;
-
 Runtime::Event<const EventArray&>& EventManager::UserData() {
     static thread_local Runtime::Event<const EventArray&> e;
     return e;

@@ -61,8 +61,8 @@ public:
 
     static constexpr float TurnSeconds = 15;
 
-    static thread_local GameController* GC;
-    static thread_local GameResultState gameResultState;
+    static inline thread_local GameController* GC = nullptr;
+    static inline thread_local GameResultState gameResultState = GameResultState::None;
 
     // --- board (scene objects) ---
     std::vector<Runtime::Node*> BlueMarkerPath, GreenMarkerPath;
