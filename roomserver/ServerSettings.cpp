@@ -36,6 +36,7 @@ void ApplyToml(const toml::table& t, ServerSettings& s) {
     if (auto v = t["idle_timeout_ms"].value<int64_t>()) s.idleTimeoutMs = static_cast<std::int32_t>(*v);
     if (auto v = t["max_upgrade_bytes"].value<int64_t>()) s.maxUpgradeBytes = static_cast<std::size_t>(*v);
     if (auto v = t["max_send_queue_bytes"].value<int64_t>()) s.maxSendQueueBytes = static_cast<std::size_t>(*v);
+    if (auto v = t["loop_coalesce_us"].value<int64_t>()) s.loopCoalesceUs = static_cast<std::int32_t>(*v);
     Take(t, "tls_cert_file", s.tlsCertFile);
     Take(t, "tls_key_file", s.tlsKeyFile);
     Take(t, "log_level", s.logLevel);
@@ -86,6 +87,7 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
     app.add_option("--idle-timeout-ms", s.idleTimeoutMs, "WebSocket idle time-out");
     app.add_option("--max-upgrade-bytes", s.maxUpgradeBytes, "largest HTTP upgrade request");
     app.add_option("--max-send-queue-bytes", s.maxSendQueueBytes, "unsent bytes per connection before it is dropped");
+    app.add_option("--loop-coalesce-us", s.loopCoalesceUs, "pause after each busy loop iteration, in microseconds");
     app.add_option("--tls-cert", s.tlsCertFile, "certificate chain file (PEM); enables TLS");
     app.add_option("--tls-key", s.tlsKeyFile, "private key file (PEM)");
     app.add_option("--log-level", s.logLevel, "trace, debug, info, warn, error or off");

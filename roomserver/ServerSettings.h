@@ -26,6 +26,7 @@ struct ServerSettings {
     std::int32_t idleTimeoutMs = 30000;
     std::size_t maxUpgradeBytes = 8192;
     std::size_t maxSendQueueBytes = 262144;  // unsent bytes per connection before it is dropped
+    std::int32_t loopCoalesceUs = 0;          // pause after each busy loop iteration (0: none)
     std::string tlsCertFile, tlsKeyFile;
     std::string logLevel = "info";
     std::string portFile;                // written with the bound ports once listening

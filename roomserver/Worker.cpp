@@ -61,11 +61,23 @@ void Worker::Start() {
     ArmTick();
     thread_ = std::thread([this] {
         try {
-            ioc_.run();
+            Loop();
         } catch (const std::exception& e) {
             spdlog::error("worker {} stopped: {}", index_, e.what());
         }
     });
+}
+
+// Blocks until there is work, runs everything that is ready (one iteration:
+// its writes go out together), then pauses briefly so that the next
+// iteration finds many connections ready at once instead of waking per event.
+void Worker::Loop() {
+    auto pause = std::chrono::microseconds(node_.Settings().loopCoalesceUs);
+    while (!ioc_.stopped()) {
+        if (ioc_.run_one() == 0) break;
+        ioc_.poll();
+        if (pause.count() > 0 && !ioc_.stopped()) std::this_thread::sleep_for(pause);
+    }
 }
 
 void Worker::Join() {

@@ -88,6 +88,7 @@ public:
     static std::int64_t NowUs();
 
 private:
+    void Loop();
     void Accept();
     void ArmTick();
     void FlushAll();
