@@ -8,6 +8,7 @@
 #include "engine/GameController.h"
 #include "engine/Marker.h"
 #include "runtime/core/World.h"
+#include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/Effects.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
@@ -26,6 +27,19 @@ namespace Art = LudoArt;
 namespace {
 
 constexpr float TokenSize = 58;
+
+// Bobs a node up and back every 0.25 s for as long as it lives (shown or not).
+class Bobbing : public Runtime::Behaviour {
+public:
+    Runtime::Vector3 offset{-5, 20, 0};
+
+protected:
+    void Awake() override {
+        Runtime::Tween::LocalMove(node(), node().LocalPosition() + offset, 0.25f)
+            .SetEase(Runtime::Ease::InOutSine)
+            .SetLoops(-1, Runtime::LoopType::Yoyo);
+    }
+};
 
 Node& Place(Node& parent, const std::string& name, Vector2 pos, Vector2 size) {
     Node& n = parent.CreateChild(name);
@@ -236,6 +250,7 @@ void BuildHud(Node& root, GameController& gc) {
     gc.BlueDiceAnime = &blueRoll;
     Node& arrow = Place(selfPanel, "Arrow", {330, 120}, {60, 60});
     AddImage(arrow, Art::Star, Art::Yellow);
+    arrow.AddComponent<Bobbing>();
     arrow.SetActive(false);
     gc.ArrowAnime = &arrow;
 
