@@ -16,7 +16,6 @@ const char* ToString(ClientState state) {
     case ClientState::Joining: return "Joining";
     case ClientState::Joined: return "Joined";
     case ClientState::Leaving: return "Leaving";
-    case ClientState::Disconnecting: return "Disconnecting";
     }
     return "?";
 }

@@ -26,7 +26,6 @@ enum class ClientState {
     Joining,
     Joined,
     Leaving,
-    Disconnecting,
 };
 
 enum class DisconnectCause {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -276,6 +277,25 @@ TEST(ServerIntegration, NodeLimitsAreAnsweredNotCrashedOn) {
     beast::http::read(stream, buffer, res);
     EXPECT_EQ(res.result(), beast::http::status::request_header_fields_too_large);
     EXPECT_TRUE(a.client.IsConnectedAndReady());
+}
+
+TEST(ServerIntegration, SettingsFromATomlFileWithFlagsOnTop) {
+    std::string file = "/tmp/roomserver-settings-" + std::to_string(getpid()) + ".toml";
+    // The fixture's --app-id flag wins over the file's list, as --threads does.
+    std::ofstream(file) << "app_ids = [\"from-file\"]\ntimeout_ms = 400\nthreads = 5\n";
+    ServerProcess server({"--config", file, "--threads", "1"});
+    std::remove(file.c_str());
+    Device refused(server.Address(), 10000, "from-file");
+    ASSERT_TRUE(PollUntil({&refused}, [&] { return refused.log.cause == DisconnectCause::InvalidApplication; }));
+    Device a(server.Address());
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.master; }));
+    a.client.JoinOrCreateRoom("any", {});  // one worker (the flag won): no redirect needed
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.joined; }));
+    // Nothing is sent for longer than the file's time-out (our pings are 200 ms apart, so
+    // starve them by not polling): the server drops us for silence.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.cause != DisconnectCause::None; }));
+    EXPECT_EQ(a.log.cause, DisconnectCause::ClientTimeout);
 }
 
 TEST(ServerIntegration, StatsOnTheSamePort) {
