@@ -22,7 +22,15 @@ bool InProcessRoom::Endpoint::RaiseEvent(std::uint8_t code, const EventValue& co
     for (auto& other : room_->endpoints_) {
         if (other.get() == this || !other->inRoom) continue;
         std::lock_guard lock(other->mutex_);
-        other->inbox_.push_back({code, actor_, content});
+        Queue& q = other->inbox_;
+        if (q.count == q.slots.size()) q.slots.push_back({code, actor_, content});
+        else {
+            Queued& slot = q.slots[q.count];
+            slot.code = code;
+            slot.sender = actor_;
+            slot.content = content;
+        }
+        ++q.count;
     }
     return true;
 }
@@ -36,24 +44,28 @@ std::optional<std::int32_t> InProcessRoom::Endpoint::NextPlayer(std::int32_t act
 
 std::size_t InProcessRoom::Endpoint::Pending() const {
     std::lock_guard lock(mutex_);
-    return inbox_.size();
+    return inbox_.count;
 }
 
 std::size_t InProcessRoom::Endpoint::PendingExcept(std::initializer_list<std::uint8_t> codes) const {
     std::lock_guard lock(mutex_);
     std::size_t n = 0;
-    for (auto& q : inbox_)
-        if (std::find(codes.begin(), codes.end(), q.code) == codes.end()) ++n;
+    for (std::size_t i = 0; i < inbox_.count; ++i)
+        if (std::find(codes.begin(), codes.end(), inbox_.slots[i].code) == codes.end()) ++n;
     return n;
 }
 
 void InProcessRoom::Endpoint::Poll() {
     {
         std::lock_guard lock(mutex_);
-        delivering_.swap(inbox_);
+        std::swap(delivering_, inbox_);
+        inbox_.count = 0;
     }
-    for (auto& q : delivering_) onEvent.Invoke(ReceivedEvent{q.code, q.sender, &q.content});
-    delivering_.clear();
+    for (std::size_t i = 0; i < delivering_.count; ++i) {
+        const Queued& q = delivering_.slots[i];
+        onEvent.Invoke(ReceivedEvent{q.code, q.sender, &q.content});
+    }
+    delivering_.count = 0;
 }
 
 void InProcessRoom::Endpoint::AttachToCurrentDevice() {

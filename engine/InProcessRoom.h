@@ -45,9 +45,14 @@ public:
         };
         InProcessRoom* room_ = nullptr;
         std::int32_t actor_ = 0;
+        // Slots are reused: copying into a slot that held an event of the same shape
+        // allocates nothing, so a steady stream of events costs no heap work.
+        struct Queue {
+            std::vector<Queued> slots;
+            std::size_t count = 0;
+        };
         mutable std::mutex mutex_;
-        std::vector<Queued> inbox_;
-        std::vector<Queued> delivering_;
+        Queue inbox_, delivering_;
         std::uint32_t hook_ = 0;
     };
 

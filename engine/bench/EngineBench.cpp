@@ -42,7 +42,8 @@ static void BM_MatchFrame(benchmark::State& state) {
     long frames = 0, allocated = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        opponent.RaiseEvent(GameController::TimerEvent, ring);  // the transport's copy
+        opponent.Poll();  // what this device sent: the beacon every 0.5 s
+        opponent.RaiseEvent(GameController::TimerEvent, ring);
         const long before = allocations.load(std::memory_order_relaxed);
         state.ResumeTiming();
         world.Step();
