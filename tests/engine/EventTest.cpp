@@ -65,7 +65,9 @@ TEST_F(Events, DeclaredWinnerByTheOpponentsRemainingChances) {
         Frames(2);
         EXPECT_EQ(GameController::gameResultState, c.state) << c.report;
         EXPECT_EQ(reports.empty() ? "" : reports[0], c.report);
-        if (!c.report.empty()) EXPECT_EQ(gc->gameStatus, GameController::GameStatus::InActive);
+        if (!c.report.empty()) {
+            EXPECT_EQ(gc->gameStatus, GameController::GameStatus::InActive);
+        }
     }
 }
 
