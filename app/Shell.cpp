@@ -13,6 +13,9 @@
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
+#if LUDO_MATCH_SCENE
+#include "scenes/ZorvaniLudoScene.h"
+#endif
 
 namespace Ludo {
 
@@ -54,6 +57,9 @@ std::string StartScene(const Options& o) {
 
 int RunShell(const Options& o) {
     RegisterEmptyScene();
+#if LUDO_MATCH_SCENE
+    Com::Zorvani::Pavrelo::Scenes::RegisterMatchScene();
+#endif
     const std::string scene = StartScene(o);
     if (!IsSceneRegistered(scene)) {
         std::cerr << "ludo: unknown scene \"" << scene << "\"\n";
