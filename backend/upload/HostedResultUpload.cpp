@@ -1,0 +1,113 @@
+#include "backend/upload/HostedResultUpload.h"
+
+#include <algorithm>
+
+#include "backend/BackendSession.h"
+#include "backend/ui/ProgressLoading.h"
+#include "backend/upload/HostedResultRequest.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
+#include "runtime/platform/Random.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+namespace {
+
+Runtime::Handle<HostedResultUpload>& Current() {
+    static thread_local Runtime::Handle<HostedResultUpload> current;
+    return current;
+}
+
+double Now() { return Runtime::World::Current().GetClock().Time(); }
+
+std::string Key(int id) { return "HostedResultUpload." + std::to_string(id); }
+
+}  // namespace
+
+HostedResultUpload& HostedResultUpload::Device() {
+    if (auto* uploader = Current().Get(); uploader && !uploader->IsPendingDestroy()) return *uploader;
+    auto& node = Runtime::World::Current().PersistentRoot().CreateChild("HostedResultUpload");
+    auto& uploader = node.AddComponent<HostedResultUpload>();
+    Current() = Runtime::Handle<HostedResultUpload>(&uploader);
+    return uploader;
+}
+
+void HostedResultUpload::Submit(Runtime::Behaviour& owner, const HostedResult& upload, VerdictAction onVerdict,
+                                StillSendingAction onStillSending) {
+    ProgressLoading::Show();
+    int id = PendingUploads::Add(upload);
+    Callbacks callbacks{Runtime::Handle<Runtime::Behaviour>(&owner), std::move(onVerdict),
+                        std::move(onStillSending), {}, true};
+    Device().Start(PendingUploads::Entry{id, upload}, std::move(callbacks), true);
+}
+
+void HostedResultUpload::ResumePending(Runtime::Behaviour* owner, ResumedVerdictAction onVerdict) {
+    auto& uploader = Device();
+    for (auto& entry : PendingUploads::All()) {
+        if (uploader.sending_.count(entry.id)) continue;
+        Runtime::Log::Info("HostedResultUpload :: sending the result of contest " + entry.upload.contestId +
+                           " left by an earlier run");
+        Callbacks callbacks;
+        callbacks.owner = Runtime::Handle<Runtime::Behaviour>(owner);
+        callbacks.onResumedVerdict = onVerdict;
+        uploader.Start(entry, std::move(callbacks), false);
+    }
+}
+
+bool HostedResultUpload::HasPending(const std::string& contestId) { return PendingUploads::HasContest(contestId); }
+
+void HostedResultUpload::Start(PendingUploads::Entry entry, Callbacks callbacks, bool randomWait) {
+    sending_.insert(entry.id);
+    if (callbacks.onStillSending || callbacks.showsLoader) {
+        int id = entry.id;
+        Invoke(Key(id), [this, id, callbacks] { StillSending(id, callbacks); }, kStillSendingAfter);
+    }
+    StartCoroutine(Deliver(std::move(entry), std::move(callbacks), randomWait));
+}
+
+Runtime::Routine HostedResultUpload::Deliver(PendingUploads::Entry entry, Callbacks callbacks, bool randomWait) {
+    if (randomWait) {
+        auto& random = Runtime::Random::Device();
+        co_await Runtime::WaitForSeconds(random.Range(0.001f, 2.0f));
+    }
+    float retry = kFirstRetry;
+    for (int attempt = 1;; ++attempt) {
+        // Without a bearer token the backend could only refuse the upload; wait for one.
+        co_await Runtime::WaitUntil([] { return !BackendSession::Current().JwtToken().empty(); });
+        auto request = std::make_shared<HostedResultRequest>(entry.upload);
+        double sentAt = Now();
+        Runtime::RoutineId transfer = StartCoroutine(request->Send());
+        co_await Runtime::WaitUntil([&] { return request->Finished() || Now() - sentAt >= kAttemptLimit; });
+        if (!request->Finished()) StopCoroutine(transfer);  // drops the transfer; its reply is not awaited
+        if (request->Verdict()) {
+            HandleVerdict(entry, callbacks, request->Verdict());
+            co_return;
+        }
+        Runtime::Log::Error("HostedResultUpload :: attempt " + std::to_string(attempt) + " for contest " +
+                            entry.upload.contestId + " got no reply; sending again in " +
+                            std::to_string(static_cast<int>(retry)) + " s");
+        co_await Runtime::WaitForSeconds(retry);
+        retry = std::min(retry * 2, kLongestRetry);
+    }
+}
+
+void HostedResultUpload::StillSending(int id, const Callbacks& callbacks) {
+    if (!sending_.count(id) || !callbacks.owner) return;
+    if (callbacks.showsLoader) ProgressLoading::Hide();
+    if (callbacks.onStillSending) callbacks.onStillSending();
+}
+
+void HostedResultUpload::HandleVerdict(const PendingUploads::Entry& entry, const Callbacks& callbacks,
+                                       std::shared_ptr<GameResultZVModel> verdict) {
+    CancelInvoke(Key(entry.id));
+    sending_.erase(entry.id);
+    PendingUploads::Remove(entry.id);
+    if (!callbacks.owner) return;  // the caller is gone; the backend has the result all the same
+    if (callbacks.showsLoader) ProgressLoading::Hide();
+    if (callbacks.onVerdict)
+        callbacks.onVerdict(verdict, entry.upload.isMoveExhausted, entry.upload.reason);
+    if (callbacks.onResumedVerdict) callbacks.onResumedVerdict(entry.upload, verdict);
+}
+
+}  // namespace Com::Zorvani::Pavrelo
