@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Object.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Selectable.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+// The error pop-up every screen uses for a refused reply: a message under a header and an
+// OK button that closes it. There is no queue: a second message replaces the first.
+class ErrorPopupPanelView : public Runtime::Behaviour {
+public:
+    // The first pop-up made, replaced only once that one no longer exists.
+    static Runtime::Handle<ErrorPopupPanelView>& instance();
+
+    void ShowErrorPopup(const std::string& response, const std::string& header);
+    // The same on the current instance, when there is one.
+    static void Show(const std::string& response, const std::string& header);
+
+    // Builds the pop-up (hidden) as the last child of `parent`; its nodes are named
+    // "ErrorPopup/ErrorPanel/Card/{ErrorHeader,ErrorText,OkBtn}".
+    static ErrorPopupPanelView& Create(Runtime::Node& parent);
+
+    Runtime::Handle<Runtime::Node> errorPanel;
+    Runtime::Handle<Runtime::Text> errorHeader;
+    Runtime::Handle<Runtime::Text> errorText;
+    Runtime::Handle<Runtime::Button> okBtn;
+
+protected:
+    void Awake() override;
+    void Start() override;
+};
+
+}  // namespace Com::Zorvani::Pavrelo

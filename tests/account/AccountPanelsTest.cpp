@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "account/ErrorPopupPanelView.h"
+#include "account/LoginManager.h"
+#include "account/LogoutUserPanelView.h"
+#include "backend/BackendSession.h"
+#include "engine/GameConstants.h"
+#include "runtime/core/World.h"
+#include "runtime/platform/SettingsStore.h"
+#include "runtime/testing/Driver.h"
+
+using namespace Com::Zorvani::Pavrelo;
+using Runtime::Driver::IsShown;
+using Runtime::Driver::ReadText;
+using Runtime::Driver::Tap;
+
+namespace {
+
+class AccountPanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::World::ResetCurrent();
+        Runtime::SettingsStore::Device().autoSave = false;
+        Runtime::SettingsStore::Device().DeleteAll();
+        spdlog::default_logger()->sinks().push_back(log);
+    }
+    void TearDown() override {
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), log), sinks.end());
+        Runtime::World::ResetCurrent();
+    }
+    static void Frame() { Runtime::World::Current().Step(); }
+    Runtime::Node& Root() { return Runtime::World::Current().SceneRoot(); }
+    bool Logged(const std::string& text) {
+        for (auto& line : log->last_formatted())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+};
+
+TEST_F(AccountPanelsTest, ErrorPopupShowsTheMessageUnderItsHeaderAndItsOkButtonClosesIt) {
+    ErrorPopupPanelView::Create(Root());
+    Frame();  // the OK button is attached on the first frame
+    EXPECT_FALSE(IsShown("ErrorPopup/ErrorPanel"));
+
+    ErrorPopupPanelView::Show("Contest is full", "Game Result");
+    EXPECT_TRUE(IsShown("ErrorPopup/ErrorPanel"));
+    EXPECT_EQ(ReadText("ErrorPopup/ErrorPanel/Card/ErrorHeader"), "Game Result");
+    EXPECT_EQ(ReadText("ErrorPopup/ErrorPanel/Card/ErrorText"), "Contest is full");
+
+    // No queue: a second message replaces both texts.
+    ErrorPopupPanelView::Show("Try again later", "Game Win");
+    EXPECT_EQ(ReadText("ErrorPopup/ErrorPanel/Card/ErrorHeader"), "Game Win");
+    EXPECT_EQ(ReadText("ErrorPopup/ErrorPanel/Card/ErrorText"), "Try again later");
+
+    ASSERT_TRUE(Tap("ErrorPopup/ErrorPanel/Card/OkBtn"));
+    EXPECT_FALSE(IsShown("ErrorPopup/ErrorPanel"));
+    EXPECT_FALSE(Tap("ErrorPopup/ErrorPanel/Card/OkBtn")) << "a closed pop-up takes no taps";
+}
+
+TEST_F(AccountPanelsTest, TheFirstPanelStaysTheInstanceUntilItIsGone) {
+    auto& first = ErrorPopupPanelView::Create(Root());
+    auto& second = ErrorPopupPanelView::Create(Root());
+    EXPECT_EQ(ErrorPopupPanelView::instance().Get(), &first);
+    auto& logout = LogoutUserPanelView::Create(Root());
+    LogoutUserPanelView::Create(Root());
+    EXPECT_EQ(LogoutUserPanelView::instance().Get(), &logout);
+
+    first.node().Destroy();
+    logout.node().Destroy();
+    Frame();
+    EXPECT_FALSE(ErrorPopupPanelView::instance());
+    ErrorPopupPanelView::Show("nobody shows this", "x");  // no live instance: nothing happens
+    EXPECT_FALSE(second.errorPanel->ActiveSelf());
+    auto& third = ErrorPopupPanelView::Create(Root());
+    EXPECT_EQ(ErrorPopupPanelView::instance().Get(), &third);
+}
+
+// The session-expired button signs out, in a scene with a sign-in screen and in one without.
+TEST_F(AccountPanelsTest, SessionExpiredButtonClearsTheTokensAndAsksForLogin) {
+    for (bool signInScreenActive : {false, true}) {
+        SCOPED_TRACE(signInScreenActive ? "sign-in screen active" : "no sign-in screen");
+        Runtime::World::ResetCurrent();
+        auto& store = Runtime::SettingsStore::Device();
+        store.SetString("Guest_jwt", "Bearer guest");
+        store.SetString("Gmail_jwt", "Bearer gmail");
+        store.SetString("Facebook_jwt", "Bearer fb");
+        GameConstants::jwtToken = "Bearer guest";
+        GameConstants::isSocialLogOut = false;
+        BackendSession::Current().jwtToken = "Bearer guest";
+        int signOuts = 0;
+        Runtime::Event<>::Id listener = 0;
+        if (signInScreenActive) listener = LoginManager::socialLogOut().AddListener([&] { ++signOuts; });
+
+        LogoutUserPanelView::Create(Root());
+        Frame();
+        EXPECT_FALSE(IsShown("LogoutUser/LogOutPanel"));
+        LogoutUserPanelView::Show("Your session has expired");
+        LogoutUserPanelView::Show("Your session has expired");  // shown twice: the button still acts once
+        EXPECT_TRUE(IsShown("LogoutUser/LogOutPanel"));
+        EXPECT_EQ(ReadText("LogoutUser/LogOutPanel/Card/MessageText"), "Your session has expired");
+
+        ASSERT_TRUE(Tap("LogoutUser/LogOutPanel/Card/OkButton"));
+        for (const char* key : {"Guest_jwt", "Gmail_jwt", "Facebook_jwt"}) {
+            EXPECT_TRUE(store.HasKey(key));
+            EXPECT_EQ(store.GetString(key), "") << key;
+        }
+        EXPECT_EQ(GameConstants::jwtToken, "");
+        EXPECT_EQ(BackendSession::Current().JwtToken(), "");
+        EXPECT_EQ(signOuts, signInScreenActive ? 1 : 0);
+        EXPECT_EQ(GameConstants::isSocialLogOut, signInScreenActive);
+        if (listener) LoginManager::socialLogOut().RemoveListener(listener);
+    }
+}
+
+TEST_F(AccountPanelsTest, SessionExpiredButtonLoadsLoginOnceThatSceneExists) {
+    LogoutUserPanelView::Create(Root());
+    Frame();
+    LogoutUserPanelView::Show("expired");
+    ASSERT_TRUE(Tap("LogoutUser/LogOutPanel/Card/OkButton"));
+    EXPECT_TRUE(Logged("Scene \"Login\" is not part of this build; load refused"));
+    EXPECT_EQ(Runtime::World::Current().PendingSceneName(), "");
+    Frame();  // no crash; the panel stays up over the screen
+    EXPECT_TRUE(IsShown("LogoutUser/LogOutPanel"));
+
+    Runtime::RegisterScene("Login", [] { return std::make_unique<Runtime::Node>("Login"); });
+    ASSERT_TRUE(Tap("LogoutUser/LogOutPanel/Card/OkButton"));
+    EXPECT_EQ(Runtime::World::Current().PendingSceneName(), "Login");
+    Frame();
+    EXPECT_EQ(Runtime::World::Current().ActiveSceneName(), "Login");
+}
+
+}  // namespace
