@@ -37,6 +37,23 @@ int ClosedPort() {
     return ntohs(a.sin_port);
 }
 
+// A loopback port that takes connections and never answers them.
+struct SilentListener {
+    SilentListener() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd, 8);
+        socklen_t n = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+        port = ntohs(a.sin_port);
+    }
+    ~SilentListener() { ::close(fd); }
+    int fd = -1, port = 0;
+};
+
 class HostedResultUploadTest : public BackendTest {
 protected:
     void SetUp() override {
@@ -185,6 +202,24 @@ TEST_F(HostedResultUploadTest, ABackendBackAfter20sGetsTheUploadAndItsReplyIsHan
             EXPECT_EQ(served - before, 6u);
         }
     }
+}
+
+TEST_F(HostedResultUploadTest, AnAttemptThatIsNeverAnsweredIsAbandonedAndSentAgain) {
+    SilentListener silent;
+    server.SetReply(CannedReply{200, kWonVerdict});
+    DeploymentSettings::Current().apiRoot = "https://127.0.0.1:" + std::to_string(silent.port) + "/";
+    bool handled = false;
+    double start = Now();
+    HostedResultUpload::Submit(
+        *screen, HostedResult{"C8", "1", false, "3"},
+        [&](std::shared_ptr<GameResultZVModel>, bool, std::string) { handled = true; }, {});
+    int first = WebServiceRequest::callCount;
+    ASSERT_TRUE(StepUntil([&] { return WebServiceRequest::callCount > first; }));  // the first attempt hangs
+    DeploymentSettings::Current().apiRoot = server.Root();
+    ASSERT_TRUE(StepUntil([&] { return handled; }, 20s));
+    EXPECT_GE(Now() - start, HostedResultUpload::kAttemptLimit + HostedResultUpload::kFirstRetry);
+    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_FALSE(StoredOnDisk());
 }
 
 TEST_F(HostedResultUploadTest, AnUploadLeftByAnEarlierRunIsSentAtTheNextStart) {
