@@ -39,7 +39,7 @@ void HostedResultUpload::Submit(Runtime::Behaviour& owner, const HostedResult& u
     int id = PendingUploads::Add(upload);
     Callbacks callbacks{Runtime::Handle<Runtime::Behaviour>(&owner), std::move(onVerdict),
                         std::move(onStillSending), {}, true};
-    Device().Start(PendingUploads::Entry{id, upload}, std::move(callbacks), true);
+    Device().Begin(PendingUploads::Entry{id, upload}, std::move(callbacks), true);
 }
 
 void HostedResultUpload::ResumePending(Runtime::Behaviour* owner, ResumedVerdictAction onVerdict) {
@@ -51,13 +51,13 @@ void HostedResultUpload::ResumePending(Runtime::Behaviour* owner, ResumedVerdict
         Callbacks callbacks;
         callbacks.owner = Runtime::Handle<Runtime::Behaviour>(owner);
         callbacks.onResumedVerdict = onVerdict;
-        uploader.Start(entry, std::move(callbacks), false);
+        uploader.Begin(entry, std::move(callbacks), false);
     }
 }
 
 bool HostedResultUpload::HasPending(const std::string& contestId) { return PendingUploads::HasContest(contestId); }
 
-void HostedResultUpload::Start(PendingUploads::Entry entry, Callbacks callbacks, bool randomWait) {
+void HostedResultUpload::Begin(PendingUploads::Entry entry, Callbacks callbacks, bool randomWait) {
     sending_.insert(entry.id);
     if (callbacks.onStillSending || callbacks.showsLoader) {
         int id = entry.id;

@@ -61,7 +61,7 @@ private:
         ResumedVerdictAction onResumedVerdict;
         bool showsLoader = false;
     };
-    void Start(PendingUploads::Entry entry, Callbacks callbacks, bool randomWait);
+    void Begin(PendingUploads::Entry entry, Callbacks callbacks, bool randomWait);
     Runtime::Routine Deliver(PendingUploads::Entry entry, Callbacks callbacks, bool randomWait);
     void StillSending(int id, const Callbacks& callbacks);
     void HandleVerdict(const PendingUploads::Entry& entry, const Callbacks& callbacks,
