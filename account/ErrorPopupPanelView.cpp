@@ -36,7 +36,7 @@ ErrorPopupPanelView& ErrorPopupPanelView::Create(Runtime::Node& parent) {
     root.rect.anchorMax = {1, 1};
     root.rect.sizeDelta = {0, 0};
     Runtime::Node& panel = PanelArt::Backdrop(root, "ErrorPanel");
-    Runtime::Node& card = PanelArt::Card(panel, {820, 560});
+    Runtime::Node& card = PanelArt::Card(panel, {820, 560}, true);
     Runtime::Node& header = PanelArt::Label(card, "ErrorHeader", {720, 100}, {0, 190}, 52, true);
     Runtime::Node& text = PanelArt::Label(card, "ErrorText", {720, 240}, {0, 10}, 40, false);
     Runtime::Node& ok = PanelArt::PillButton(card, "OkBtn", "OK", {0, -190});

@@ -52,9 +52,9 @@ LogoutUserPanelView& LogoutUserPanelView::Create(Runtime::Node& parent) {
     root.rect.anchorMax = {1, 1};
     root.rect.sizeDelta = {0, 0};
     Runtime::Node& panel = PanelArt::Backdrop(root, "LogOutPanel");
-    Runtime::Node& card = PanelArt::Card(panel, {820, 560});
-    Runtime::Node& text = PanelArt::Label(card, "MessageText", {720, 300}, {0, 40}, 40, false);
-    Runtime::Node& ok = PanelArt::PillButton(card, "OkButton", "OK", {0, -190});
+    Runtime::Node& card = PanelArt::Card(panel, {820, 480}, false);
+    Runtime::Node& text = PanelArt::Label(card, "MessageText", {720, 260}, {0, 60}, 40, false);
+    Runtime::Node& ok = PanelArt::PillButton(card, "OkButton", "OK", {0, -150});
     panel.SetActive(false);
 
     auto& view = root.AddComponent<LogoutUserPanelView>();

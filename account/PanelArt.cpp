@@ -64,11 +64,13 @@ Runtime::Node& Backdrop(Runtime::Node& parent, const std::string& name) {
     return n;
 }
 
-Runtime::Node& Card(Runtime::Node& parent, Runtime::Vector2 size) {
+Runtime::Node& Card(Runtime::Node& parent, Runtime::Vector2 size, bool titleBar) {
     Runtime::Node& card = Sized(parent, "Card", size, {0, 0});
     card.AddComponent<Runtime::Image>().SetSprite(kCard);
-    Runtime::Node& bar = Sized(card, "TitleBar", {size.x - 60, 110}, {0, size.y / 2 - 90});
-    bar.AddComponent<Runtime::Image>().SetSprite(kTitleBar);
+    if (titleBar) {
+        Runtime::Node& bar = Sized(card, "TitleBar", {size.x - 60, 110}, {0, size.y / 2 - 90});
+        bar.AddComponent<Runtime::Image>().SetSprite(kTitleBar);
+    }
     return card;
 }
 

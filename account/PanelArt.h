@@ -9,7 +9,8 @@
 namespace Com::Zorvani::Pavrelo::PanelArt {
 
 Runtime::Node& Backdrop(Runtime::Node& parent, const std::string& name);
-Runtime::Node& Card(Runtime::Node& parent, Runtime::Vector2 size);
+// A card; with a title bar at its top when `titleBar` is set.
+Runtime::Node& Card(Runtime::Node& parent, Runtime::Vector2 size, bool titleBar);
 Runtime::Node& Label(Runtime::Node& parent, const std::string& name, Runtime::Vector2 size, Runtime::Vector2 position,
                      int fontSize, bool bold);
 // A node with an Image (the pill) and a Button, and its caption below it.
