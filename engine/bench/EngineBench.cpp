@@ -2,30 +2,11 @@
 // frame: the cost of the controller's per-frame work and of following the other ring.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/GameController.h"
 #include "engine/InProcessRoom.h"
 #include "runtime/core/World.h"
+#include "runtime/testing/AllocationCounter.h"
 #include "scenes/ZorvaniLudoScene.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacements of the global allocation functions (malloc and free underneath).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace Com::Zorvani::Pavrelo;
 
@@ -48,10 +29,10 @@ static void BM_MatchFrame(benchmark::State& state) {
         state.PauseTiming();
         opponent.Poll();  // what this device sent: the beacon every 0.5 s
         opponent.RaiseEvent(GameController::TimerEvent, ring);
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = Runtime::Testing::Allocations();
         state.ResumeTiming();
         world.Step();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += Runtime::Testing::Allocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocated) / double(frames) : 0;

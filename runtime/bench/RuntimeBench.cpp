@@ -1,28 +1,13 @@
 // Frame cost of the runtime in steady state, and the cost of resuming a routine.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
 #include "runtime/routines/Routine.h"
 #include "runtime/routines/Scheduler.h"
+#include "runtime/testing/AllocationCounter.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/Graphic.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace Runtime;
 
@@ -63,14 +48,14 @@ void BuildScene() {
 static void BM_FrameStep(benchmark::State& state) {
     BuildScene();
     auto& w = World::Current();
-    long allocsBefore = allocations.load();
+    long allocsBefore = Runtime::Testing::Allocations();
     long frames = 0;
     for (auto _ : state) {
         w.Step();
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - allocsBefore) / std::max(1L, frames));
+        benchmark::Counter(static_cast<double>(Runtime::Testing::Allocations() - allocsBefore) / std::max(1L, frames));
     state.counters["behaviours"] = static_cast<double>(w.LiveBehaviourCount());
     state.counters["tweens"] = static_cast<double>(w.Tweens().ActiveCount());
     state.counters["routines_waiting"] = static_cast<double>(w.Routines().WaitingCount());
