@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/DeploymentConfig.h"
+#include "backend/upload/HostedResultUpload.h"
 #include "render/SceneRenderer.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
@@ -98,6 +99,11 @@ int RunShell(const Options& o) {
     world.AddHook(FrameStage::BeforeDraw, [] { RunLayout(); });
     if (!o.headless) world.AddHook(FrameStage::Draw, [&] { renderer->Draw(world); });
     world.LoadScene(scene);
+    // A hosted result an earlier run could not deliver goes out before anything else.
+    Com::Zorvani::Pavrelo::HostedResultUpload::ResumePending(
+        nullptr, [](const Com::Zorvani::Pavrelo::HostedResult& upload, auto) {
+            Log::Info("The result of contest " + upload.contestId + " left by an earlier run was delivered");
+        });
 
     constexpr double frameSeconds = 1.0 / 60.0;
     auto next = std::chrono::steady_clock::now();
