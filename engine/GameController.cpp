@@ -65,6 +65,7 @@ void GameController::Start() {
     RoomLink* link = RoomLink::Current();
     if (link) beaconValue_ = EventArray{PlayerRef{link->NextPlayer(link->LocalActorNumber()).value_or(0)}};
     InvokeRepeating("IsLive", [this] { Raise(IsLive, beaconValue_); }, 0, 0.5f);
+    InvokeRepeating("OpponentCheck", [this] { CheckOpponentPresence(); }, 2, 1);
 
     if (link && link->IsMasterClient()) {
         if (SelfTimer) SelfTimer->SetActive(true);
@@ -269,7 +270,7 @@ void GameController::OnRoomEvent(const ReceivedEvent& e) {
             if (auto* present = Element<bool>(c, 1)) gamePlayState = *present ? GamePlayState::Alive : GamePlayState::Offline;
             break;
         case IsLive:
-            gamePlayState = GamePlayState::Alive;
+            OnBeacon();
             break;
         default:
             break;

@@ -10,6 +10,8 @@
 
 #include "engine/GameEnums.h"
 #include "engine/RoomLink.h"
+#include "engine/outcome/MatchBackend.h"
+#include "engine/outcome/MatchPanels.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"
@@ -18,6 +20,7 @@
 
 namespace Runtime {
 class Button;
+struct Sprite;
 class Image;
 class Node;
 class Text;
@@ -119,11 +122,35 @@ public:
     // The dice: an integer in 1..faces. Random by default; tests and tools inject theirs.
     std::function<int(int faces)> rollDice;
 
-    // Where the result reports of the outcome handling go (reason "1".."7"); filled in by
-    // the outcome handling, recorded here meanwhile.
+    // Told of every result report this device makes (reason "1".."7"), before it goes to
+    // the backend.
     std::function<void(const std::string& reason)> onWinReported;
     std::function<void(bool moveExhausted, const std::string& reason)> onLossReported;
     bool isWinAPICalled = false, isLossAPICalled = false;
+
+    // --- outcome ---
+    MatchPanels* panels = nullptr;  // the scene's panels; none shows nothing
+    Runtime::Node* BlueCrown = nullptr;   // the local player's corner
+    Runtime::Node* GreenCrown = nullptr;  // the opponent's
+    // The controller's own winner and loser lines (the result panel shows its own).
+    std::string winnerName, loserName;
+    const Runtime::Sprite* winnerPhoto = nullptr;
+    const Runtime::Sprite* loserPhoto = nullptr;
+    int winnerAmount = 0;
+    bool isLosePanelShown = false, isWinPanelShown = false;
+    bool isCancelReported = false;
+    // The hosted upload has not been answered for a while: the panel shows what this device
+    // knows, with the still-sending line, until the verdict replaces it.
+    bool resultStillSending = false;
+
+    // --- presence of the opponent ---
+    static constexpr float AbsenceAllowance = 60;  // s, for the whole match
+    float playerDiedTimer = AbsenceAllowance;      // what is left of the allowance
+    bool syncNow = false;
+    bool isOponentAlive = true;
+    double lastTime = -1e9;  // when the last beacon came; never yet
+    bool AbsenceWaitRunning() const { return playerDeadTimer_ != 0; }
+    void OnApplicationPause(bool paused) override;
 
     // --- turn cycle (own turns) ---
     void MyTurn();
@@ -156,9 +183,21 @@ public:
     void TimeExhaustFunc();
     static void ApplyRingColour(Runtime::Image& ring, float fill);
 
-    // --- outcome (decided here; reported by the outcome handling) ---
+    // --- outcome: deciding, reporting and the replies ---
     void GameWinnerDeclare(const std::string& reason);
     void OnClickQuit();
+    void SendGameWinAPI(const std::string& reason);
+    void SendGameLossAPI(bool isMoveExhausted, const std::string& reason);
+    void OnZVGameResultResponse(const HostedVerdict& r, bool isMoveExhausted, const std::string& reason);
+    void OnGameWinResponse(const StoreResultReply& r);
+    void OnGameLossResponse(const StoreResultReply& r, bool isMoveExhausted);
+    void OnGameStatusResponse(const GameStatusReply& r, bool fromTimerEnd, const std::string& reason);
+    void GameStatusWinner(const std::string& reason);
+    void GameStatusLoser();
+    void UpdateLostPanel();
+    void CheckGameStatusAfterTimeCompletion(const std::string& reason);
+    void CancelCurrentGame();
+    void CancelGame();
 
     // --- room events ---
     void Raise(std::uint8_t code, const EventValue& content);
@@ -198,6 +237,17 @@ private:
     void OnMarkerMoveFinished(Marker& m, bool opened, bool captured, bool home);
     Marker* LastClosedToken();
     void ReceivedResult(std::uint8_t code, const EventValue& content);
+    void ShowResult(GameResultState state, const std::string& reason);
+    void ShowLost(bool isMoveExhausted, const std::string& reason);
+    void ShowWon();
+    void ShowAbandoned();
+    void ReportCancellation();
+    void ShowStillSending();
+    void OnBeacon();
+    void CheckOpponentPresence();
+    void StopAbsenceWait();
+    Runtime::Routine AbsenceWait();
+    Runtime::RoutineId playerDeadTimer_ = 0;
 
     struct PendingReplay {
         Marker* marker;

@@ -1,4 +1,4 @@
-// The turn timer, lives, and the decision of the match on this device.
+// The turn timer, lives and the time-exhausted notice.
 #include "engine/GameConstants.h"
 #include "engine/GameController.h"
 #include "engine/Marker.h"
@@ -101,77 +101,6 @@ Routine GameController::TimeExhaustRoutine() {
     Tween::Scale(panel, 0.0f, 0.2f).SetEase(Ease::InOutBack);
     co_await WaitForSeconds(0.25f);
     panel.SetActive(false);
-}
-
-// --- the decision ------------------------------------------------------------
-
-void GameController::GameWinnerDeclare(const std::string&) {
-    if (BlackPanel) BlackPanel->SetActive(true);
-    RoomLink* link = RoomLink::Current();
-    if (gameStatus != GameStatus::Active || !link || !link->InRoom() || gameResultState != GameResultState::None) return;
-    if (TokenAtHome.size() < 4 && RemainingChances >= 0) {
-        if (BlackPanel) BlackPanel->SetActive(false);
-        return;
-    }
-    if (RemainingChances < 0) {
-        isLossAPICalled = true;
-        gameResultState = GameResultState::Loss;
-        if (onLossReported) onLossReported(true, GameConstants::ResultType_5);
-    } else {
-        isWinAPICalled = true;
-        gameResultState = GameResultState::Win;
-        if (onWinReported) onWinReported(GameConstants::ResultType_3);
-    }
-    gameStatus = GameStatus::InActive;
-    Raise(DeclareWinnerEvent, EventArray{std::int32_t(RemainingChances), std::int32_t(GameStatus::InActive)});
-}
-
-void GameController::OnClickQuit() {
-    if (BlackPanel) BlackPanel->SetActive(true);
-    gameResultState = GameResultState::Loss;
-    isLossAPICalled = true;
-    if (onLossReported) onLossReported(false, GameConstants::ResultType_2);
-    timerStart = StartTimer::False;
-    gameStatus = GameStatus::InActive;
-    TimerReset();
-    Raise(OnQuit, EventValue(std::int32_t(GameStatus::InActive)));
-}
-
-void GameController::ReceivedResult(std::uint8_t code, const EventValue& c) {
-    auto status = [](const EventValue& v) -> const std::int32_t* {
-        const std::int32_t* s = v.AsInt();
-        return s && *s >= 0 && *s <= 2 ? s : nullptr;
-    };
-    const EventArray* a = c.AsArray();
-    if (code == DeclareWinnerEvent) {
-        if (!a || a->size() < 2 || !(*a)[0].AsInt() || !status((*a)[1])) return;
-        gameStatus = static_cast<GameStatus>(*(*a)[1].AsInt());
-        if (BlackPanel) BlackPanel->SetActive(true);
-        if (*(*a)[0].AsInt() < 0) {
-            gameResultState = GameResultState::Win;
-            isWinAPICalled = true;
-            if (onWinReported) onWinReported(GameConstants::ResultType_5);
-        } else {
-            isLossAPICalled = true;
-            gameResultState = GameResultState::Loss;
-            if (onLossReported) onLossReported(false, GameConstants::ResultType_3);
-        }
-    } else if (code == OnQuit) {
-        // The content is a bare value and is not read.
-        if (BlackPanel) BlackPanel->SetActive(true);
-        gameResultState = GameResultState::Win;
-        if (onWinReported) onWinReported(GameConstants::ResultType_2);
-        if (PlayerLeft) PlayerLeft->SetActive(true);
-        gameStatus = GameStatus::InActive;
-    } else {  // GameEndFromTimer
-        if (!a || a->empty() || !status((*a)[0])) return;
-        gameStatus = static_cast<GameStatus>(*(*a)[0].AsInt());
-        isLossAPICalled = true;
-        gameResultState = GameResultState::Loss;
-        if (onLossReported) onLossReported(false, GameConstants::ResultType_1);
-    }
-    timerStart = StartTimer::False;
-    TimerReset();
 }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -252,6 +252,11 @@ void GameController::TransferTurnToNextPlayer() {
         auto next = link->NextPlayer(link->LocalActorNumber());
         Raise(PlayerTurnEventCode, EventArray{PlayerRef{next.value_or(0)}});
     }
+    // Whether the opponent took the turn: the next beacon marks it present again.
+    Invoke("handOverCheck", [this] {
+        gamePlayState = GamePlayState::Offline;
+        isOponentAlive = false;
+    }, 1);
     if (greenRegionAnimationObject) greenRegionAnimationObject->SetActive(true);
     if (blueregionAnimatorObject) blueregionAnimatorObject->SetActive(false);
 }

@@ -19,6 +19,7 @@ InProcessRoom::~InProcessRoom() = default;
 
 bool InProcessRoom::Endpoint::RaiseEvent(std::uint8_t code, const EventValue& content) {
     if (!inRoom) return false;
+    if (silent) return true;
     for (auto& other : room_->endpoints_) {
         if (other.get() == this || !other->inRoom) continue;
         std::lock_guard lock(other->mutex_);

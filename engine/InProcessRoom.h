@@ -3,6 +3,7 @@
 // has an endpoint with its own actor number (1, 2, ...); actor 1 is the master client.
 // An event raised by one endpoint is queued for every other one and delivered when that
 // endpoint is polled, on its own device's thread.
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,8 @@ public:
         void AttachToCurrentDevice();
         void DetachFromCurrentDevice();
         bool inRoom = true;
+        // While set, what this endpoint raises is lost: a device out of reach.
+        std::atomic<bool> silent = false;
         std::size_t Pending() const;
         // Queued events other than those of the given codes (streams such as the ring).
         std::size_t PendingExcept(std::initializer_list<std::uint8_t> codes) const;

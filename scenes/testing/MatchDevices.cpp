@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Box.h"
+#include "engine/GameConstants.h"
 #include "engine/GameController.h"
 #include "engine/Marker.h"
 #include "runtime/core/Node.h"
@@ -56,8 +57,24 @@ MatchDevices::MatchDevices(std::uint64_t seed) {
     devices_.Step(1);
 }
 
+void MatchDevices::PlayHosted(FakeContest& contest) {
+    devices_.RunOnEach([&](int i) {
+        GameConstants::gameClientType = GameClientType::Zorvani;
+        GameConstants::contestId = "contest-1";
+        MatchBackend::Current() = &contest.Device(i);
+        gc_[i]->panels = &panels_[i];
+    });
+}
+
+GameResultState MatchDevices::Result(int device) {
+    GameResultState r{};
+    Run(device, [&] { r = GameController::gameResultState; });
+    return r;
+}
+
 MatchDevices::~MatchDevices() {
     devices_.RunOnEach([&](int i) {
+        MatchBackend::Current() = nullptr;
         room_.Player(i).DetachFromCurrentDevice();
         Runtime::World::ResetCurrent();
     });
@@ -106,6 +123,10 @@ void MatchDevices::Place(int device, int token, int steps) {
             gc.BoxOf(square).TokensOnBox.push_back(&m);
             m.node().SetParent(&square);
             gc.scalingOnOverlapping(square);
+            if (square.tag == "Home" && m.IsLocal()) {
+                m.homeState = Marker::AtHomeState::Yes;
+                gc.TokenAtHome.push_back(&m);
+            }
         });
     }
 }

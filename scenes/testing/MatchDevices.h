@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/InProcessRoom.h"
+#include "scenes/testing/FakeContest.h"
+#include "scenes/testing/RecordingPanels.h"
 #include "runtime/testing/Lockstep.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -70,11 +72,18 @@ public:
 
     GameController& Controller(int device) { return *gc_[device]; }
 
+    // Both devices play the contest in hosted mode against `contest`, their panels recorded.
+    void PlayHosted(FakeContest& contest);
+    RecordingPanels& Panels(int device) { return panels_[device]; }
+    // The device's match result as its controller holds it.
+    GameResultState Result(int device);
+
 private:
     InProcessRoom room_{2};  // outlives the devices, whose tokens listen to it
     Runtime::Lockstep devices_{2};
     std::array<GameController*, 2> gc_{};
     std::array<std::deque<int>, 2> script_;
+    std::array<RecordingPanels, 2> panels_;
 };
 
 }  // namespace Testing

@@ -74,9 +74,12 @@ protected:
         Runtime::World::ResetCurrent();
     }
 
-    // Steps the device; the peer's inbox is read after every frame.
+    // Steps the device; the peer's inbox is read after every frame. The peer sends its
+    // presence beacon every 0.5 s while peerPresent.
+    bool peerPresent = true;
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
+            if (peerPresent && frame_++ % 30 == 0) PeerSends(GameController::IsLive, EventArray{});
             Runtime::World::Current().Step();
             otherEnd_->Poll();
         }
@@ -132,6 +135,7 @@ protected:
 
 private:
     InProcessRoom::Endpoint* otherEnd_ = nullptr;
+    long frame_ = 0;
     Runtime::Event<const ReceivedEvent&>::Id recorder_ = 0;
 };
 

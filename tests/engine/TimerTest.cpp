@@ -43,7 +43,7 @@ TEST_F(Timer, IdlePlayerLosesALifePerTurnAndTheSixthTimeOutLoses) {
     // The opponent hands the turn straight back every time.
     std::size_t seen = 0;
     for (int turn = 1; turn <= 6; ++turn) {
-        Seconds(15.2);
+        Seconds(15.7);  // the check after each hand-over may hold the clock until the next beacon
         Seconds(0.6);  // the automatic roll of 1 finds nothing open: the turn passes
         auto passes = SentWith(GameController::PlayerTurnEventCode);
         ASSERT_EQ(passes.size(), seen + 1) << "turn " << turn;

@@ -1,0 +1,83 @@
+#include "engine/outcome/BackendMatchReports.h"
+
+#include <memory>
+#include <optional>
+
+#include "backend/BackendSession.h"
+#include "backend/endpoints/MatchEndpoints.h"
+#include "backend/upload/HostedResultUpload.h"
+#include "engine/GameConstants.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+namespace {
+std::optional<std::string> RoomId() {
+    if (GameConstants::roomId.empty()) return std::nullopt;
+    return GameConstants::roomId;
+}
+}  // namespace
+
+void BackendMatchReports::SubmitHostedResult(Runtime::Behaviour& owner, const std::string& result,
+                                             bool isMoveExhausted, const std::string& reason,
+                                             std::function<void(const HostedVerdict&)> onVerdict,
+                                             std::function<void()> onStillSending) {
+    HostedResultUpload::Submit(
+        owner, HostedResult{GameConstants::contestId, result, isMoveExhausted, reason},
+        [onVerdict](std::shared_ptr<GameResultZVModel> record, bool, std::string) {
+            if (!record || !record->response) return;
+            const GameResultZVResponse& r = *record->response;
+            onVerdict({r.status, r.contest_status, r.status_code, r.message.value_or("")});
+        },
+        std::move(onStillSending));
+}
+
+void BackendMatchReports::ReportStoreWin(Runtime::Behaviour& owner, int numOfCoins,
+                                         std::function<void(const StoreResultReply&)> onReply) {
+    std::make_shared<GameWinAPI>()->UpdateGameWin(
+        owner,
+        [onReply](std::shared_ptr<GameWInModel> m) {
+            if (!m) return;  // no reply: nothing to handle
+            onReply({m->response_code, m->data ? m->data->numOfCoins : 0, m->message.value_or("")});
+        },
+        numOfCoins, GameConstants::roomName, RoomId());
+}
+
+void BackendMatchReports::ReportStoreLoss(Runtime::Behaviour& owner, int numOfCoins,
+                                          std::function<void(const StoreResultReply&)> onReply) {
+    std::make_shared<GameLossAPI>()->FetchGameDetails(
+        owner,
+        [onReply](std::shared_ptr<GameLossModel> m, bool) {
+            if (!m) return;
+            onReply({m->response_code, m->data ? m->data->numOfCoins : 0, m->message.value_or("")});
+        },
+        numOfCoins, GameConstants::roomName, RoomId(), false);
+}
+
+void BackendMatchReports::QueryGameStatus(Runtime::Behaviour& owner,
+                                          std::function<void(const GameStatusReply&)> onReply) {
+    std::optional<std::string> contest;
+    if (!GameConstants::contestId.empty()) contest = GameConstants::contestId;
+    std::make_shared<GameStatusAPI>()->GetGameStatus(
+        owner,
+        [onReply](std::shared_ptr<GameStatusModel> m, bool, std::string) {
+            // No reply still hides the loader (a code other than 200 changes nothing else).
+            if (!m) return onReply({});
+            onReply({m->response_code, m->data, m->message.value_or("")});
+        },
+        contest, false, "");
+}
+
+void BackendMatchReports::InstallForDevice() {
+    static thread_local BackendMatchReports reports;
+    MatchBackend::Current() = &reports;
+    BackendSession::Current().SetReaders({
+        [] { return GameConstants::jwtToken; },
+        []() -> std::optional<std::string> {
+            if (GameConstants::contestId.empty()) return std::nullopt;
+            return GameConstants::contestId;
+        },
+        [] { return GameConstants::tokenCaptured; },
+    });
+}
+
+}  // namespace Com::Zorvani::Pavrelo

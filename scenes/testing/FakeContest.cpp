@@ -1,0 +1,81 @@
+#include "scenes/testing/FakeContest.h"
+
+namespace Com::Zorvani::Pavrelo::Testing {
+
+int FakeContest::Winner() const {
+    std::lock_guard lock(mutex_);
+    return winner_;
+}
+
+bool FakeContest::Cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+std::vector<FakeContest::Upload> FakeContest::Uploads() const {
+    std::lock_guard lock(mutex_);
+    return uploads_;
+}
+
+void FakeContest::Decide(int winner) {
+    std::lock_guard lock(mutex_);
+    winner_ = winner;
+}
+
+HostedVerdict FakeContest::Record(const Upload& u) {
+    std::lock_guard lock(mutex_);
+    uploads_.push_back(u);
+    if (winner_ < 0 && !cancelled_) {
+        if (u.result == "1") winner_ = u.device;
+        else if (u.result == "2") winner_ = 1 - u.device;
+        else if (u.result == "3") cancelled_ = true;
+    }
+    HostedVerdict v;
+    v.status = true;
+    v.contest_status = cancelled_ ? 3 : winner_ == u.device ? 1 : 2;
+    v.message = "Result updated";
+    return v;
+}
+
+GameStatusReply FakeContest::Status(int device) const {
+    std::lock_guard lock(mutex_);
+    GameStatusReply r;
+    r.response_code = 200;
+    r.data = cancelled_ ? 4 : winner_ < 0 ? 3 : winner_ == device ? 2 : 1;
+    return r;
+}
+
+void FakeContest::Later(Runtime::Behaviour& owner, std::function<void()> fn) {
+    int n;
+    {
+        std::lock_guard lock(mutex_);
+        n = ++replies_;
+    }
+    owner.Invoke("fakeContestReply" + std::to_string(n), std::move(fn), replyDelay);
+}
+
+void FakeContest::DeviceBackend::SubmitHostedResult(Runtime::Behaviour& owner, const std::string& result,
+                                                    bool isMoveExhausted, const std::string& reason,
+                                                    std::function<void(const HostedVerdict&)> onVerdict,
+                                                    std::function<void()>) {
+    HostedVerdict v = contest->Record({device, result, reason, isMoveExhausted});
+    contest->Later(owner, [onVerdict, v] { onVerdict(v); });
+}
+
+void FakeContest::DeviceBackend::ReportStoreWin(Runtime::Behaviour& owner, int numOfCoins,
+                                                std::function<void(const StoreResultReply&)> onReply) {
+    contest->Later(owner, [onReply, numOfCoins] { onReply({200, numOfCoins, "ok"}); });
+}
+
+void FakeContest::DeviceBackend::ReportStoreLoss(Runtime::Behaviour& owner, int,
+                                                 std::function<void(const StoreResultReply&)> onReply) {
+    contest->Later(owner, [onReply] { onReply({200, 0, "ok"}); });
+}
+
+void FakeContest::DeviceBackend::QueryGameStatus(Runtime::Behaviour& owner,
+                                                 std::function<void(const GameStatusReply&)> onReply) {
+    GameStatusReply r = contest->Status(device);
+    contest->Later(owner, [onReply, r] { onReply(r); });
+}
+
+}  // namespace Com::Zorvani::Pavrelo::Testing

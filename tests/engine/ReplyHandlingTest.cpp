@@ -1,0 +1,129 @@
+// The replies to the result reports and to the game status query, one device, each case
+// from a fresh match.
+#include "engine/GameConstants.h"
+#include "scenes/testing/RecordingPanels.h"
+#include "tests/engine/MatchFixture.h"
+
+namespace Com::Zorvani::Pavrelo::Testing {
+namespace {
+
+class Replies : public MatchFixture {
+protected:
+    RecordingPanels panels;
+    void SetUp() override {
+        MatchFixture::SetUp();
+        gc->panels = &panels;
+        GameConstants::gameClientType = GameClientType::Zorvani;
+    }
+    void TearDown() override {
+        GameConstants::gameClientType = GameClientType::PlayStore;
+        MatchFixture::TearDown();
+    }
+    void Fresh() {
+        Load(true);
+        panels = RecordingPanels{};
+        gc->panels = &panels;
+        reports.clear();
+    }
+    std::string State() const {
+        switch (GameController::gameResultState) {
+            case GameResultState::None: return "None";
+            case GameResultState::Win: return "Win";
+            case GameResultState::Loss: return "Loss";
+            case GameResultState::GameCancelled: return "Cancelled";
+            default: return "other";
+        }
+    }
+};
+
+TEST_F(Replies, HostedVerdictDecidesThePanel) {
+    struct Case {
+        bool status;
+        int contestStatus, statusCode;
+        std::string reason;
+        bool exhausted;
+        std::string state, panel, panelReason, lostReason;
+        bool fireworks, abandoned;
+        std::string error;
+    };
+    const Case cases[] = {
+        {true, 1, 0, "3", false, "Win", "Win", "", "", true, false, ""},
+        {true, 2, 0, "3", false, "Loss", "Loss", "", "", false, false, ""},
+        {true, 2, 0, "5", true, "Loss", "MoveExhausted", "", "AutoExit", false, false, ""},
+        {true, 2, 0, "7", false, "Loss", "Loss", "7", "", false, false, ""},
+        {true, 2, 0, "7", true, "Loss", "MoveExhausted", "7", "AutoExit", false, false, ""},
+        {true, 3, 0, "4", false, "Cancelled", "", "", "", false, true, ""},
+        {true, 0, 0, "3", false, "None", "", "", "", false, false, ""},
+        {false, 0, 307, "7", false, "None", "Loss", "7", "", false, false, ""},  // the state is left as it was
+        {false, 0, 306, "3", false, "Cancelled", "", "", "", false, true, ""},
+        {false, 0, 308, "3", false, "Win", "Win", "", "", true, false, ""},
+        {false, 0, 307, "3", false, "Loss", "Loss", "", "", false, false, ""},
+        {false, 0, 307, "5", true, "Loss", "MoveExhausted", "", "AutoExit", false, false, ""},
+        {false, 0, 500, "3", false, "None", "", "", "", false, false, "Game Result: Contest closed"},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        GameConstants::tokenCaptured = 2;
+        gc->OnZVGameResultResponse({c.status, c.contestStatus, c.statusCode, "Contest closed"}, c.exhausted, c.reason);
+        const std::string what = "status " + std::to_string(c.status) + " contest " + std::to_string(c.contestStatus) +
+                                 " code " + std::to_string(c.statusCode) + " reason " + c.reason;
+        EXPECT_EQ(State(), c.state) << what;
+        EXPECT_EQ(panels.result, c.panel) << what;
+        EXPECT_EQ(panels.resultReason, c.panelReason) << what;
+        EXPECT_EQ(panels.lostReason, c.lostReason) << what;
+        EXPECT_EQ(panels.fireworks, c.fireworks) << what;
+        EXPECT_EQ(panels.abandoned, c.abandoned) << what;
+        EXPECT_EQ(panels.errors.empty() ? "" : panels.errors.front(), c.error) << what;
+        EXPECT_EQ(GameConstants::tokenCaptured, 0) << what;
+    }
+}
+
+TEST_F(Replies, StoreWinAndLossReplies) {
+    GameConstants::gameClientType = GameClientType::PlayStore;
+    gc->OnGameWinResponse({200, 740, ""});
+    EXPECT_EQ(panels.result, "Win");
+    EXPECT_TRUE(panels.fireworks);
+    EXPECT_EQ(GameConstants::totalCoins, 740);
+
+    Fresh();
+    gc->OnGameWinResponse({803, 0, "Session expired"});
+    gc->OnGameLossResponse({500, 0, "No such room"}, false);
+    EXPECT_EQ(panels.result, "");
+    EXPECT_EQ(panels.sessionExpired, std::vector<std::string>{"Session expired"});
+    EXPECT_EQ(panels.errors, std::vector<std::string>{"Game Lose: No such room"});
+
+    Fresh();
+    gc->OnGameLossResponse({200, 310, ""}, true);
+    EXPECT_EQ(panels.result, "MoveExhausted");
+    EXPECT_EQ(panels.lostReason, "AutoExit");
+    EXPECT_EQ(GameConstants::totalCoins, 310);
+}
+
+TEST_F(Replies, GameStatusReplies) {
+    struct Case {
+        int code, data;
+        bool fromTimerEnd;
+        std::string state, panel, report;
+        bool abandoned;
+    };
+    const Case cases[] = {
+        {200, 1, false, "Loss", "Loss", "", false},  // lost on the backend: shown, not reported
+        {200, 2, false, "Win", "", "win ", false},
+        {200, 4, false, "None", "", "", true},
+        {200, 3, true, "Win", "", "win 1", false},
+        {200, 3, false, "None", "", "", false},  // the board decides, and it has not
+        {500, 1, true, "None", "", "", false},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        gc->OnGameStatusResponse({c.code, c.data, ""}, c.fromTimerEnd, GameConstants::ResultType_1);
+        const std::string what = "code " + std::to_string(c.code) + " data " + std::to_string(c.data);
+        EXPECT_EQ(State(), c.state) << what;
+        EXPECT_EQ(panels.result, c.panel) << what;
+        EXPECT_EQ(reports.empty() ? "" : reports.front(), c.report) << what;
+        EXPECT_EQ(panels.abandoned, c.abandoned) << what;
+    }
+}
+
+}  // namespace
+}  // namespace Com::Zorvani::Pavrelo::Testing
