@@ -42,6 +42,10 @@ void GameController::OnEnable() {
         listening_ = link;
         listener_ = link->onEvent.AddListener([this](const ReceivedEvent& e) { OnRoomEvent(e); });
     }
+    if (panels) {
+        panels->ShowProgressLoader(false);
+        panels->EnableAppMinisePanel();
+    }
 }
 
 void GameController::OnDisable() {

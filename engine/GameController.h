@@ -198,6 +198,8 @@ public:
     void CheckGameStatusAfterTimeCompletion(const std::string& reason);
     void CancelCurrentGame();
     void CancelGame();
+    // Leaves the match for the home scene.
+    void BackBtn_Function();
 
     // --- room events ---
     void Raise(std::uint8_t code, const EventValue& content);

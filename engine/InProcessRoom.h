@@ -22,6 +22,7 @@ public:
     public:
         bool RaiseEvent(std::uint8_t code, const EventValue& content) override;
         bool InRoom() const override { return inRoom; }
+        void LeaveRoom() override { inRoom = false; }
         std::int32_t LocalActorNumber() const override { return actor_; }
         bool IsMasterClient() const override { return actor_ == 1; }
         std::optional<std::int32_t> NextPlayer(std::int32_t actor) const override;

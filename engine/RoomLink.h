@@ -28,6 +28,8 @@ public:
     // Sends reliably, in order, to every other player of the room; false when not in one.
     virtual bool RaiseEvent(std::uint8_t code, const EventValue& content) = 0;
     virtual bool InRoom() const = 0;
+    // Leaves the room and its lobby (a match left for good).
+    virtual void LeaveRoom() {}
     virtual std::int32_t LocalActorNumber() const = 0;
     virtual bool IsMasterClient() const = 0;
     // The player after `actor` in actor order, wrapping round.

@@ -14,6 +14,9 @@
 #include "runtime/ui/Layout.h"
 #include "runtime/ui/Selectable.h"
 #include "scenes/LudoArt.h"
+#ifdef LUDO_MATCH_PANELS
+#include "panels/MatchScreenPanels.h"
+#endif
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -229,6 +232,14 @@ void BuildHud(Node& root, GameController& gc) {
     gc.SelfTokenCapture = selfPanel.Find("Captured")->GetComponent<Runtime::Text>();
     gc.OppTokenCapture = oppPanel.Find("Captured")->GetComponent<Runtime::Text>();
     gc.SelfTokenGotCapture = &AddText(selfPanel, "GotCaptured", {140, -80}, {200, 50}, "0", 32, Art::Red);
+    // The crowns over the corners' avatars, shown with the result.
+    for (Node* panel : {&selfPanel, &oppPanel}) {
+        const bool self = panel == &selfPanel;
+        Node& crown = Place(*panel, self ? "BlueCrown" : "GreenCrown", {self ? -380.0f : 380.0f, 110}, {90, 90});
+        AddImage(crown, Art::Star, Art::Yellow);
+        crown.SetActive(false);
+        (self ? gc.BlueCrown : gc.GreenCrown) = &crown;
+    }
     gc.OppTokenGotCapture = &AddText(oppPanel, "GotCaptured", {-140, -80}, {200, 50}, "0", 32, Art::Red);
 
     for (int v = 1; v <= 6; ++v) {
@@ -329,6 +340,12 @@ std::unique_ptr<Node> BuildZorvaniLudo() {
     BuildColour(squares, trails, yards, Colour::Blue, track, gc);
     BuildColour(squares, trails, yards, Colour::Green, track, gc);
     BuildHud(*root, gc);
+#ifdef LUDO_MATCH_PANELS
+    MatchScreenPanels& panels = MatchScreenPanels::Create(*root->Find("Hud"));
+    panels.result->BlueCrown = Runtime::Handle<Node>(gc.BlueCrown);
+    panels.result->GreenCrown = Runtime::Handle<Node>(gc.GreenCrown);
+    gc.panels = &panels;
+#endif
     return root;
 }
 

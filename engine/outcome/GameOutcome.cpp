@@ -3,6 +3,7 @@
 #include "engine/GameConstants.h"
 #include "engine/GameController.h"
 #include "runtime/core/Node.h"
+#include "runtime/core/World.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -159,6 +160,16 @@ void GameController::CancelGame() {
     gameResultState = GameResultState::GameCancelled;
     ReportCancellation();
     CancelInvoke("OpponentCheck");
+}
+
+void GameController::BackBtn_Function() {
+    if (panels) panels->DisableResultPanel();
+    MatchPanels* p = panels;
+    Invoke("leave", [p] {
+        Runtime::World::Current().LoadScene("HomeScene");
+        if (p) p->ShowProgressLoader(false);
+    }, 0.2f);
+    if (RoomLink* link = RoomLink::Current(); link && link->InRoom()) link->LeaveRoom();
 }
 
 // While the hosted upload goes unanswered the panel shows what this device knows.

@@ -27,6 +27,8 @@ public:
     virtual void ShowProgressLoader(bool on) = 0;
     // The coin label of the match screen.
     virtual void RefreshCoins() = 0;
+    // The start-of-match panel, which makes the match active when it has shown.
+    virtual void EnableAppMinisePanel() {}
 };
 
 }  // namespace Com::Zorvani::Pavrelo

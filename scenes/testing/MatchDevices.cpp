@@ -51,10 +51,12 @@ MatchDevices::MatchDevices(std::uint64_t seed) {
             if (onDraw) onDraw(i, v);
             return v;
         };
-        // The start-of-match panel is not part of this harness: the match is active at once.
-        gc->gameStatus = GameController::GameStatus::Active;
     });
-    devices_.Step(1);
+    // The start-of-match panel covers the board, makes the match active at 5.2 s and is gone
+    // 0.3 s after it started to close at 5 s.
+    devices_.StepSeconds(5.4);
+    // A build without the match panels has no such panel: the match is made active here.
+    devices_.RunOnEach([&](int i) { gc_[i]->gameStatus = GameController::GameStatus::Active; });
 }
 
 void MatchDevices::PlayHosted(FakeContest& contest) {

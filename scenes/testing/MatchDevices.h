@@ -36,8 +36,8 @@ struct BoardView {
 
 class MatchDevices {
 public:
-    // Loads the match scene on both devices and makes the match active; device 0 is the
-    // room's master client and has the first turn.
+    // Loads the match scene on both devices and plays through the start-of-match panel that
+    // makes the match active; device 0 is the room's master client and has the first turn.
     explicit MatchDevices(std::uint64_t seed = 1);
     ~MatchDevices();
 

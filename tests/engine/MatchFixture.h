@@ -64,7 +64,10 @@ protected:
         gc->onLossReported = [this](bool exhausted, const std::string& r) {
             reports.push_back("loss " + r + (exhausted ? " exhausted" : ""));
         };
+        // The match is active at once: the start-of-match panel is put away.
         gc->gameStatus = GameController::GameStatus::Active;
+        for (const char* name : {"StartPanel", "StartPanelBackdrop"})
+            if (Runtime::Node* n = Runtime::World::Current().SceneRoot().FindDeep(name)) n->SetActive(false);
         Frames(1);  // Start: the master's first turn begins
     }
 

@@ -1,0 +1,58 @@
+#pragma once
+// The result panel that closes every match: who won and who lost with their names and
+// pictures, the winning amount, the room name and a reason line; or, after a lost
+// connection, the internet-disconnection view. Its menu button closes the app.
+#include <functional>
+#include <string>
+
+#include "engine/GameEnums.h"
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Object.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Selectable.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+class GamePausePanelView;
+
+class GameResultStatusPanelView : public Runtime::Behaviour {
+public:
+    static constexpr const char* subject = "Ludo Quorra";
+    static constexpr const char* body = "Please join Ludo Quorra with me";
+    static constexpr const char* StillSendingText = "Your result is still being sent...";
+
+    void EnableResultPanel(GameResultState state, const std::string& reason);
+    void ChangeLostReason(const std::string& reason);
+    void DisableResultPanel();
+    bool IsActiveInHierarchy() const;
+    // The line under the result while the upload of this device's result is unanswered.
+    void ShowStillSending(bool on);
+
+    // Builds the panel (hidden) as the last child of `parent`, named "ResultPanel".
+    static GameResultStatusPanelView& Create(Runtime::Node& parent);
+
+    Runtime::Handle<Runtime::Node> resultPanel, internetPanel, blackPanel;
+    Runtime::Handle<Runtime::Text> headerText;
+    Runtime::Handle<Runtime::Node> CongratsImg;
+    Runtime::Handle<Runtime::Text> winnerNameText, loserNameText;
+    Runtime::Handle<Runtime::Image> WinnerImg, LooserImg;
+    Runtime::Handle<Runtime::Text> infoCoins, LostReason, roomName;
+    Runtime::Handle<Runtime::Node> internetUnstableObject;
+    Runtime::Handle<Runtime::Text> stillSendingLine;
+    Runtime::Handle<GamePausePanelView> gamePausePanelView;
+    Runtime::Handle<Runtime::Button> menuBtn;
+    // The app's progress loader, shown by the menu button.
+    std::function<void()> showProgressLoader;
+    // The match screen's crowns (the controller's).
+    Runtime::Handle<Runtime::Node> BlueCrown, GreenCrown;
+
+protected:
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void Fill(GameResultState state, const std::string& reason);
+};
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,50 @@
+#pragma once
+// The match screen's panels as one object the match controller drives: the result panel,
+// the start-of-match, pause, abandon and quit panels, the fireworks, and hooks for the
+// app-wide error pop-up, session-expired panel and progress loader.
+#include <functional>
+#include <string>
+
+#include "engine/outcome/MatchPanels.h"
+#include "panels/GamePausePanelView.h"
+#include "panels/GameResultStatusPanelView.h"
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Object.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+class MatchScreenPanels : public Runtime::Behaviour, public MatchPanels {
+public:
+    static constexpr float FireworksSeconds = 26;
+
+    // Builds every panel (hidden) under `hud`, topmost, and returns the object that drives them.
+    static MatchScreenPanels& Create(Runtime::Node& hud);
+
+    void EnableResultPanel(GameResultState state, const std::string& reason) override;
+    void ChangeLostReason(const std::string& text) override;
+    void DisableResultPanel() override;
+    void ShowStillSending(bool on) override;
+    void EnableGameAbandonPanel() override;
+    void StartPauseTimer() override;
+    void UpdatePauseTimer(float seconds) override;
+    void DisablePauseTimer() override;
+    void ShowErrorPopup(const std::string& message, const std::string& header) override;
+    void ShowSessionExpired(const std::string& message) override;
+    void StartFireworks() override;
+    void ShowProgressLoader(bool on) override;
+    void RefreshCoins() override {}
+    void EnableAppMinisePanel() override;
+
+    Runtime::Handle<GameResultStatusPanelView> result;
+    Runtime::Handle<AppMinimisePanelView> start;
+    Runtime::Handle<GamePausePanelView> pause;
+    Runtime::Handle<GameAbandonPanelView> abandon;
+    Runtime::Handle<GameQuitPanelView> quit;
+    Runtime::Handle<Runtime::Node> fireworks;
+
+    std::function<void(const std::string& message, const std::string& header)> errorPopup;
+    std::function<void(const std::string& message)> sessionExpired;
+    std::function<void(bool on)> progressLoader;
+};
+
+}  // namespace Com::Zorvani::Pavrelo

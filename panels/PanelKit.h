@@ -1,0 +1,21 @@
+#pragma once
+// The match panels' art, drawn in code: a dimming backdrop, a card, a text line, an image
+// and a pill button.
+#include <string>
+
+#include "runtime/core/Math.h"
+#include "runtime/core/Node.h"
+
+namespace Com::Zorvani::Pavrelo::PanelKit {
+
+Runtime::Node& Sized(Runtime::Node& parent, const std::string& name, Runtime::Vector2 size, Runtime::Vector2 position);
+// Covers the whole parent and takes every tap while shown.
+Runtime::Node& Backdrop(Runtime::Node& parent, const std::string& name);
+Runtime::Node& Card(Runtime::Node& parent, const std::string& name, Runtime::Vector2 size);
+Runtime::Node& Label(Runtime::Node& parent, const std::string& name, Runtime::Vector2 size, Runtime::Vector2 position,
+                     const std::string& text, int fontSize);
+Runtime::Node& Picture(Runtime::Node& parent, const std::string& name, Runtime::Vector2 size, Runtime::Vector2 position,
+                       Runtime::Color color);
+Runtime::Node& Pill(Runtime::Node& parent, const std::string& name, const std::string& caption, Runtime::Vector2 position);
+
+}  // namespace Com::Zorvani::Pavrelo::PanelKit

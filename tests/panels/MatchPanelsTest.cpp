@@ -1,0 +1,147 @@
+// The match screen's panels on the match scene of one device (no room: nobody plays).
+#include <gtest/gtest.h>
+
+#include "engine/GameConstants.h"
+#include "engine/GameController.h"
+#include "panels/MatchScreenPanels.h"
+#include "runtime/core/World.h"
+#include "scenes/ZorvaniLudoScene.h"
+
+namespace Com::Zorvani::Pavrelo {
+namespace {
+
+class MatchPanelsTest : public ::testing::Test {
+protected:
+    GameController* gc = nullptr;
+    MatchScreenPanels* panels = nullptr;
+
+    void SetUp() override {
+        Runtime::World::ResetCurrent();
+        Scenes::RegisterMatchScene();
+        Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
+        Runtime::World::Current().Step();
+        gc = GameController::GC;
+        ASSERT_NE(gc, nullptr);
+        panels = dynamic_cast<MatchScreenPanels*>(gc->panels);
+        ASSERT_NE(panels, nullptr);
+        GameConstants::playerName = "Asha";
+        GameConstants::OpponentPlayerName = "Bram";
+        GameConstants::winningAmt = 90;
+        GameConstants::roomName = "room-7";
+    }
+    void TearDown() override {
+        GameController::gameResultState = GameResultState::None;
+        Runtime::World::ResetCurrent();
+    }
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) Runtime::World::Current().Step();
+    }
+    static bool Shown(const Runtime::Handle<Runtime::Node>& n) { return n && n->ActiveSelf(); }
+    static bool Shown(const Runtime::Handle<Runtime::Text>& t) { return t && t->node().ActiveSelf(); }
+};
+
+TEST_F(MatchPanelsTest, StartOfMatchPanelMakesTheMatchActiveAt5Point2Seconds) {
+    EXPECT_TRUE(panels->start->node().ActiveSelf());
+    Seconds(5.1);
+    EXPECT_EQ(gc->gameStatus, GameController::GameStatus::None);
+    Seconds(0.15);
+    EXPECT_EQ(gc->gameStatus, GameController::GameStatus::Active);
+    Seconds(0.2);
+    EXPECT_FALSE(panels->start->node().ActiveSelf());
+    EXPECT_FALSE(Shown(panels->start->blackPanel));
+}
+
+TEST_F(MatchPanelsTest, ResultPanelViewForEachState) {
+    GameResultStatusPanelView& r = *panels->result;
+    panels->EnableResultPanel(GameResultState::Win, "");
+    EXPECT_TRUE(r.IsActiveInHierarchy());
+    EXPECT_TRUE(Shown(r.CongratsImg));
+    EXPECT_FALSE(Shown(r.headerText));
+    EXPECT_EQ(r.winnerNameText->text, "Asha");
+    EXPECT_EQ(r.loserNameText->text, "Bram");
+    EXPECT_EQ(r.infoCoins->text, "90");
+    EXPECT_EQ(r.roomName->text, "room-7");
+    EXPECT_TRUE(Shown(r.BlueCrown));
+    EXPECT_FALSE(Shown(r.internetUnstableObject));
+
+    panels->DisableResultPanel();
+    panels->EnableResultPanel(GameResultState::Loss, "3");
+    EXPECT_TRUE(Shown(r.headerText)) << "hiding the panel brings the header back";
+    EXPECT_FALSE(Shown(r.CongratsImg));
+    EXPECT_EQ(r.headerText->text, "You Lost");
+    EXPECT_EQ(r.winnerNameText->text, "Bram");
+    EXPECT_TRUE(Shown(r.GreenCrown));
+    EXPECT_FALSE(Shown(r.internetUnstableObject));
+    panels->EnableResultPanel(GameResultState::Loss, "7");
+    EXPECT_TRUE(Shown(r.internetUnstableObject)) << "a loss to an unstable connection says so";
+
+    panels->EnableResultPanel(GameResultState::MoveExhausted, "");
+    EXPECT_EQ(r.headerText->text, "Auto Move Exhausted");
+    EXPECT_EQ(r.LostReason->text, "Auto Exit");
+    panels->ChangeLostReason("AutoExit");
+    EXPECT_EQ(r.LostReason->text, "AutoExit");
+
+    panels->EnableResultPanel(GameResultState::InternetDisconnection, "");
+    EXPECT_TRUE(Shown(r.internetPanel));
+    EXPECT_FALSE(Shown(r.resultPanel));
+    EXPECT_EQ(r.headerText->text, "Disconnected");
+    EXPECT_EQ(r.winnerNameText->text, "Bram") << "the players' lines keep what they showed";
+}
+
+TEST_F(MatchPanelsTest, StillSendingLineUntilTheVerdict) {
+    GameResultStatusPanelView& r = *panels->result;
+    EXPECT_FALSE(Shown(r.stillSendingLine));
+    panels->EnableResultPanel(GameResultState::Win, "");
+    panels->ShowStillSending(true);
+    EXPECT_TRUE(Shown(r.stillSendingLine));
+    EXPECT_EQ(r.stillSendingLine->text, GameResultStatusPanelView::StillSendingText);
+    panels->ShowStillSending(false);
+    EXPECT_FALSE(Shown(r.stillSendingLine));
+}
+
+TEST_F(MatchPanelsTest, PauseTimerOpensOverTheStartPanelAndCountsInWholeSeconds) {
+    GamePausePanelView& pause = *panels->pause;
+    panels->StartPauseTimer();
+    Seconds(0.1);
+    EXPECT_TRUE(pause.node().ActiveSelf());
+    EXPECT_FALSE(panels->start->node().ActiveSelf()) << "an absence in the first 5 s closes the start panel";
+    panels->UpdatePauseTimer(60.0f);
+    EXPECT_EQ(pause.timerText->text, "00:60");
+    panels->UpdatePauseTimer(9.7f);
+    EXPECT_EQ(pause.timerText->text, "00:9");
+    gc->gameStatus = GameController::GameStatus::InActive;
+    panels->UpdatePauseTimer(5.0f);
+    EXPECT_EQ(pause.timerText->text, "00:9") << "an ended match leaves the last text";
+
+    panels->DisablePauseTimer();
+    Seconds(0.5);
+    EXPECT_FALSE(pause.node().ActiveSelf());
+    panels->DisablePauseTimer();  // already hidden: nothing
+    gc->gameStatus = GameController::GameStatus::Active;
+    for (auto s : {GameResultState::Win, GameResultState::Loss, GameResultState::GameCancelled,
+                   GameResultState::InternetDisconnection}) {
+        GameController::gameResultState = s;
+        panels->StartPauseTimer();
+        EXPECT_FALSE(pause.node().ActiveSelf()) << static_cast<int>(s);
+    }
+}
+
+TEST_F(MatchPanelsTest, AbandonPanelHidesThePausePanelAtOnce) {
+    panels->StartPauseTimer();
+    Seconds(0.1);
+    panels->EnableGameAbandonPanel();
+    EXPECT_FALSE(panels->pause->node().ActiveSelf());
+    EXPECT_TRUE(panels->abandon->node().ActiveSelf());
+}
+
+TEST_F(MatchPanelsTest, FireworksLast26Seconds) {
+    panels->StartFireworks();
+    EXPECT_TRUE(Shown(panels->fireworks));
+    Seconds(25.9);
+    EXPECT_TRUE(Shown(panels->fireworks));
+    Seconds(0.2);
+    EXPECT_FALSE(Shown(panels->fireworks));
+}
+
+}  // namespace
+}  // namespace Com::Zorvani::Pavrelo
