@@ -17,6 +17,11 @@ std::vector<FakeContest::Upload> FakeContest::Uploads() const {
     return uploads_;
 }
 
+int FakeContest::VerdictReceived(int device) const {
+    std::lock_guard lock(mutex_);
+    return received_[device];
+}
+
 void FakeContest::Decide(int winner) {
     std::lock_guard lock(mutex_);
     winner_ = winner;
@@ -59,7 +64,13 @@ void FakeContest::DeviceBackend::SubmitHostedResult(Runtime::Behaviour& owner, c
                                                     std::function<void(const HostedVerdict&)> onVerdict,
                                                     std::function<void()>) {
     HostedVerdict v = contest->Record({device, result, reason, isMoveExhausted});
-    contest->Later(owner, [onVerdict, v] { onVerdict(v); });
+    contest->Later(owner, [this, onVerdict, v] {
+        {
+            std::lock_guard lock(contest->mutex_);
+            contest->received_[device] = v.contest_status;
+        }
+        onVerdict(v);
+    });
 }
 
 void FakeContest::DeviceBackend::ReportStoreWin(Runtime::Behaviour& owner, int numOfCoins,

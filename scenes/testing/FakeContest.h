@@ -28,6 +28,8 @@ public:
     int Winner() const;  // -1 while undecided
     bool Cancelled() const;
     std::vector<Upload> Uploads() const;
+    // The last verdict (contest_status) that reached each device, 0 before any.
+    int VerdictReceived(int device) const;
     // Sets the contest's state as if decided elsewhere (e.g. the opponent already won).
     void Decide(int winner);
 
@@ -54,6 +56,7 @@ private:
     bool cancelled_ = false;
     std::vector<Upload> uploads_;
     int replies_ = 0;
+    std::array<int, 2> received_{};
     std::array<DeviceBackend, 2> devices_ = [this] {
         std::array<DeviceBackend, 2> d;
         for (int i = 0; i < 2; ++i) d[i].contest = this, d[i].device = i;

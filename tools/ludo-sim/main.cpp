@@ -25,7 +25,42 @@ namespace {
 
 struct Totals {
     long matches = 0, finished = 0, moves = 0, captures = 0, sixes = 0, violations = 0, frames = 0;
+    long decided = 0, wins = 0, losses = 0, cancelled = 0, uploads = 0, disagreements = 0;
 };
+
+// The panel a verdict names: 1 won, 2 lost, 3 cancelled.
+bool PanelMatchesVerdict(const Testing::RecordingPanels& p, int verdict) {
+    switch (verdict) {
+        case 1: return p.result == "Win";
+        case 2: return p.result == "Loss" || p.result == "MoveExhausted";
+        case 3: return p.abandoned;
+        default: return false;
+    }
+}
+
+// After the match: both devices' uploads answered, and what each shows against the verdict.
+void TallyContest(MatchDevices& m, Testing::FakeContest& contest, std::uint64_t seed, int number, Totals& totals) {
+    m.Devices().StepUntil([&] { return contest.VerdictReceived(0) && contest.VerdictReceived(1); }, 30);
+    m.Step(2);
+    totals.uploads += static_cast<long>(contest.Uploads().size());
+    if (contest.Cancelled()) ++totals.cancelled;
+    else if (contest.Winner() >= 0) ++totals.decided;
+    int wins = 0, losses = 0;
+    bool differs = false;
+    for (int d = 0; d < 2; ++d) {
+        const Testing::RecordingPanels& p = m.Panels(d);
+        if (p.result == "Win") ++wins;
+        else if (p.result == "Loss" || p.result == "MoveExhausted") ++losses;
+        differs |= !PanelMatchesVerdict(p, contest.VerdictReceived(d));
+    }
+    totals.wins += wins;
+    totals.losses += losses;
+    if (wins == 2 || losses == 2 || differs) {
+        ++totals.disagreements;
+        fmt::print("disagreement: seed {} match {}: panels {} / {}, verdicts {} / {}\n", seed, number, m.Panels(0).result,
+                   m.Panels(1).result, contest.VerdictReceived(0), contest.VerdictReceived(1));
+    }
+}
 
 struct MoveSeen {
     int player, token, dice;
@@ -35,6 +70,8 @@ struct MoveSeen {
 bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Totals& totals) {
     AutoPlayer players[2] = {AutoPlayer(seed * 7 + 1, false), AutoPlayer(seed * 7 + 2, idle)};
     MatchDevices m(seed);
+    Testing::FakeContest contest;
+    m.PlayHosted(contest);
     // Each player looks at its screen at the start of every frame of its device.
     for (int d = 0; d < 2; ++d) {
         m.Run(d, [&, d] {
@@ -92,6 +129,7 @@ bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Tot
         }
     }
     m.Settle(10);
+    if (ended()) TallyContest(m, contest, seed, number, totals);
     totals.frames += frames;
     totals.moves += static_cast<long>(log.size());
     for (int d = 0; d < 2; ++d) m.Run(d, [&] { totals.captures += GameConstants::TokenCaptured; });
@@ -129,8 +167,11 @@ int main(int argc, char** argv) {
         if (PlayMatch(seed + static_cast<std::uint64_t>(k) * 1000003ULL, k, idle, maxSeconds, totals)) ++totals.finished;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    fmt::print("{{\"matches\":{},\"finished\":{},\"moves\":{},\"captures\":{},\"sixes\":{},\"violations\":{},\"sim_frames_per_s\":{:.0f}}}\n",
+    fmt::print("{{\"matches\":{},\"finished\":{},\"moves\":{},\"captures\":{},\"sixes\":{},\"violations\":{},"
+               "\"decided\":{},\"wins\":{},\"losses\":{},\"cancelled\":{},\"uploads\":{},\"disagreements\":{},"
+               "\"sim_frames_per_s\":{:.0f},\"contests_per_s\":{:.1f}}}\n",
                totals.matches, totals.finished, totals.moves, totals.captures, totals.sixes, totals.violations,
-               wall > 0 ? totals.frames / wall : 0.0);
-    return totals.violations == 0 ? 0 : 1;
+               totals.decided, totals.wins, totals.losses, totals.cancelled, totals.uploads, totals.disagreements,
+               wall > 0 ? totals.frames / wall : 0.0, wall > 0 ? totals.matches / wall : 0.0);
+    return totals.violations == 0 && totals.disagreements == 0 ? 0 : 1;
 }
