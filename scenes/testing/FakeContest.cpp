@@ -17,6 +17,13 @@ std::vector<FakeContest::Upload> FakeContest::Uploads() const {
     return uploads_;
 }
 
+void FakeContest::Restore(int device) {
+    down = false;
+    for (Held& h : held_[device])
+        if (h.owner) Later(*h.owner, h.deliver);
+    held_[device].clear();
+}
+
 int FakeContest::VerdictReceived(int device) const {
     std::lock_guard lock(mutex_);
     return received_[device];
@@ -62,15 +69,21 @@ void FakeContest::Later(Runtime::Behaviour& owner, std::function<void()> fn) {
 void FakeContest::DeviceBackend::SubmitHostedResult(Runtime::Behaviour& owner, const std::string& result,
                                                     bool isMoveExhausted, const std::string& reason,
                                                     std::function<void(const HostedVerdict&)> onVerdict,
-                                                    std::function<void()>) {
-    HostedVerdict v = contest->Record({device, result, reason, isMoveExhausted});
-    contest->Later(owner, [this, onVerdict, v] {
+                                                    std::function<void()> onStillSending) {
+    auto deliver = [this, onVerdict, result, reason, isMoveExhausted] {
+        HostedVerdict v = contest->Record({device, result, reason, isMoveExhausted});
         {
             std::lock_guard lock(contest->mutex_);
             contest->received_[device] = v.contest_status;
         }
         onVerdict(v);
-    });
+    };
+    if (contest->down) {
+        contest->held_[device].push_back({Runtime::Handle<Runtime::Behaviour>(&owner), deliver});
+        owner.Invoke("fakeContestStillSending", onStillSending, 10);
+        return;
+    }
+    contest->Later(owner, deliver);
 }
 
 void FakeContest::DeviceBackend::ReportStoreWin(Runtime::Behaviour& owner, int numOfCoins,

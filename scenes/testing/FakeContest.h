@@ -5,6 +5,7 @@
 // makes its sender the winner, a loss makes the other device the winner; a cancellation
 // before that cancels the contest. Replies come after `replyDelay` seconds.
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
         bool isMoveExhausted;
     };
     float replyDelay = 0.3f;
+    // While set the backend answers nothing: an upload's sender hears after 10 s that it
+    // is still being sent, and gets its verdict once the backend is back (Restore).
+    std::atomic<bool> down = false;
 
     // The backend device 0 or 1 talks to.
     MatchBackend& Device(int device) { return devices_[device]; }
@@ -32,6 +36,9 @@ public:
     int VerdictReceived(int device) const;
     // Sets the contest's state as if decided elsewhere (e.g. the opponent already won).
     void Decide(int winner);
+    // Back after being down: what each device sent meanwhile is answered (call on the
+    // device's own thread).
+    void Restore(int device);
 
 private:
     class DeviceBackend : public MatchBackend {
@@ -50,6 +57,11 @@ private:
     HostedVerdict Record(const Upload& u);
     GameStatusReply Status(int device) const;
     void Later(Runtime::Behaviour& owner, std::function<void()> fn);
+    struct Held {
+        Runtime::Handle<Runtime::Behaviour> owner;
+        std::function<void()> deliver;
+    };
+    std::array<std::vector<Held>, 2> held_;
 
     mutable std::mutex mutex_;
     int winner_ = -1;

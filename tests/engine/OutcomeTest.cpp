@@ -127,3 +127,29 @@ TEST(Outcome, ResumingAfterTheOpponentWonShowsTheLossWithoutReportingIt) {
     EXPECT_EQ(m.Result(1), GameResultState::Loss);
     EXPECT_TRUE(contest.Uploads().empty()) << Describe(contest.Uploads());
 }
+
+TEST(Outcome, WhileTheBackendIsDownThePanelShowsWhatTheDeviceKnowsUntilTheVerdict) {
+    MatchDevices m;
+    FakeContest contest;
+    m.PlayHosted(contest);
+    contest.down = true;
+    for (int t = 1; t <= 3; ++t) m.Place(0, t, 56);
+    m.Place(0, 4, 55);
+    m.ScriptDice(0, {1});
+    ASSERT_TRUE(m.TapDice(0));
+    m.Settle();
+    m.StepSeconds(5);
+    EXPECT_EQ(m.Panels(0).result, "") << "no panel before the upload has gone unanswered for 10 s";
+    m.StepSeconds(6);
+    EXPECT_EQ(m.Panels(0).result, "Win");
+    EXPECT_TRUE(m.Panels(0).stillSending);
+    EXPECT_FALSE(m.Panels(0).fireworks) << "the win is not confirmed yet";
+
+    for (int d = 0; d < 2; ++d) m.Run(d, [&] { contest.Restore(d); });
+    m.StepSeconds(1);
+    EXPECT_FALSE(m.Panels(0).stillSending);
+    EXPECT_EQ(m.Panels(0).result, "Win");
+    EXPECT_TRUE(m.Panels(0).fireworks);
+    EXPECT_EQ(m.Panels(1).result, "Loss");
+    EXPECT_EQ(Describe(contest.Uploads()), "device 0 result 1 reason 3; device 1 result 2 reason 3; ");
+}

@@ -1,0 +1,84 @@
+// The match outcome's reports over the real backend client, against a pinned HTTPS server.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/GameConstants.h"
+#include "engine/outcome/BackendMatchReports.h"
+#include "tests/backend/support/BackendFixture.h"
+
+namespace Com::Zorvani::Pavrelo {
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::CannedReply;
+using TestSupport::RecordedRequest;
+
+class BackendMatchReportsTest : public TestSupport::BackendTest {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        BackendTest::SetUp();
+        dir = fs::temp_directory_path() / ("match-reports-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Runtime::SettingsStore::Device().Open(dir / "prefs.json");
+        BackendMatchReports::InstallForDevice();
+        GameConstants::jwtToken = "Bearer t";
+        GameConstants::contestId = "C9";
+        server.SetReply([](const RecordedRequest& r) {
+            if (r.target.find("uploadZVResult") != std::string::npos)
+                return CannedReply{200, R"({"response":{"status":false,"status_code":308,"message":"won"}})"};
+            if (r.target.find("updateWins") != std::string::npos)
+                return CannedReply{200, R"({"response_code":200,"data":{"numOfCoins":740}})"};
+            return CannedReply{200, R"({"response_code":200,"data":3})"};
+        });
+    }
+    void TearDown() override {
+        MatchBackend::Current() = nullptr;
+        BackendSession::Current().SetReaders({});
+        GameConstants::jwtToken.clear();
+        GameConstants::contestId.clear();
+        GameConstants::roomId.clear();
+        BackendTest::TearDown();
+        fs::remove_all(dir);
+    }
+};
+
+TEST_F(BackendMatchReportsTest, HostedUploadStoreWinAndGameStatusReachTheControllerAsReplies) {
+    MatchBackend& backend = *MatchBackend::Current();
+    std::optional<HostedVerdict> verdict;
+    backend.SubmitHostedResult(*screen, "1", false, "3", [&](const HostedVerdict& v) { verdict = v; }, {});
+    ASSERT_TRUE(StepUntil([&] { return verdict.has_value(); }));
+    EXPECT_FALSE(verdict->status);
+    EXPECT_EQ(verdict->status_code, 308);
+    EXPECT_EQ(verdict->message, "won");
+    EXPECT_EQ(server.Requests().back().body, "userToken=Bearer+t&contestId=C9&result=1&reason=3");
+    EXPECT_EQ(server.Requests().back().Header("authorization"), "Bearer t") << "the token comes from GameConstants";
+
+    // A store report without the match id is not sent at all.
+    GameConstants::roomId = "R1";
+    std::optional<StoreResultReply> win;
+    backend.ReportStoreWin(*screen, 100, [&](const StoreResultReply& r) { win = r; });
+    ASSERT_TRUE(StepUntil([&] { return win.has_value(); }));
+    EXPECT_EQ(win->response_code, 200);
+    EXPECT_EQ(win->numOfCoins, 740);
+
+    std::optional<GameStatusReply> status;
+    backend.QueryGameStatus(*screen, [&](const GameStatusReply& r) { status = r; });
+    ASSERT_TRUE(StepUntil([&] { return status.has_value(); }));
+    EXPECT_EQ(status->response_code, 200);
+    EXPECT_EQ(status->data, 3);
+}
+
+TEST_F(BackendMatchReportsTest, AnUnansweredStatusQueryStillReachesTheControllerToHideTheLoader) {
+    DeploymentSettings::Current().apiRoot = "https://127.0.0.1:1/";
+    std::optional<GameStatusReply> status;
+    MatchBackend::Current()->QueryGameStatus(*screen, [&](const GameStatusReply& r) { status = r; });
+    ASSERT_TRUE(StepUntil([&] { return status.has_value(); }));
+    EXPECT_EQ(status->response_code, 0) << "no reply changes nothing but the loader";
+}
+
+}  // namespace
+}  // namespace Com::Zorvani::Pavrelo
