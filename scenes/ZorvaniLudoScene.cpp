@@ -17,6 +17,11 @@
 #ifdef LUDO_MATCH_PANELS
 #include "panels/MatchScreenPanels.h"
 #endif
+#ifdef LUDO_MATCH_ACCOUNT_PANELS
+#include "account/ErrorPopupPanelView.h"
+#include "account/LogoutUserPanelView.h"
+#include "backend/ui/ProgressLoading.h"
+#endif
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -345,6 +350,20 @@ std::unique_ptr<Node> BuildZorvaniLudo() {
     panels.result->BlueCrown = Runtime::Handle<Node>(gc.BlueCrown);
     panels.result->GreenCrown = Runtime::Handle<Node>(gc.GreenCrown);
     gc.panels = &panels;
+#ifdef LUDO_MATCH_ACCOUNT_PANELS
+    // The app-wide pop-ups of the match screen, above its own panels.
+    Node& hud = *root->Find("Hud");
+    Runtime::Handle<ErrorPopupPanelView> popup(&ErrorPopupPanelView::Create(hud));
+    Runtime::Handle<LogoutUserPanelView> expired(&LogoutUserPanelView::Create(hud));
+    ProgressLoading::Create(hud);
+    panels.errorPopup = [popup](const std::string& message, const std::string& header) {
+        if (popup) popup->ShowErrorPopup(message, header);
+    };
+    panels.sessionExpired = [expired](const std::string& message) {
+        if (expired) expired->RenderDetails(message);
+    };
+    panels.progressLoader = [](bool on) { on ? ProgressLoading::Show() : ProgressLoading::Hide(); };
+#endif
 #endif
     return root;
 }

@@ -5,6 +5,7 @@
 #include "engine/GameController.h"
 #include "panels/MatchScreenPanels.h"
 #include "runtime/core/World.h"
+#include "runtime/ui/Graphic.h"
 #include "scenes/ZorvaniLudoScene.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -141,6 +142,15 @@ TEST_F(MatchPanelsTest, FireworksLast26Seconds) {
     EXPECT_TRUE(Shown(panels->fireworks));
     Seconds(0.2);
     EXPECT_FALSE(Shown(panels->fireworks));
+}
+
+TEST_F(MatchPanelsTest, RefusedReportsShowTheAppsErrorPopUp) {
+    Runtime::Node* popup = Runtime::World::Current().SceneRoot().FindDeep("ErrorPanel");
+    if (!popup) GTEST_SKIP() << "built without the account panels";
+    EXPECT_FALSE(popup->ActiveSelf());
+    panels->ShowErrorPopup("Contest closed", "Game Result");
+    EXPECT_TRUE(popup->ActiveSelf());
+    EXPECT_EQ(popup->FindDeep("ErrorHeader")->GetComponent<Runtime::Text>()->text, "Game Result");
 }
 
 }  // namespace
