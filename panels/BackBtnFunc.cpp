@@ -1,0 +1,76 @@
+#include "panels/BackBtnFunc.h"
+
+#include "panels/PanelKit.h"
+#include "runtime/core/World.h"
+#include "runtime/tweens/TweenManager.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+Runtime::Handle<BackBtnFunc>& BackBtnFunc::instance() {
+    static thread_local Runtime::Handle<BackBtnFunc> current;
+    return current;
+}
+
+void BackBtnFunc::Awake() {
+    if (!instance()) instance() = Runtime::Handle<BackBtnFunc>(this);
+    if (TimerImg) TimerImg->fillAmount = 1;
+}
+
+void BackBtnFunc::OnEnable() {
+    if (Block_Img && !Block_Img->ActiveSelf()) Block_Img->SetActive(true);
+    if (Back_Btn) Back_Btn->interactable = false;
+    if (TimerImg) TimerImg->fillAmount = 1;
+}
+
+void BackBtnFunc::Start() {
+    if (Back_Btn)
+        Back_Btn->onClick.AddListener([this] {
+            if (!QuitPanel) return;
+            QuitPanel->SetActive(true);
+            QuitPanel->rect.localScale = {0, 0, 1};
+            Runtime::Tween::Scale(*QuitPanel, 1.0f, 0.5f).SetEase(Runtime::Ease::OutBounce);
+        });
+}
+
+Runtime::Routine BackBtnFunc::TimerFunction(float timerValue) {
+    // Counted down by the time that really passed: a 0.1 s wait lasts whole frames, and
+    // ten of them would add up to noticeably more than a second.
+    auto& clock = Runtime::World::Current().GetClock();
+    timer = timerValue;
+    double last = clock.Time();
+    bool first = true;
+    while (timer > 0) {
+        timer -= first ? 0.1f : static_cast<float>(clock.Time() - last);
+        first = false;
+        last = clock.Time();
+        if (TimerImg) TimerImg->fillAmount = timer > 0 ? timer / timerValue : 0;
+        co_await Runtime::WaitForSeconds(0.1f);
+    }
+    if (Back_Btn) Back_Btn->interactable = true;
+    if (Block_Img && Block_Img->ActiveSelf()) Block_Img->SetActive(false);
+}
+
+BackBtnFunc& BackBtnFunc::Create(Runtime::Node& parent, Runtime::Vector2 position, Runtime::Node* quitPanel) {
+    using namespace PanelKit;
+    Runtime::Node& root = Sized(parent, "BackBtnFunc", {140, 140}, position);
+    Runtime::Node& ring = Picture(root, "TimerImg", {140, 140}, {0, 0}, Runtime::Color::Hex(0xf2c94c));
+    auto& fill = *ring.GetComponent<Runtime::Image>();
+    fill.type = Runtime::Image::Type::Filled;
+    fill.fillMethod = Runtime::Image::FillMethod::Radial360;
+    Runtime::Node& button = Picture(root, "Back_Btn", {110, 110}, {0, 0}, Runtime::Color::Hex(0xeb5757));
+    button.GetComponent<Runtime::Image>()->raycastTarget = true;
+    auto& btn = button.AddComponent<Runtime::Button>();
+    btn.interactable = false;  // locked until its countdown has run
+    Label(button, "Caption", {100, 100}, {0, 0}, "X", 56);
+    Runtime::Node& block = Picture(root, "Block_Img", {110, 110}, {0, 0}, Runtime::Color{0, 0, 0, 0.5f});
+    block.GetComponent<Runtime::Image>()->raycastTarget = true;
+    auto& view = root.AddComponent<BackBtnFunc>();
+    view.Back_Btn = Runtime::Handle<Runtime::Button>(&btn);
+    view.TimerImg = Runtime::Handle<Runtime::Image>(&fill);
+    view.Block_Img = Runtime::Handle<Runtime::Node>(&block);
+    if (quitPanel) view.QuitPanel = Runtime::Handle<Runtime::Node>(quitPanel);
+    fill.fillAmount = 1;
+    return view;
+}
+
+}  // namespace Com::Zorvani::Pavrelo
