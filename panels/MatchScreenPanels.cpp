@@ -29,6 +29,9 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     Runtime::Node* backdrop = nullptr;
     auto& panels = hud.AddComponent<MatchScreenPanels>();
 
+    TopMenuPanelView& menu = TopMenuPanelView::Create(hud);
+    panels.topMenu = Runtime::Handle<TopMenuPanelView>(&menu);
+
     Runtime::Node& sky = Sized(hud, "Fireworks", {1080, 1920}, {0, 0});
     for (int i = 0; i < 5; ++i)
         Picture(sky, "Effect" + std::to_string(i), {120, 120}, {-400.0f + 200 * i, 600.0f - 90 * (i % 2)},
@@ -51,6 +54,7 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     quit.YesQuit_Btn = Runtime::Handle<Runtime::Button>(yes.GetComponent<Runtime::Button>());
     quit.NoQuit_Btn = Runtime::Handle<Runtime::Button>(no.GetComponent<Runtime::Button>());
     panels.quit = Runtime::Handle<GameQuitPanelView>(&quit);
+    menu.QuitPanel = Runtime::Handle<Runtime::Node>(&quit.node());
 
     auto& result = GameResultStatusPanelView::Create(hud);
     result.gamePausePanelView = panels.pause;

@@ -8,6 +8,7 @@
 #include "engine/outcome/MatchPanels.h"
 #include "panels/GamePausePanelView.h"
 #include "panels/GameResultStatusPanelView.h"
+#include "panels/TopMenuPanelView.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Object.h"
 
@@ -41,6 +42,7 @@ public:
     Runtime::Handle<GameAbandonPanelView> abandon;
     Runtime::Handle<GameQuitPanelView> quit;
     Runtime::Handle<Runtime::Node> fireworks;
+    Runtime::Handle<TopMenuPanelView> topMenu;
 
     std::function<void(const std::string& message, const std::string& header)> errorPopup;
     std::function<void(const std::string& message)> sessionExpired;

@@ -56,6 +56,8 @@ public:
     // Taps as the player of the device: the dice, or the token of that name.
     bool TapDice(int device);
     bool TapToken(int device, const std::string& name);
+    // Taps any control of the device's screen by its node's name.
+    bool TapNamed(int device, const std::string& name) { return TapToken(device, name); }
 
     BoardView View(int device);
     // Puts a token of `device`'s player on its path index on both boards, as earlier

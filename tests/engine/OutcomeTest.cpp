@@ -72,7 +72,11 @@ TEST(Outcome, QuittingLosesWithReasonTwoAndTheOtherSeesLeft) {
     MatchDevices m;
     FakeContest contest;
     m.PlayHosted(contest);
-    m.Run(1, [&] { m.Controller(1).OnClickQuit(); });
+    // The top menu's tab, its exit menu, the quit button, and yes in the confirmation.
+    for (const char* control : {"TopBarBtn", "ExitPanelBtn", "ExitBtn", "YesQuit_Btn"}) {
+        ASSERT_TRUE(m.TapNamed(1, control)) << control;
+        m.StepSeconds(0.6);
+    }
     m.StepSeconds(1);
 
     EXPECT_EQ(Describe(contest.Uploads()), "device 1 result 2 reason 2; device 0 result 1 reason 2; ");

@@ -5,6 +5,7 @@
 #include "engine/GameController.h"
 #include "panels/MatchScreenPanels.h"
 #include "runtime/core/World.h"
+#include "runtime/testing/Driver.h"
 #include "runtime/ui/Graphic.h"
 #include "scenes/ZorvaniLudoScene.h"
 
@@ -142,6 +143,28 @@ TEST_F(MatchPanelsTest, FireworksLast26Seconds) {
     EXPECT_TRUE(Shown(panels->fireworks));
     Seconds(0.2);
     EXPECT_FALSE(Shown(panels->fireworks));
+}
+
+TEST_F(MatchPanelsTest, TopMenuClosesByItselfWithItsExitMenu) {
+    // Nobody is in this room to send beacons: the opponent is kept present meanwhile.
+    for (int i = 0; i < 330; ++i) {
+        gc->lastTime = Runtime::World::Current().GetClock().Time();
+        Runtime::World::Current().Step();
+    }
+    gc->CancelInvoke("OpponentCheck");
+    TopMenuPanelView& menu = *panels->topMenu;
+    auto tapped = Runtime::Driver::Tap(menu.topBarBtn->node());
+    ASSERT_TRUE(tapped) << tapped.reason;
+    EXPECT_EQ(menu.topMenuState, TopMenuPanelView::TopMenuState::Open);
+    EXPECT_FALSE(menu.topBarBtn->node().ActiveSelf()) << "no second tap while the bar is open";
+    Seconds(0.6);
+    ASSERT_TRUE(Runtime::Driver::Tap(menu.ExitPanelBtn->node()));
+    EXPECT_TRUE(menu.ExitPanel->ActiveSelf());
+    Seconds(menu.waitTime + 0.6);
+    EXPECT_EQ(menu.topMenuState, TopMenuPanelView::TopMenuState::Close);
+    EXPECT_FALSE(menu.ExitPanel->ActiveSelf());
+    EXPECT_FALSE(menu.TopBar->ActiveSelf());
+    EXPECT_TRUE(menu.topBarBtn->node().ActiveSelf());
 }
 
 TEST_F(MatchPanelsTest, RefusedReportsShowTheAppsErrorPopUp) {

@@ -1,0 +1,34 @@
+#pragma once
+// The match screen's top menu: a bar that slides down when its tab is tapped, offers the
+// exit menu with the quit confirmation, and slides back up by itself after `waitTime`.
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Object.h"
+#include "runtime/routines/Routine.h"
+#include "runtime/ui/Selectable.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+class TopMenuPanelView : public Runtime::Behaviour {
+public:
+    enum class TopMenuState { Open = 0, Close = 1 };
+    static Runtime::Handle<TopMenuPanelView>& instance();
+
+    // Builds the menu as a child of `hud`; its exit button opens QuitPanel, set by the caller.
+    static TopMenuPanelView& Create(Runtime::Node& hud);
+
+    Runtime::Handle<Runtime::Node> TopBar, ExitPanel, QuitPanel;
+    Runtime::Handle<Runtime::Button> topBarBtn, ExitPanelBtn, ClosePanelBtn, ExitBtn;
+    float waitTime = 4;
+    TopMenuState topMenuState = TopMenuState::Close;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    Runtime::Routine CloseLater();
+    void ToggleExitPanel();
+};
+
+}  // namespace Com::Zorvani::Pavrelo
