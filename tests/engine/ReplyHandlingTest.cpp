@@ -1,6 +1,7 @@
 // The replies to the result reports and to the game status query, one device, each case
 // from a fresh match.
 #include "engine/GameConstants.h"
+#include "scenes/testing/FakeContest.h"
 #include "scenes/testing/RecordingPanels.h"
 #include "tests/engine/MatchFixture.h"
 
@@ -123,6 +124,38 @@ TEST_F(Replies, GameStatusReplies) {
         EXPECT_EQ(reports.empty() ? "" : reports.front(), c.report) << what;
         EXPECT_EQ(panels.abandoned, c.abandoned) << what;
     }
+}
+
+}  // namespace
+}  // namespace Com::Zorvani::Pavrelo::Testing
+
+namespace Com::Zorvani::Pavrelo::Testing {
+namespace {
+
+TEST_F(Replies, CancellingReportsResultThreeReasonFourOnlyOutOfTheRoom) {
+    FakeContest contest;
+    contest.replyDelay = 0;
+    MatchBackend::Current() = &contest.Device(0);
+    gc->CancelCurrentGame();
+    EXPECT_TRUE(contest.Uploads().empty()) << "still in the room: nothing";
+    me.inRoom = false;
+    gc->CancelCurrentGame();
+    gc->CancelCurrentGame();
+    Frames(2);
+    ASSERT_EQ(contest.Uploads().size(), 1u) << "reported once by CancelCurrentGame";
+    EXPECT_EQ(contest.Uploads()[0].result, "3");
+    EXPECT_EQ(contest.Uploads()[0].reason, "4");
+    EXPECT_TRUE(panels.abandoned) << "the cancelled verdict opens the abandon panel";
+    gc->CancelGame();
+    Frames(2);
+    EXPECT_EQ(contest.Uploads().size(), 2u) << "CancelGame reports every time";
+
+    Fresh();
+    me.inRoom = false;
+    GameController::gameResultState = GameResultState::Win;
+    gc->CancelCurrentGame();
+    EXPECT_EQ(GameController::gameResultState, GameResultState::Win) << "a decided match is not cancelled";
+    MatchBackend::Current() = nullptr;
 }
 
 }  // namespace
