@@ -63,7 +63,11 @@ void MatchDevices::PlayHosted(FakeContest& contest) {
     devices_.RunOnEach([&](int i) {
         GameConstants::gameClientType = GameClientType::Zorvani;
         GameConstants::contestId = "contest-1";
+        GameConstants::playerName = "Player " + std::to_string(i + 1);
+        GameConstants::OpponentPlayerName = "Player " + std::to_string(2 - i);
+        GameConstants::winningAmt = 90;
         MatchBackend::Current() = &contest.Device(i);
+        if (gc_[i]->panels != &panels_[i]) panels_[i].forward = gc_[i]->panels;
         gc_[i]->panels = &panels_[i];
     });
 }

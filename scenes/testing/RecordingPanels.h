@@ -1,6 +1,7 @@
 #pragma once
 // Match panels that remember what the outcome handling asked of them: the panel a device
-// shows last, its reason line, the pause countdown and the pop-ups.
+// shows last, its reason line, the pause countdown and the pop-ups. Each call also goes on
+// to `forward` (the scene's own panels) when set, so the screen shows it too.
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ public:
     bool abandoned = false, pauseOpen = false, stillSending = false, fireworks = false, loader = false;
     std::vector<float> pauseTimes;  // every countdown value shown
     std::vector<std::string> errors, sessionExpired;
+    MatchPanels* forward = nullptr;
 
     void EnableResultPanel(GameResultState state, const std::string& reason) override {
+        if (forward) forward->EnableResultPanel(state, reason);
         switch (state) {
             case GameResultState::Win: result = "Win"; break;
             case GameResultState::Loss: result = "Loss"; break;
@@ -31,21 +34,41 @@ public:
         ++resultOpenings;
         DisablePauseTimer();
     }
-    void ChangeLostReason(const std::string& text) override { lostReason = text; }
-    void DisableResultPanel() override { result.clear(); }
-    void ShowStillSending(bool on) override { stillSending = on; }
+    void ChangeLostReason(const std::string& text) override {
+        lostReason = text;
+        if (forward) forward->ChangeLostReason(text);
+    }
+    void DisableResultPanel() override {
+        result.clear();
+        if (forward) forward->DisableResultPanel();
+    }
+    void ShowStillSending(bool on) override {
+        stillSending = on;
+        if (forward) forward->ShowStillSending(on);
+    }
     void EnableGameAbandonPanel() override {
+        if (forward) forward->EnableGameAbandonPanel();
         abandoned = true;
         pauseOpen = false;
     }
-    void StartPauseTimer() override { pauseOpen = true; }
+    void StartPauseTimer() override {
+        pauseOpen = true;
+        if (forward) forward->StartPauseTimer();
+    }
     void UpdatePauseTimer(float s) override {
         if (pauseOpen) pauseTimes.push_back(s);
+        if (forward) forward->UpdatePauseTimer(s);
     }
-    void DisablePauseTimer() override { pauseOpen = false; }
+    void DisablePauseTimer() override {
+        pauseOpen = false;
+        if (forward) forward->DisablePauseTimer();
+    }
     void ShowErrorPopup(const std::string& m, const std::string& h) override { errors.push_back(h + ": " + m); }
     void ShowSessionExpired(const std::string& m) override { sessionExpired.push_back(m); }
-    void StartFireworks() override { fireworks = true; }
+    void StartFireworks() override {
+        fireworks = true;
+        if (forward) forward->StartFireworks();
+    }
     void ShowProgressLoader(bool on) override { loader = on; }
     void RefreshCoins() override {}
 };

@@ -16,6 +16,9 @@
 #include "scenes/testing/MatchDevices.h"
 #include "tools/ludo-sim/AutoPlayer.h"
 #include "tools/ludo-sim/BoardModel.h"
+#ifdef LUDO_SIM_SNAPSHOTS
+#include "render/SceneRenderer.h"
+#endif
 
 using namespace Com::Zorvani::Pavrelo;
 using Com::Zorvani::Pavrelo::Testing::MatchDevices;
@@ -65,6 +68,29 @@ void TallyContest(MatchDevices& m, Testing::FakeContest& contest, std::uint64_t 
 struct MoveSeen {
     int player, token, dice;
 };
+
+// Each device's screen as a PNG in `dir` ("match<k>-device<d>.png"); false when it cannot.
+bool Snapshot(MatchDevices& m, const std::string& dir, int number) {
+#ifdef LUDO_SIM_SNAPSHOTS
+    bool ok = true;
+    for (int d = 0; d < 2; ++d)
+        m.Run(d, [&] {
+            auto renderer = Render::SceneRenderer::CreateHeadless(0.5f);
+            if (!renderer) {
+                ok = false;
+                return;
+            }
+            renderer->Draw(Runtime::World::Current());
+            ok &= renderer->SavePng(fmt::format("{}/match{}-device{}.png", dir, number, d));
+        });
+    return ok;
+#else
+    (void)m, (void)dir, (void)number;
+    return false;
+#endif
+}
+
+std::string snapshotDir;
 
 // Plays one match; returns whether it came to an end within the time allowed.
 bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Totals& totals) {
@@ -130,6 +156,8 @@ bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Tot
     }
     m.Settle(10);
     if (ended()) TallyContest(m, contest, seed, number, totals);
+    if (!snapshotDir.empty() && !Snapshot(m, snapshotDir, number))
+        fmt::print("snapshot: could not write the screens of match {}\n", number);
     totals.frames += frames;
     totals.moves += static_cast<long>(log.size());
     for (int d = 0; d < 2; ++d) m.Run(d, [&] { totals.captures += GameConstants::TokenCaptured; });
@@ -158,6 +186,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "seed of the dice and the players");
     app.add_flag("--idle", idle, "the second device never touches the screen");
     app.add_option("--max-seconds", maxSeconds, "game seconds a match may last")->check(CLI::PositiveNumber);
+    app.add_option("--snapshot-dir", snapshotDir, "writes each device's final screen of every match there as a PNG")
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
 
     Totals totals;
