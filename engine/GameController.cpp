@@ -24,6 +24,11 @@ Runtime::Event<const EventArray&>& EventManager::UserData() {
     return e;
 }
 
+Runtime::Event<>& GameController::onGameAbandoned() {
+    static thread_local Runtime::Event<> e;
+    return e;
+}
+
 void GameController::Awake() {
     GC = this;
     if (!rollDice) rollDice = [](int faces) { return Runtime::Random::Device().Range(1, faces + 1); };
@@ -42,6 +47,7 @@ void GameController::OnEnable() {
         listening_ = link;
         listener_ = link->onEvent.AddListener([this](const ReceivedEvent& e) { OnRoomEvent(e); });
     }
+    abandonedListener_ = onGameAbandoned().AddListener([this] { BackBtn_Function(); });
     if (panels) {
         panels->ShowProgressLoader(false);
         panels->EnableAppMinisePanel();
@@ -49,6 +55,7 @@ void GameController::OnEnable() {
 }
 
 void GameController::OnDisable() {
+    onGameAbandoned().RemoveListener(abandonedListener_);
     if (listening_) listening_->onEvent.RemoveListener(listener_);
     listening_ = nullptr;
     // The banner may already be gone when the whole scene ends.

@@ -200,6 +200,8 @@ public:
     void CancelGame();
     // Leaves the match for the home scene.
     void BackBtn_Function();
+    // Raised when the match is abandoned: the active match screen leaves the match.
+    static Runtime::Event<>& onGameAbandoned();
 
     // --- room events ---
     void Raise(std::uint8_t code, const EventValue& content);
@@ -264,6 +266,7 @@ private:
     Runtime::Event<const ReceivedEvent&>::Id listener_ = 0;
     Runtime::Handle<Runtime::Node> playerLeft_;
     Runtime::Event<>::Id myTurnListener_ = 0;
+    Runtime::Event<>::Id abandonedListener_ = 0;
     EventValue timerValue_{EventArray{EventValue(0.0f)}};  // reused every frame of the own turn
     const EventValue& timerValue() const { return timerValue_; }
     EventValue beaconValue_;  // the presence beacon's content, the same every time

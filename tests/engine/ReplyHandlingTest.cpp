@@ -160,3 +160,18 @@ TEST_F(Replies, CancellingReportsResultThreeReasonFourOnlyOutOfTheRoom) {
 
 }  // namespace
 }  // namespace Com::Zorvani::Pavrelo::Testing
+
+namespace Com::Zorvani::Pavrelo::Testing {
+namespace {
+
+TEST_F(Replies, AbandonedMatchIsLeftForTheHomeScene) {
+    panels.result = "Win";
+    GameController::onGameAbandoned().Invoke();
+    EXPECT_EQ(panels.result, "") << "the result panel is closed";
+    EXPECT_FALSE(me.InRoom()) << "the room is left";
+    Seconds(0.3);  // "HomeScene" is not part of this build: its load is refused, the match screen stays
+    EXPECT_EQ(Runtime::World::Current().ActiveSceneName(), "ZorvaniLudo");
+}
+
+}  // namespace
+}  // namespace Com::Zorvani::Pavrelo::Testing
