@@ -3,6 +3,7 @@
 
 #include "engine/GameConstants.h"
 #include "engine/GameController.h"
+#include "panels/GameWinPanel.h"
 #include "panels/MatchScreenPanels.h"
 #include "runtime/core/World.h"
 #include "runtime/testing/Driver.h"
@@ -165,6 +166,18 @@ TEST_F(MatchPanelsTest, TopMenuClosesByItselfWithItsExitMenu) {
     EXPECT_FALSE(menu.ExitPanel->ActiveSelf());
     EXPECT_FALSE(menu.TopBar->ActiveSelf());
     EXPECT_TRUE(menu.topBarBtn->node().ActiveSelf());
+}
+
+TEST_F(MatchPanelsTest, WinPanelShowsTwiceTheStakeEachTimeItOpens) {
+    GameConstants::betAmount = 50;
+    Runtime::Node& n = Runtime::World::Current().SceneRoot().CreateChild("WinPanel");
+    n.SetActive(false);
+    auto& text = n.AddComponent<Runtime::Text>();
+    auto& win = n.AddComponent<GameWinPanel>();
+    win.infoCoins = Runtime::Handle<Runtime::Text>(&text);
+    n.SetActive(true);
+    EXPECT_EQ(text.text, "You have won 100 coins");
+    GameConstants::betAmount = 0;
 }
 
 TEST_F(MatchPanelsTest, RefusedReportsShowTheAppsErrorPopUp) {
