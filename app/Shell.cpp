@@ -15,6 +15,7 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
 #if LUDO_MATCH_SCENE
+#include "engine/outcome/BackendMatchReports.h"
 #include "scenes/ZorvaniLudoScene.h"
 #endif
 
@@ -98,6 +99,9 @@ int RunShell(const Options& o) {
     world.GetClock().SetMode(o.fast ? Clock::Mode::Virtual : Clock::Mode::Real);
     world.AddHook(FrameStage::BeforeDraw, [] { RunLayout(); });
     if (!o.headless) world.AddHook(FrameStage::Draw, [&] { renderer->Draw(world); });
+#if LUDO_MATCH_SCENE
+    Com::Zorvani::Pavrelo::BackendMatchReports::InstallForDevice();  // the match reports to the backend
+#endif
     world.LoadScene(scene);
     // A hosted result an earlier run could not deliver goes out before anything else.
     Com::Zorvani::Pavrelo::HostedResultUpload::ResumePending(

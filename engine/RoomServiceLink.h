@@ -20,6 +20,7 @@ public:
     std::int32_t LocalActorNumber() const override { return service_.LocalActorNumber(); }
     bool IsMasterClient() const override { return service_.IsMasterClient(); }
     std::optional<std::int32_t> NextPlayer(std::int32_t actor) const override;
+    void LeaveRoom() override { service_.LeaveRoom(); }
 
     // Polls the service at the start of every frame of the current device, on its clock,
     // until this link ends.

@@ -65,6 +65,12 @@ TEST(RoomServiceLink, EventsReachTheOtherDeviceDuringItsFrameWithTheSender) {
     EXPECT_TRUE(received[0].empty()) << "the sender never gets its own events";
     EXPECT_EQ(firstValue, std::vector<std::int32_t>{6});
 
+    devices.Run(1, [&] { RoomLink::Current()->LeaveRoom(); });
+    frames(5);
+    devices.RunOnEach([&](int i) { inRoom[i] = RoomLink::Current()->InRoom(); });
+    EXPECT_TRUE(inRoom[0]);
+    EXPECT_FALSE(inRoom[1]);
+
     devices.RunOnEach([&](int i) { links[i].reset(); });
     devices.RunOnEach([&](int i) { clients[i].reset(); });
 }
