@@ -1,5 +1,7 @@
 #include "account/PanelArt.h"
 
+#include "panels/PanelKit.h"
+
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/Sprite.h"
@@ -43,25 +45,13 @@ void RegisterSprites() {
     resources.Register(pill);
 }
 
-Runtime::Node& Sized(Runtime::Node& parent, const std::string& name, Runtime::Vector2 size, Runtime::Vector2 position) {
-    Runtime::Node& n = parent.CreateChild(name);
-    n.rect.sizeDelta = size;
-    n.rect.anchoredPosition = position;
-    return n;
-}
+using PanelKit::Sized;
 
 }  // namespace
 
 Runtime::Node& Backdrop(Runtime::Node& parent, const std::string& name) {
     RegisterSprites();
-    Runtime::Node& n = parent.CreateChild(name);
-    n.rect.anchorMin = {0, 0};
-    n.rect.anchorMax = {1, 1};
-    n.rect.sizeDelta = {0, 0};
-    auto& dim = n.AddComponent<Runtime::Image>();
-    dim.color = Color{0, 0, 0, 0.65f};
-    dim.raycastTarget = true;  // the screen below takes no taps while the panel is up
-    return n;
+    return PanelKit::Backdrop(parent, name);  // the screen below takes no taps while the panel is up
 }
 
 Runtime::Node& Card(Runtime::Node& parent, Runtime::Vector2 size, bool titleBar) {
