@@ -119,15 +119,15 @@ TEST_F(FrameTest, AReplyAfterTheScreenWasLeftGoesNowhere) {
 }
 
 TEST_F(FrameTest, TwoRequestsInFlightEachReachTheirOwnCaller) {
-    // The profile reply is held until the spin-wheel reply has gone, so replies come back
-    // in the other order.
-    std::atomic<bool> spinAnswered{false};
+    // The profile reply is held until the spin-wheel reply has reached its caller, so
+    // replies come back in the other order (waiting only for the spin handler to run let
+    // both replies race on the wire).
+    std::atomic<bool> spinDelivered{false};
     server.SetReply([&](const RecordedRequest& r) {
         if (r.target == "/api/profile/fetch") {
-            for (int i = 0; i < 5000 && !spinAnswered; ++i) std::this_thread::sleep_for(1ms);
+            for (int i = 0; i < 5000 && !spinDelivered; ++i) std::this_thread::sleep_for(1ms);
             return CannedReply{200, R"({"response_code":200,"data":{"name":"Mira"}})"};
         }
-        spinAnswered = true;
         return CannedReply{200, R"({"status":true,"response":{"spin":[5,10,15]}})"};
     });
     auto& other = MakeScreen("other");
@@ -141,6 +141,7 @@ TEST_F(FrameTest, TwoRequestsInFlightEachReachTheirOwnCaller) {
     std::make_shared<SpinWheelAPI>()->FetchSpinWheelData(other, [&](std::shared_ptr<SpinWheelModel> m) {
         spin = m;
         order.push_back("spin");
+        spinDelivered = true;
     });
     ASSERT_TRUE(StepUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<std::string>{"spin", "profile"}));
