@@ -67,6 +67,17 @@ void BackendMatchReports::QueryGameStatus(Runtime::Behaviour& owner,
         contest, false, "");
 }
 
+void BackendMatchReports::RegisterStoreMatch(Runtime::Behaviour& owner, int stake, const std::string& roomName,
+                                             std::function<void(const std::string& matchId)> onRegistered) {
+    std::make_shared<GameDetailsAPI>()->FetchGameDetails(
+        owner,
+        [onRegistered](std::shared_ptr<GameDetailsModel> m) {
+            if (!m || m->response_code != 200 || !m->data || !m->data->_id || m->data->_id->empty()) return;
+            onRegistered(*m->data->_id);
+        },
+        stake, roomName);
+}
+
 void BackendMatchReports::InstallForDevice() {
     static thread_local BackendMatchReports reports;
     MatchBackend::Current() = &reports;

@@ -15,6 +15,8 @@ public:
     void ReportStoreLoss(Runtime::Behaviour& owner, int numOfCoins,
                          std::function<void(const StoreResultReply&)> onReply) override;
     void QueryGameStatus(Runtime::Behaviour& owner, std::function<void(const GameStatusReply&)> onReply) override;
+    void RegisterStoreMatch(Runtime::Behaviour& owner, int stake, const std::string& roomName,
+                            std::function<void(const std::string& matchId)> onRegistered) override;
 
     // Makes this the device's match backend and points the backend's session readers at
     // GameConstants (bearer token, contest id, capture count).

@@ -45,6 +45,13 @@ public:
     virtual void ReportStoreLoss(Runtime::Behaviour& owner, int numOfCoins,
                                  std::function<void(const StoreResultReply&)> onReply) = 0;
     virtual void QueryGameStatus(Runtime::Behaviour& owner, std::function<void(const GameStatusReply&)> onReply) = 0;
+    // Store mode: registers the match and its stake; `onRegistered` gets the backend's id of
+    // the match, which the win and loss reports name. A backend without store matches does
+    // nothing.
+    virtual void RegisterStoreMatch(Runtime::Behaviour& owner, int stake, const std::string& roomName,
+                                    std::function<void(const std::string& matchId)> onRegistered) {
+        (void)owner, (void)stake, (void)roomName, (void)onRegistered;
+    }
 
     // The device's backend; none means results are decided and shown but not reported.
     static MatchBackend*& Current() {

@@ -30,6 +30,8 @@ protected:
         server.SetReply([](const RecordedRequest& r) {
             if (r.target.find("uploadZVResult") != std::string::npos)
                 return CannedReply{200, R"({"response":{"status":false,"status_code":308,"message":"won"}})"};
+            if (r.target.find("gameDetails") != std::string::npos)
+                return CannedReply{200, R"({"status":true,"response_code":200,"data":{"numOfCoins":690,"_id":"MCH7"}})"};
             if (r.target.find("updateWins") != std::string::npos)
                 return CannedReply{200, R"({"response_code":200,"data":{"numOfCoins":740}})"};
             return CannedReply{200, R"({"response_code":200,"data":3})"};
@@ -70,6 +72,24 @@ TEST_F(BackendMatchReportsTest, HostedUploadStoreWinAndGameStatusReachTheControl
     ASSERT_TRUE(StepUntil([&] { return status.has_value(); }));
     EXPECT_EQ(status->response_code, 200);
     EXPECT_EQ(status->data, 3);
+}
+
+TEST_F(BackendMatchReportsTest, AStoreMatchIsRegisteredAndItsIdNamedByTheResultReport) {
+    std::optional<std::string> id;
+    MatchBackend::Current()->RegisterStoreMatch(*screen, 50, "ROOM1", [&](const std::string& m) { id = m; });
+    ASSERT_TRUE(StepUntil([&] { return id.has_value(); }));
+    EXPECT_EQ(*id, "MCH7");
+    EXPECT_EQ(server.Requests().back().body, "perPersonAmount=50&roomCode=ROOM1");
+
+    // A refused registration gives no id.
+    server.SetReply([](const RecordedRequest&) {
+        return CannedReply{200, R"({"status":false,"response_code":400,"message":"Insufficient Coins for this stake"})"};
+    });
+    bool called = false;
+    MatchBackend::Current()->RegisterStoreMatch(*screen, 5000, "ROOM2", [&](const std::string&) { called = true; });
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(server.Requests().back().body, "perPersonAmount=5000&roomCode=ROOM2");
+    EXPECT_FALSE(called);
 }
 
 TEST_F(BackendMatchReportsTest, AnUnansweredStatusQueryStillReachesTheControllerToHideTheLoader) {
