@@ -29,15 +29,18 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     Runtime::Node* backdrop = nullptr;
     auto& panels = hud.AddComponent<MatchScreenPanels>();
 
+    // The bars first, the pop-up backdrop over them, and the pop-ups they open above it.
     TopMenuPanelView& menu = TopMenuPanelView::Create(hud);
     panels.topMenu = Runtime::Handle<TopMenuPanelView>(&menu);
-
-    Runtime::Node& sky = Sized(hud, "Fireworks", {1080, 1920}, {0, 0});
-    for (int i = 0; i < 5; ++i)
-        Picture(sky, "Effect" + std::to_string(i), {120, 120}, {-400.0f + 200 * i, 600.0f - 90 * (i % 2)},
-                Runtime::Color::Hex(i % 2 ? 0xf2c94c : 0xeb5757));
-    sky.SetActive(false);
-    panels.fireworks = Runtime::Handle<Runtime::Node>(&sky);
+    GamePlayLowerPanelView& lower = GamePlayLowerPanelView::Create(hud);
+    panels.lowerBar = Runtime::Handle<GamePlayLowerPanelView>(&lower);
+    panels.balances = Runtime::Handle<GamePlayScreenController>(&GamePlayScreenController::Create(lower.node()));
+    GenericAnimationGamePlay& pop = GenericAnimationGamePlay::Create(hud);
+    panels.popAnimation = Runtime::Handle<GenericAnimationGamePlay>(&pop);
+    lower.CreateHelpPanel(hud);
+    MoveExhaustedPanelView& moves = MoveExhaustedPanelView::Create(hud, pop.blackPanel);
+    panels.moveExhausted = Runtime::Handle<MoveExhaustedPanelView>(&moves);
+    menu.moveExhaustedPanelView = panels.moveExhausted;
 
     auto& start = Small<AppMinimisePanelView>(hud, "StartPanel", "Get ready", "The match starts in a moment", backdrop);
     panels.start = Runtime::Handle<AppMinimisePanelView>(&start);
@@ -49,6 +52,7 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     panels.pause = Runtime::Handle<GamePausePanelView>(&pause);
 
     auto& quit = Small<GameQuitPanelView>(hud, "QuitPanel", "Quit", "Leave the match? You will lose it.", backdrop);
+    quit.node().rect.localScale = {0, 0, 1};  // both of its openers grow it from nothing
     Runtime::Node& yes = Pill(quit.node(), "YesQuit_Btn", "Yes", {-200, -190});
     Runtime::Node& no = Pill(quit.node(), "NoQuit_Btn", "No", {200, -190});
     quit.YesQuit_Btn = Runtime::Handle<Runtime::Button>(yes.GetComponent<Runtime::Button>());
@@ -68,6 +72,9 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     abandon.pausePanel = panels.pause;
     abandon.appPausePanelView = panels.start;
     panels.abandon = Runtime::Handle<GameAbandonPanelView>(&abandon);
+
+    // Over everything the match screen shows, the result included; they take no taps.
+    panels.fireworks = Runtime::Handle<SkyShotsEffect>(&SkyShotsEffect::Create(hud));
     return panels;
 }
 
@@ -111,13 +118,18 @@ void MatchScreenPanels::EnableAppMinisePanel() {
     if (start) start->EnableAppMinisePanel();
 }
 
-// The effects show for the fireworks' whole run, then go.
+// The object goes when its run is over; a fresh start keeps it for a whole new run.
 void MatchScreenPanels::StartFireworks() {
     if (!fireworks) return;
-    fireworks->SetActive(true);
+    fireworks->Launch();
+    CancelInvoke("fireworks");
     Invoke("fireworks", [this] {
-        if (fireworks) fireworks->SetActive(false);
+        if (fireworks) fireworks->node().SetActive(false);
     }, FireworksSeconds);
+}
+
+void MatchScreenPanels::RefreshCoins() {
+    if (auto& labels = GamePlayScreenController::instance()) labels->UpdateTotalCash();
 }
 
 }  // namespace Com::Zorvani::Pavrelo

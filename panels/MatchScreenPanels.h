@@ -1,13 +1,19 @@
 #pragma once
 // The match screen's panels as one object the match controller drives: the result panel,
-// the start-of-match, pause, abandon and quit panels, the fireworks, and hooks for the
-// app-wide error pop-up, session-expired panel and progress loader.
+// the start-of-match, pause, abandon and quit panels, the top menu with the move-exhausted
+// panel, the lower bar with its help panel, the balance labels, the fireworks, and hooks
+// for the app-wide error pop-up, session-expired panel and progress loader.
 #include <functional>
 #include <string>
 
 #include "engine/outcome/MatchPanels.h"
 #include "panels/GamePausePanelView.h"
+#include "panels/GamePlayLowerPanelView.h"
+#include "panels/GamePlayScreenController.h"
 #include "panels/GameResultStatusPanelView.h"
+#include "panels/GenericAnimationGamePlay.h"
+#include "panels/MoveExhaustedPanelView.h"
+#include "panels/SkyShotsEffect.h"
 #include "panels/TopMenuPanelView.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Object.h"
@@ -16,7 +22,8 @@ namespace Com::Zorvani::Pavrelo {
 
 class MatchScreenPanels : public Runtime::Behaviour, public MatchPanels {
 public:
-    static constexpr float FireworksSeconds = 26;
+    static constexpr float FireworksSeconds = SkyShotsEffect::RunSeconds;
+    static_assert(FireworksSeconds == 26);
 
     // Builds every panel (hidden) under `hud`, topmost, and returns the object that drives them.
     static MatchScreenPanels& Create(Runtime::Node& hud);
@@ -33,7 +40,7 @@ public:
     void ShowSessionExpired(const std::string& message) override;
     void StartFireworks() override;
     void ShowProgressLoader(bool on) override;
-    void RefreshCoins() override {}
+    void RefreshCoins() override;
     void EnableAppMinisePanel() override;
 
     Runtime::Handle<GameResultStatusPanelView> result;
@@ -41,8 +48,12 @@ public:
     Runtime::Handle<GamePausePanelView> pause;
     Runtime::Handle<GameAbandonPanelView> abandon;
     Runtime::Handle<GameQuitPanelView> quit;
-    Runtime::Handle<Runtime::Node> fireworks;
+    Runtime::Handle<SkyShotsEffect> fireworks;
     Runtime::Handle<TopMenuPanelView> topMenu;
+    Runtime::Handle<MoveExhaustedPanelView> moveExhausted;
+    Runtime::Handle<GamePlayLowerPanelView> lowerBar;
+    Runtime::Handle<GamePlayScreenController> balances;
+    Runtime::Handle<GenericAnimationGamePlay> popAnimation;
 
     std::function<void(const std::string& message, const std::string& header)> errorPopup;
     std::function<void(const std::string& message)> sessionExpired;

@@ -88,13 +88,18 @@ Runtime::Node& Picture(Runtime::Node& parent, const std::string& name, Runtime::
 }
 
 Runtime::Node& Pill(Runtime::Node& parent, const std::string& name, const std::string& caption, Runtime::Vector2 position) {
+    return Pill(parent, name, caption, position, {360, 110}, 44);
+}
+
+Runtime::Node& Pill(Runtime::Node& parent, const std::string& name, const std::string& caption, Runtime::Vector2 position,
+                    Runtime::Vector2 size, int fontSize) {
     RegisterSprites();
-    Runtime::Node& n = Sized(parent, name, {360, 110}, position);
+    Runtime::Node& n = Sized(parent, name, size, position);
     auto& image = n.AddComponent<Runtime::Image>();
     image.SetSprite(kPill);
     image.raycastTarget = true;
     n.AddComponent<Runtime::Button>();
-    Label(n, "Caption", {340, 100}, {0, 0}, caption, 44);
+    Label(n, "Caption", {size.x - 20, size.y - 10}, {0, 0}, caption, fontSize);
     return n;
 }
 

@@ -17,5 +17,8 @@ Runtime::Node& Label(Runtime::Node& parent, const std::string& name, Runtime::Ve
 Runtime::Node& Picture(Runtime::Node& parent, const std::string& name, Runtime::Vector2 size, Runtime::Vector2 position,
                        Runtime::Color color);
 Runtime::Node& Pill(Runtime::Node& parent, const std::string& name, const std::string& caption, Runtime::Vector2 position);
+// A pill of another size, its caption fitted to it.
+Runtime::Node& Pill(Runtime::Node& parent, const std::string& name, const std::string& caption, Runtime::Vector2 position,
+                    Runtime::Vector2 size, int fontSize);
 
 }  // namespace Com::Zorvani::Pavrelo::PanelKit

@@ -2,6 +2,7 @@
 
 #include "panels/PanelKit.h"
 #include "runtime/tweens/TweenManager.h"
+#include "runtime/ui/PopAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -33,10 +34,17 @@ void TopMenuPanelView::Start() {
     if (ExitBtn)
         ExitBtn->onClick.AddListener([this] {
             if (!QuitPanel) return;
+            StartCoroutine(ZVAnimation(QuitPanel, 1));
             QuitPanel->SetActive(true);
-            QuitPanel->rect.localScale = {0, 0, 1};
-            Tween::Scale(*QuitPanel, 1.0f, 0.1f).SetEase(Ease::InOutBack);
         });
+    if (moveExhaustedBtn)
+        moveExhaustedBtn->onClick.AddListener([this] {
+            if (moveExhaustedPanelView) moveExhaustedPanelView->EnableMoveExhaustedPanelView();
+        });
+}
+
+Runtime::Routine TopMenuPanelView::ZVAnimation(Runtime::Handle<Runtime::Node> panel, int mode) {
+    return Runtime::Pop(panel, mode, Runtime::PopStyles::TopMenu);
 }
 
 void TopMenuPanelView::ToggleExitPanel() {
@@ -64,6 +72,7 @@ TopMenuPanelView& TopMenuPanelView::Create(Runtime::Node& hud) {
     Runtime::Node& bar = Card(root, "TopBar", {1040, 150});
     bar.rect.anchoredPosition = {0, 163};
     Runtime::Node& exitMenu = Pill(bar, "ExitPanelBtn", "Exit", {-300, 0});
+    Runtime::Node& info = Pill(bar, "MoveExhaustedBtn", "Lives info", {300, 0});
     Runtime::Node& exitPanel = Card(root, "ExitPanel", {520, 300});
     exitPanel.rect.anchoredPosition = {0, -260};
     Runtime::Node& exit = Pill(exitPanel, "ExitBtn", "Quit match", {0, 60});
@@ -77,6 +86,7 @@ TopMenuPanelView& TopMenuPanelView::Create(Runtime::Node& hud) {
     view.ExitPanelBtn = Runtime::Handle<Runtime::Button>(exitMenu.GetComponent<Runtime::Button>());
     view.ClosePanelBtn = Runtime::Handle<Runtime::Button>(close.GetComponent<Runtime::Button>());
     view.ExitBtn = Runtime::Handle<Runtime::Button>(exit.GetComponent<Runtime::Button>());
+    view.moveExhaustedBtn = Runtime::Handle<Runtime::Button>(info.GetComponent<Runtime::Button>());
     return view;
 }
 

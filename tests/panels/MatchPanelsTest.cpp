@@ -1,10 +1,13 @@
 // The match screen's panels on the match scene of one device (no room: nobody plays).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/GameConstants.h"
 #include "engine/GameController.h"
 #include "panels/GameWinPanel.h"
 #include "panels/MatchScreenPanels.h"
+#include "panels/SkyShotsEffect.h"
 #include "runtime/core/World.h"
 #include "runtime/testing/Driver.h"
 #include "runtime/ui/Graphic.h"
@@ -137,13 +140,53 @@ TEST_F(MatchPanelsTest, AbandonPanelHidesThePausePanelAtOnce) {
     EXPECT_TRUE(panels->abandon->node().ActiveSelf());
 }
 
-TEST_F(MatchPanelsTest, FireworksLast26Seconds) {
+// Which of the five bursts play, as "01234" with '-' for a stopped one.
+std::string Playing(const SkyShotsEffect& sky) {
+    std::string out;
+    for (std::size_t i = 0; i < sky.Effects.size(); ++i) out += sky.Effects[i]->IsPlaying() ? char('0' + i) : '-';
+    return out;
+}
+
+TEST_F(MatchPanelsTest, FireworksStartOneByOneAndStopFromTheLastDownIn26Seconds) {
+    SkyShotsEffect& sky = *panels->fireworks;
+    ASSERT_EQ(sky.Effects.size(), 5u);
+    const double t0 = Runtime::World::Current().GetClock().Time();
     panels->StartFireworks();
-    EXPECT_TRUE(Shown(panels->fireworks));
-    Seconds(25.9);
-    EXPECT_TRUE(Shown(panels->fireworks));
-    Seconds(0.2);
-    EXPECT_FALSE(Shown(panels->fireworks));
+    EXPECT_TRUE(sky.node().ActiveSelf());
+    const struct {
+        double at;
+        const char* playing;
+    } timeline[] = {
+        {0.9, "-----"}, {1.1, "0----"}, {3.1, "01---"}, {8.9, "0123-"}, {9.1, "01234"},
+        {20.9, "01234"}, {21.1, "0123-"}, {23.1, "01---"}, {24.9, "0----"}, {25.1, "-----"},
+    };
+    for (const auto& step : timeline) {
+        Seconds(t0 + step.at - Runtime::World::Current().GetClock().Time());
+        EXPECT_EQ(Playing(sky), step.playing) << "at " << step.at << " s";
+    }
+    EXPECT_TRUE(sky.node().ActiveSelf());
+    Seconds(1);  // the run's last second after the last stop
+    EXPECT_FALSE(sky.node().ActiveSelf()) << "the object goes when the run is over";
+}
+
+TEST_F(MatchPanelsTest, HidingTheFireworksMidwayStopsEveryBurstAndTheRun) {
+    SkyShotsEffect& sky = *panels->fireworks;
+    panels->StartFireworks();
+    Seconds(12);
+    ASSERT_EQ(Playing(sky), "01234");
+    sky.node().SetActive(false);
+    EXPECT_EQ(Playing(sky), "-----") << "at once";
+    EXPECT_EQ(sky.RunningRoutineCount(), 0u);
+    sky.node().SetActive(true);
+    Seconds(3);
+    EXPECT_EQ(Playing(sky), "-----") << "showing it again resumes nothing";
+
+    // A new run is whole: the first run's end does not cut it short.
+    sky.node().SetActive(false);
+    panels->StartFireworks();
+    Seconds(20.5);
+    EXPECT_TRUE(sky.node().ActiveSelf());
+    EXPECT_EQ(Playing(sky), "01234");
 }
 
 TEST_F(MatchPanelsTest, TopMenuClosesByItselfWithItsExitMenu) {

@@ -1,0 +1,28 @@
+#pragma once
+// The balance labels of the match screen: the coins and the cash balance, as the shared
+// state holds them.
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Object.h"
+#include "runtime/ui/Graphic.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+class GamePlayScreenController : public Runtime::Behaviour {
+public:
+    static Runtime::Handle<GamePlayScreenController>& instance();
+
+    // Both labels from GameConstants::totalCoins and GameConstants::gamerCash.
+    void UpdateTotalCash();
+
+    // Builds the labels on the right end of `bar`, the match screen's lower bar.
+    static GamePlayScreenController& Create(Runtime::Node& bar);
+
+    Runtime::Handle<Runtime::Text> totalCoins, totalGamerCash;
+
+protected:
+    void Awake() override;
+    void Start() override;
+};
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,36 @@
+#include "panels/MoveExhaustedPanelView.h"
+
+#include "panels/PanelKit.h"
+#include "runtime/ui/PopAnimation.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+void MoveExhaustedPanelView::Start() {
+    if (backBtn) backBtn->onClick.AddListener([this] { StartCoroutine(Pop(0)); });
+}
+
+void MoveExhaustedPanelView::EnableMoveExhaustedPanelView() {
+    node().SetActive(true);
+    StartCoroutine(Pop(1));
+}
+
+// Pops in and shows the backdrop; pops out over 0.2 s, then hides the panel and the backdrop.
+Runtime::Routine MoveExhaustedPanelView::Pop(int mode) {
+    return Runtime::Pop(Runtime::Handle<Runtime::Node>(&node()), mode, Runtime::PopStyles::GamePlay, blackPanel);
+}
+
+MoveExhaustedPanelView& MoveExhaustedPanelView::Create(Runtime::Node& parent, Runtime::Handle<Runtime::Node> backdrop) {
+    using namespace PanelKit;
+    Runtime::Node& card = Card(parent, "MoveExhaustedPanel", {860, 700});
+    Label(card, "Title", {760, 100}, {0, 260}, "Moves exhausted", 52);
+    Label(card, "Message", {760, 360}, {0, 30}, InfoText, 38);
+    Runtime::Node& back = Pill(card, "BackBtn", "Back", {0, -260});
+    card.rect.localScale = {0, 0, 1};
+    card.SetActive(false);
+    auto& view = card.AddComponent<MoveExhaustedPanelView>();
+    view.backBtn = Runtime::Handle<Runtime::Button>(back.GetComponent<Runtime::Button>());
+    view.blackPanel = backdrop;
+    return view;
+}
+
+}  // namespace Com::Zorvani::Pavrelo
