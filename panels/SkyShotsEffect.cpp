@@ -65,21 +65,21 @@ SkyShotsEffect& SkyShotsEffect::Create(Runtime::Node& parent) {
     // Over the board's upper half (the board spans y -490 to 530), warm colours, each burst
     // with its own rhythm so that they do not pulse together.
     static constexpr Burst bursts[EffectCount] = {
-        {{-280, 400}, 0xffd54f, 1.6f},  // gold
-        {{260, 320}, 0xff8a3d, 1.9f},   // orange
-        {{10, 470}, 0xff5252, 1.7f},    // red
-        {{-190, 170}, 0xff80ab, 2.1f},  // pink
-        {{310, 130}, 0xfff176, 1.8f},   // pale yellow
+        {{-280, 400}, 0xff9100, 1.6f},  // orange
+        {{260, 330}, 0xff3d00, 1.9f},   // flame
+        {{0, 470}, 0xff1744, 1.7f},     // red
+        {{-200, 160}, 0xf50057, 2.1f},  // rose
+        {{300, 120}, 0xffab00, 1.8f},   // amber
     };
     Runtime::Node& sky = PanelKit::Sized(parent, "Fireworks", {1080, 1920}, {0, 0});
     auto& view = sky.AddComponent<SkyShotsEffect>();
     for (int i = 0; i < EffectCount; ++i) {
         const Burst& b = bursts[i];
-        Runtime::Node& n = PanelKit::Sized(sky, "Effect" + std::to_string(i), {440, 440}, b.position);
+        Runtime::Node& n = PanelKit::Sized(sky, "Effect" + std::to_string(i), {520, 520}, b.position);
         auto& fx = n.AddComponent<Runtime::ParticleEffect>();
         fx.color = Runtime::Color::Hex(b.colour);
         fx.duration = b.seconds;
-        fx.particleCount = 64;
+        fx.particleCount = 110;
         view.Effects.emplace_back(&fx);
     }
     sky.SetActive(false);
