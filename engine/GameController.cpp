@@ -35,14 +35,18 @@ void GameController::Awake() {
     for (auto* icon : PlayerGreenLife) icon->rect.localScale = Runtime::Vector3::One();
     for (auto* icon : OpponentGreenLife) icon->rect.localScale = Runtime::Vector3::One();
     myTurnListener_ = MyTurnEvent.AddListener([this] { MyTurn(); });
+    if (BalanceCoin_txt) BalanceCoin_txt->text = std::to_string(GameConstants::totalCoins);
     Raise(UserDataEventCode, EventArray{std::int32_t(GameConstants::AvatarNumber)});
 }
 
 void GameController::OnEnable() {
     playerLeft_ = PlayerLeft;
+    blueCrown_ = BlueCrown;
+    greenCrown_ = GreenCrown;
     gameResultState = GameResultState::None;
     GameConstants::TokenCaptured = 0;
     GameConstants::TokenGotCaptured = 0;
+    ShowPlayers();
     if (RoomLink* link = RoomLink::Current()) {
         listening_ = link;
         listener_ = link->onEvent.AddListener([this](const ReceivedEvent& e) { OnRoomEvent(e); });
@@ -58,8 +62,9 @@ void GameController::OnDisable() {
     onGameAbandoned().RemoveListener(abandonedListener_);
     if (listening_) listening_->onEvent.RemoveListener(listener_);
     listening_ = nullptr;
-    // The banner may already be gone when the whole scene ends.
-    if (playerLeft_) playerLeft_->SetActive(false);
+    // The banner and crowns may already be gone when the whole scene ends.
+    for (auto* shown : {&playerLeft_, &blueCrown_, &greenCrown_})
+        if (*shown) (*shown)->SetActive(false);
 }
 
 void GameController::OnDestroy() {
@@ -67,6 +72,7 @@ void GameController::OnDestroy() {
 }
 
 void GameController::Start() {
+    WireButtons();
     onMarkerClick = OnMarkerClick::False;
     diceRolledState = DiceRolled::False;
     if (DiceButton) DiceButton->interactable = false;

@@ -17,6 +17,7 @@
 #include "runtime/core/Math.h"
 #include "runtime/core/Node.h"
 #include "runtime/routines/Routine.h"
+#include "runtime/tweens/TweenManager.h"
 
 namespace Runtime {
 class Button;
@@ -119,6 +120,36 @@ public:
     Runtime::Node* PlayerLeft = nullptr;
     Runtime::Image* PlayerAvatarOppImage = nullptr;
 
+    // --- the players' cards, the coin balance and the small panels of the screen ---
+    Runtime::Text* SelfName = nullptr;
+    Runtime::Text* OppName = nullptr;
+    Runtime::Image* SelfImage = nullptr;
+    const Runtime::Sprite* DefaultImage = nullptr;  // for a player whose picture is missing
+    Runtime::Text* SelfBet = nullptr;
+    Runtime::Text* OppBet = nullptr;
+    Runtime::Text* BalanceCoin_txt = nullptr;
+    Runtime::Text* SelfProfileName = nullptr;
+    Runtime::Text* SelfProfileBet = nullptr;
+    Runtime::Node* SelfProfilePanel = nullptr;
+    Runtime::Text* OppProfileName = nullptr;
+    Runtime::Text* OppProfileBet = nullptr;
+    Runtime::Node* OpponentProfilePanel = nullptr;
+    Runtime::Node* HelpPanel = nullptr;
+    Runtime::Node* SettingPanel = nullptr;
+    Runtime::Node* ExitPanel = nullptr;
+    Runtime::Button* WinnerBack_Btn = nullptr;
+    Runtime::Button* LoserBack_Btn = nullptr;
+    Runtime::Button* Help_Btn = nullptr;
+    Runtime::Button* HelpBack_Btn = nullptr;
+    Runtime::Button* ExitPanel_Btn = nullptr;
+    Runtime::Button* Exit_Btn = nullptr;
+    Runtime::Button* NoQuit_Btn = nullptr;
+    Runtime::Button* Quit_Btn = nullptr;
+    Runtime::Button* InGameSettings_Btn = nullptr;
+    Runtime::Button* ShowSelfProfile_Btn = nullptr;
+    Runtime::Button* ShowOppProfile_Btn = nullptr;
+    static constexpr float ExitPanelOutX = -650;  // the exit panel's local x while slid out
+
     // The dice: an integer in 1..faces. Random by default; tests and tools inject theirs.
     std::function<int(int faces)> rollDice;
 
@@ -203,6 +234,16 @@ public:
     // Raised when the match is abandoned: the active match screen leaves the match.
     static Runtime::Event<>& onGameAbandoned();
 
+    // --- presentation ---
+    // The controller's pop animation: 1 pops the panel in behind BlackPanel, 0 pops it out
+    // and leaves it visible at scale 0. Start it on the controller.
+    Runtime::Routine Animate_Func(Runtime::Node* panel, int mode);
+    // "self" or "Opp": fills that player's profile pop-up and pops it in.
+    void showProfile(const std::string& player);
+    // Slides the exit panel out when it is shown, in when it is hidden.
+    void SlideExitPanel();
+    void OpenExitPanel();
+
     // --- room events ---
     void Raise(std::uint8_t code, const EventValue& content);
     void OnRoomEvent(const ReceivedEvent& e);
@@ -232,6 +273,9 @@ private:
     Runtime::Routine RunReplays();
     Runtime::Routine StartTurnAfterReplays();
     Runtime::Routine TrailRoutine(Runtime::Image* trail);
+    Runtime::Routine ExitPanelSlide();
+    void ShowPlayers();
+    void WireButtons();
     void TapLater(Marker* m, float seconds);
     void PassLater(float seconds);
     void TimerTick();
@@ -264,7 +308,9 @@ private:
     bool autoMovePending_ = false;
     RoomLink* listening_ = nullptr;
     Runtime::Event<const ReceivedEvent&>::Id listener_ = 0;
-    Runtime::Handle<Runtime::Node> playerLeft_;
+    Runtime::Handle<Runtime::Node> playerLeft_, blueCrown_, greenCrown_;
+    Runtime::RoutineId exitSlide_ = 0;
+    Runtime::TweenRef exitMove_;
     Runtime::Event<>::Id myTurnListener_ = 0;
     Runtime::Event<>::Id abandonedListener_ = 0;
     EventValue timerValue_{EventArray{EventValue(0.0f)}};  // reused every frame of the own turn

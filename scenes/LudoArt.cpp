@@ -1,5 +1,6 @@
 #include "scenes/LudoArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/ui/Sprite.h"
@@ -65,7 +66,52 @@ Sprite DiceSprite(const std::string& path, Color body, int value, int blurFrame)
     return s;
 }
 
+// A square picture of N x N pixels; `paint` gives the colour at (u, v) in -0.5..0.5, y up.
+template <class Paint>
+Sprite Painted(const std::string& path, int n, Paint paint) {
+    Sprite s;
+    s.path = path;
+    s.shape = Sprite::Shape::Pixels;
+    s.width = s.height = n;
+    s.rgba.assign(std::size_t(n) * n * 4, 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const Color c = paint((x + 0.5f) / n - 0.5f, 0.5f - (y + 0.5f) / n);
+            std::uint8_t* o = &s.rgba[(std::size_t(y) * n + x) * 4];
+            o[0] = std::uint8_t(c.r * 255), o[1] = std::uint8_t(c.g * 255), o[2] = std::uint8_t(c.b * 255);
+            o[3] = std::uint8_t(c.a * 255);
+        }
+    return s;
+}
+
+// A head and shoulders in `figure` on a round `background`: the avatars and the default picture.
+Sprite Portrait(const std::string& path, Color background, Color figure) {
+    return Painted(path, 128, [&](float u, float v) {
+        if (u * u + v * v > 0.25f) return Color::Clear();
+        const bool head = u * u + (v - 0.1f) * (v - 0.1f) < 0.034f;
+        const bool shoulders = v < -0.12f && u * u / 0.09f + (v + 0.42f) * (v + 0.42f) / 0.08f < 1;
+        return head || shoulders ? figure : background;
+    });
+}
+
+// A three-pointed crown with a band.
+Sprite CrownSprite(const std::string& path) {
+    const Color gold = Yellow, shade = Color::Hex(0xb8860b);
+    return Painted(path, 96, [&](float u, float v) {
+        const float au = std::fabs(u);
+        if (v < -0.3f || v > 0.38f || au > 0.42f) return Color::Clear();
+        if (v < -0.14f) return v > -0.2f ? shade : gold;  // the band
+        // Spikes at u = 0 and u = +-0.38, valleys between.
+        const float spike = std::min(std::fabs(au - 0.0f), std::fabs(au - 0.38f));
+        const float top = 0.34f - spike * 2.4f;
+        if (v > top) return Color::Clear();
+        return v > top - 0.05f ? shade : gold;
+    });
+}
+
 }  // namespace
+
+std::string Avatar(int number) { return "Avatars/Avatar_" + std::to_string(number); }
 
 std::string DiceFace(bool blue, int value) { return std::string(blue ? "Ludo/BlueDice" : "Ludo/GreenDice") + std::to_string(value); }
 std::string DiceBlur(int frame) { return "Ludo/DiceRoll" + std::to_string(frame); }
@@ -87,6 +133,17 @@ void RegisterSprites() {
         res.Register(DiceSprite(DiceFace(false, v), Green, v, 0));
     }
     for (int f = 1; f <= DiceBlurFrames; ++f) res.Register(DiceSprite(DiceBlur(f), Color::Hex(0x7f8c8d), 0, f));
+
+    Shape(Card, Sprite::Shape::RoundedRect, Color::White(), Color::Hex(0x5d7bb8), 4, 0.12f);
+    Shape(PopUp, Sprite::Shape::RoundedRect, Color::Hex(0x1f2b4d), Yellow, 6, 0.08f);
+    Shape(Coin, Sprite::Shape::Circle, Yellow, Color::Hex(0xb8860b), 4);
+    res.Register(CrownSprite(Crown));
+    res.Register(Portrait(DefaultPicture, Color::Hex(0x8a94a6), Color::Hex(0xe9edf3)));
+    // The home screen may bring its own avatars; these stand in where it has not.
+    static const unsigned hues[AvatarCount] = {0xe67e22, 0x9b59b6, 0x16a085, 0xc0392b, 0x2980b9,
+                                               0xd35400, 0x27ae60, 0x8e44ad, 0xf39c12, 0x34495e};
+    for (int i = 1; i <= AvatarCount; ++i)
+        if (!res.Load(Avatar(i))) res.Register(Portrait(Avatar(i), Color::Hex(hues[i - 1]), Color::Hex(0xfdebd0)));
 }
 
 }  // namespace Com::Zorvani::Pavrelo::LudoArt

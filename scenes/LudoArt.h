@@ -28,4 +28,17 @@ std::string DiceFace(bool blue, int value);  // "Ludo/BlueDice3"
 std::string DiceBlur(int frame);             // rolling frames
 inline constexpr int DiceBlurFrames = 6;
 
+// The players' cards and the match screen's small panels.
+inline constexpr const char* Card = "Ludo/Card";
+inline constexpr const char* PopUp = "Ludo/PopUp";  // the small panels' framed card
+inline constexpr const char* Coin = "Ludo/Coin";
+inline constexpr const char* Crown = "Ludo/Crown";
+// The picture shown for a player whose own picture is missing.
+inline constexpr const char* DefaultPicture = "Ludo/DefaultPicture";
+// The built-in avatars, "Avatars/Avatar_1" to "Avatars/Avatar_10".
+inline constexpr int AvatarCount = 10;
+std::string Avatar(int number);
+inline const Runtime::Color CardColour = Runtime::Color::Hex(0x24345e);
+inline const Runtime::Color Caption = Runtime::Color::Hex(0xaab6cf);
+
 }  // namespace Com::Zorvani::Pavrelo::LudoArt

@@ -8,12 +8,14 @@
 #include "engine/GameController.h"
 #include "engine/Marker.h"
 #include "runtime/core/World.h"
-#include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/Effects.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
 #include "runtime/ui/Selectable.h"
 #include "scenes/LudoArt.h"
+#include "scenes/MatchHud.h"
+#include "scenes/SceneParts.h"
+#include "scenes/ScreenPanels.h"
 #ifdef LUDO_MATCH_PANELS
 #include "panels/MatchScreenPanels.h"
 #endif
@@ -35,44 +37,6 @@ namespace Art = LudoArt;
 namespace {
 
 constexpr float TokenSize = 58;
-
-// Bobs a node up and back every 0.25 s for as long as it lives (shown or not).
-class Bobbing : public Runtime::Behaviour {
-public:
-    Runtime::Vector3 offset{-5, 20, 0};
-
-protected:
-    void Awake() override {
-        Runtime::Tween::LocalMove(node(), node().LocalPosition() + offset, 0.25f)
-            .SetEase(Runtime::Ease::InOutSine)
-            .SetLoops(-1, Runtime::LoopType::Yoyo);
-    }
-};
-
-Node& Place(Node& parent, const std::string& name, Vector2 pos, Vector2 size) {
-    Node& n = parent.CreateChild(name);
-    n.rect.anchoredPosition = pos;
-    n.rect.sizeDelta = size;
-    return n;
-}
-
-Image& AddImage(Node& n, const std::string& sprite, Color color, bool catchesTaps = false) {
-    auto& img = n.AddComponent<Image>();
-    img.SetSprite(sprite);
-    img.color = color;
-    img.raycastTarget = catchesTaps;
-    return img;
-}
-
-Runtime::Text& AddText(Node& parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& text,
-                       int fontSize, Color color = Color::White()) {
-    Node& n = Place(parent, name, pos, size);
-    auto& t = n.AddComponent<Runtime::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    return t;
-}
 
 Color Tint(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
 
@@ -192,115 +156,6 @@ void BuildColour(Node& squares, Node& trailsLayer, Node& yards, Colour colour, s
     }
 }
 
-Node& LifeRow(Node& parent, const std::string& name, Vector2 pos, std::vector<Node*>& icons) {
-    Node& row = Place(parent, name, pos, {260, 44});
-    for (int i = 0; i < 5; ++i) {
-        Node& icon = Place(row, "Life" + std::to_string(i + 1), {-104.f + 52.f * i, 0}, {40, 40});
-        AddImage(icon, Art::Disc, Art::Green);
-        icons.push_back(&icon);
-    }
-    return row;
-}
-
-// One player's corner of the screen: timer ring round the avatar, lives, dice, labels.
-struct Side {
-    Node* timer;
-    Image* ring;
-};
-
-Side PlayerSide(Node& hud, const std::string& name, Vector2 pos, bool self, GameController& gc) {
-    Node& side = Place(hud, name, pos, {1000, 260});
-    const float dir = self ? 1 : -1;
-    Node& avatar = Place(side, "Avatar", {-380 * dir, 0}, {150, 150});
-    AddImage(avatar, Art::Disc, self ? Art::Blue : Art::Green);
-    Node& timer = Place(side, self ? "SelfTimer" : "OppTimer", {-380 * dir, 0}, {190, 190});
-    auto& ring = AddImage(timer, Art::Ring, {0, 1, 0, 1});
-    ring.type = Image::Type::Filled;
-    ring.fillMethod = Image::FillMethod::Radial360;
-    AddText(side, "Name", {-140 * dir, 50}, {340, 60}, self ? "You" : "Opponent", 40);
-    LifeRow(side, "Lives", {-140 * dir, -20}, self ? gc.PlayerGreenLife : gc.OpponentGreenLife);
-    AddText(side, "Captured", {-140 * dir, -80}, {340, 50}, "0", 32).node();
-    return {&timer, &ring};
-}
-
-void BuildHud(Node& root, GameController& gc) {
-    Node& hud = root.CreateChild("Hud");
-    hud.rect.sizeDelta = {1080, 1920};
-    Side self = PlayerSide(hud, "SelfPanel", {0, -760}, true, gc);
-    Side opp = PlayerSide(hud, "OppPanel", {0, 760}, false, gc);
-    gc.SelfTimer = self.timer;
-    gc.SelffillImg = self.ring;
-    gc.OppTimer = opp.timer;
-    gc.OppfillImg = opp.ring;
-    Node& selfPanel = *hud.Find("SelfPanel");
-    Node& oppPanel = *hud.Find("OppPanel");
-    gc.SelfTokenCapture = selfPanel.Find("Captured")->GetComponent<Runtime::Text>();
-    gc.OppTokenCapture = oppPanel.Find("Captured")->GetComponent<Runtime::Text>();
-    gc.SelfTokenGotCapture = &AddText(selfPanel, "GotCaptured", {140, -80}, {200, 50}, "0", 32, Art::Red);
-    // The crowns over the corners' avatars, shown with the result.
-    for (Node* panel : {&selfPanel, &oppPanel}) {
-        const bool self = panel == &selfPanel;
-        Node& crown = Place(*panel, self ? "BlueCrown" : "GreenCrown", {self ? -380.0f : 380.0f, 110}, {90, 90});
-        AddImage(crown, Art::Star, Art::Yellow);
-        crown.SetActive(false);
-        (self ? gc.BlueCrown : gc.GreenCrown) = &crown;
-    }
-    gc.OppTokenGotCapture = &AddText(oppPanel, "GotCaptured", {-140, -80}, {200, 50}, "0", 32, Art::Red);
-
-    for (int v = 1; v <= 6; ++v) {
-        gc.DiceSprites.push_back(Art::DiceFace(true, v));
-        gc.GreenDiceSprites.push_back(Art::DiceFace(false, v));
-    }
-    std::vector<std::string> blur;
-    for (int f = 1; f <= Art::DiceBlurFrames; ++f) blur.push_back(Art::DiceBlur(f));
-
-    Node& dice = Place(selfPanel, "DiceButton", {330, 0}, {150, 150});
-    gc.BlueDice_Img = &AddImage(dice, Art::DiceFace(true, 6), Color::White(), true);
-    auto& diceButton = dice.AddComponent<Runtime::Button>();
-    diceButton.onClick.AddListener([&gc] { gc.RoolTheDice(); });
-    gc.DiceButton = &diceButton;
-    Node& blueRoll = Place(dice, "Rolling", {}, {150, 150});
-    AddImage(blueRoll, blur[0], Color::White());
-    blueRoll.AddComponent<FlipBook>().frames = blur;
-    blueRoll.SetActive(false);
-    gc.BlueDiceAnime = &blueRoll;
-    Node& arrow = Place(selfPanel, "Arrow", {330, 120}, {60, 60});
-    AddImage(arrow, Art::Star, Art::Yellow);
-    arrow.AddComponent<Bobbing>();
-    arrow.SetActive(false);
-    gc.ArrowAnime = &arrow;
-
-    Node& greenDice = Place(oppPanel, "GreenDice", {-330, 0}, {150, 150});
-    gc.GreenDice_Img = &AddImage(greenDice, Art::DiceFace(false, 6), Color::White());
-    Node& greenRoll = Place(greenDice, "Rolling", {}, {150, 150});
-    AddImage(greenRoll, blur[0], Color::White());
-    greenRoll.AddComponent<FlipBook>().frames = blur;
-    greenRoll.SetActive(false);
-    gc.GreenDiceAnime = &greenRoll;
-
-    Node& bar = Place(hud, "TurnBar", {0, -580}, {1000, 60});
-    Node& passer = Place(bar, "TurnIndicator", {-465, 13}, {70, 70});
-    AddImage(passer, Art::Star, Art::Yellow);
-    gc.turnPasser = &passer;
-
-    Node& notice = Place(hud, "TimeExhausted", {0, 0}, {760, 220});
-    AddImage(notice, Art::Panel, Color::Hex(0x222c3c, 0.95f));
-    AddText(notice, "Message", {}, {700, 180}, "Time up! Your move was played for you.", 40);
-    notice.SetActive(false);
-    gc.TimeExhaustPanel = &notice;
-
-    Node& left = Place(hud, "PlayerLeft", {0, 300}, {760, 160});
-    AddImage(left, Art::Panel, Color::Hex(0x8e44ad));
-    AddText(left, "Message", {}, {700, 140}, "Your opponent left the match", 40);
-    left.SetActive(false);
-    gc.PlayerLeft = &left;
-
-    Node& black = Place(hud, "BlackPanel", {}, {1080, 1920});
-    AddImage(black, Art::Panel, {0, 0, 0, 0.6f}, true);
-    black.SetActive(false);
-    gc.BlackPanel = &black;
-}
-
 }  // namespace
 
 std::unique_ptr<Node> BuildZorvaniLudo() {
@@ -344,15 +199,15 @@ std::unique_ptr<Node> BuildZorvaniLudo() {
     }
     BuildColour(squares, trails, yards, Colour::Blue, track, gc);
     BuildColour(squares, trails, yards, Colour::Green, track, gc);
-    BuildHud(*root, gc);
+    Node& hud = BuildHud(*root, gc);
+    BuildScreenPanels(hud, gc);
 #ifdef LUDO_MATCH_PANELS
-    MatchScreenPanels& panels = MatchScreenPanels::Create(*root->Find("Hud"));
+    MatchScreenPanels& panels = MatchScreenPanels::Create(hud);
     panels.result->BlueCrown = Runtime::Handle<Node>(gc.BlueCrown);
     panels.result->GreenCrown = Runtime::Handle<Node>(gc.GreenCrown);
     gc.panels = &panels;
 #ifdef LUDO_MATCH_ACCOUNT_PANELS
     // The app-wide pop-ups of the match screen, above its own panels.
-    Node& hud = *root->Find("Hud");
     Runtime::Handle<ErrorPopupPanelView> popup(&ErrorPopupPanelView::Create(hud));
     Runtime::Handle<LogoutUserPanelView> expired(&LogoutUserPanelView::Create(hud));
     ProgressLoading::Create(hud);

@@ -1,0 +1,24 @@
+#include "engine/ShowProfile.h"
+
+#include "engine/GameConstants.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/PopAnimation.h"
+#include "runtime/ui/Selectable.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+void ShowProfile::OnEnable() {
+    if (!ProfileImage) return;
+    const Runtime::Sprite* photo = node().Name() == SelfPanelName ? GameConstants::UserPhoto : GameConstants::OppPhoto;
+    ProfileImage->sprite = photo ? photo : DefaultImage;
+}
+
+void ShowProfile::Start() {
+    if (!Back_Btn) return;
+    Back_Btn->onClick.AddListener([this] {
+        StartCoroutine(Runtime::Pop(Runtime::Handle<Runtime::Node>(&node()), 0, Runtime::PopStyles::GamePlay,
+                                    Runtime::Handle<Runtime::Node>(blackPanel)));
+    });
+}
+
+}  // namespace Com::Zorvani::Pavrelo
