@@ -76,6 +76,9 @@ public:
 
     // Both devices play the contest in hosted mode against `contest`, their panels recorded.
     void PlayHosted(FakeContest& contest);
+    // The same, each device against its own match backend (the simulator wraps them, or
+    // points them at a real backend).
+    void PlayHosted(MatchBackend& device0, MatchBackend& device1);
     RecordingPanels& Panels(int device) { return panels_[device]; }
     // The device's match result as its controller holds it.
     GameResultState Result(int device);

@@ -43,6 +43,8 @@ std::vector<Marker*> AutoPlayer::Choices(GameController& gc) const {
         if (!m->IsOpen()) {
             score = 200;
         } else {
+            // A token the dice would carry past home cannot move, whatever its button says.
+            if (m->MovedSteps + d >= static_cast<int>(gc.BlueMarkerPath.size())) continue;
             Runtime::Node& target = *gc.BlueMarkerPath[m->MovedSteps + d];
             bool capture = false;
             if (target.tag != "Safe" && target.tag != "Home")

@@ -1,21 +1,42 @@
 // ludo-sim: plays matches between two devices in lockstep on the virtual clock, an
 // automatic player on each side, and checks the rules that must hold after every move.
-// The last line printed is a JSON summary.
+// Each match is a hosted contest: both devices report their results to a contest fake in
+// the process, or with --api-root to a real backend over pinned HTTPS. The last line
+// printed is a JSON summary; the game's log goes to standard error.
+#include <stdlib.h>
+
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include "engine/GameConstants.h"
 #include "engine/GameController.h"
 #include "engine/Marker.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
 #include "scenes/testing/MatchDevices.h"
 #include "tools/ludo-sim/AutoPlayer.h"
 #include "tools/ludo-sim/BoardModel.h"
+#include "tools/ludo-sim/ContestFile.h"
+#include "tools/ludo-sim/RecordingBackend.h"
+#ifdef LUDO_SIM_BACKEND
+#include "backend/pinning/PinnedKey.h"
+#include "tools/ludo-sim/BackendDevice.h"
+#include "tools/ludo-sim/RealTimePacer.h"
+#else
+namespace Ludo::Sim {
+class RealTimePacer;
+}
+#endif
 #ifdef LUDO_SIM_SNAPSHOTS
 #include "render/SceneRenderer.h"
 #endif
@@ -23,6 +44,8 @@
 using namespace Com::Zorvani::Pavrelo;
 using Com::Zorvani::Pavrelo::Testing::MatchDevices;
 using Ludo::Sim::AutoPlayer;
+using Ludo::Sim::ContestRecord;
+using Ludo::Sim::RecordingBackend;
 
 namespace {
 
@@ -41,27 +64,30 @@ bool PanelMatchesVerdict(const Testing::RecordingPanels& p, int verdict) {
     }
 }
 
+using Recorded = std::array<std::unique_ptr<RecordingBackend>, 2>;
+
 // After the match: both devices' uploads answered, and what each shows against the verdict.
-void TallyContest(MatchDevices& m, Testing::FakeContest& contest, std::uint64_t seed, int number, Totals& totals) {
-    m.Devices().StepUntil([&] { return contest.VerdictReceived(0) && contest.VerdictReceived(1); }, 30);
+void TallyContest(MatchDevices& m, const Recorded& backend, std::uint64_t seed, int number, Totals& totals) {
+    m.Devices().StepUntil([&] { return backend[0]->Verdict() && backend[1]->Verdict(); }, 60);
     m.Step(2);
-    totals.uploads += static_cast<long>(contest.Uploads().size());
-    if (contest.Cancelled()) ++totals.cancelled;
-    else if (contest.Winner() >= 0) ++totals.decided;
+    const int verdict[2] = {backend[0]->Verdict(), backend[1]->Verdict()};
+    totals.uploads += backend[0]->Uploads() + backend[1]->Uploads();
+    if (verdict[0] == 3 || verdict[1] == 3) ++totals.cancelled;
+    else if (verdict[0] + verdict[1] == 3 && verdict[0] * verdict[1] == 2) ++totals.decided;  // one won, one lost
     int wins = 0, losses = 0;
     bool differs = false;
     for (int d = 0; d < 2; ++d) {
         const Testing::RecordingPanels& p = m.Panels(d);
         if (p.result == "Win") ++wins;
         else if (p.result == "Loss" || p.result == "MoveExhausted") ++losses;
-        differs |= !PanelMatchesVerdict(p, contest.VerdictReceived(d));
+        differs |= !PanelMatchesVerdict(p, verdict[d]);
     }
     totals.wins += wins;
     totals.losses += losses;
     if (wins == 2 || losses == 2 || differs) {
         ++totals.disagreements;
         fmt::print("disagreement: seed {} match {}: panels {} / {}, verdicts {} / {}\n", seed, number, m.Panels(0).result,
-                   m.Panels(1).result, contest.VerdictReceived(0), contest.VerdictReceived(1));
+                   m.Panels(1).result, verdict[0], verdict[1]);
     }
 }
 
@@ -92,12 +118,53 @@ bool Snapshot(MatchDevices& m, const std::string& dir, int number) {
 
 std::string snapshotDir;
 
+// Where the matches report: the fake when `contests` is empty, else the real backend.
+struct Reporting {
+    std::vector<ContestRecord> contests;
+#ifdef LUDO_SIM_BACKEND
+    Ludo::Sim::BackendOptions backend;
+#endif
+    std::string storeDir;  // each device's settings store of each match
+};
+Reporting reporting;
+
+// Each device's backend, wrapped for the tally, and the device seated in its contest.
+void ConnectDevices(MatchDevices& m, int number, Testing::FakeContest& fake, Ludo::Sim::RealTimePacer* pacer,
+                    Recorded& recorded) {
+    if (reporting.contests.empty()) {
+        for (int d = 0; d < 2; ++d) recorded[d] = std::make_unique<RecordingBackend>(fake.Device(d));
+        m.PlayHosted(*recorded[0], *recorded[1]);
+        return;
+    }
+#ifdef LUDO_SIM_BACKEND
+    const ContestRecord& contest = reporting.contests[static_cast<std::size_t>(number)];
+    for (int d = 0; d < 2; ++d)
+        m.Run(d, [&, d] {
+            const std::string store = fmt::format("{}/match{}-device{}.json", reporting.storeDir, number, d);
+            recorded[d] = std::make_unique<RecordingBackend>(Ludo::Sim::ConnectDevice(reporting.backend, store));
+            pacer->Watch(d);
+        });
+    m.PlayHosted(*recorded[0], *recorded[1]);
+    for (int d = 0; d < 2; ++d) m.Run(d, [&, d] { Ludo::Sim::SeatDevice(contest, d); });
+#else
+    (void)pacer;
+#endif
+}
+
 // Plays one match; returns whether it came to an end within the time allowed.
 bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Totals& totals) {
     AutoPlayer players[2] = {AutoPlayer(seed * 7 + 1, false), AutoPlayer(seed * 7 + 2, idle)};
+    // What the devices call into outlives them.
+#ifdef LUDO_SIM_BACKEND
+    Ludo::Sim::RealTimePacer pacer;
+    Ludo::Sim::RealTimePacer* pacerOfDevices = &pacer;
+#else
+    Ludo::Sim::RealTimePacer* pacerOfDevices = nullptr;
+#endif
+    Testing::FakeContest fake;
+    Recorded recorded;
     MatchDevices m(seed);
-    Testing::FakeContest contest;
-    m.PlayHosted(contest);
+    ConnectDevices(m, number, fake, pacerOfDevices, recorded);
     // Each player looks at its screen at the start of every frame of its device.
     for (int d = 0; d < 2; ++d) {
         m.Run(d, [&, d] {
@@ -155,7 +222,7 @@ bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Tot
         }
     }
     m.Settle(10);
-    if (ended()) TallyContest(m, contest, seed, number, totals);
+    if (ended()) TallyContest(m, recorded, seed, number, totals);
     if (!snapshotDir.empty() && !Snapshot(m, snapshotDir, number))
         fmt::print("snapshot: could not write the screens of match {}\n", number);
     totals.frames += frames;
@@ -174,6 +241,27 @@ bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Tot
     return done;
 }
 
+// A usage error: one line, exit code 2.
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "ludo-sim: %s\n", message.c_str());
+    return 2;
+}
+
+#ifdef LUDO_SIM_BACKEND
+// Each device's settings store goes into a private folder of its own, removed at exit.
+struct StoreFolder {
+    std::string path;
+    StoreFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ludo-sim-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~StoreFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,13 +270,52 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     bool idle = false;
     double maxSeconds = 3600;
+    std::string apiRoot, pin, clientKey, contestFile;
     app.add_option("--matches,-k", matches, "matches to play")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "seed of the dice and the players");
     app.add_flag("--idle", idle, "the second device never touches the screen");
     app.add_option("--max-seconds", maxSeconds, "game seconds a match may last")->check(CLI::PositiveNumber);
     app.add_option("--snapshot-dir", snapshotDir, "writes each device's final screen of every match there as a PNG")
         ->check(CLI::ExistingDirectory);
-    CLI11_PARSE(app, argc, argv);
+    auto* root = app.add_option("--api-root", apiRoot, "reports to the backend at this https:// root instead of the fake");
+    auto* pinned = app.add_option("--pin", pin, "hex of the backend certificate's public key");
+    auto* key = app.add_option("--client-key", clientKey, "the backend's client key (sent as \"secureKey\")");
+    auto* file = app.add_option("--contests", contestFile,
+                                "the JSON lines of `ludo-backend contest create --json`, one contest per match");
+    root->needs(pinned, key, file);
+    for (auto* o : {pinned, key, file}) o->needs(root);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    // Masked wherever the game's log would show it.
+    Runtime::Log::AddSecret(clientKey);
+    spdlog::set_default_logger(spdlog::stderr_color_mt("ludo-sim"));
+
+#ifdef LUDO_SIM_BACKEND
+    StoreFolder stores;
+#endif
+    if (!apiRoot.empty()) {
+#ifdef LUDO_SIM_BACKEND
+        if (apiRoot.rfind("https://", 0) != 0) return Usage("--api-root must be an https:// address");
+        if (apiRoot.back() != '/') apiRoot += '/';
+        if (!Com::Zorvani::Pavrelo::PinnedKey::IsWellFormed(pin)) return Usage("--pin must be hex of whole bytes");
+        if (clientKey.empty()) return Usage("--client-key is empty");
+        std::string error;
+        auto contests = Ludo::Sim::ReadContestFile(contestFile, error);
+        if (!contests) return Usage("--contests " + error);
+        if (contests->size() < static_cast<std::size_t>(matches))
+            return Usage(fmt::format("--contests holds {} contests, {} matches need one each", contests->size(), matches));
+        if (stores.path.empty()) return Usage("cannot make a folder for the devices' settings");
+        reporting.contests = std::move(*contests);
+        reporting.backend = {apiRoot, pin, clientKey};
+        reporting.storeDir = stores.path;
+#else
+        return Usage("this build has no backend client: --api-root is not available");
+#endif
+    }
 
     Totals totals;
     const auto start = std::chrono::steady_clock::now();

@@ -1,0 +1,26 @@
+#pragma once
+// A simulated device as the app sets it up for the real backend, and seated in a contest
+// as the host message and the verification of the contest would seat it.
+#include <string>
+
+#include "engine/outcome/MatchBackend.h"
+#include "tools/ludo-sim/ContestFile.h"
+
+namespace Ludo::Sim {
+
+struct BackendOptions {
+    std::string apiRoot;    // ends in "/"
+    std::string pin;        // hex of the backend certificate's public key
+    std::string clientKey;  // a secret: never printed
+};
+
+// On the device's own thread: its deployment settings, its own settings store (the durable
+// upload keeps unanswered results there) and the match outcome's reports over HTTPS.
+// Returns the device's backend.
+Com::Zorvani::Pavrelo::MatchBackend& ConnectDevice(const BackendOptions& options, const std::string& storeFile);
+
+// On the device's own thread: the player's token and the contest id from the host message,
+// the hosted client type, the contest's room, stake and lock time, and both names.
+void SeatDevice(const ContestRecord& contest, int device);
+
+}  // namespace Ludo::Sim
