@@ -279,11 +279,13 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     auto* root = app.add_option("--api-root", apiRoot, "reports to the backend at this https:// root instead of the fake");
     auto* pinned = app.add_option("--pin", pin, "hex of the backend certificate's public key");
-    auto* key = app.add_option("--client-key", clientKey, "the backend's client key (sent as \"secureKey\")");
+    // A secret: from the environment it stays out of the process list.
+    auto* key = app.add_option("--client-key", clientKey, "the backend's client key (sent as \"secureKey\")")
+                    ->envname("LUDO_SIM_CLIENT_KEY");
     auto* file = app.add_option("--contests", contestFile,
                                 "the JSON lines of `ludo-backend contest create --json`, one contest per match");
     root->needs(pinned, key, file);
-    for (auto* o : {pinned, key, file}) o->needs(root);
+    for (auto* o : {pinned, file}) o->needs(root);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

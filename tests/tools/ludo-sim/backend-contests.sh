@@ -52,7 +52,8 @@ api_root=$(grep -o 'https://127\.0\.0\.1:[0-9]*/' "$work/backend.out" | head -n 
   --count 2 --json >"$work/contests.jsonl" || fail "contest create"
 [ "$(wc -l <"$work/contests.jsonl")" -eq 2 ] || fail "contest create printed no two records"
 
-"$sim" --matches 2 --seed 5 --api-root "$api_root" --pin "$pin" --client-key "$client_key" \
+# The client key from the environment, out of the process list.
+LUDO_SIM_CLIENT_KEY=$client_key "$sim" --matches 2 --seed 5 --api-root "$api_root" --pin "$pin" \
   --contests "$work/contests.jsonl" >"$work/sim.out" 2>"$work/sim.err" || fail "ludo-sim exited with $?"
 summary=$(tail -n 1 "$work/sim.out")
 echo "$summary"

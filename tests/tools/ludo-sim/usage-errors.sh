@@ -23,7 +23,7 @@ check() {  # check EXPECTED-TEXT ARGS...
   fi
 }
 check "requires --pin" --api-root https://127.0.0.1:1/
-check "requires --api-root" --client-key "$key"
+check "requires --api-root" --pin abcd
 check "requires --api-root" --contests "$work/one.jsonl"
 check "must be an https://" --api-root http://127.0.0.1:1/ --pin abcd --client-key "$key" --contests "$work/one.jsonl"
 check "--pin must be hex" --api-root https://127.0.0.1:1/ --pin xyz --client-key "$key" --contests "$work/one.jsonl"
