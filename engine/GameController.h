@@ -1,6 +1,7 @@
 #pragma once
 // The match controller of the scene "ZorvaniLudo": the board it was given, the turn cycle
-// and the dice, the turn timer and lives, and the room events of the match. One per
+// and the dice, the turn timer and lives, the room events of the match, and what the
+// screen shows around the board (players' cards, its buttons and small panels). One per
 // device, published as GameController::GC while it exists.
 #include <cstdint>
 #include <deque>
