@@ -29,9 +29,10 @@ std::string BoardView::Describe() const {
     return s;
 }
 
-MatchDevices::MatchDevices(std::uint64_t seed) {
+MatchDevices::MatchDevices(std::uint64_t seed, const std::function<void(int device)>& beforeScene) {
     Scenes::RegisterMatchScene();
     devices_.RunOnEach([&](int i) {
+        if (beforeScene) beforeScene(i);
         Runtime::Random::Device().Seed(seed * 2 + i);
         room_.Player(i).AttachToCurrentDevice();
         Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
@@ -59,16 +60,20 @@ MatchDevices::MatchDevices(std::uint64_t seed) {
     devices_.RunOnEach([&](int i) { gc_[i]->gameStatus = GameController::GameStatus::Active; });
 }
 
-void MatchDevices::PlayHosted(FakeContest& contest) { PlayHosted(contest.Device(0), contest.Device(1)); }
+void MatchDevices::PlayHosted(FakeContest& contest) {
+    devices_.RunOnEach([&](int i) {
+        GameConstants::contestId = "contest-1";
+        GameConstants::playerName = "Player " + std::to_string(i + 1);
+        GameConstants::OpponentPlayerName = "Player " + std::to_string(2 - i);
+        GameConstants::winningAmt = 90;
+    });
+    PlayHosted(contest.Device(0), contest.Device(1));
+}
 
 void MatchDevices::PlayHosted(MatchBackend& device0, MatchBackend& device1) {
     MatchBackend* backends[2] = {&device0, &device1};
     devices_.RunOnEach([&](int i) {
         GameConstants::gameClientType = GameClientType::Zorvani;
-        GameConstants::contestId = "contest-1";
-        GameConstants::playerName = "Player " + std::to_string(i + 1);
-        GameConstants::OpponentPlayerName = "Player " + std::to_string(2 - i);
-        GameConstants::winningAmt = 90;
         MatchBackend::Current() = backends[i];
         if (gc_[i]->panels != &panels_[i]) panels_[i].forward = gc_[i]->panels;
         gc_[i]->panels = &panels_[i];

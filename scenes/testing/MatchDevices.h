@@ -38,7 +38,9 @@ class MatchDevices {
 public:
     // Loads the match scene on both devices and plays through the start-of-match panel that
     // makes the match active; device 0 is the room's master client and has the first turn.
-    explicit MatchDevices(std::uint64_t seed = 1);
+    // `beforeScene` runs on each device's thread before its scene loads (to seat the device
+    // in a contest: the screen shows the names and stakes it finds when it becomes active).
+    explicit MatchDevices(std::uint64_t seed = 1, const std::function<void(int device)>& beforeScene = {});
     ~MatchDevices();
 
     Runtime::Lockstep& Devices() { return devices_; }
@@ -76,8 +78,9 @@ public:
 
     // Both devices play the contest in hosted mode against `contest`, their panels recorded.
     void PlayHosted(FakeContest& contest);
-    // The same, each device against its own match backend (the simulator wraps them, or
-    // points them at a real backend).
+    // Both devices in hosted mode, each against its own match backend (the simulator wraps
+    // them, or points them at a real backend), their panels recorded; the contest's names and
+    // amounts are left as they are.
     void PlayHosted(MatchBackend& device0, MatchBackend& device1);
     RecordingPanels& Panels(int device) { return panels_[device]; }
     // The device's match result as its controller holds it.

@@ -1,10 +1,8 @@
 #pragma once
-// A simulated device as the app sets it up for the real backend, and seated in a contest
-// as the host message and the verification of the contest would seat it.
+// A simulated device as the app sets it up for the real backend.
 #include <string>
 
 #include "engine/outcome/MatchBackend.h"
-#include "tools/ludo-sim/ContestFile.h"
 
 namespace Ludo::Sim {
 
@@ -18,9 +16,5 @@ struct BackendOptions {
 // upload keeps unanswered results there) and the match outcome's reports over HTTPS.
 // Returns the device's backend.
 Com::Zorvani::Pavrelo::MatchBackend& ConnectDevice(const BackendOptions& options, const std::string& storeFile);
-
-// On the device's own thread: the player's token and the contest id from the host message,
-// the hosted client type, the contest's room, stake and lock time, and both names.
-void SeatDevice(const ContestRecord& contest, int device);
 
 }  // namespace Ludo::Sim

@@ -28,6 +28,7 @@
 #include "tools/ludo-sim/BoardModel.h"
 #include "tools/ludo-sim/ContestFile.h"
 #include "tools/ludo-sim/RecordingBackend.h"
+#include "tools/ludo-sim/Seating.h"
 #ifdef LUDO_SIM_BACKEND
 #include "backend/pinning/PinnedKey.h"
 #include "tools/ludo-sim/BackendDevice.h"
@@ -128,7 +129,13 @@ struct Reporting {
 };
 Reporting reporting;
 
-// Each device's backend, wrapped for the tally, and the device seated in its contest.
+// The contest of match `number`.
+ContestRecord ContestOf(int number) {
+    return reporting.contests.empty() ? Ludo::Sim::FakeContestRecord(number)
+                                      : reporting.contests[static_cast<std::size_t>(number)];
+}
+
+// Each device's backend, wrapped for the tally.
 void ConnectDevices(MatchDevices& m, int number, Testing::FakeContest& fake, Ludo::Sim::RealTimePacer* pacer,
                     Recorded& recorded) {
     if (reporting.contests.empty()) {
@@ -137,7 +144,6 @@ void ConnectDevices(MatchDevices& m, int number, Testing::FakeContest& fake, Lud
         return;
     }
 #ifdef LUDO_SIM_BACKEND
-    const ContestRecord& contest = reporting.contests[static_cast<std::size_t>(number)];
     for (int d = 0; d < 2; ++d)
         m.Run(d, [&, d] {
             const std::string store = fmt::format("{}/match{}-device{}.json", reporting.storeDir, number, d);
@@ -145,7 +151,6 @@ void ConnectDevices(MatchDevices& m, int number, Testing::FakeContest& fake, Lud
             pacer->Watch(d);
         });
     m.PlayHosted(*recorded[0], *recorded[1]);
-    for (int d = 0; d < 2; ++d) m.Run(d, [&, d] { Ludo::Sim::SeatDevice(contest, d); });
 #else
     (void)pacer;
 #endif
@@ -163,7 +168,8 @@ bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Tot
 #endif
     Testing::FakeContest fake;
     Recorded recorded;
-    MatchDevices m(seed);
+    const ContestRecord contest = ContestOf(number);
+    MatchDevices m(seed, [&](int d) { Ludo::Sim::SeatDevice(contest, d); });
     ConnectDevices(m, number, fake, pacerOfDevices, recorded);
     // Each player looks at its screen at the start of every frame of its device.
     for (int d = 0; d < 2; ++d) {
