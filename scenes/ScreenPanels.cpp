@@ -5,7 +5,6 @@
 #include "engine/GameController.h"
 #include "engine/ShowProfile.h"
 #include "scenes/LudoArt.h"
-#include "runtime/ui/CanvasGroup.h"
 #include "scenes/SceneParts.h"
 #ifdef LUDO_MATCH_PANELS
 #include "panels/InGameSettings.h"
@@ -29,21 +28,6 @@ constexpr const char* HelpText =
     "to win. Each turn lasts 15 seconds: when the time runs out your move is played for you "
     "and you lose a life.";
 
-// A panel the pop animations leave shown at scale 0 must not take taps: with no way to
-// map a point into it, hit testing would take it as unscaled round the canvas origin,
-// over the middle of the board.
-class TapsWhileGrown : public Runtime::CanvasGroup {
-protected:
-    void OnEnable() override { Refresh(); }
-    void Update() override { Refresh(); }
-
-private:
-    void Refresh() {
-        const Runtime::Vector3 s = node().rect.localScale;
-        blocksRaycasts = s.x != 0 && s.y != 0;
-    }
-};
-
 const Color Go = Color::Hex(0x27ae60);
 const Color Stop = Color::Hex(0xc0392b);
 
@@ -52,7 +36,6 @@ Node& Panel(Node& hud, const std::string& name, Vector2 pos, Vector2 size, const
     Node& panel = Place(hud, name, pos, size);
     AddImage(panel, Art::PopUp, Color::White(), true);  // takes the taps that land on it
     AddText(panel, "Title", {0, size.y / 2 - 60}, {size.x - 60, 70}, title, 48).bold = true;
-    panel.AddComponent<TapsWhileGrown>();
     panel.SetActive(false);
     if (!grown) panel.rect.localScale = {0, 0, 1};
     return panel;

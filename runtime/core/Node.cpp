@@ -239,7 +239,9 @@ Vector2 Node::LossyScale() const {
 }
 
 bool Node::ContainsCanvasPoint(Vector2 p) const {
-    Vector2 local = LocalToCanvas().Inverse().Apply(p);
+    const Affine m = LocalToCanvas();
+    if (m.a * m.d - m.b * m.c == 0) return false;  // scaled to nothing: covers no point
+    Vector2 local = m.Inverse().Apply(p);
     Vector2 s = Size();
     float x0 = -rect.pivot.x * s.x, y0 = -rect.pivot.y * s.y;
     return local.x >= x0 && local.x <= x0 + s.x && local.y >= y0 && local.y <= y0 + s.y;

@@ -53,13 +53,15 @@ TEST_F(WidgetTest, TapsReachTheTopMostWidgetAndRefuseHiddenCoveredOrDisabledOnes
     r = Driver::Tap("Screen/Play");
     EXPECT_FALSE(r);
     EXPECT_NE(r.reason.find("covered by World/Scene/Overlay"), std::string::npos) << r.reason;
+    overlay.rect.localScale = {0, 0, 1};  // a panel shrunk away covers nothing
+    EXPECT_TRUE(Driver::Tap("Screen/Play"));
     overlay.SetActive(false);
 
     screen.SetActive(false);
     r = Driver::Tap("Screen/Play");
     EXPECT_NE(r.reason.find("hidden"), std::string::npos) << r.reason;
     EXPECT_FALSE(Driver::Tap("Screen/Missing"));
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(WidgetTest, InputFieldLimitsDigitsAndEvents) {
