@@ -6,6 +6,7 @@
 #include "engine/Box.h"
 #include "engine/GameConstants.h"
 #include "engine/Marker.h"
+#include "engine/outcome/StoreMatch.h"
 #include "runtime/core/Node.h"
 #include "runtime/platform/Random.h"
 #include "runtime/tweens/TweenManager.h"
@@ -47,6 +48,7 @@ void GameController::OnEnable() {
     GameConstants::TokenCaptured = 0;
     GameConstants::TokenGotCaptured = 0;
     ShowPlayers();
+    RegisterStoreMatch(*this);
     if (RoomLink* link = RoomLink::Current()) {
         listening_ = link;
         listener_ = link->onEvent.AddListener([this](const ReceivedEvent& e) { OnRoomEvent(e); });

@@ -79,6 +79,44 @@ TEST_F(Replies, HostedVerdictDecidesThePanel) {
     }
 }
 
+// A store backend that registers every match as "MCH<n>" at once and notes the id each
+// result report names.
+class StoreBackend : public MatchBackend {
+public:
+    int registered = 0;
+    std::vector<std::string> reportedIds;
+    void RegisterStoreMatch(Runtime::Behaviour&, int, const std::string&,
+                            std::function<void(const std::string&)> onRegistered) override {
+        onRegistered("MCH" + std::to_string(++registered));
+    }
+    void ReportStoreWin(Runtime::Behaviour&, int, std::function<void(const StoreResultReply&)>) override {
+        reportedIds.push_back(GameConstants::roomId);
+    }
+    void ReportStoreLoss(Runtime::Behaviour&, int, std::function<void(const StoreResultReply&)>) override {
+        reportedIds.push_back(GameConstants::roomId);
+    }
+    void SubmitHostedResult(Runtime::Behaviour&, const std::string&, bool, const std::string&,
+                            std::function<void(const HostedVerdict&)>, std::function<void()>) override {}
+    void QueryGameStatus(Runtime::Behaviour&, std::function<void(const GameStatusReply&)>) override {}
+};
+
+TEST_F(Replies, EachStoreMatchIsRegisteredWhenItsScreenOpensAndItsReportsNameIt) {
+    StoreBackend backend;
+    MatchBackend::Current() = &backend;
+    GameConstants::gameClientType = GameClientType::PlayStore;
+    Fresh();
+    gc->SendGameWinAPI("3");
+    Fresh();  // the next match gets an id of its own
+    gc->SendGameLossAPI(false, "3");
+    EXPECT_EQ(backend.reportedIds, (std::vector<std::string>{"MCH1", "MCH2"}));
+
+    GameConstants::gameClientType = GameClientType::Zorvani;
+    Fresh();
+    EXPECT_EQ(backend.registered, 2) << "a hosted contest is named by its contest id";
+    EXPECT_EQ(GameConstants::roomId, "") << "no id left from the last store match";
+    MatchBackend::Current() = nullptr;
+}
+
 TEST_F(Replies, StoreWinAndLossReplies) {
     GameConstants::gameClientType = GameClientType::PlayStore;
     gc->OnGameWinResponse({200, 740, ""});
