@@ -229,8 +229,10 @@ bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Tot
     }
     m.Settle(10);
     if (ended()) TallyContest(m, recorded, seed, number, totals);
-    if (!snapshotDir.empty() && !Snapshot(m, snapshotDir, number))
-        fmt::print("snapshot: could not write the screens of match {}\n", number);
+    if (!snapshotDir.empty()) {
+        m.StepSeconds(4);  // the winner's fireworks in the air
+        if (!Snapshot(m, snapshotDir, number)) fmt::print("snapshot: could not write the screens of match {}\n", number);
+    }
     totals.frames += frames;
     totals.moves += static_cast<long>(log.size());
     for (int d = 0; d < 2; ++d) m.Run(d, [&] { totals.captures += GameConstants::TokenCaptured; });
