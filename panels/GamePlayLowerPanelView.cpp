@@ -54,15 +54,9 @@ GamePlayLowerPanelView& GamePlayLowerPanelView::Create(Runtime::Node& hud) {
 }
 
 void GamePlayLowerPanelView::CreateHelpPanel(Runtime::Node& parent) {
-    using namespace PanelKit;
-    Runtime::Node& card = Card(parent, "HelpPanel", {860, 700});
-    Label(card, "Title", {760, 100}, {0, 260}, "How to play", 52);
-    Label(card, "Message", {760, 360}, {0, 30}, HelpText, 38);
-    Runtime::Node& back = Pill(card, "BackButton", "Back", {0, -260});
-    card.rect.localScale = {0, 0, 1};
-    card.SetActive(false);
-    skipTurnView = Runtime::Handle<Runtime::Node>(&card);
-    backButton = Runtime::Handle<Runtime::Button>(back.GetComponent<Runtime::Button>());
+    auto help = PanelKit::InfoCard(parent, "HelpPanel", "How to play", HelpText, "BackButton");
+    skipTurnView = Runtime::Handle<Runtime::Node>(&help.card);
+    backButton = Runtime::Handle<Runtime::Button>(&help.back);
 }
 
 }  // namespace Com::Zorvani::Pavrelo

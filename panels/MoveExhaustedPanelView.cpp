@@ -20,15 +20,9 @@ Runtime::Routine MoveExhaustedPanelView::Pop(int mode) {
 }
 
 MoveExhaustedPanelView& MoveExhaustedPanelView::Create(Runtime::Node& parent, Runtime::Handle<Runtime::Node> backdrop) {
-    using namespace PanelKit;
-    Runtime::Node& card = Card(parent, "MoveExhaustedPanel", {860, 700});
-    Label(card, "Title", {760, 100}, {0, 260}, "Moves exhausted", 52);
-    Label(card, "Message", {760, 360}, {0, 30}, InfoText, 38);
-    Runtime::Node& back = Pill(card, "BackBtn", "Back", {0, -260});
-    card.rect.localScale = {0, 0, 1};
-    card.SetActive(false);
+    auto [card, back] = PanelKit::InfoCard(parent, "MoveExhaustedPanel", "Moves exhausted", InfoText, "BackBtn");
     auto& view = card.AddComponent<MoveExhaustedPanelView>();
-    view.backBtn = Runtime::Handle<Runtime::Button>(back.GetComponent<Runtime::Button>());
+    view.backBtn = Runtime::Handle<Runtime::Button>(&back);
     view.blackPanel = backdrop;
     return view;
 }

@@ -103,4 +103,15 @@ Runtime::Node& Pill(Runtime::Node& parent, const std::string& name, const std::s
     return n;
 }
 
+InfoCardParts InfoCard(Runtime::Node& parent, const std::string& name, const std::string& title,
+                       const std::string& text, const std::string& backName) {
+    Runtime::Node& card = Card(parent, name, {860, 700});
+    Label(card, "Title", {760, 100}, {0, 260}, title, 52);
+    Label(card, "Message", {760, 360}, {0, 30}, text, 38);
+    Runtime::Node& back = Pill(card, backName, "Back", {0, -260});
+    card.rect.localScale = {0, 0, 1};
+    card.SetActive(false);
+    return {card, *back.GetComponent<Runtime::Button>()};
+}
+
 }  // namespace Com::Zorvani::Pavrelo::PanelKit

@@ -5,6 +5,7 @@
 
 #include "runtime/core/Math.h"
 #include "runtime/core/Node.h"
+#include "runtime/ui/Selectable.h"
 
 namespace Com::Zorvani::Pavrelo::PanelKit {
 
@@ -20,5 +21,12 @@ Runtime::Node& Pill(Runtime::Node& parent, const std::string& name, const std::s
 // A pill of another size, its caption fitted to it.
 Runtime::Node& Pill(Runtime::Node& parent, const std::string& name, const std::string& caption, Runtime::Vector2 position,
                     Runtime::Vector2 size, int fontSize);
+// A hidden information card at scale 0, ready to pop in: a title, a text and a back button.
+struct InfoCardParts {
+    Runtime::Node& card;
+    Runtime::Button& back;
+};
+InfoCardParts InfoCard(Runtime::Node& parent, const std::string& name, const std::string& title,
+                        const std::string& text, const std::string& backName);
 
 }  // namespace Com::Zorvani::Pavrelo::PanelKit
