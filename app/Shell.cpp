@@ -16,6 +16,7 @@
 #include "runtime/ui/Layout.h"
 #if LUDO_MATCH_SCENE
 #include "engine/outcome/BackendMatchReports.h"
+#include "scenes/AppScenes.h"
 #include "scenes/ZorvaniLudoScene.h"
 #endif
 
@@ -61,6 +62,7 @@ int RunShell(const Options& o) {
     RegisterEmptyScene();
 #if LUDO_MATCH_SCENE
     Com::Zorvani::Pavrelo::Scenes::RegisterMatchScene();
+    Com::Zorvani::Pavrelo::Scenes::RegisterAppScenes();
 #endif
     const std::string scene = StartScene(o);
     if (!IsSceneRegistered(scene)) {
