@@ -165,10 +165,10 @@ void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply)
         else StartCoroutine(DownloadOpponentImage(GameConstants::OppPhotoURL, "Opponent"));
         StartCoroutine(DefaultPictureFill());
         GameConstants::timerZV = r.timer;
-        if (GameConstants::gameClientType == GameClientType::Zorvani) {
-            if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get())
-                lobby->StartCoroutine(lobby->WaitForConnection(std::to_string(info.entry_fees)));
-        }
+        auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
+        if (lobby) lobby->ShowContest();
+        if (GameConstants::gameClientType == GameClientType::Zorvani && lobby)
+            lobby->StartCoroutine(lobby->WaitForConnection(std::to_string(info.entry_fees)));
     } else {
         ErrorPopupPanelView::Show(r.message.value_or(""), VerifyTitle);
     }

@@ -42,11 +42,12 @@ SessionRoom::SessionRoom(std::unique_ptr<Ludo::Net::RoomService> service, ClockM
     link_ = std::make_unique<RoomServiceLink>(*service_);
     RoomLink::SetCurrent(link_.get());
     world_ = &Runtime::World::Current();
+    worldRoot_ = Runtime::Handle<Runtime::Node>(&world_->SceneRoot());
     pollHook_ = world_->AddHook(Runtime::FrameStage::Input, [this] { service_->Poll(clockMs_()); });
 }
 
 SessionRoom::~SessionRoom() {
-    if (pollHook_ && world_ == &Runtime::World::Current()) world_->RemoveHook(pollHook_);
+    if (pollHook_ && worldRoot_) world_->RemoveHook(pollHook_);
     service_->RemoveListener(this);
     link_.reset();  // clears RoomLink::Current
     service_.reset();

@@ -28,7 +28,8 @@ public:
     // Replaces this device's room with one over `service` (on the device's thread). An
     // empty clock means real time.
     static SessionRoom& Install(std::unique_ptr<Ludo::Net::RoomService> service, ClockMs clockMs = {});
-    // Ends this device's room, before the device itself ends.
+    // Ends this device's room. The match scene listens to the room while it lives: end the
+    // device's world first.
     static void Reset();
 
     ~SessionRoom() override;
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<RoomServiceLink> link_;
     ClockMs clockMs_;
     Runtime::World* world_ = nullptr;
+    Runtime::Handle<Runtime::Node> worldRoot_;  // empty once the device's world is gone
     Runtime::World::HookId pollHook_ = 0;
 };
 

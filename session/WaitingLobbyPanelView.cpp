@@ -25,6 +25,11 @@ void WaitingLobbyPanelView::OnEnable() {
     if (playerName) playerName->text = GameConstants::playerName;
 }
 
+void WaitingLobbyPanelView::ShowContest() {
+    if (betAmountCoins) betAmountCoins->text = std::to_string(GameConstants::betAmount);
+    if (playerName) playerName->text = GameConstants::playerName;
+}
+
 void WaitingLobbyPanelView::OnDisable() {
     if (OpponentsplayerName) OpponentsplayerName->text = WaitingText;
 }
@@ -72,6 +77,9 @@ void WaitingLobbyPanelView::YesQuit() {
 }
 
 void WaitingLobbyPanelView::CloseApp() {
+    if (closing_) return;
+    closing_ = true;
+    CancelInvoke("QuitWithoutReply");
     Runtime::Log::Info("WaitingLobbyPanelView :: leaving for the host app");
     Runtime::Platform::Host().QuitApp();
     Runtime::World::Current().quitRequested = true;

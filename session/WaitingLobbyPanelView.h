@@ -39,6 +39,8 @@ public:
     // Logs, waits 1 s, then enters the lobby of the stake and makes the contest room.
     Runtime::Routine WaitForConnection(std::string amount);
 
+    // The stake and the own name once the verification has filled them.
+    void ShowContest();
     void SetOwnPlayer(const std::string& name, const Runtime::Sprite* picture);
     void SetOpponent(const std::string& name, const Runtime::Sprite* picture);
 
@@ -61,6 +63,7 @@ private:
     Runtime::Routine ShareAfterFrame(std::string text);
     void CloseApp();
     void ShowSwitches();
+    bool closing_ = false;
 };
 
 }  // namespace Com::Zorvani::Pavrelo
