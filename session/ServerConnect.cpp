@@ -104,14 +104,13 @@ void ServerConnect::OnConnectedToMaster() {
     ProgressLoading::Show();
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
     else GameConstants::isInConnection = true;
-    CancelInvoke("VerifyRetry");
-    StartCoroutine(VerifyUser());
+    StopVerification();
+    verifyRoutine_ = StartCoroutine(VerifyUser());
 }
 
 void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
     Info(std::string("ServerConnect :: disconnected: ") + Ludo::Net::ToString(cause));
-    CancelInvoke("VerifyRetry");
-    CancelInvoke("VerifyWatchdog");
+    StopVerification();
 }
 
 // --- verification ----------------------------------------------------------------------------
@@ -119,31 +118,40 @@ void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
 Runtime::Routine ServerConnect::VerifyUser() {
     co_await Runtime::WaitForSeconds(1);
     const int number = ++verification_;
-    Invoke("VerifyWatchdog", [this] { ReleaseUnansweredVerification(); }, VerifyReplySeconds);
     SessionBackend::Current().VerifyUser(*this, [this, number](std::shared_ptr<VerifyUserModel> reply) {
-        if (number != verification_) return;  // a newer verification is under way
-        CancelInvoke("VerifyWatchdog");
+        if (number != verification_) return;  // given up on, or a newer verification is under way
+        ++verification_;
         if (!reply || !reply->response) return ReleaseUnansweredVerification();
         OnVerifyUserResponse(std::move(reply));
     });
+    // A reply that does not come within the time-out (real time) is given up on.
+    co_await SessionRoom::WaitNetworkSeconds(VerifyReplySeconds);
+    if (number == verification_) ReleaseUnansweredVerification();
+}
+
+Runtime::Routine ServerConnect::RetryVerification() {
+    co_await SessionRoom::WaitNetworkSeconds(VerifyRetrySeconds);
+    auto& service = Service();
+    if (service.State() != Ludo::Net::ClientState::ConnectedToMaster || service.InRoom()) co_return;
+    ProgressLoading::Show();
+    verifyRoutine_ = StartCoroutine(VerifyUser());
+}
+
+void ServerConnect::StopVerification() {
+    ++verification_;
+    for (auto id : {verifyRoutine_, retryRoutine_}) StopCoroutine(id);
+    verifyRoutine_ = retryRoutine_ = 0;
 }
 
 // No usable reply: the player is not left under the loader. The exit button runs its lock,
 // the pop-up says what happened, and the verification is asked again while this device is
 // still on the master server (a reconnection verifies anyway).
 void ServerConnect::ReleaseUnansweredVerification() {
-    ++verification_;  // a reply still on its way to this one is dropped
     Runtime::Log::Error("ServerConnect :: the verification got no usable reply");
     ProgressLoading::Hide();
     ErrorPopupPanelView::Show("The server could not be reached. Trying again...", VerifyTitle);
     if (auto* back = BackBtnFunc::instance().Get()) back->StartCoroutine(back->TimerFunction(GameConstants::timerZV));
-    Invoke("VerifyRetry", [this] {
-        auto& service = Service();
-        if (service.State() == Ludo::Net::ClientState::ConnectedToMaster && !service.InRoom()) {
-            ProgressLoading::Show();
-            StartCoroutine(VerifyUser());
-        }
-    }, VerifyRetrySeconds);
+    retryRoutine_ = StartCoroutine(RetryVerification());
 }
 
 void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply) {

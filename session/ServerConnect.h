@@ -35,9 +35,9 @@ public:
     static constexpr const char* MatchScene = "ZorvaniLudo";
     static constexpr const char* VerifyTitle = "Verify User";
     static constexpr std::int32_t PlayerTtlMs = 180000;
-    // A verification left unanswered this long releases the player from the loader.
+    // A verification left unanswered this long (real time) releases the player from the
+    // loader; it is then asked again after VerifyRetrySeconds while still on the master server.
     static constexpr float VerifyReplySeconds = 15;
-    // Then it is asked again after this long, while still on the master server.
     static constexpr float VerifyRetrySeconds = 5;
 
     static inline thread_local Runtime::Handle<ServerConnect> SC;
@@ -105,6 +105,8 @@ private:
     void OnEvent(const Ludo::Net::RoomEvent& event) override;
 
     Runtime::Routine VerifyUser();
+    Runtime::Routine RetryVerification();
+    void StopVerification();
     Runtime::Routine DefaultPictureFill();
     Runtime::Routine DownloadImage(std::string MediaUrl, std::string name);
     void ReleaseUnansweredVerification();
@@ -112,7 +114,8 @@ private:
     Ludo::Net::RoomService& Service();
 
     bool listening_ = false;
-    int verification_ = 0;  // numbers the verifications, so that a late reply to an old one is known
+    int verification_ = 0;
+    Runtime::RoutineId verifyRoutine_ = 0, retryRoutine_ = 0;  // numbers the verifications, so that a late reply to an old one is known
 };
 
 }  // namespace Com::Zorvani::Pavrelo

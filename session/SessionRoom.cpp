@@ -53,6 +53,11 @@ SessionRoom::~SessionRoom() {
     service_.reset();
 }
 
+Runtime::WaitUntil SessionRoom::WaitNetworkSeconds(double seconds) {
+    const std::int64_t end = Current().NowMs() + static_cast<std::int64_t>(seconds * 1000);
+    return Runtime::WaitUntil([end] { return !Exists() || Current().NowMs() >= end; });
+}
+
 Ludo::Net::AppSettings SessionRoom::Settings() {
     const DeploymentSettings& d = DeploymentSettings::Current();
     Ludo::Net::AppSettings s;

@@ -15,6 +15,7 @@
 #include "engine/RoomServiceLink.h"
 #include "net/room/RoomService.h"
 #include "runtime/core/World.h"
+#include "runtime/routines/Routine.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -37,6 +38,10 @@ public:
     SessionRoom& operator=(const SessionRoom&) = delete;
 
     Ludo::Net::RoomService& Service() { return *service_; }
+    // The network's clock: real time in the app however fast the game clock runs.
+    std::int64_t NowMs() const { return clockMs_(); }
+    // A routine's wait of `seconds` on the network's clock (time-outs of replies).
+    static Runtime::WaitUntil WaitNetworkSeconds(double seconds);
     // The room service's application settings from the deployment.
     static Ludo::Net::AppSettings Settings();
 

@@ -9,6 +9,7 @@
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/tweens/TweenManager.h"
 #include "session/ServerConnect.h"
+#include "session/SessionRoom.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -73,16 +74,20 @@ void WaitingLobbyPanelView::YesQuit() {
     backend->SubmitHostedResult(
         *this, "3", false, GameConstants::ResultType_6, [this](const HostedVerdict&) { CloseApp(); },
         [this] { CloseApp(); });
-    Invoke("QuitWithoutReply", [this] { CloseApp(); }, QuitReplySeconds);
+    StartCoroutine(CloseWithoutReply());
 }
 
 void WaitingLobbyPanelView::CloseApp() {
     if (closing_) return;
     closing_ = true;
-    CancelInvoke("QuitWithoutReply");
     Runtime::Log::Info("WaitingLobbyPanelView :: leaving for the host app");
     Runtime::Platform::Host().QuitApp();
     Runtime::World::Current().quitRequested = true;
+}
+
+Runtime::Routine WaitingLobbyPanelView::CloseWithoutReply() {
+    co_await SessionRoom::WaitNetworkSeconds(QuitReplySeconds);
+    CloseApp();
 }
 
 void WaitingLobbyPanelView::NoQuit() {

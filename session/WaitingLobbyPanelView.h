@@ -20,7 +20,7 @@ public:
     static inline thread_local Runtime::Handle<WaitingLobbyPanelView> WaitingLobby;
 
     static constexpr const char* WaitingText = "Waiting...";
-    // A quit whose cancellation report gets no reply this long closes the app all the same;
+    // A quit whose cancellation report gets no reply this long (real time) closes the app all the same;
     // the report stays stored and goes out on the next start.
     static constexpr float QuitReplySeconds = 10;
 
@@ -62,6 +62,7 @@ protected:
 private:
     Runtime::Routine ShareAfterFrame(std::string text);
     void CloseApp();
+    Runtime::Routine CloseWithoutReply();
     void ShowSwitches();
     bool closing_ = false;
 };
