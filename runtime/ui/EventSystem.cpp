@@ -89,6 +89,7 @@ struct Gesture {
     Vector2 pressPoint{}, lastPoint{};
     Handle<ScrollRect> target;
     double sampleTime = 0;   // game time of the last speed sample
+    double lastMoveTime = 0;
     Vector2 moved{};         // movement since that sample
     Vector2 velocity{};
 };
@@ -111,7 +112,7 @@ void PointerDown(Vector2 p) {
     gesture = Gesture{};
     gesture.pressed = true;
     gesture.pressPoint = gesture.lastPoint = p;
-    gesture.sampleTime = Now();
+    gesture.sampleTime = gesture.lastMoveTime = Now();
     for (Node* n = HitTest(p); n; n = n->Parent())
         if (auto* s = n->GetComponent<ScrollRect>()) s->StopMovement();
 }
@@ -119,7 +120,9 @@ void PointerDown(Vector2 p) {
 void PointerMove(Vector2 p) {
     if (!gesture.pressed) return;
     Vector2 delta{p.x - gesture.lastPoint.x, p.y - gesture.lastPoint.y};
+    if (delta.x == 0 && delta.y == 0) return;
     gesture.lastPoint = p;
+    gesture.lastMoveTime = Now();
     if (!gesture.dragging) {
         Vector2 from{p.x - gesture.pressPoint.x, p.y - gesture.pressPoint.y};
         if (std::sqrt(from.x * from.x + from.y * from.y) <= kTapSlop) return;
@@ -153,7 +156,7 @@ void PointerUp(Vector2 p) {
         return;
     }
     // A pointer held still before letting go does not fling.
-    bool held = Now() - g.sampleTime > 0.1;
+    bool held = Now() - g.lastMoveTime > 0.1;
     if (ScrollRect* s = g.target.Get()) s->OnEndDrag(held ? Vector2{} : g.velocity);
 }
 
