@@ -9,6 +9,8 @@
 #include "app/DeploymentConfig.h"
 #include "backend/upload/HostedResultUpload.h"
 #include "render/SceneRenderer.h"
+#include "runtime/audio/MixerSink.h"
+#include "runtime/platform/Assets.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SettingsStore.h"
@@ -97,6 +99,10 @@ int RunShell(const Options& o) {
         return 1;
     }
 
+    // Sound in a window; headless runs keep the silent sink.
+    std::unique_ptr<MixerSink> audio = o.headless ? nullptr : MixerSink::Open(AssetFolder() / "sounds");
+    if (audio) AudioSink::SetDevice(audio.get());
+
     World& world = World::Current();
     world.GetClock().SetMode(o.fast ? Clock::Mode::Virtual : Clock::Mode::Real);
     world.AddHook(FrameStage::BeforeDraw, [] { RunLayout(); });
@@ -137,6 +143,7 @@ int RunShell(const Options& o) {
     }
     SettingsStore::Device().Save();
     World::DestroyCurrent();
+    audio.reset();
     renderer.reset();
     return code;
 }
