@@ -3,12 +3,12 @@
 #include "account/ErrorPopupPanelView.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
+#include "net/pictures/PictureLoader.h"
 #include "panels/BackBtnFunc.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/ui/PopAnimation.h"
 #include "session/DisconnectionRecovery.h"
-#include "session/PictureDownload.h"
 #include "session/SessionBackend.h"
 #include "session/SessionRoom.h"
 #include "session/WaitingLobbyPanelView.h"
@@ -195,14 +195,17 @@ Runtime::Routine ServerConnect::DownloadOpponentImage(std::string MediaUrl, std:
 }
 
 Runtime::Routine ServerConnect::DownloadImage(std::string MediaUrl, std::string name) {
-    PictureDownload download(MediaUrl);
-    co_await Runtime::WaitUntil([&download] { return download.Done(); });
-    if (!download.Picture()) {
-        Runtime::Log::Error("ServerConnect :: picture " + name + " not loaded: " + download.Error());
+    // Shared with the loader's callback, which may outlive this routine.
+    auto result = std::make_shared<std::optional<Net::PictureResult>>();
+    Net::PictureLoader::Device().Load(*this, MediaUrl, [result](const Net::PictureResult& r) { *result = r; });
+    co_await Runtime::WaitUntil([result] { return result->has_value(); });
+    const Net::PictureResult& picture = **result;
+    if (!picture) {
+        Runtime::Log::Error("ServerConnect :: picture " + name + " not loaded: " + picture.error);
         co_return;
     }
-    if (name == "Player") GameConstants::UserPhoto = download.Picture();
-    else if (name == "Opponent") GameConstants::OppPhoto = download.Picture();
+    if (name == "Player") GameConstants::UserPhoto = picture.sprite;
+    else if (name == "Opponent") GameConstants::OppPhoto = picture.sprite;
 }
 
 Runtime::Routine ServerConnect::DefaultPictureFill() {

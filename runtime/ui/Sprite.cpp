@@ -2,10 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 
-#include <climits>
-#include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "runtime/platform/Log.h"
 
@@ -33,12 +30,15 @@ const Sprite& Resources::Register(Sprite sprite) {
     return *sprites_.back();
 }
 
-namespace {
-// An RGBA pixel sprite from a decoded surface (which it frees).
-std::optional<Sprite> PixelSprite(const std::string& path, SDL_Surface* loaded) {
+const Sprite* Resources::RegisterFile(const std::string& path, const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        Log::Error("Sprite file " + file + " could not be read");
+        return nullptr;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
+    if (!rgba) return nullptr;
     Sprite s;
     s.path = path;
     s.shape = Sprite::Shape::Pixels;
@@ -49,27 +49,7 @@ std::optional<Sprite> PixelSprite(const std::string& path, SDL_Surface* loaded) 
         std::memcpy(&s.rgba[static_cast<std::size_t>(y) * s.width * 4],
                     static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(s.width) * 4);
     SDL_FreeSurface(rgba);
-    return s;
-}
-}  // namespace
-
-const Sprite* Resources::RegisterFile(const std::string& path, const std::string& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) {
-        Log::Error("Sprite file " + file + " could not be read");
-        return nullptr;
-    }
-    auto s = PixelSprite(path, loaded);
-    return s ? &Register(std::move(*s)) : nullptr;
-}
-
-const Sprite* Resources::RegisterImageData(const std::string& path, const std::string& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
-    if (!loaded) return nullptr;
-    auto s = PixelSprite(path, loaded);
-    return s ? &Register(std::move(*s)) : nullptr;
+    return &Register(std::move(s));
 }
 
 }  // namespace Runtime

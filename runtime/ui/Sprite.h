@@ -32,8 +32,6 @@ public:
     const Sprite& Register(Sprite sprite);
     // Loads a PNG file into a pixel sprite under the given path; null when unreadable.
     const Sprite* RegisterFile(const std::string& path, const std::string& file);
-    // Decodes an image held in memory (PNG, JPEG...) into a pixel sprite; null when unreadable.
-    const Sprite* RegisterImageData(const std::string& path, const std::string& bytes);
 
 private:
     std::vector<std::unique_ptr<Sprite>> sprites_;
