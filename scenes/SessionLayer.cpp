@@ -10,11 +10,10 @@
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "panels/BackBtnFunc.h"
-#include "panels/PanelKit.h"
+#include "kit/Kit.h"
 #include "runtime/core/World.h"
 #include "runtime/ui/Sprite.h"
 #include "scenes/LudoArt.h"
-#include "scenes/SceneParts.h"
 #include "session/DisconnectionRecovery.h"
 #include "session/InternetConnection.h"
 #include "session/NativeCommunicator.h"
@@ -25,152 +24,141 @@
 namespace Com::Zorvani::Pavrelo::Scenes {
 
 using namespace Runtime;
-namespace Kit = PanelKit;
 
 namespace {
-
-void Stretch(Node& n) {
-    n.rect.anchorMin = {0, 0};
-    n.rect.anchorMax = {1, 1};
-    n.rect.sizeDelta = {0, 0};
-}
 
 template <class T>
 Handle<T> H(T& t) { return Handle<T>(&t); }
 
-Text& TextOf(Node& n) { return *n.GetComponent<Text>(); }
-Button& ButtonOf(Node& n) { return *n.GetComponent<Button>(); }
+const Sprite* DefaultPicture() { return Resources::Device().Load(LudoArt::DefaultPicture); }
 
-// The disconnection panel, the connectivity monitor and disconnection recovery.
+// The disconnection panel, the connectivity monitor and disconnection recovery, made once
+// per device; they outlive every scene.
 void BuildSessionOverlay() {
     if (DisconnectionRecovery::instance) return;
     auto overlay = std::make_unique<Node>("SessionOverlay");
-    Stretch(*overlay);
+    overlay->rect.anchorMin = {0, 0};
+    overlay->rect.anchorMax = {1, 1};
+    overlay->rect.sizeDelta = {0, 0};
     overlay->dontDestroyOnLoad = true;
-    Node& panel = overlay->CreateChild("NetworkErrorPanel");
-    Stretch(panel);
-    Node& black = Kit::Backdrop(panel, "BlackPanel");
-    Node& card = Kit::Card(panel, "Card", {860, 560});
-    Node& header = Kit::Label(card, "headerText", {760, 100}, {0, 170}, GameConstants::Disconnection, 60);
-    Node& mid = Kit::Label(card, "midTextObject", {760, 200}, {0, 30},
-                           "The connection to the game server was lost.", 40);
-    Node& midPanel = Kit::Label(card, "midPanel", {760, 80}, {0, -60}, "Reconnecting...", 36);
-    Node& home = Kit::Pill(card, "homeBtn", "Close", {0, -190});
-    Node& retry = Kit::Pill(card, "CheckNetwork_Btn", "Retry", {0, -190});
-    retry.SetActive(false);  // the close button takes its place while disconnected
-    panel.SetActive(false);
+    auto panel = Kit::Panel(*overlay, "NetworkErrorPanel",
+                            {.size = {860, 600}, .backdrop = Kit::PanelStyle::Backdrop::Around});
+    auto header = Kit::Text(panel.card, "headerText", GameConstants::Disconnection, {{0, 200}, {760, 100}},
+                            {.size = Kit::Style().type.title, .bold = true});
+    auto mid = Kit::Text(panel.card, "midTextObject", "The connection to the game server was lost.",
+                         {{0, 40}, {760, 200}});
+    auto midPanel = Kit::Text(panel.card, "midPanel", "Reconnecting...", {{0, -70}, {760, 70}},
+                              {.size = Kit::Style().type.detail, .color = Kit::Style().colour.caption});
+    auto home = Kit::Button(panel.card, "homeBtn", "Close", {0, -200}, Kit::PlainButton(Kit::Style().colour.stop, {360, 110}));
+    auto retry = Kit::Button(panel.card, "CheckNetwork_Btn", "Retry", {0, -200});
+    retry.node.SetActive(false);  // the close button stands in its place while disconnected
 
     auto& connection = overlay->AddComponent<NetworkConnection>();
-    connection.panel = H(panel);
-    connection.BlackPanel = H(black);
-    connection.headerText = H(TextOf(header));
-    connection.midTextObject = H(mid);
-    connection.midPanel = H(midPanel);
-    connection.homeBtn = H(ButtonOf(home));
+    connection.panel = panel;
+    connection.BlackPanel = panel;  // the panel dims the screen itself
+    connection.headerText = header;
+    connection.midTextObject = mid;
+    connection.midPanel = midPanel;
+    connection.homeBtn = home;
     auto& recovery = overlay->AddComponent<DisconnectionRecovery>();
     recovery.networkConnection = H(connection);
     auto& monitor = overlay->AddComponent<InternetConnection>();
     monitor.networkConnection = H(connection);
-    monitor.CheckNetwork_Btn = H(ButtonOf(retry));
+    monitor.CheckNetwork_Btn = retry;
     World::Current().PersistentRoot().AddChild(std::move(overlay));
 }
 
 struct PlayerCard {
-    Image& picture;
-    Text& name;
+    Kit::ImagePart picture;
+    Kit::TextPart name;
 };
 
-PlayerCard BuildPlayerCard(Node& parent, const std::string& name, Vector2 pos, const Sprite* picture,
-                           const std::string& label) {
-    Node& card = Place(parent, name, pos, {420, 520});
-    AddImage(card, LudoArt::Card, LudoArt::CardColour);
-    Node& pic = Place(card, "Picture", {0, 60}, {280, 280});
-    Image& img = AddImage(pic, LudoArt::DefaultPicture, Color::White());
-    if (picture) img.sprite = picture;
-    Text& text = AddText(card, "Name", {0, -160}, {400, 80}, label, 44);
-    return {img, text};
+PlayerCard BuildPlayerCard(Node& parent, const std::string& card, const std::string& pictureName,
+                           const std::string& nameName, Vector2 at, const std::string& label) {
+    auto face = Kit::Image(parent, card, Kit::Art::Card, {at, {420, 520}});
+    auto picture = Kit::Image(face.node, pictureName, LudoArt::DefaultPicture, {{0, 60}, {280, 280}});
+    auto name = Kit::Text(face.node, nameName, label, {{0, -170}, {390, 80}}, {.bold = true});
+    return {picture, name};
 }
 
-// The waiting lobby with its quit confirmation and timed exit button.
-Node& BuildWaitingLobby(Node& root, ServerConnect& sc) {
-    Node& lobby = root.CreateChild("PlayersWaitingPanel");
-    Stretch(lobby);
-    AddImage(lobby, "UI/Background", LudoArt::Backdrop, true);
-    const Sprite* defaultPicture = Resources::Device().Load(LudoArt::DefaultPicture);
+// The waiting lobby with its timed exit button and quit confirmation.
+void BuildWaitingLobby(Node& root, ServerConnect& sc) {
+    Node& lobby = Kit::Fill(root, "PlayersWaitingPanel");
+    auto& background = lobby.AddComponent<Runtime::Image>();
+    background.color = LudoArt::Backdrop;
+    background.raycastTarget = true;  // the home screen below takes no taps meanwhile
 
-    AddText(lobby, "Title", {0, 760}, {900, 110}, "Waiting Lobby", 72).bold = true;
-    Text& stakeCaption = AddText(lobby, "StakeCaption", {0, 620}, {900, 70}, "Entry fee", 40, LudoArt::Caption);
-    (void)stakeCaption;
-    Text& stake = AddText(lobby, "betAmountCoins", {0, 540}, {900, 90}, "0", 64, LudoArt::Yellow);
-    PlayerCard self = BuildPlayerCard(lobby, "SelfCard", {-250, 120}, defaultPicture, "");
-    AddText(lobby, "Versus", {0, 120}, {120, 100}, "VS", 64, LudoArt::Yellow).bold = true;
-    PlayerCard opp = BuildPlayerCard(lobby, "OppCard", {250, 120}, defaultPicture, WaitingLobbyPanelView::WaitingText);
-    Text& roomText = AddText(lobby, "Roomcode", {0, -260}, {900, 70}, "", 40, LudoArt::Caption);
+    Kit::Text(lobby, "Title", "Waiting Lobby", {{0, 760}, {900, 110}}, {.size = 72, .bold = true});
+    Kit::Text(lobby, "StakeCaption", "Entry fee", {{0, 630}, {900, 60}}, {.color = Kit::Style().colour.caption});
+    auto stake = Kit::Text(lobby, "betAmountCoins", "0", {{0, 550}, {900, 90}},
+                           {.size = 64, .bold = true, .color = Kit::Style().colour.accent});
+    PlayerCard self = BuildPlayerCard(lobby, "SelfCard", "waitingAvatarImage", "playerName", {-250, 120}, "");
+    Kit::Text(lobby, "Versus", "VS", {{0, 120}, {120, 100}}, {.size = 64, .bold = true, .color = Kit::Style().colour.accent});
+    PlayerCard opp = BuildPlayerCard(lobby, "OppCard", "waitingAvatarOppImage", "OpponentsplayerName", {250, 120},
+                                     WaitingLobbyPanelView::WaitingText);
+    auto roomText = Kit::Text(lobby, "Roomcode", "", {{0, -260}, {900, 70}}, {.color = Kit::Style().colour.caption});
+    auto share = Kit::Button(lobby, "share_Btn", "Share", {0, -420});
 
-    Node& share = Kit::Pill(lobby, "share_Btn", "Share", {0, -420});
-    Node& music = Place(lobby, "music_Btn", {-160, -600}, {120, 120});
-    Image& musicIcon = AddImage(music, LudoArt::Disc, LudoArt::Green, true);
-    AddText(music, "Caption", {}, {120, 120}, "M", 48);
-    auto& musicBtn = music.AddComponent<Button>();
-    Node& sound = Place(lobby, "sound_Btn", {160, -600}, {120, 120});
-    Image& soundIcon = AddImage(sound, LudoArt::Disc, LudoArt::Green, true);
-    AddText(sound, "Caption", {}, {120, 120}, "S", 48);
-    auto& soundBtn = sound.AddComponent<Button>();
-
-    // The quit confirmation, opened by the timed exit button.
-    Node& quit = lobby.CreateChild("QuitPanel");
-    Stretch(quit);
-    Kit::Backdrop(quit, "QuitBackdrop");
-    Node& quitCard = Kit::Card(quit, "Card", {860, 520});
-    Kit::Label(quitCard, "QuitText", {760, 200}, {0, 100}, "Leave the contest? It will be cancelled.", 44);
-    Node& yes = Kit::Pill(quitCard, "YesQuitWaitingRoom_Btn", "Yes", {-200, -150});
-    Node& no = Kit::Pill(quitCard, "NoQuitWaitingRoom_Btn", "No", {200, -150});
-    quit.SetActive(false);
-    BackBtnFunc::Create(lobby, {-440, 860}, &quit);
-    quit.SetAsLastSibling();
-
-    auto& view = lobby.AddComponent<WaitingLobbyPanelView>();
-    view.betAmountCoins = H(stake);
-    view.playerName = H(self.name);
-    view.OpponentsplayerName = H(opp.name);
-    view.Roomcode = H(roomText);
-    view.waitingAvatarImage = H(self.picture);
-    view.waitingAvatarOppImage = H(opp.picture);
-    view.QuitPanel = H(quit);
-    view.YesQuitWaitingRoom_Btn = H(ButtonOf(yes));
-    view.NoQuitWaitingRoom_Btn = H(ButtonOf(no));
-    view.share_Btn = H(ButtonOf(share));
-    view.music_Btn = H(musicBtn);
-    view.sound_Btn = H(soundBtn);
-    view.waitingAreaMusic = H(musicIcon);
-    view.waitingAreaSound = H(soundIcon);
     Sprite on, off;
     on.path = "Session/SwitchOn";
     on.shape = off.shape = Sprite::Shape::Circle;
-    on.fill = LudoArt::Green;
+    on.fill = Kit::Style().colour.go;
     off.path = "Session/SwitchOff";
     off.fill = Color::Hex(0x6b7280);
     const Sprite& onSprite = Resources::Device().Register(on);
     const Sprite& offSprite = Resources::Device().Register(off);
+    auto music = Kit::Button(lobby, "music_Btn", "", {-130, -620}, Kit::PlainButton(Kit::Style().colour.switchBox, {150, 150}));
+    auto musicIcon = Kit::Image(music.node, "waitingAreaMusic", on.path, {{0, 15}, {70, 70}});
+    Kit::Text(music.node, "MusicLabel", "Music", {{0, -50}, {150, 40}},
+              {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
+    auto sound = Kit::Button(lobby, "sound_Btn", "", {130, -620}, Kit::PlainButton(Kit::Style().colour.switchBox, {150, 150}));
+    auto soundIcon = Kit::Image(sound.node, "waitingAreaSound", on.path, {{0, 15}, {70, 70}});
+    Kit::Text(sound.node, "SoundLabel", "Sound", {{0, -50}, {150, 40}},
+              {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
+
+    // The quit confirmation, opened by the timed exit button.
+    auto quit = Kit::Panel(lobby, "QuitPanel",
+                           {.size = {860, 560}, .title = "Leave the contest?",
+                            .message = "The contest is cancelled and you return to the app.",
+                            .backdrop = Kit::PanelStyle::Backdrop::Around});
+    auto yes = Kit::Button(quit.card, "YesQuitWaitingRoom_Btn", "Yes", {-200, -180},
+                           Kit::PlainButton(Kit::Style().colour.stop, {300, 110}));
+    auto no = Kit::Button(quit.card, "NoQuitWaitingRoom_Btn", "No", {200, -180},
+                          Kit::PlainButton(Kit::Style().colour.go, {300, 110}));
+    BackBtnFunc::Create(lobby, {-440, 860}, &quit.node);
+    quit.node.SetAsLastSibling();
+
+    auto& view = lobby.AddComponent<WaitingLobbyPanelView>();
+    view.betAmountCoins = stake;
+    view.playerName = self.name;
+    view.OpponentsplayerName = opp.name;
+    view.Roomcode = roomText;
+    view.waitingAvatarImage = self.picture;
+    view.waitingAvatarOppImage = opp.picture;
+    view.QuitPanel = quit;
+    view.YesQuitWaitingRoom_Btn = yes;
+    view.NoQuitWaitingRoom_Btn = no;
+    view.share_Btn = share;
+    view.music_Btn = music;
+    view.sound_Btn = sound;
+    view.waitingAreaMusic = musicIcon;
+    view.waitingAreaSound = soundIcon;
     view.soundData[0] = view.soundData[2] = &onSprite;
     view.soundData[1] = view.soundData[3] = &offSprite;
+    if (const Sprite* picture = DefaultPicture()) self.picture.image.sprite = opp.picture.image.sprite = picture;
     sc.PlayersWaitingPanel = H(lobby);
-    return lobby;
 }
 
 void BuildServerError(Node& root, ServerConnect& sc) {
-    Node& panel = root.CreateChild("ServerErrorPanel");
-    Stretch(panel);
-    Kit::Backdrop(panel, "ServerErrorBackdrop");
-    Node& card = Kit::Card(panel, "Card", {860, 520});
-    Node& header = Kit::Label(card, "ServerErrorHeader", {760, 90}, {0, 160}, "", 56);
-    Node& body = Kit::Label(card, "ServerErrorResponse", {760, 200}, {0, 20}, "", 44);
-    Node& ok = Kit::Pill(card, "ServerErrorPopUp", "OK", {0, -170});
-    panel.SetActive(false);
-    sc.ServerErrorPanel = H(panel);
-    sc.ServerErrorHeader = H(TextOf(header));
-    sc.ServerErrorResponse = H(TextOf(body));
-    sc.ServerErrorPopUp = H(ButtonOf(ok));
+    auto panel = Kit::Panel(root, "ServerErrorPanel", {.size = {860, 520}, .backdrop = Kit::PanelStyle::Backdrop::Around});
+    auto header = Kit::Text(panel.card, "ServerErrorHeader", "", {{0, 170}, {760, 90}},
+                            {.size = Kit::Style().type.title, .bold = true});
+    auto body = Kit::Text(panel.card, "ServerErrorResponse", "", {{0, 30}, {760, 200}});
+    auto ok = Kit::Button(panel.card, "ServerErrorPopUp", "OK", {0, -170});
+    sc.ServerErrorPanel = panel;
+    sc.ServerErrorHeader = header;
+    sc.ServerErrorResponse = body;
+    sc.ServerErrorPopUp = ok;
 }
 
 }  // namespace
@@ -180,14 +168,13 @@ void BuildSessionLayer(Node& root) {
     NativeCommunicator::Ensure();
     BuildSessionOverlay();
 
-    Node& layer = root.CreateChild("Session");
-    Stretch(layer);
+    Node& layer = Kit::Fill(root, "Session");
     auto& sc = layer.AddComponent<ServerConnect>();
-    sc.defaultSprite = Resources::Device().Load(LudoArt::DefaultPicture);
+    sc.defaultSprite = DefaultPicture();
     if (Node* home = root.FindDeep("HomeScreenMainPanel")) sc.HomeScreenMainPanel = Handle<Node>(home);
     if (Node* leave = root.FindDeep("LeaveGamePanel")) sc.LeaveGamePanel = Handle<Node>(leave);
     if (Node* black = root.FindDeep("BlackPanel")) sc.BlackPanel = Handle<Node>(black);
-    // In the hosted flow the lobby is the screen: it shows from the start.
+    // In the hosted flow the lobby is the screen: it shows from the start, over the home screen.
     BuildWaitingLobby(layer, sc);
     BuildServerError(layer, sc);
 

@@ -22,8 +22,8 @@ constexpr const char* Lobby = "HomeScene/Session/PlayersWaitingPanel";
 constexpr const char* ExitButton = "HomeScene/Session/PlayersWaitingPanel/BackBtnFunc/Back_Btn";
 constexpr const char* ErrorPanel = "HomeScene/Session/ErrorPopup/ErrorPanel";
 
-std::string OwnName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/SelfCard/Name"); }
-std::string OppName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/OppCard/Name"); }
+std::string OwnName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/SelfCard/playerName"); }
+std::string OppName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/OppCard/OpponentsplayerName"); }
 bool LoaderShown(SessionDevices& s, int d) {
     return s.On<bool>(d, [] {
         auto* l = ProgressLoading::instance().Get();
