@@ -18,6 +18,8 @@
 #include "session/InternetConnection.h"
 #include "session/NativeCommunicator.h"
 #include "session/NetworkConnection.h"
+#include "session/PlayWithFriends.h"
+#include "session/QuickMatch.h"
 #include "session/ServerConnect.h"
 #include "session/WaitingLobbyPanelView.h"
 
@@ -75,7 +77,7 @@ struct PlayerCard {
 
 PlayerCard BuildPlayerCard(Node& parent, const std::string& card, const std::string& pictureName,
                            const std::string& nameName, Vector2 at, const std::string& label) {
-    auto face = Kit::Image(parent, card, Kit::Art::Card, {at, {420, 520}});
+    auto face = Kit::Image(parent, card, Kit::Art::Card, {at, {400, 520}});
     auto picture = Kit::Image(face.node, pictureName, LudoArt::DefaultPicture, {{0, 60}, {280, 280}});
     auto name = Kit::Text(face.node, nameName, label, {{0, -170}, {390, 80}}, {.bold = true});
     return {picture, name};
@@ -92,9 +94,9 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
     Kit::Text(lobby, "StakeCaption", "Entry fee", {{0, 630}, {900, 60}}, {.color = Kit::Style().colour.caption});
     auto stake = Kit::Text(lobby, "betAmountCoins", "0", {{0, 550}, {900, 90}},
                            {.size = 64, .bold = true, .color = Kit::Style().colour.accent});
-    PlayerCard self = BuildPlayerCard(lobby, "SelfCard", "waitingAvatarImage", "playerName", {-250, 120}, "");
+    PlayerCard self = BuildPlayerCard(lobby, "SelfCard", "waitingAvatarImage", "playerName", {-260, 120}, "");
     Kit::Text(lobby, "Versus", "VS", {{0, 120}, {120, 100}}, {.size = 64, .bold = true, .color = Kit::Style().colour.accent});
-    PlayerCard opp = BuildPlayerCard(lobby, "OppCard", "waitingAvatarOppImage", "OpponentsplayerName", {250, 120},
+    PlayerCard opp = BuildPlayerCard(lobby, "OppCard", "waitingAvatarOppImage", "OpponentsplayerName", {260, 120},
                                      WaitingLobbyPanelView::WaitingText);
     auto roomText = Kit::Text(lobby, "Roomcode", "", {{0, -260}, {900, 70}}, {.color = Kit::Style().colour.caption});
     auto share = Kit::Button(lobby, "share_Btn", "Share", {0, -420});
@@ -149,6 +151,104 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
     sc.PlayersWaitingPanel = H(lobby);
 }
 
+// A stake chooser row: minus, the stake, plus; and the balance message under it.
+struct StakeRow {
+    Kit::ButtonPart minus, plus;
+    Kit::TextPart stake, error;
+};
+StakeRow BuildStakeRow(Node& parent, float y) {
+    auto minus = Kit::Button(parent, "Minus_Coins", "-", {-280, y}, Kit::PlainButton(Kit::Style().colour.switchBox, {140, 120}));
+    auto stake = Kit::Text(parent, "BetAmt_Txt", "500", {{0, y}, {360, 110}},
+                           {.size = 64, .bold = true, .color = Kit::Style().colour.accent});
+    auto plus = Kit::Button(parent, "Plus_Coins", "+", {280, y}, Kit::PlainButton(Kit::Style().colour.switchBox, {140, 120}));
+    auto error = Kit::Text(parent, "errorInsufficentAmount", "", {{0, y - 110}, {700, 60}},
+                           {.size = Kit::Style().type.detail, .color = Kit::Style().colour.stop});
+    return {minus, plus, stake, error};
+}
+
+void BuildQuickMatch(Node& root, Node* home) {
+    auto panel = Kit::Panel(root, "QuickMatchPanel", {.size = {900, 900}, .backdrop = Kit::PanelStyle::Backdrop::Around});
+    Node& mode = Kit::Group(panel.card, "SelectGameMode", {{0, -20}, {860, 760}});
+    Kit::Text(mode, "Title", "Quick Match", {{0, 280}, {760, 100}}, {.size = Kit::Style().type.title, .bold = true});
+    Kit::Text(mode, "Mode", "Two players, one match", {{0, 120}, {760, 80}});
+    Node& bet = Kit::Group(panel.card, "SelectBetMode", {{1200, -79}, {860, 700}});
+    Kit::Text(bet, "Title", "Choose your stake", {{0, 260}, {760, 100}}, {.size = Kit::Style().type.title, .bold = true});
+    StakeRow row = BuildStakeRow(bet, 60);
+    auto add = Kit::Button(bet, "Add_Coins", "Add coins", {0, -150}, Kit::PlainButton(Kit::Style().colour.switchBox, {300, 90}));
+    auto next = Kit::Button(panel.card, "Next_Btn", "Next", {0, -330});
+    auto play = Kit::Button(panel.card, "Play_Btn", "Play", {0, -330});
+    auto back = Kit::Button(panel.card, "Back_Btn", "Back", {-330, 390}, Kit::PlainButton(Kit::Style().colour.stop, {180, 80}));
+    auto& view = panel.node.AddComponent<QuickMatch>();
+    view.QuickMatchPanel = panel;
+    view.SelectGameMode = Handle<Node>(&mode);
+    view.SelectBetMode = Handle<Node>(&bet);
+    view.BetAmt_Txt = row.stake;
+    view.errorInsufficentAmount = row.error;
+    view.Plus_Coins = row.plus;
+    view.Minus_Coins = row.minus;
+    view.Add_Coins = add;
+    view.Next_Btn = next;
+    view.Play_Btn = play;
+    view.Back_Btn = back;
+    if (home) {
+        if (Node* b = home->FindDeep("PlayOnline_Btn"); b && b->GetComponent<Button>()) view.PlayOnlineButton = b->GetComponent<Button>();
+        if (Node* black = home->FindDeep("BlackPanel")) view.BlackPanel = Handle<Node>(black);
+    }
+    if (!GameConstants::QuickPanel) GameConstants::QuickPanel = panel;
+}
+
+void BuildPlayWithFriends(Node& root, Node* home) {
+    auto panel = Kit::Panel(root, "PlayWithFriendsPanel", {.size = {900, 1000}, .backdrop = Kit::PanelStyle::Backdrop::Around});
+    auto create = Kit::Button(panel.card, "Create_Btn", "Create", {-200, 390}, Kit::PlainButton(Kit::Style().colour.switchBox, {360, 100}));
+    auto join = Kit::Button(panel.card, "Top_Join_Btn", "Join", {200, 390}, Kit::PlainButton(Kit::Style().colour.switchBox, {360, 100}));
+    auto coins = Kit::Text(panel.card, "totalCoins", "0", {{200, 290}, {300, 60}}, {.color = Kit::Style().colour.accent});
+    Kit::Text(panel.card, "BalanceCaption", "Balance", {{-120, 290}, {300, 60}}, {.color = Kit::Style().colour.caption});
+
+    Node& lobbyBase = Kit::Group(panel.card, "SelectLobbyBase", {{0, -50}, {860, 600}});
+    auto balance = Kit::Text(lobbyBase, "CoinBalance_txt", "0", {{0, 200}, {600, 60}}, {.color = Kit::Style().colour.accent});
+    StakeRow row = BuildStakeRow(lobbyBase, 40);
+    auto addCoins = Kit::Button(lobbyBase, "AddCoins_Btn", "Free coins", {0, -180},
+                                Kit::PlainButton(Kit::Style().colour.switchBox, {300, 90}));
+    Node& code = Kit::Group(panel.card, "PrivateRoomCode", {{1200, -50}, {860, 600}});
+    Kit::Text(code, "CodeCaption", "Room code", {{0, 200}, {600, 60}}, {.color = Kit::Style().colour.caption});
+    auto input = Kit::Input(code, "EnteredRoomCode", {{0, 80}, {600, 120}},
+                            {.placeholder = "6 characters", .characterLimit = PlayWithFriends::CodeLength});
+    auto invalidBelowInput = Kit::Text(code, "inValidCodeText", "", {{0, -20}, {700, 60}},
+                                       {.size = Kit::Style().type.detail, .color = Kit::Style().colour.stop});
+    code.SetActive(false);
+    auto next = Kit::Button(panel.card, "Next_Btn", "Next", {0, -380});
+    auto joinBtn = Kit::Button(panel.card, "Join_Btn", "Join", {0, -380});
+    joinBtn.node.SetActive(false);
+    auto invalidCode = Kit::Text(panel.card, "errorInvalidCode", "", {{0, -460}, {700, 50}},
+                                 {.size = Kit::Style().type.detail, .color = Kit::Style().colour.stop});
+    auto back = Kit::Button(panel.card, "Back_Btn", "Back", {-330, 470}, Kit::PlainButton(Kit::Style().colour.stop, {180, 70}));
+
+    auto& view = panel.node.AddComponent<PlayWithFriends>();
+    view.Create_Btn = create;
+    view.Top_Join_Btn = join;
+    view.totalCoins = coins;
+    view.CoinBalance_txt = balance;
+    view.BetAmt_Txt = row.stake;
+    view.errorInsufficentAmount = row.error;
+    view.Plus_Coins = row.plus;
+    view.Minus_Coins = row.minus;
+    view.AddCoins_Btn = addCoins;
+    view.SelectLobbyBase = Handle<Node>(&lobbyBase);
+    view.PrivateRoomCode = Handle<Node>(&code);
+    view.EnteredRoomCode = input;
+    view.inValidCodeText = invalidBelowInput;
+    view.errorInvalidCode = invalidCode;
+    view.Next_Btn = next;
+    view.Join_Btn = joinBtn;
+    view.Join_Btn_Label = Handle<Text>(&joinBtn.label);
+    view.Back_Btn = back;
+    if (home) {
+        if (Node* black = home->FindDeep("BlackPanel")) view.BlackPanel = Handle<Node>(black);
+        if (Node* free = home->FindDeep("FreeCoinPanel")) view.FreeCoinPanel = Handle<Node>(free);
+    }
+    if (!GameConstants::FriendsPanel) GameConstants::FriendsPanel = panel;
+}
+
 void BuildServerError(Node& root, ServerConnect& sc) {
     auto panel = Kit::Panel(root, "ServerErrorPanel", {.size = {860, 520}, .backdrop = Kit::PanelStyle::Backdrop::Around});
     auto header = Kit::Text(panel.card, "ServerErrorHeader", "", {{0, 170}, {760, 90}},
@@ -176,6 +276,9 @@ void BuildSessionLayer(Node& root) {
     if (Node* black = root.FindDeep("BlackPanel")) sc.BlackPanel = Handle<Node>(black);
     // In the hosted flow the lobby is the screen: it shows from the start, over the home screen.
     BuildWaitingLobby(layer, sc);
+    // The home screen's quick-match and friends panels, unless it brought its own.
+    if (!root.FindDeep("QuickMatchPanel")) BuildQuickMatch(layer, &root);
+    if (!root.FindDeep("PlayWithFriendsPanel")) BuildPlayWithFriends(layer, &root);
     BuildServerError(layer, sc);
 
     // The app's pop-ups, unless the home screen brought its own.
