@@ -110,7 +110,8 @@ void GameController::SendGameWinAPI(const std::string& reason) {
             *this, "1", false, reason, [this, reason](const HostedVerdict& v) { OnZVGameResultResponse(v, false, reason); },
             [this] { ShowStillSending(); });
     } else if (backend) {
-        backend->ReportStoreWin(*this, 2 * GameConstants::betAmount,
+        // The win endpoint sends twice the stake it is given: the amount won.
+        backend->ReportStoreWin(*this, GameConstants::betAmount,
                                 [this](const StoreResultReply& r) { OnGameWinResponse(r); });
     }
 }
