@@ -307,6 +307,7 @@ private:
     bool turnWaiting_ = false;
     bool rolling_ = false;
     bool autoMovePending_ = false;
+    int ownTurns_ = 0;  // own turns begun, so a late automatic step knows its turn is over
     RoomLink* listening_ = nullptr;
     Runtime::Event<const ReceivedEvent&>::Id listener_ = 0;
     Runtime::Handle<Runtime::Node> playerLeft_, blueCrown_, greenCrown_;
