@@ -42,7 +42,6 @@ void GameController::OnClickQuit() {
     if (BlackPanel) BlackPanel->SetActive(true);
     UpdateLostPanel();
     gameResultState = GameResultState::Loss;
-    isLossAPICalled = true;
     SendGameLossAPI(false, GameConstants::ResultType_2);
     if (panels) panels->ChangeLostReason("Left");
     timerStart = StartTimer::False;
@@ -173,14 +172,12 @@ void GameController::BackBtn_Function() {
     if (RoomLink* link = RoomLink::Current(); link && link->InRoom()) link->LeaveRoom();
 }
 
-// While the hosted upload goes unanswered the panel shows what this device knows.
+// While the hosted upload goes unanswered the panel shows what this device knows. It is
+// not the controller's win or lose panel: a later status reply or verdict still decides.
 void GameController::ShowStillSending() {
     resultStillSending = true;
-    switch (gameResultState) {
-        case GameResultState::Win: ShowResult(GameResultState::Win, ""); break;
-        case GameResultState::Loss: ShowResult(GameResultState::Loss, ""); break;
-        default: break;
-    }
+    if (panels && (gameResultState == GameResultState::Win || gameResultState == GameResultState::Loss))
+        panels->EnableResultPanel(gameResultState, "");
     if (panels) panels->ShowStillSending(true);
 }
 
@@ -305,7 +302,6 @@ void GameController::GameStatusLoser() {
 void GameController::GameStatusWinner(const std::string& reason) {
     if (BlackPanel) BlackPanel->SetActive(true);
     gameResultState = GameResultState::Win;
-    isWinAPICalled = true;
     SendGameWinAPI(reason);
     gameStatus = GameStatus::InActive;
     if (panels) panels->DisablePauseTimer();
