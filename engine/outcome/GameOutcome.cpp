@@ -319,10 +319,38 @@ void GameController::UpdateLostPanel() {
 
 void GameController::CheckGameStatusAfterTimeCompletion(const std::string& reason) {
     if (panels) panels->ShowProgressLoader(true);
+    const int query = ++statusQueries_;
+    endOfWaitQuery_ = query;
     if (MatchBackend* backend = MatchBackend::Current())
-        backend->QueryGameStatus(*this, [this, reason](const GameStatusReply& r) { OnGameStatusResponse(r, true, reason); });
+        backend->QueryGameStatus(*this, [this, reason, query](const GameStatusReply& r) {
+            if (query != endOfWaitQuery_) return;  // already settled without it
+            endOfWaitQuery_ = 0;
+            CancelInvoke("statusUnanswered");
+            if (r.response_code != 200) return EndOfWaitUnanswered(reason);
+            OnGameStatusResponse(r, true, reason);
+        });
+    // A backend that does not answer must not leave the player waiting behind the pause panel.
+    Invoke("statusUnanswered", [this, reason, query] {
+        if (query != endOfWaitQuery_) return;
+        endOfWaitQuery_ = 0;
+        EndOfWaitUnanswered(reason);
+    }, StatusReplySeconds);
     gameStatus = GameStatus::InActive;
     Raise(GameEndFromTimer, EventArray{std::int32_t(GameStatus::InActive)});
+}
+
+// What this device knows: the opponent stayed away for the whole allowance. It reports the
+// win, as for a match the backend has not decided; the verdict of that report still decides
+// the panel, and until one comes the panel of what the device knows is shown.
+void GameController::EndOfWaitUnanswered(const std::string& reason) {
+    if (panels) panels->ShowProgressLoader(false);
+    if (gameResultState != GameResultState::None) return;
+    GameStatusWinner(reason);
+    Invoke("knownResult", [this] {
+        if (isWinPanelShown || isLosePanelShown || resultStillSending || !panels) return;
+        if (gameResultState == GameResultState::Win || gameResultState == GameResultState::Loss)
+            panels->EnableResultPanel(gameResultState, "");
+    }, StatusReplySeconds);
 }
 
 }  // namespace Com::Zorvani::Pavrelo

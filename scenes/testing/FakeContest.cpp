@@ -99,8 +99,12 @@ void FakeContest::DeviceBackend::ReportStoreLoss(Runtime::Behaviour& owner, int,
 
 void FakeContest::DeviceBackend::QueryGameStatus(Runtime::Behaviour& owner,
                                                  std::function<void(const GameStatusReply&)> onReply) {
-    GameStatusReply r = contest->Status(device);
-    contest->Later(owner, [onReply, r] { onReply(r); });
+    auto deliver = [this, onReply] { onReply(contest->Status(device)); };
+    if (contest->down) {
+        contest->held_[device].push_back({Runtime::Handle<Runtime::Behaviour>(&owner), deliver});
+        return;
+    }
+    contest->Later(owner, deliver);
 }
 
 }  // namespace Com::Zorvani::Pavrelo::Testing

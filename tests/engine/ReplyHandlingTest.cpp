@@ -208,6 +208,33 @@ TEST_F(Replies, ALaterStatusReplyStillTakesItsBranch) {
 namespace Com::Zorvani::Pavrelo::Testing {
 namespace {
 
+TEST_F(Replies, WithTheOpponentGoneAndTheBackendSilentTheResultTheDeviceKnowsStillOpens) {
+    // The status query after the spent allowance and the win report go unanswered: the
+    // pause panel gives way to the panel of what this device knows, which leads out.
+    FakeContest contest;
+    contest.down = true;
+    MatchBackend::Current() = &contest.Device(0);
+    peerPresent = false;
+    Seconds(2.5 + GameController::AbsenceAllowance);
+    EXPECT_TRUE(panels.pauseOpen);
+    EXPECT_EQ(reports, std::vector<std::string>{}) << "the backend is asked first";
+    Seconds(12);
+    EXPECT_EQ(reports, std::vector<std::string>{"win 1"}) << "the opponent stayed away for the whole allowance";
+    EXPECT_FALSE(panels.pauseOpen);
+    Seconds(10);
+    EXPECT_EQ(panels.result, "Win");
+    EXPECT_TRUE(panels.stillSending);
+    for (float shown : panels.pauseTimes) EXPECT_GE(shown, 0);
+
+    // Back again, the late reply to the query is not acted on twice: the verdict decides.
+    contest.Restore(0);
+    Seconds(1);
+    EXPECT_EQ(reports, std::vector<std::string>{"win 1"});
+    EXPECT_EQ(panels.result, "Win");
+    EXPECT_FALSE(panels.stillSending);
+    MatchBackend::Current() = nullptr;
+}
+
 TEST_F(Replies, CancellingReportsResultThreeReasonFourOnlyOutOfTheRoom) {
     FakeContest contest;
     contest.replyDelay = 0;

@@ -1,6 +1,8 @@
 // The match screen's panels on the match scene of one device (no room: nobody plays).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
 #include <string>
 
 #include "engine/GameConstants.h"
@@ -116,6 +118,14 @@ TEST_F(MatchPanelsTest, PauseTimerOpensOverTheStartPanelAndCountsInWholeSeconds)
     EXPECT_EQ(pause.timerText->text, "00:60");
     panels->UpdatePauseTimer(9.7f);
     EXPECT_EQ(pause.timerText->text, "00:9");
+    // Whatever it is handed, the countdown shows whole seconds from 0 up.
+    for (float odd : {-0.4f, -3.0f, std::nanf(""), 1e12f}) {
+        panels->UpdatePauseTimer(odd);
+        EXPECT_TRUE(std::regex_match(pause.timerText->text, std::regex("00:[0-9]{1,2}"))) << pause.timerText->text;
+    }
+    panels->UpdatePauseTimer(-0.4f);
+    EXPECT_EQ(pause.timerText->text, "00:0");
+    panels->UpdatePauseTimer(9.7f);
     gc->gameStatus = GameController::GameStatus::InActive;
     panels->UpdatePauseTimer(5.0f);
     EXPECT_EQ(pause.timerText->text, "00:9") << "an ended match leaves the last text";
