@@ -11,10 +11,12 @@
 #include "render/SceneRenderer.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
 #if LUDO_MATCH_SCENE
+#include "account/SessionTokens.h"
 #include "engine/outcome/BackendMatchReports.h"
 #include "scenes/AppScenes.h"
 #include "scenes/ZorvaniLudoScene.h"
@@ -88,6 +90,10 @@ int RunShell(const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     SettingsStore::Device().Open(data / "settings.json");
+    SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
+#if LUDO_MATCH_SCENE
+    Com::Zorvani::Pavrelo::SessionTokens::MoveOutOfSettings();  // tokens an earlier version kept in the plain settings
+#endif
 
     auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless()
                                : Render::SceneRenderer::CreateWindowed(o.windowScale, "Ludo Quorra");
