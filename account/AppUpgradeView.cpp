@@ -2,6 +2,7 @@
 
 #include "account/PlatoformDetector.h"
 #include "backend/DeploymentSettings.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
 
@@ -10,6 +11,11 @@ namespace Com::Zorvani::Pavrelo {
 Runtime::Event<>& AppUpgradeView::onUpdateLater() {
     static thread_local Runtime::Event<> notification;
     return notification;
+}
+
+void AppUpgradeView::Awake() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(updateNowBtn), LUDO_FIELD(updateLaterBtn), LUDO_FIELD(NewVersionTxt),
+                                  LUDO_FIELD(OldVersionTxt)});
 }
 
 void AppUpgradeView::renderAppUpgarede(bool isForceUpgrade, const std::string& NewVersion,

@@ -26,6 +26,9 @@ public:
     Runtime::Handle<Runtime::Button> updateLaterBtn;
     Runtime::Handle<Runtime::Text> NewVersionTxt;
     Runtime::Handle<Runtime::Text> OldVersionTxt;
+
+protected:
+    void Awake() override;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -1,8 +1,11 @@
 #include "account/LoaderRing.h"
 
+#include "runtime/core/Wiring.h"
 #include "runtime/tweens/TweenManager.h"
 
 namespace Com::Zorvani::Pavrelo {
+
+void LoaderRing::Awake() { Runtime::RequireWired(*this, {LUDO_FIELD(Loader_Ring)}); }
 
 void LoaderRing::OnEnable() {
     Runtime::Node* ring = Loader_Ring.Get();

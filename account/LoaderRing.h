@@ -11,6 +11,7 @@ public:
     Runtime::Handle<Runtime::Node> Loader_Ring;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -6,6 +6,7 @@
 #include "account/SessionTokens.h"
 #include "backend/endpoints/AccountEndpoints.h"
 #include "engine/GameConstants.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 
@@ -17,6 +18,8 @@ Runtime::Handle<LoaderScreen>& LoaderScreen::Instance() {
 }
 
 void LoaderScreen::Awake() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(LoadingCanvas), LUDO_FIELD(LoginCanvas), LUDO_FIELD(loaderAnimation),
+                                  LUDO_FIELD(forceUpgradePanel), LUDO_FIELD(forceUpgradeBase)});
     if (auto* live = Instance().Get(); live && live != this && !live->IsPendingDestroy()) {
         Destroy();
         return;
@@ -46,8 +49,24 @@ void LoaderScreen::Start() {
 }
 
 void LoaderScreen::SendVersionCheck() {
-    std::make_shared<AppUpgardeAPI>()->GetAppUpgardeInfo(
-        *this, [this](std::shared_ptr<AppUpgradeModel> response) { OnAppUpgradeResponse(std::move(response)); });
+    static int lastCheck = 0;
+    const int check = check_ = ++lastCheck;
+    StopCoroutine(patience_);
+    patience_ = StartCoroutine(GiveUpAfter(check, kCheckPatience));
+    std::make_shared<AppUpgardeAPI>()->GetAppUpgardeInfo(*this, [this, check](std::shared_ptr<AppUpgradeModel> response) {
+        if (check != check_) return;  // given up already
+        check_ = 0;
+        StopCoroutine(patience_);
+        OnAppUpgradeResponse(std::move(response));
+    });
+}
+
+Runtime::Routine LoaderScreen::GiveUpAfter(int check, float seconds) {
+    co_await Runtime::WaitForSeconds(seconds);
+    if (check != check_) co_return;
+    check_ = 0;
+    Runtime::Log::Info("The version check has not answered in " + std::to_string(int(seconds)) + " s");
+    OnAppUpgradeResponse(nullptr);
 }
 
 void LoaderScreen::OnAppUpgradeResponse(std::shared_ptr<AppUpgradeModel> response) {

@@ -11,6 +11,7 @@
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/Node.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 
@@ -28,6 +29,8 @@ Runtime::Handle<LoginManager>& LoginManager::instance() {
 }
 
 void LoginManager::Awake() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(GoogleSignInBTN), LUDO_FIELD(FaceBookSignInBTN), LUDO_FIELD(GuestSignInBTN),
+                                  LUDO_FIELD(handler)});
     GameConstants::gameClientType = GameClientType::Zorvani;
     webClientId = DeploymentSettings::Current().googleWebClientId;
     instance() = Runtime::Handle<LoginManager>(this);

@@ -7,12 +7,11 @@
 #include "account/Logger.h"
 #include "account/LoginManager.h"
 #include "account/LogoutUserPanelView.h"
-#include "account/PanelArt.h"
 #include "account/PlatoformDetector.h"
 #include "backend/ui/ProgressLoading.h"
+#include "kit/Kit.h"
 #include "scenes/AppScenes.h"
 #include "runtime/ui/Sprite.h"
-#include "scenes/SceneParts.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -22,64 +21,57 @@ using Runtime::Node;
 
 namespace {
 
-Node& Stretched(Node& parent, const std::string& name) {
-    Node& n = parent.CreateChild(name);
-    n.rect.anchorMin = {0, 0};
-    n.rect.anchorMax = {1, 1};
-    n.rect.sizeDelta = {0, 0};
-    return n;
-}
+const Color kScreen = Color::Hex(0x1c1446);  // the start-up screens' night violet
 
-const Runtime::Sprite& Shape(const std::string& path, Runtime::Sprite::Shape shape, Color fill, float corner = 0) {
-    auto& resources = Runtime::Resources::Device();
-    if (const auto* known = resources.Load(path)) return *known;
-    Runtime::Sprite sprite;
-    sprite.path = path;
-    sprite.shape = shape;
-    sprite.fill = fill;
-    sprite.cornerRadius = corner;
-    return resources.Register(sprite);
-}
-
-Runtime::Image& Paint(Node& n, const Runtime::Sprite& sprite, Color tint = Color::White(), bool catchesTaps = false) {
-    auto& image = n.AddComponent<Runtime::Image>();
-    image.sprite = &sprite;
-    image.color = tint;
-    image.raycastTarget = catchesTaps;
-    return image;
-}
-
+// A view over the whole screen: its own background (taking the taps, so nothing below
+// reacts) and the game's name.
 Node& Screen(Node& parent, const std::string& name) {
-    Node& n = Stretched(parent, name);
-    Paint(n, Shape("Login/Background", Runtime::Sprite::Shape::Rect, Color::Hex(0x1c1446)), Color::White(), true);
-    AddText(n, "Title", {0, 560}, {900, 160}, "Ludo Quorra", 110).bold = true;
+    Node& n = Kit::Fill(parent, name);
+    auto& resources = Runtime::Resources::Device();
+    const Runtime::Sprite* background = resources.Load("Login/Background");
+    if (!background) {
+        Runtime::Sprite sprite;
+        sprite.path = "Login/Background";
+        sprite.fill = kScreen;
+        background = &resources.Register(sprite);
+    }
+    auto& image = n.AddComponent<Runtime::Image>();
+    image.sprite = background;
+    image.raycastTarget = true;
+    Kit::Text(n, "Title", "Ludo Quorra", {{0, 560}, {900, 160}}, {.size = 110, .bold = true});
+    Kit::Text(n, "Tagline", "Two players. One board.", {{0, 440}, {900, 70}},
+              {.size = Kit::Style().type.detail, .color = Kit::Style().colour.caption});
     return n;
 }
 
-Runtime::Button& SignInButton(Node& parent, const std::string& name, Runtime::Vector2 position, Color fill,
-                              const std::string& caption, Color captionColor) {
-    Node& n = Place(parent, name, position, {700, 130});
-    Paint(n, Shape("Login/Button", Runtime::Sprite::Shape::RoundedRect, Color::White(), 0.5f), fill, true);
-    AddText(n, "Caption", {}, {660, 110}, caption, 44, captionColor).bold = true;
-    return n.AddComponent<Runtime::Button>();
+Kit::ButtonPart SignInButton(Node& parent, const std::string& name, float y, Color tint, const std::string& caption) {
+    return Kit::Button(parent, name, caption, {0, y},
+                       {.art = Kit::ButtonArt::Plain, .tint = tint, .size = {700, 130}, .bold = true});
 }
 
-// The update panel: a new copy under `base` for each update found.
+// The update panel: a new copy under `base` for each update found. Built off-line and then
+// attached, so the view wakes with its fields already wired.
 AppUpgradeView& BuildUpgradePanel(Node& base) {
-    Node& root = Stretched(base, "AppUpgradeView");
-    Node& backdrop = PanelArt::Backdrop(root, "Panel");
-    Node& card = PanelArt::Card(backdrop, {860, 700}, true);
-    PanelArt::Label(card, "Title", {760, 100}, {0, 260}, 52, true).GetComponent<Runtime::Text>()->text = "Update Available";
-    Node& newer = PanelArt::Label(card, "NewVersionTxt", {760, 80}, {0, 110}, 44, false);
-    Node& older = PanelArt::Label(card, "OldVersionTxt", {760, 80}, {0, 20}, 40, false);
-    Node& now = PanelArt::PillButton(card, "updateNowBtn", "Update", {0, -130});
-    Node& later = PanelArt::PillButton(card, "updateLaterBtn", "Later", {0, -260});
-    auto& view = root.AddComponent<AppUpgradeView>();
-    view.NewVersionTxt = Handle<Runtime::Text>(newer.GetComponent<Runtime::Text>());
-    view.OldVersionTxt = Handle<Runtime::Text>(older.GetComponent<Runtime::Text>());
-    view.updateNowBtn = Handle<Runtime::Button>(now.GetComponent<Runtime::Button>());
-    view.updateLaterBtn = Handle<Runtime::Button>(later.GetComponent<Runtime::Button>());
-    return view;
+    auto root = std::make_unique<Node>("AppUpgradeView");
+    root->rect.anchorMin = {0, 0};
+    root->rect.anchorMax = {1, 1};
+    root->rect.sizeDelta = {0, 0};
+    auto panel = Kit::Panel(*root, "Panel",
+                            {.art = Kit::CardArt::AccountCard, .size = {860, 720}, .title = "Update Available",
+                             .titleBar = true, .backdrop = Kit::PanelStyle::Backdrop::Around, .hidden = false});
+    auto newer = Kit::Text(panel.card, "NewVersionTxt", "", {{0, 120}, {760, 80}}, {.size = 46, .bold = true,
+                                                                                    .color = Kit::Style().colour.accent});
+    auto older = Kit::Text(panel.card, "OldVersionTxt", "", {{0, 40}, {760, 70}},
+                           {.color = Kit::Style().colour.caption});
+    auto now = Kit::Button(panel.card, "updateNowBtn", "Update Now", {0, -110}, {.size = {420, 120}, .bold = true});
+    auto later = Kit::Button(panel.card, "updateLaterBtn", "Later", {0, -250},
+                             Kit::PlainButton(Kit::Style().colour.switchBox, {420, 100}));
+    auto& view = root->AddComponent<AppUpgradeView>();
+    view.NewVersionTxt = newer;
+    view.OldVersionTxt = older;
+    view.updateNowBtn = now;
+    view.updateLaterBtn = later;
+    return *base.AddChild(std::move(root)).GetComponent<AppUpgradeView>();
 }
 
 }  // namespace
@@ -103,34 +95,32 @@ std::unique_ptr<Node> BuildLogin() {
 
     // The loading view.
     Node& loading = Screen(*root, "LoadingCanvas");
-    Node& animation = Place(loading, "LoaderAnimation", {0, -200}, {220, 220});
-    Node& ring = Place(animation, "Loader_Ring", {0, 0}, {200, 200});
-    Paint(ring, Shape("Login/Ring", Runtime::Sprite::Shape::Ring, Color{1, 1, 1, 0.35f}));
-    Paint(Place(ring, "Dot", {0, 80}, {44, 44}), Shape("Login/Dot", Runtime::Sprite::Shape::Circle, Color::Hex(0xf2c740)));
-    AddText(animation, "LoadingText", {0, -200}, {600, 80}, "Loading...", 48);
-    animation.AddComponent<LoaderRing>().Loader_Ring = Handle<Node>(&ring);
+    Node& animation = Kit::Group(loading, "LoaderAnimation", {{0, -200}, {220, 220}});
+    auto ring = Kit::Image(animation, "Loader_Ring", Kit::Art::Ring, {{}, {200, 200}},
+                           {.color = Color{1, 1, 1, 0.35f}});
+    Kit::Image(ring.node, "Dot", Kit::Art::Disc, {{0, 80}, {44, 44}}, {.color = Kit::Style().colour.accent});
+    Kit::Text(animation, "LoadingText", "Loading...", {{0, -200}, {600, 80}});
+    animation.AddComponent<LoaderRing>().Loader_Ring = ring;
 
     // The sign-in view.
     Node& signIn = Screen(*root, "LoginCanvas");
-    auto& google = SignInButton(signIn, "GoogleSignInBTN", {0, 40}, Color::White(), "Sign in with Google",
-                                Color::Hex(0x333333));
-    auto& facebook = SignInButton(signIn, "FaceBookSignInBTN", {0, -130}, Color::Hex(0x3b5998),
-                                  "Sign in with Facebook", Color::White());
-    auto& guest = SignInButton(signIn, "GuestSignInBTN", {0, -300}, Color::Hex(0x2aa84a), "Play as Guest",
-                               Color::White());
+    auto google = SignInButton(signIn, "GoogleSignInBTN", 40, Color::White(), "Sign in with Google");
+    google.label.color = Color::Hex(0x333333);
+    auto facebook = SignInButton(signIn, "FaceBookSignInBTN", -130, Color::Hex(0x3b5998), "Sign in with Facebook");
+    auto guest = SignInButton(signIn, "GuestSignInBTN", -300, Kit::Style().colour.go, "Play as Guest");
     Node& handlerNode = signIn.CreateChild("GmailLoginHandler");
     auto& handler = handlerNode.AddComponent<GmailLoginHandler>();
     handlerNode.SetActive(false);
     signIn.SetActive(false);
 
-    Node& upgradeBase = Stretched(*root, "ForceUpgradeBase");
+    Node& upgradeBase = Kit::Fill(*root, "ForceUpgradeBase");
 
     // The sign-in screen object starts first: the stored token is restored before the
     // loader sends its version check, which then carries it.
     auto& login = root->AddComponent<LoginManager>();
-    login.GoogleSignInBTN = Handle<Runtime::Button>(&google);
-    login.FaceBookSignInBTN = Handle<Runtime::Button>(&facebook);
-    login.GuestSignInBTN = Handle<Runtime::Button>(&guest);
+    login.GoogleSignInBTN = google;
+    login.FaceBookSignInBTN = facebook;
+    login.GuestSignInBTN = guest;
     login.handler = Handle<GmailLoginHandler>(&handler);
     handler.googleSignin = Handle<LoginManager>(&login);
 

@@ -215,17 +215,22 @@ TEST_F(LoginSceneTest, CheckWithoutUsableReplyIsAskedAgainThenRoutesAsIfNoUpdate
         CannedReply failing;
         int failures;
         bool signInExpected;
+        int delayMs = 0;
     } cases[] = {
         {"no reply body, then an answer", {200, ""}, 1, false},
         {"a reply without data, then an answer", {200, R"({"response_code":200})"}, 2, false},
         {"never an answer", {200, ""}, 99, true},
+        // Past the loader's patience: given up, asked again, and the late reply ignored.
+        {"a reply too late, then an answer", {200, R"({"response_code":803,"message":"late"})"}, 1, false, 400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int served = 0;
         server.SetReply([&](const RecordedRequest& r) {
             if (r.target != kCheck) return CannedReply{404, "{}"};
-            return ++served <= c.failures ? c.failing : CannedReply{200, VersionReply("1.0.6", true)};
+            if (++served > c.failures) return CannedReply{200, VersionReply("1.0.6", true)};
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+            return c.failing;
         });
         W().LoadScene(Scenes::Login);
         ASSERT_TRUE(InScene(Scenes::Login));
@@ -241,6 +246,7 @@ TEST_F(LoginSceneTest, CheckWithoutUsableReplyIsAskedAgainThenRoutesAsIfNoUpdate
         } else {
             EXPECT_TRUE(IsShown(std::string(kPanel) + "updateNowBtn")) << "the later answer is used";
         }
+        EXPECT_FALSE(IsShown("Login/LogoutUser/LogOutPanel"));
     }
 }
 
