@@ -58,7 +58,7 @@ AppUpgradeView& BuildUpgradePanel(Node& base) {
     root->rect.sizeDelta = {0, 0};
     auto panel = Kit::Panel(*root, "Panel",
                             {.art = Kit::CardArt::AccountCard, .size = {860, 720}, .title = "Update Available",
-                             .titleBar = true, .backdrop = Kit::PanelStyle::Backdrop::Around, .hidden = false});
+                             .titleStyle = {.size = Kit::Style().type.title, .bold = true}, .titleBar = true, .backdrop = Kit::PanelStyle::Backdrop::Around, .hidden = false});
     auto newer = Kit::Text(panel.card, "NewVersionTxt", "", {{0, 120}, {760, 80}}, {.size = 46, .bold = true,
                                                                                     .color = Kit::Style().colour.accent});
     auto older = Kit::Text(panel.card, "OldVersionTxt", "", {{0, 40}, {760, 70}},
