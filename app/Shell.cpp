@@ -19,7 +19,9 @@
 #include "backend/upload/HostedResultUpload.h"
 #include "net/http/HttpClient.h"
 #include "render/SceneRenderer.h"
+#include "runtime/audio/MixerSink.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/Assets.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
@@ -160,6 +162,10 @@ int RunShell(const Options& o) {
         return 1;
     }
 
+    // Sound in a window; headless runs keep the silent sink.
+    std::unique_ptr<MixerSink> audio = o.headless ? nullptr : MixerSink::Open(AssetFolder() / "sounds");
+    if (audio) AudioSink::SetDevice(audio.get());
+
     World& world = World::Current();
     FramePacer pacer(PacerMode(o), o.speed);
     world.GetClock().SetMode(pacer.VirtualClock() ? Clock::Mode::Virtual : Clock::Mode::Real);
@@ -233,6 +239,7 @@ int RunShell(const Options& o) {
     SettingsStore::Device().Save();
     World::DestroyCurrent();
     Runtime::Platform::Device() = {};
+    audio.reset();
     renderer.reset();
     return code;
 }

@@ -54,6 +54,13 @@ protected:
             ++hits;
             res.set_content(std::string(5 * 1024 * 1024, 'x'), "image/png");
         });
+        server.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            ++hits;  // no length announced: the cap ends it while it streams
+            res.set_chunked_content_provider("image/png", [](std::size_t, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, 'x');
+                return sink.write(block.data(), block.size());
+            });
+        });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             ++hits;
             std::this_thread::sleep_for(800ms);
@@ -147,6 +154,8 @@ TEST_F(PictureLoaderTest, FailuresEndWithTheReasonAndNoSprite) {
         {Url("/missing.png"), {}, "HTTP status 404", 404},
         {Url("/text"), {}, "not a picture", 0},
         {Url("/huge"), {}, "larger than 4194304 bytes", 0},
+        {Url("/endless"), {}, "larger than 4194304 bytes", 0},
+        {Url("/endless"), {100 * 1024, std::chrono::milliseconds(10000)}, "larger than 102400 bytes", 0},
         {Url("/slow"), {4 * 1024 * 1024, 200ms}, "timed out", 0},
         {"file:///etc/passwd", {}, "not a picture address", 0},
         {"", {}, "not a picture address", 0},
