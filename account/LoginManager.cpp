@@ -69,7 +69,7 @@ void LoginManager::CheckJwtState() {
 }
 
 void LoginManager::GuestLogin() {
-    // The click sound belongs to the sound player of the home shell.
+    if (auto* sound = clickSound.Get()) sound->PlayOneShot("ButtonClick");
     if (!GameConstants::jwtToken.empty()) {
         LoadScene("HomeScene");
         return;

@@ -7,6 +7,7 @@
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Object.h"
+#include "runtime/ui/Effects.h"
 #include "runtime/ui/Selectable.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -50,6 +51,7 @@ public:
     Runtime::Handle<Runtime::Button> FaceBookSignInBTN;
     Runtime::Handle<Runtime::Button> GuestSignInBTN;
     Runtime::Handle<GmailLoginHandler> handler;
+    Runtime::Handle<Runtime::AudioSource> clickSound;  // plays "ButtonClick"
     std::string webClientId;  // the Google sign-in client id, from the deployment settings
     std::string accessToken;
 

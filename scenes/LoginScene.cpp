@@ -122,6 +122,7 @@ std::unique_ptr<Node> BuildLogin() {
     login.FaceBookSignInBTN = facebook;
     login.GuestSignInBTN = guest;
     login.handler = Handle<GmailLoginHandler>(&handler);
+    login.clickSound = Handle<Runtime::AudioSource>(&root->AddComponent<Runtime::AudioSource>());
     handler.googleSignin = Handle<LoginManager>(&login);
 
     auto& loader = root->AddComponent<LoaderScreen>();

@@ -13,6 +13,7 @@
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/platform/SecretStore.h"
 #include "runtime/testing/Driver.h"
+#include "runtime/ui/Effects.h"
 #include "scenes/AppScenes.h"
 #include "tests/backend/support/BackendFixture.h"
 
@@ -36,6 +37,13 @@ std::string VersionReply(const std::string& version, bool force) {
     return R"({"response_code":200,"message":"ok","data":{"app_version":")" + version +
            R"(","force_update":)" + (force ? "true" : "false") + "}}";
 }
+
+struct Clicks : Runtime::AudioSink {
+    std::vector<std::string> played;
+    void PlayOnce(const std::string& clip, float) override { played.push_back(clip); }
+    void StartMusic(const std::string&, float, bool) override {}
+    void StopMusic() override {}
+};
 
 struct Opened : Runtime::Platform::UrlOpener {
     std::vector<std::string>* urls;
@@ -251,10 +259,14 @@ TEST_F(LoginSceneTest, CheckWithoutUsableReplyIsAskedAgainThenRoutesAsIfNoUpdate
 }
 
 TEST_F(LoginSceneTest, GuestSignInPostsAnEmptyFormAndStoresTheBearerToken) {
+    Clicks sounds;
+    Runtime::AudioSink::SetDevice(&sounds);
     OpenLoginAndAwaitCheck();
     StepGameSeconds(3.1);
     ASSERT_TRUE(IsShown(kSignIn));
     ASSERT_TRUE(Tap(std::string(kSignIn) + "/GuestSignInBTN"));
+    Runtime::AudioSink::SetDevice(nullptr);
+    EXPECT_EQ(sounds.played, std::vector<std::string>{"ButtonClick"});
     EXPECT_TRUE(IsShown("Login/ProgressLoading/LoaderPanel"));
     EXPECT_FALSE(Tap(std::string(kSignIn) + "/GuestSignInBTN")) << "the busy overlay takes the second tap";
     ASSERT_TRUE(InScene(Scenes::HomeScene));
