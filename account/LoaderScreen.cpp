@@ -49,8 +49,7 @@ void LoaderScreen::Start() {
 }
 
 void LoaderScreen::SendVersionCheck() {
-    static int lastCheck = 0;
-    const int check = check_ = ++lastCheck;
+    const int check = check_ = ++lastCheck_;
     StopCoroutine(patience_);
     patience_ = StartCoroutine(GiveUpAfter(check, kCheckPatience));
     std::make_shared<AppUpgardeAPI>()->GetAppUpgardeInfo(*this, [this, check](std::shared_ptr<AppUpgradeModel> response) {

@@ -65,7 +65,8 @@ private:
     Runtime::Event<>::Id laterListener_ = 0;
     Runtime::RoutineId routing_ = 0;
     int failedChecks_ = 0;
-    int check_ = 0;         // the check whose reply is awaited; 0 when none is
+    int check_ = 0;  // the check whose reply is awaited; 0 when none is
+    int lastCheck_ = 0;
     Runtime::RoutineId patience_ = 0;
 };
 
