@@ -131,19 +131,23 @@ TEST_F(HostedResultUploadTest, SendsTheSameRequestAsTheSingleUpload) {
     EXPECT_EQ(server.Requests().back().body, "userToken=Bearer+t&contestId=C7&result=3");
 }
 
-// The backend is unreachable for the first 20 s: refusing connections (no network), or
-// answering with an error page (down behind its proxy).
+// The backend is unreachable for the first 20 s: refusing connections (no network),
+// answering with an error page (down behind its proxy), or failing with a 5xx status whose
+// body is a readable record (its own failure, not a verdict).
 TEST_F(HostedResultUploadTest, ABackendBackAfter20sGetsTheUploadAndItsReplyIsHandledOnce) {
-    enum class Down { Refused, ErrorPage };
-    for (Down down : {Down::Refused, Down::ErrorPage}) {
-        SCOPED_TRACE(down == Down::Refused ? "refused" : "error page");
+    enum class Down { Refused, ErrorPage, ServerFailureRecord };
+    for (Down down : {Down::Refused, Down::ErrorPage, Down::ServerFailureRecord}) {
+        SCOPED_TRACE(down == Down::Refused ? "refused" : down == Down::ErrorPage ? "error page" : "5xx record");
         Runtime::World::ResetCurrent();
         screen = &MakeScreen("screen");
         MakeLoader();
         Runtime::Random::Device().Seed(7);
         std::atomic<bool> up{false};
         server.SetReply([&](const TestSupport::RecordedRequest&) {
-            return up ? CannedReply{200, kWonVerdict} : CannedReply{503, "<html>down</html>", "text/html"};
+            if (up) return CannedReply{200, kWonVerdict};
+            if (down == Down::ServerFailureRecord)
+                return CannedReply{500, R"({"response":{"status":false,"status_code":500,"message":"db down"}})"};
+            return CannedReply{503, "<html>down</html>", "text/html"};
         });
         std::size_t before = server.RequestCount();
         auto& settings = DeploymentSettings::Current();
@@ -198,7 +202,7 @@ TEST_F(HostedResultUploadTest, ABackendBackAfter20sGetsTheUploadAndItsReplyIsHan
         EXPECT_EQ(server.RequestCount(), served);
         EXPECT_EQ(verdicts, 1);
         EXPECT_EQ(stillSending, 1);
-        if (down == Down::ErrorPage) {
+        if (down != Down::Refused) {
             EXPECT_EQ(served - before, 6u);
         }
     }
