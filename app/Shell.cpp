@@ -23,6 +23,7 @@
 #include "runtime/core/World.h"
 #include "runtime/platform/Assets.h"
 #include "runtime/platform/Log.h"
+#include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
@@ -32,6 +33,7 @@
 #include "app/autoplay/Autoplay.h"
 #endif
 #if LUDO_MATCH_SCENE
+#include "account/SessionTokens.h"
 #include "engine/outcome/BackendMatchReports.h"
 #include "scenes/AppScenes.h"
 #include "scenes/ZorvaniLudoScene.h"
@@ -158,6 +160,10 @@ int RunShell(const Options& o) {
     }
     deployment.persistentDataPath = data.string();
     SettingsStore::Device().Open(data / "settings.json");
+    SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
+#if LUDO_MATCH_SCENE
+    Com::Zorvani::Pavrelo::SessionTokens::MoveOutOfSettings();  // tokens an earlier version kept in the plain settings
+#endif
 
     auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless()
                                : Render::SceneRenderer::CreateWindowed(o.windowScale, "Ludo Quorra");
