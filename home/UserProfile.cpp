@@ -146,8 +146,9 @@ void AvatarScript::Awake() {
     }
 }
 
+// Shown again, the mark follows the toggle, so the current avatar stays marked.
 void AvatarScript::OnEnable() {
-    if (Runtime::Node* mark = Mark()) mark->SetActive(false);
+    if (Runtime::Node* mark = Mark()) mark->SetActive(Avatar_Btn && Avatar_Btn->IsOn());
 }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -59,7 +59,7 @@ private:
     bool started_ = false;
 };
 
-// One avatar of the chooser.
+// One avatar of the chooser; its mark shows while its toggle is on.
 class AvatarScript : public Runtime::Behaviour {
 public:
     Runtime::Handle<Runtime::Toggle> Avatar_Btn;
