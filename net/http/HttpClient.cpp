@@ -34,6 +34,8 @@ struct HttpClient::Transfer {
     curl_slist* headers = nullptr;
     std::unique_ptr<std::FILE, FileCloser> file;
     bool finished = false;
+    bool tooLarge = false;
+    std::size_t received = 0;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -45,6 +47,12 @@ struct HttpClient::Transfer {
     static size_t Write(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
+        std::size_t cap = t->request.maxReplyBytes;
+        if (cap && (t->received > cap || n > cap - t->received)) {
+            t->tooLarge = true;
+            return 0;  // ends the transfer
+        }
+        t->received += n;
         if (t->request.outputFile) return t->file ? std::fwrite(data, 1, n, t->file.get()) : 0;
         t->response.body.append(data, n);
         return n;
@@ -147,6 +155,8 @@ TransferId HttpClient::Send(HttpRequest request, Completion done) {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     }
+    if (r.maxReplyBytes)  // refused early when the length is announced
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxReplyBytes));
     if (r.outputFile) t->file.reset(std::fopen(r.outputFile->c_str(), "wb"));
 
     TransferId id = t->id;
@@ -168,6 +178,10 @@ void HttpClient::Finish(Transfer& t, int code) {
     if (code == CURLE_OK) {
         t.response.connected = true;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
+    } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        t.response.connected = false;
+        t.response.body.clear();
+        t.response.error = "the reply is larger than " + std::to_string(t.request.maxReplyBytes) + " bytes";
     } else {
         t.response.connected = false;
         t.response.error = t.error[0] ? t.error : curl_easy_strerror(static_cast<CURLcode>(code));

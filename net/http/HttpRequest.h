@@ -36,6 +36,8 @@ struct HttpRequest {
     std::string caFile;
     // When set, the reply body is written to this file instead of memory.
     std::optional<std::filesystem::path> outputFile;
+    // A reply body larger than this ends the transfer as a failure (0: no cap).
+    std::size_t maxReplyBytes = 0;
 };
 
 struct HttpResponse {
