@@ -35,6 +35,8 @@ public:
     // Mode 0 slides `panel` in (visible, local x to 0), 1 out to the right (x 1200), 2 out
     // to the left (x -1200); it stays visible off screen. Other modes do nothing.
     static Runtime::Routine AnimationTwo(Runtime::Handle<Runtime::Node> panel, int Mode);
+    // With no token in memory, takes the stored sign-in (Facebook, guest, then Gmail).
+    static void RestoreStoredSignIn();
     // Starts Animation on this home script.
     void Pop(Runtime::Node* panel, int Mode);
 

@@ -1,6 +1,7 @@
 #include "home/SoundManager.h"
 
 #include "runtime/core/World.h"
+#include "runtime/ui/Effects.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -32,15 +33,6 @@ void SoundManager::PlayBGMusic(Sounds sound) {
     music->Play();
 }
 
-void SoundManager::MuteStatus(float status) {
-    volume_ = status;
-    for (auto* source : {audioSource.Get(), audioSourceMusic.Get()})
-        if (source) source->volume = status;
-    // Music already playing takes the new volume.
-    if (auto* music = audioSourceMusic.Get(); music && music->IsPlaying()) {
-        music->Stop();
-        music->Play();
-    }
-}
+void SoundManager::MuteStatus(float status) { Runtime::AudioSink::Device().SetMasterVolume(status); }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -24,9 +24,9 @@ public:
 
     void PlaySound(Sounds sound);
     void PlayBGMusic(Sounds sound);
-    // The output volume of both sources: 0 mutes, 1 restores.
+    // The whole output volume: 0 mutes, 1 restores. The player's own "Sound" and "Music"
+    // switches stay as they are.
     void MuteStatus(float status);
-    float Volume() const { return volume_; }
 
     std::vector<SoundType> soundType;
     Runtime::Handle<Runtime::AudioSource> audioSource;
@@ -37,7 +37,6 @@ protected:
 
 private:
     const std::string* Clip(Sounds sound) const;
-    float volume_ = 1;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -28,9 +28,9 @@ namespace Art = HomeArt;
 
 namespace {
 
-// The clips the sound player knows.
-constexpr const char* ClickClip = "Sounds/ButtonClick";
-constexpr const char* MusicClip = "Sounds/HomeMusic";
+// The clips the sound player knows (assets/sounds).
+constexpr const char* ClickClip = "ButtonClick";
+constexpr const char* MusicClip = "Music";
 
 // The background music starts with the home screen, unless it already plays.
 class HomeMusic : public Runtime::Behaviour {

@@ -67,9 +67,9 @@ TEST_F(Shell, OneSoundPlayerClicksAndPlaysMusicAcrossHomeScreens) {
     Load();
     SoundManager* first = SoundManager::Instance.Get();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(sink.music, std::vector<std::string>{"Sounds/HomeMusic looped"});
+    EXPECT_EQ(sink.music, std::vector<std::string>{"Music looped"});
     ASSERT_TRUE(Tap(At("Header/Settings_Btn")));
-    EXPECT_EQ(sink.played, std::vector<std::string>{"Sounds/ButtonClick@1"});
+    EXPECT_EQ(sink.played, std::vector<std::string>{"ButtonClick@1"});
 
     Load();  // a later home screen keeps the first player and its music
     EXPECT_EQ(SoundManager::Instance.Get(), first);
@@ -83,10 +83,10 @@ TEST_F(Shell, OneSoundPlayerClicksAndPlaysMusicAcrossHomeScreens) {
     first->soundType.clear();  // a sound with no clip plays nothing
     first->PlaySound(Sounds::ButtonClick);
     EXPECT_EQ(sink.played.size(), 1u);
-    first->soundType = {{Sounds::ButtonClick, "Sounds/ButtonClick"}};
     first->MuteStatus(0);
-    first->PlaySound(Sounds::ButtonClick);
-    EXPECT_EQ(sink.played.back(), "Sounds/ButtonClick@0");
+    EXPECT_EQ(sink.MasterVolume(), 0.f);
+    first->MuteStatus(1);
+    EXPECT_EQ(sink.MasterVolume(), 1.f);
     Runtime::AudioSink::SetDevice(nullptr);
 }
 
