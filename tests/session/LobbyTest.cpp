@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* Lobby = "HomeScene/Session/PlayersWaitingPanel";
 constexpr const char* ExitButton = "HomeScene/Session/PlayersWaitingPanel/BackBtnFunc/Back_Btn";
-constexpr const char* ErrorPanel = "HomeScene/Session/ErrorPopup/ErrorPanel";
 
 std::string OwnName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/SelfCard/playerName"); }
 std::string OppName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/OppCard/OpponentsplayerName"); }
@@ -94,9 +93,10 @@ TEST(Lobby, ARefusedVerificationShowsTheBackendsMessageAndStartsNoLobby) {
     s.Seconds(4);
     EXPECT_FALSE(s.InRoom(0));
     EXPECT_EQ(s.On<std::string>(0, [] { return SessionRoom::Current().Service().CurrentLobby(); }), "");
+    const std::string ErrorPanel = s.PathOf(0, "ErrorPanel");
     EXPECT_TRUE(s.Shown(0, ErrorPanel));
-    EXPECT_EQ(s.Read(0, std::string(ErrorPanel) + "/Card/ErrorHeader"), "Verify User");
-    EXPECT_EQ(s.Read(0, std::string(ErrorPanel) + "/Card/ErrorText"), "No such contest.");
+    EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/ErrorHeader"), "Verify User");
+    EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/ErrorText"), "No such contest.");
     EXPECT_FALSE(LoaderShown(s, 0));
     EXPECT_TRUE(ExitUnlocked(s, 0)) << "no lock before a successful verification";
 }
@@ -109,7 +109,7 @@ TEST(Lobby, AnUnansweredVerificationReleasesTheLoaderAndIsAskedAgain) {
     EXPECT_TRUE(LoaderShown(s, 0)) << "still waiting for the reply";
     s.Seconds(7);
     EXPECT_FALSE(LoaderShown(s, 0));
-    EXPECT_EQ(s.Read(0, std::string(ErrorPanel) + "/Card/ErrorHeader"), "Verify User");
+    EXPECT_EQ(s.Read(0, s.PathOf(0, "ErrorPanel") + "/Card/ErrorHeader"), "Verify User");
     EXPECT_TRUE(ExitUnlocked(s, 0));
     s.Run(0, [&] { s.Backend(0).down = false; });
     ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 8)) << "the next attempt is answered";

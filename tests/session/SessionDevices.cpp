@@ -130,6 +130,17 @@ std::string SessionDevices::Scene(int device) {
     return On<std::string>(device, [] { return Runtime::World::Current().ActiveSceneName(); });
 }
 
+std::string SessionDevices::PathOf(int device, const std::string& name) {
+    return On<std::string>(device, [&] {
+        Runtime::Node& root = Runtime::World::Current().SceneRoot();
+        Runtime::Node* n = root.FindDeep(name);
+        if (!n) return std::string();
+        std::string path = n->Name();
+        for (Runtime::Node* p = n->Parent(); p && p != &root; p = p->Parent()) path = p->Name() + "/" + path;
+        return path;
+    });
+}
+
 bool SessionDevices::InRoom(int device) {
     return On<bool>(device, [] { return SessionRoom::Current().Service().InRoom(); });
 }

@@ -70,6 +70,8 @@ public:
     double Time() const { return devices_.Time(); }
 
     std::string Scene(int device);
+    // The path of the first node of that name in the device's scene, "" when none.
+    std::string PathOf(int device, const std::string& name);
     bool InRoom(int device);
     bool Shown(int device, const std::string& path);
     std::string Read(int device, const std::string& path);
