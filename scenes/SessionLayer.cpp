@@ -263,10 +263,14 @@ void BuildServerError(Node& root, ServerConnect& sc) {
 
 }  // namespace
 
-void BuildSessionLayer(Node& root) {
+void BuildSessionDevice() {
     LudoArt::RegisterSprites();
     NativeCommunicator::Ensure();
     BuildSessionOverlay();
+}
+
+void BuildSessionLayer(Node& root) {
+    BuildSessionDevice();
 
     Node& layer = Kit::Fill(root, "Session");
     auto& sc = layer.AddComponent<ServerConnect>();
@@ -294,6 +298,7 @@ void BuildSessionLayer(Node& root) {
 namespace Com::Zorvani::Pavrelo::Scenes {
 // Built without the online session.
 void BuildSessionLayer(Runtime::Node&) {}
+void BuildSessionDevice() {}
 }  // namespace Com::Zorvani::Pavrelo::Scenes
 
 #endif

@@ -1,5 +1,6 @@
 #include "session/InternetConnection.h"
 
+#include "account/LoaderScreen.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
@@ -9,11 +10,6 @@
 #include "session/SessionRoom.h"
 
 namespace Com::Zorvani::Pavrelo {
-
-std::function<void()>& InternetConnection::restartLoginRouting() {
-    static thread_local std::function<void()> routing;
-    return routing;
-}
 
 void InternetConnection::Awake() {
     if (instance && instance.Get() != this) {
@@ -50,7 +46,7 @@ void InternetConnection::Check() {
     if (panel->BlackPanel) panel->BlackPanel->SetActive(false);
     panel->PopOut();
     if (Runtime::World::Current().ActiveSceneName() == "Login") {
-        if (restartLoginRouting()) restartLoginRouting()();
+        if (auto* loader = LoaderScreen::Instance().Get()) loader->StartLoadingScreen(false, "", "");
         return;
     }
     auto& service = SessionRoom::Current().Service();

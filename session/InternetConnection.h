@@ -4,8 +4,6 @@
 // it closes the panel and restarts what the scene needs: the loader's routing in "Login",
 // a reconnection to the room service elsewhere. Once disconnection recovery has taken the
 // panel over (state Disconnected) it does nothing. One per device, kept across scenes.
-#include <functional>
-
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Object.h"
 #include "runtime/ui/Selectable.h"
@@ -22,10 +20,6 @@ public:
 
     Runtime::Handle<NetworkConnection> networkConnection;
     Runtime::Handle<Runtime::Button> CheckNetwork_Btn;
-
-    // The loader's routing of "Login" (the loader's StartLoadingScreen with false and two
-    // empty texts); set by the sign-in scene.
-    static std::function<void()>& restartLoginRouting();
 
     void Check();
     void Retry();
