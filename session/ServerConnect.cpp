@@ -178,6 +178,7 @@ void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply)
         if (GameConstants::gameClientType == GameClientType::Zorvani && lobby)
             lobby->StartCoroutine(lobby->WaitForConnection(std::to_string(info.entry_fees)));
     } else {
+        Runtime::Log::Info(std::string("ServerConnect :: ") + VerifyTitle + " refused: " + r.message.value_or(""));
         ErrorPopupPanelView::Show(r.message.value_or(""), VerifyTitle);
     }
     if (auto* back = BackBtnFunc::instance().Get()) back->StartCoroutine(back->TimerFunction(GameConstants::timerZV));

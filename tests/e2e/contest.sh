@@ -6,8 +6,10 @@
 #   idle         the second player never taps: its lives run out (reason 5)
 #   killed       the second process is killed mid-match: the first wins by absence (reason 1)
 #   roomserver   the room server is killed mid-match: each side settles on its own, nothing pending
-#   refused      the second player's host message names another contest: "Verify User", no lobby
-#   no-opponent  the second player never starts: the exit button unlocks after the lock time
+#   refused      the second player's host message names another contest: "Verify User", no
+#                lobby; it leaves by the exit button
+#   no-opponent  the second player never starts: the exit button unlocks after the lock time and
+#                the first leaves, reporting the contest cancelled
 # Every process started here is stopped on every way out. Prints PASS on success.
 # Usage: contest.sh CASE LUDO LUDO_BACKEND LUDO_ROOMSERVER GEN_DEV_CERTS
 set -euo pipefail
@@ -53,8 +55,10 @@ token_secret = "$(openssl rand -hex 32)"
 TOML
 "$backend" serve --config "$work/backend.toml" >"$work/backend.out" 2>"$work/backend.log" &
 pids+=($!)
+# The game clock runs `speed` times real time, and so does the match's event stream (the
+# turn timer goes out every frame): the room server's message rate allows for it.
 "$roomserver" --listen 127.0.0.1 --port 0 --app-id ludo-quorra --port-file "$work/room.ports" \
-  >"$work/room.log" 2>&1 &
+  --messages-per-second $((240 * speed)) --message-burst $((480 * speed)) >"$work/room.log" 2>&1 &
 room_pid=$!
 pids+=($room_pid)
 for _ in $(seq 100); do
@@ -96,14 +100,16 @@ start_device() {  # N EXTRA_FLAGS...
   pids+=($!)
   eval "device${n}_pid=$!"
 }
-wait_exit() {  # PID SECONDS -> exit code, or fails
+exit_code=0
+wait_exit() {  # PID SECONDS: sets exit_code, or fails when the process outlives the limit
   local pid=$1 limit=$2 t=0
   while kill -0 "$pid" 2>/dev/null; do
     sleep 0.2
     t=$((t + 1))
     [ $t -le $((limit * 5)) ] || fail "a device did not end within ${limit}s"
   done
-  wait "$pid"
+  exit_code=0
+  wait "$pid" || exit_code=$?
 }
 log_has() { grep -q -- "$2" "$work/device$1.out" "$work/device$1.log" 2>/dev/null; }
 wait_log() {  # N TEXT SECONDS
@@ -113,8 +119,13 @@ wait_log() {  # N TEXT SECONDS
 
 case "$case_name" in
   normal | roomserver | killed) start_device 1 --autoplay; start_device 2 --autoplay ;;
-  idle) start_device 1 --autoplay; start_device 2 ;;
-  refused) start_device 1 --autoplay; start_device 2 --autoplay --seconds 20 ;;
+  idle)
+    # The idle player touches nothing in the match; only its result panel's menu button once
+    # the panel is up, as the automatic player would.
+    printf '%s\n' "expect-scene ZorvaniLudo 60" "wait-for @MenuBtn 600" "wait 3" "tap @MenuBtn" >"$work/idle.ludo"
+    start_device 1 --autoplay
+    start_device 2 --script "$work/idle.ludo" ;;
+  refused) start_device 1 --autoplay; start_device 2 --autoplay ;;
   no-opponent) start_device 1 --autoplay ;;
   *) fail "unknown case" ;;
 esac
@@ -139,11 +150,11 @@ case "$case_name" in
       sleep $(python3 -c "print(12 / $speed + 1)")  # into the match
       kill -9 "$device2_pid"
     fi
-    code1=$(wait_exit "$device1_pid" 90; echo $?) || true
-    [ "$code1" = 0 ] || fail "device 1 exited with $code1"
+    wait_exit "$device1_pid" 90
+    [ "$exit_code" = 0 ] || fail "device 1 exited with $exit_code"
     if [ "$case_name" != killed ]; then
-      code2=$(wait_exit "$device2_pid" 90; echo $?) || true
-      [ "$code2" = 0 ] || fail "device 2 exited with $code2"
+      wait_exit "$device2_pid" 90
+      [ "$exit_code" = 0 ] || fail "device 2 exited with $exit_code"
     fi
     json=$(show)
     grep -q '"state": "decided"' <<<"$json" || fail "the contest is not decided: $json"
@@ -167,8 +178,8 @@ case "$case_name" in
     kill -9 "$room_pid"
     for n in 1 2; do
       pid_var=device${n}_pid
-      code=$(wait_exit "${!pid_var}" 90; echo $?) || true
-      [ "$code" = 0 ] || fail "device $n exited with $code"
+      wait_exit "${!pid_var}" 90
+      [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
       [ "$(panel $n)" = InternetDisconnection ] || fail "device $n shows $(panel $n)"
     done
     # Nothing waits to be sent: the backend holds no upload and no device kept one.
@@ -177,15 +188,17 @@ case "$case_name" in
     for n in 1 2; do ! grep -q "uploadZVResult" "$work/device$n/settings.json" 2>/dev/null || fail "device $n kept an upload"; done
     ;;
   refused)
-    wait_log 2 "Verify User" 30
-    code2=$(wait_exit "$device2_pid" 40; echo $?) || true
-    [ "$code2" = 0 ] || fail "device 2 exited with $code2"
+    # The refused player sees the backend's refusal, enters no lobby, and leaves by the
+    # exit button, which no lock holds.
+    wait_log 2 "Verify User refused" 30
+    wait_exit "$device2_pid" 60
+    [ "$exit_code" = 0 ] || fail "device 2 exited with $exit_code"
     ! log_has 2 "in lobby" || fail "device 2 entered a lobby"
-    kill "$device1_pid" 2>/dev/null || true
+    ! log_has 2 "loading the room's scene" || fail "device 2 reached a match"
     ;;
   no-opponent)
-    code1=$(wait_exit "$device1_pid" 90; echo $?) || true
-    [ "$code1" = 0 ] || fail "device 1 exited with $code1"
+    wait_exit "$device1_pid" 90
+    [ "$exit_code" = 0 ] || fail "device 1 exited with $exit_code"
     log_has 1 "leaving for the host app" || fail "device 1 did not quit from the lobby"
     read -r r1 reason1 <<<"$(upload_of "$user1")"
     [ "$r1" = 3 ] && [ "$reason1" = 6 ] || fail "device 1 reported $r1 $reason1"
