@@ -16,6 +16,7 @@ set -euo pipefail
 case_name=$1 ludo=$2 backend=$3 roomserver=$4 gen_certs=$5
 speed=${LUDO_E2E_SPEED:-8}
 lock_seconds=20
+limit=$((720 / speed))  # real seconds a device may take to end: 90 at the usual speed
 
 work=$(mktemp -d)
 pids=()
@@ -150,10 +151,10 @@ case "$case_name" in
       sleep $(python3 -c "print(12 / $speed + 1)")  # into the match
       kill -9 "$device2_pid"
     fi
-    wait_exit "$device1_pid" 90
+    wait_exit "$device1_pid" "$limit"
     [ "$exit_code" = 0 ] || fail "device 1 exited with $exit_code"
     if [ "$case_name" != killed ]; then
-      wait_exit "$device2_pid" 90
+      wait_exit "$device2_pid" "$limit"
       [ "$exit_code" = 0 ] || fail "device 2 exited with $exit_code"
     fi
     json=$(show)
@@ -178,7 +179,7 @@ case "$case_name" in
     kill -9 "$room_pid"
     for n in 1 2; do
       pid_var=device${n}_pid
-      wait_exit "${!pid_var}" 90
+      wait_exit "${!pid_var}" "$limit"
       [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
       [ "$(panel $n)" = InternetDisconnection ] || fail "device $n shows $(panel $n)"
     done
@@ -197,7 +198,7 @@ case "$case_name" in
     ! log_has 2 "loading the room's scene" || fail "device 2 reached a match"
     ;;
   no-opponent)
-    wait_exit "$device1_pid" 90
+    wait_exit "$device1_pid" "$limit"
     [ "$exit_code" = 0 ] || fail "device 1 exited with $exit_code"
     log_has 1 "leaving for the host app" || fail "device 1 did not quit from the lobby"
     read -r r1 reason1 <<<"$(upload_of "$user1")"
