@@ -2,6 +2,7 @@
 
 #include "account/ErrorPopupPanelView.h"
 #include "account/LogoutUserPanelView.h"
+#include "account/SessionTokens.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
@@ -40,11 +41,12 @@ void HomeScript::Pop(Node* panel, int Mode) {
 // taken in the order the sign-in screen restores it.
 void HomeScript::RestoreStoredSignIn() {
     if (!GameConstants::jwtToken.empty()) return;
-    auto& store = Runtime::SettingsStore::Device();
-    const std::pair<const char*, LoginState> stored[] = {
-        {"Facebook_jwt", LoginState::Facebook}, {"Guest_jwt", LoginState::Guest}, {"Gmail_jwt", LoginState::Gmail}};
+    SessionTokens::MoveOutOfSettings();
+    const std::pair<const char*, LoginState> stored[] = {{SessionTokens::Facebook, LoginState::Facebook},
+                                                         {SessionTokens::Guest, LoginState::Guest},
+                                                         {SessionTokens::Gmail, LoginState::Gmail}};
     for (const auto& [key, state] : stored) {
-        const std::string token = store.GetString(key);
+        const std::string token = SessionTokens::Get(key);
         if (token.empty()) continue;
         GameConstants::jwtToken = token;
         GameConstants::loginState = state;

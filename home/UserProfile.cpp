@@ -3,6 +3,7 @@
 #include "account/ErrorPopupPanelView.h"
 #include "account/LoginManager.h"
 #include "account/LogoutUserPanelView.h"
+#include "account/SessionTokens.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
@@ -127,7 +128,7 @@ void UserProfile::OnTransactionResponse(std::shared_ptr<TransactionModel> reply)
 void UserProfile::OnSignOut() {
     auto& signOut = LoginManager::socialLogOut();
     if (signOut.ListenerCount() == 0) return;
-    Runtime::SettingsStore::Device().SetString("Guest_jwt", "");
+    SessionTokens::Set(SessionTokens::Guest, "");
     signOut.Invoke();
     GameConstants::isSocialLogOut = true;
 }
