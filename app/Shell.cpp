@@ -19,8 +19,11 @@
 #include "backend/upload/HostedResultUpload.h"
 #include "net/http/HttpClient.h"
 #include "render/SceneRenderer.h"
+#include "runtime/audio/MixerSink.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/Assets.h"
 #include "runtime/platform/Log.h"
+#include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
@@ -30,6 +33,7 @@
 #include "app/autoplay/Autoplay.h"
 #endif
 #if LUDO_MATCH_SCENE
+#include "account/SessionTokens.h"
 #include "engine/outcome/BackendMatchReports.h"
 #include "scenes/AppScenes.h"
 #include "scenes/ZorvaniLudoScene.h"
@@ -156,6 +160,10 @@ int RunShell(const Options& o) {
     }
     deployment.persistentDataPath = data.string();
     SettingsStore::Device().Open(data / "settings.json");
+    SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
+#if LUDO_MATCH_SCENE
+    Com::Zorvani::Pavrelo::SessionTokens::MoveOutOfSettings();  // tokens an earlier version kept in the plain settings
+#endif
 
     auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless()
                                : Render::SceneRenderer::CreateWindowed(o.windowScale, "Ludo Quorra");
@@ -164,6 +172,10 @@ int RunShell(const Options& o) {
                   << " (try --headless)\n";
         return 1;
     }
+
+    // Sound in a window; headless runs keep the silent sink.
+    std::unique_ptr<MixerSink> audio = o.headless ? nullptr : MixerSink::Open(AssetFolder() / "sounds");
+    if (audio) AudioSink::SetDevice(audio.get());
 
     World& world = World::Current();
     FramePacer pacer(PacerMode(o), o.speed);
@@ -245,6 +257,7 @@ int RunShell(const Options& o) {
     SettingsStore::Device().Save();
     World::DestroyCurrent();
     Runtime::Platform::Device() = {};
+    audio.reset();
     renderer.reset();
     return code;
 }

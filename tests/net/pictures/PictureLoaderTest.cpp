@@ -54,6 +54,13 @@ protected:
             ++hits;
             res.set_content(std::string(5 * 1024 * 1024, 'x'), "image/png");
         });
+        server.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            ++hits;  // no length announced: the cap ends it while it streams
+            res.set_chunked_content_provider("image/png", [](std::size_t, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, 'x');
+                return sink.write(block.data(), block.size());
+            });
+        });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             ++hits;
             std::this_thread::sleep_for(800ms);
@@ -133,8 +140,19 @@ TEST_F(PictureLoaderTest, OneTransferServesEveryWaiterThenMemoryAndDiskAnswerAtO
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "garbage";
     PictureResult refetched;
     PictureLoader::Device().Load(*owner, Url("/a.png"), [&](const PictureResult& r) { refetched = r; });
+    EXPECT_FALSE(refetched) << "not answered from the damaged file";
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(refetched); }));
     EXPECT_EQ(hits, 2);
+
+    // So is one older than a week.
+    PictureLoader::ResetDevice();
+    PictureLoader::Device().SetCacheFolder(folder);
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+    PictureResult renewed;
+    PictureLoader::Device().Load(*owner, Url("/a.png"), [&](const PictureResult& r) { renewed = r; });
+    EXPECT_FALSE(renewed);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(renewed); }));
+    EXPECT_EQ(hits, 3);
 }
 
 TEST_F(PictureLoaderTest, FailuresEndWithTheReasonAndNoSprite) {
@@ -147,6 +165,8 @@ TEST_F(PictureLoaderTest, FailuresEndWithTheReasonAndNoSprite) {
         {Url("/missing.png"), {}, "HTTP status 404", 404},
         {Url("/text"), {}, "not a picture", 0},
         {Url("/huge"), {}, "larger than 4194304 bytes", 0},
+        {Url("/endless"), {}, "larger than 4194304 bytes", 0},
+        {Url("/endless"), {100 * 1024, std::chrono::milliseconds(10000)}, "larger than 102400 bytes", 0},
         {Url("/slow"), {4 * 1024 * 1024, 200ms}, "timed out", 0},
         {"file:///etc/passwd", {}, "not a picture address", 0},
         {"", {}, "not a picture address", 0},
