@@ -82,7 +82,6 @@ void BackendMatchReports::InstallForDevice() {
     static thread_local BackendMatchReports reports;
     MatchBackend::Current() = &reports;
     BackendSession::Current().SetReaders({
-        [] { return GameConstants::jwtToken; },
         []() -> std::optional<std::string> {
             if (GameConstants::contestId.empty()) return std::nullopt;
             return GameConstants::contestId;

@@ -47,7 +47,8 @@ struct HttpClient::Transfer {
     static size_t Write(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
-        if (n > t->request.maxReplyBytes - t->received) {
+        std::size_t cap = t->request.maxReplyBytes;
+        if (cap && (t->received > cap || n > cap - t->received)) {
             t->overCap = true;
             return 0;  // ends the transfer
         }
@@ -125,8 +126,6 @@ TransferId HttpClient::Send(HttpRequest request, Completion done) {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, r.requestTimeout.count())));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, r.lowSpeedBytesPerSecond);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.lowSpeedTime.count()));
-    // A declared length over the cap ends the transfer before any of the body is read.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxReplyBytes));
     if (r.method == HttpMethod::Post) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
@@ -160,6 +159,8 @@ TransferId HttpClient::Send(HttpRequest request, Completion done) {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     }
+    if (r.maxReplyBytes)  // a declared length over the cap ends the transfer before the body is read
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxReplyBytes));
     if (r.outputFile) t->file.reset(std::fopen(r.outputFile->c_str(), "wb"));
 
     TransferId id = t->id;

@@ -45,7 +45,7 @@ struct HttpRequest {
     // Slower than this many bytes a second for lowSpeedTime: the transfer has stalled.
     long lowSpeedBytesPerSecond = 64;
     std::chrono::seconds lowSpeedTime{15};
-    // The largest reply body taken, in memory or into outputFile.
+    // The largest reply body taken, in memory or into outputFile (0: no cap).
     std::size_t maxReplyBytes = 8u << 20;
 };
 

@@ -94,7 +94,9 @@ TEST_P(MasterTable, MasterClientFollowsTheRules) {
     EXPECT_EQ(core.FindRoom("r")->Master(), c.expectedMaster);
     auto switched = Last<Out::MasterClientChanged>(d);
     EXPECT_EQ(switched.has_value(), c.reportedToActor3);
-    if (switched) EXPECT_EQ(switched->actorNumber, c.expectedMaster);
+    if (switched) {
+        EXPECT_EQ(switched->actorNumber, c.expectedMaster);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Master, MasterTable, ::testing::Values(

@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         BackendTest::SetUp();
         MakeLoader();
-        BackendSession::Current().jwtToken = "Bearer t";
+        Runtime::SessionToken() = "Bearer t";
         dir = fs::temp_directory_path() / ("upload-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -279,14 +279,14 @@ TEST_F(HostedResultUploadTest, ACallerGoneBeforeTheReplyIsNotCalledButTheUploadI
 
 TEST_F(HostedResultUploadTest, WaitsForABearerTokenBeforeSending) {
     server.SetReply(CannedReply{200, kWonVerdict});
-    BackendSession::Current().jwtToken = "";
+    Runtime::SessionToken() = "";
     bool handled = false;
     HostedResultUpload::Submit(
         *screen, HostedResult{"C6", "1", false, "3"},
         [&](std::shared_ptr<GameResultZVModel>, bool, std::string) { handled = true; }, {});
     for (int frame = 0; frame < 60 * 5; ++frame) Frame();
     EXPECT_EQ(server.RequestCount(), 0u) << "an upload without a token could only be refused";
-    BackendSession::Current().jwtToken = "Bearer late";
+    Runtime::SessionToken() = "Bearer late";
     ASSERT_TRUE(FramesUntil([&] { return handled; }));
     EXPECT_EQ(server.Requests()[0].body, "userToken=Bearer+late&contestId=C6&result=1&reason=3");
 }
