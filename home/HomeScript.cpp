@@ -8,7 +8,7 @@
 #include "home/HomePanels.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
-#include "runtime/platform/SettingsStore.h"
+#include "account/LoginManager.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/PopAnimation.h"
 
@@ -39,17 +39,7 @@ void HomeScript::Pop(Node* panel, int Mode) {
 // A home screen opened straight after a restart signs its requests with the stored token,
 // taken in the order the sign-in screen restores it.
 void HomeScript::RestoreStoredSignIn() {
-    if (!GameConstants::jwtToken.empty()) return;
-    auto& store = Runtime::SettingsStore::Device();
-    const std::pair<const char*, LoginState> stored[] = {
-        {"Facebook_jwt", LoginState::Facebook}, {"Guest_jwt", LoginState::Guest}, {"Gmail_jwt", LoginState::Gmail}};
-    for (const auto& [key, state] : stored) {
-        const std::string token = store.GetString(key);
-        if (token.empty()) continue;
-        GameConstants::jwtToken = token;
-        GameConstants::loginState = state;
-        return;
-    }
+    if (GameConstants::jwtToken.empty()) LoginManager::CheckJwtState();
 }
 
 void HomeScript::Awake() {

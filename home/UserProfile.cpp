@@ -9,7 +9,7 @@
 #include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
 #include "runtime/platform/Log.h"
-#include "runtime/platform/SettingsStore.h"
+#include "account/SessionTokens.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -127,7 +127,7 @@ void UserProfile::OnTransactionResponse(std::shared_ptr<TransactionModel> reply)
 void UserProfile::OnSignOut() {
     auto& signOut = LoginManager::socialLogOut();
     if (signOut.ListenerCount() == 0) return;
-    Runtime::SettingsStore::Device().SetString("Guest_jwt", "");
+    SessionTokens::Set(SessionTokens::Guest, "");
     signOut.Invoke();
     GameConstants::isSocialLogOut = true;
 }
