@@ -1,14 +1,15 @@
 #include "home/HomeScript.h"
 
 #include "account/ErrorPopupPanelView.h"
+#include "account/LoginManager.h"
 #include "account/LogoutUserPanelView.h"
+#include "account/SessionTokens.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "home/HomePanels.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
-#include "account/LoginManager.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/PopAnimation.h"
 
@@ -39,7 +40,9 @@ void HomeScript::Pop(Node* panel, int Mode) {
 // A home screen opened straight after a restart signs its requests with the stored token,
 // taken in the order the sign-in screen restores it.
 void HomeScript::RestoreStoredSignIn() {
-    if (GameConstants::jwtToken.empty()) LoginManager::CheckJwtState();
+    if (!GameConstants::jwtToken.empty()) return;
+    SessionTokens::MoveOutOfSettings();
+    LoginManager::CheckJwtState();
 }
 
 void HomeScript::Awake() {

@@ -3,13 +3,13 @@
 #include "account/ErrorPopupPanelView.h"
 #include "account/LoginManager.h"
 #include "account/LogoutUserPanelView.h"
+#include "account/SessionTokens.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
 #include "runtime/platform/Log.h"
-#include "account/SessionTokens.h"
 
 namespace Com::Zorvani::Pavrelo {
 
