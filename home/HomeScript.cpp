@@ -1,6 +1,7 @@
 #include "home/HomeScript.h"
 
 #include "account/ErrorPopupPanelView.h"
+#include "account/LoginManager.h"
 #include "account/LogoutUserPanelView.h"
 #include "account/SessionTokens.h"
 #include "backend/endpoints/RewardEndpoints.h"
@@ -9,7 +10,6 @@
 #include "home/HomePanels.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
-#include "runtime/platform/SettingsStore.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/PopAnimation.h"
 
@@ -42,16 +42,7 @@ void HomeScript::Pop(Node* panel, int Mode) {
 void HomeScript::RestoreStoredSignIn() {
     if (!GameConstants::jwtToken.empty()) return;
     SessionTokens::MoveOutOfSettings();
-    const std::pair<const char*, LoginState> stored[] = {{SessionTokens::Facebook, LoginState::Facebook},
-                                                         {SessionTokens::Guest, LoginState::Guest},
-                                                         {SessionTokens::Gmail, LoginState::Gmail}};
-    for (const auto& [key, state] : stored) {
-        const std::string token = SessionTokens::Get(key);
-        if (token.empty()) continue;
-        GameConstants::jwtToken = token;
-        GameConstants::loginState = state;
-        return;
-    }
+    LoginManager::CheckJwtState();
 }
 
 void HomeScript::Awake() {

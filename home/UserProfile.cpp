@@ -10,7 +10,6 @@
 #include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
 #include "runtime/platform/Log.h"
-#include "runtime/platform/SettingsStore.h"
 
 namespace Com::Zorvani::Pavrelo {
 
