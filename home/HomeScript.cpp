@@ -6,6 +6,7 @@
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "home/HomePanels.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SettingsStore.h"
@@ -54,6 +55,9 @@ void HomeScript::RestoreStoredSignIn() {
 
 void HomeScript::Awake() {
     HS = Handle<HomeScript>(this);
+    Runtime::RequireWired(*this, {LUDO_FIELD(BlackPanel), LUDO_FIELD(PlayOnline_Btn), LUDO_FIELD(UserProfilePanel),
+                                  LUDO_FIELD(BlockUserPanel), LUDO_FIELD(WinPopUpClones), LUDO_FIELD(WinPopUp),
+                                  LUDO_FIELD(SettingPanel)});
     RestoreStoredSignIn();
     // The session layer publishes its panels; a panel set here is published instead.
     if (!QuickMatchPanel) QuickMatchPanel = GameConstants::QuickPanel;
