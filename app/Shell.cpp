@@ -23,10 +23,17 @@
 #include "runtime/core/World.h"
 #include "runtime/platform/Assets.h"
 #include "runtime/platform/Log.h"
+#include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
+#if LUDO_AUTOPLAY
+#include <random>
+
+#include "app/autoplay/Autoplay.h"
+#endif
 #if LUDO_MATCH_SCENE
+#include "account/SessionTokens.h"
 #include "engine/outcome/BackendMatchReports.h"
 #include "scenes/AppScenes.h"
 #include "scenes/ZorvaniLudoScene.h"
@@ -115,6 +122,12 @@ int RunShell(const Options& o) {
         if (!steps) return 2;
     }
 
+#if !LUDO_AUTOPLAY
+    if (o.autoplay) {
+        std::cerr << "ludo: --autoplay needs the match scene and its panels, which this build leaves out\n";
+        return 2;
+    }
+#endif
     RegisterEmptyScene();
 #if LUDO_MATCH_SCENE
     Com::Zorvani::Pavrelo::Scenes::RegisterMatchScene();
@@ -147,6 +160,10 @@ int RunShell(const Options& o) {
     }
     deployment.persistentDataPath = data.string();
     SettingsStore::Device().Open(data / "settings.json");
+    SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
+#if LUDO_MATCH_SCENE
+    Com::Zorvani::Pavrelo::SessionTokens::MoveOutOfSettings();  // tokens an earlier version kept in the plain settings
+#endif
 
     auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless()
                                : Render::SceneRenderer::CreateWindowed(o.windowScale, "Ludo Quorra");
@@ -185,6 +202,10 @@ int RunShell(const Options& o) {
         outside.out = &std::cout;
         player.emplace(std::move(*steps), std::move(outside));
     }
+#if LUDO_AUTOPLAY
+    std::optional<Autoplay> autoplay;
+    if (o.autoplay) autoplay.emplace(std::random_device{}());
+#endif
     CatchStopSignals();
 #if LUDO_MATCH_SCENE
     Com::Zorvani::Pavrelo::BackendMatchReports::InstallForDevice();  // the match reports to the backend
@@ -214,6 +235,9 @@ int RunShell(const Options& o) {
         for (int i = 0; i < frames && running(); ++i) {
             world.Step();
             if (player) player->Frame();
+#if LUDO_AUTOPLAY
+            if (autoplay) autoplay->Frame();
+#endif
         }
         if (!renderer->Headless()) renderer->Draw(world);
     }

@@ -47,7 +47,10 @@ bool DesktopUrlOpener::MayOpen(const std::string& url) {
 
 bool DesktopUrlOpener::OpenUrl(const std::string& url) {
     if (!MayOpen(url)) {
-        Runtime::Log::Error("Not opening \"" + url + "\": only http, https and mailto addresses are opened");
+        std::string shown = url;  // one log line, whatever the address holds
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        Runtime::Log::Error("Not opening \"" + shown + "\": only http, https and mailto addresses are opened");
         return false;
     }
     const std::string program = OnPath(program_);

@@ -112,12 +112,7 @@ bool ScriptPlayer::Run(const Step& s) {
         case Command::Drag: {
             Node* n = node();
             if (!n) return false;
-            if (!IsVisible(*n)) {
-                Fail(s, s.name + " is not visible");
-                return false;
-            }
-            CanvasPoint c = CentreOf(*n);
-            Runtime::Input::Scroll({c.x, c.y}, {s.dx, s.dy});
+            if (auto r = Runtime::Driver::Drag(*n, s.dx, s.dy); !r) Fail(s, r.reason);
             return true;
         }
         case Command::Back:

@@ -37,7 +37,7 @@ struct PictureOptions {
 // in memory for the device's life and on disk (one file per address, named by the SHA-256
 // of the address) in the cache folder. A request belongs to its owner: once the owner is
 // destroyed its callback never runs, and a transfer nobody waits for any more is dropped.
-// Several requests for one address share one transfer.
+// Several requests for one address share one transfer (and the options of the first).
 class PictureLoader {
 public:
     using Done = std::function<void(const PictureResult&)>;

@@ -113,10 +113,12 @@ void LayoutGroup::Arrange() {
 
 void RunLayout() {
     if (liveGroups.empty()) return;
+    // The order (innermost first) changes only when groups come, or move to another parent.
+    for (LayoutGroup* g : liveGroups) groupsSorted = groupsSorted && g->sortedUnder_ == g->node().Parent();
     if (!groupsSorted) {
-        // Depths change only when groups come and go, or move: new groups re-sort.
         std::stable_sort(liveGroups.begin(), liveGroups.end(),
                          [](LayoutGroup* a, LayoutGroup* b) { return Depth(a->node()) > Depth(b->node()); });
+        for (LayoutGroup* g : liveGroups) g->sortedUnder_ = g->node().Parent();
         groupsSorted = true;
     }
     for (LayoutGroup* g : liveGroups) {

@@ -37,6 +37,7 @@ private:
     // arranging again would change nothing.
     std::uint64_t Fingerprint() const;
     std::uint64_t fingerprint_ = 0;
+    const Node* sortedUnder_ = nullptr;  // the parent the group had when the groups were sorted
     std::uint64_t arranged_ = 0;
     bool dirty_ = true;
 };

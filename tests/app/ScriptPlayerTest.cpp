@@ -7,6 +7,8 @@
 #include "app/script/ScriptPlayer.h"
 #include "engine/GameController.h"
 #include "runtime/core/World.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Layout.h"
 #include "scenes/ZorvaniLudoScene.h"
 
@@ -91,11 +93,33 @@ TEST_F(ScriptPlayerTest, AFailedStepEndsTheScriptWithItsLineAndWhy) {
              Case{"expect-scene HomeScene 0.5\n", "line 1: expect-scene HomeScene: the scene is \"ZorvaniLudo\" after 0.5 s"},
              Case{"snapshot unwritable.png\n", "line 1: snapshot unwritable.png: could not write unwritable.png"},
              Case{"type @Help_Btn Ada\n", "line 1: type @Help_Btn \"Ada\": Help_Btn is not an input field"},
+             Case{"drag @HelpPanel 0 100\n", "line 1: drag @HelpPanel 0 100: World/Scene/ZorvaniLudo/"},
          }) {
         SetUp();
         std::string failure = Play(c.script);
         EXPECT_EQ(failure.substr(0, std::string(c.failure).size()), c.failure) << failure;
     }
+}
+
+TEST(ScriptDrag, DragsTheListUnderTheNodeByItsDistance) {
+    Runtime::World::ResetCurrent();
+    Runtime::Node& view = Runtime::World::Current().SceneRoot().CreateChild("List");
+    view.rect.sizeDelta = {400, 400};
+    view.AddComponent<Runtime::Image>();
+    auto& scroll = view.AddComponent<Runtime::ScrollRect>();
+    Runtime::Node& content = view.CreateChild("Rows");
+    content.rect.anchorMin = content.rect.anchorMax = content.rect.pivot = {0, 1};
+    content.rect.sizeDelta = {400, 2000};
+    content.AddComponent<Runtime::Image>();
+    scroll.content = &content;
+    Runtime::World::Current().Step();
+    std::istringstream in("drag @List 0 300\n");
+    std::string error;
+    ScriptPlayer player(*Parse(in, error), {});
+    while (player.Frame() == ScriptPlayer::State::Running) Runtime::World::Current().Step();
+    EXPECT_EQ(player.Current(), ScriptPlayer::State::Passed) << player.Failure();
+    EXPECT_FLOAT_EQ(content.rect.anchoredPosition.y, 300);
+    Runtime::World::ResetCurrent();
 }
 
 }  // namespace

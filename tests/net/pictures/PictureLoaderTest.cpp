@@ -140,8 +140,19 @@ TEST_F(PictureLoaderTest, OneTransferServesEveryWaiterThenMemoryAndDiskAnswerAtO
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "garbage";
     PictureResult refetched;
     PictureLoader::Device().Load(*owner, Url("/a.png"), [&](const PictureResult& r) { refetched = r; });
+    EXPECT_FALSE(refetched) << "not answered from the damaged file";
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(refetched); }));
     EXPECT_EQ(hits, 2);
+
+    // So is one older than a week.
+    PictureLoader::ResetDevice();
+    PictureLoader::Device().SetCacheFolder(folder);
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+    PictureResult renewed;
+    PictureLoader::Device().Load(*owner, Url("/a.png"), [&](const PictureResult& r) { renewed = r; });
+    EXPECT_FALSE(renewed);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(renewed); }));
+    EXPECT_EQ(hits, 3);
 }
 
 TEST_F(PictureLoaderTest, FailuresEndWithTheReasonAndNoSprite) {
