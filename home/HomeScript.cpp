@@ -1,6 +1,7 @@
 #include "home/HomeScript.h"
 
 #include "account/ErrorPopupPanelView.h"
+#include "account/LoginManager.h"
 #include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "backend/ui/ProgressLoading.h"
@@ -9,7 +10,6 @@
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
-#include "runtime/platform/SettingsStore.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/PopAnimation.h"
 
@@ -37,20 +37,9 @@ void HomeScript::Pop(Node* panel, int Mode) {
     if (panel) StartCoroutine(Animation(Handle<Node>(panel), Mode));
 }
 
-// A home screen opened straight after a restart signs its requests with the stored token,
-// taken in the order the sign-in screen restores it.
+// A home screen opened straight after a restart signs its requests with the stored token.
 void HomeScript::RestoreStoredSignIn() {
-    if (!GameConstants::jwtToken.empty()) return;
-    auto& store = Runtime::SettingsStore::Device();
-    const std::pair<const char*, LoginState> stored[] = {
-        {"Facebook_jwt", LoginState::Facebook}, {"Guest_jwt", LoginState::Guest}, {"Gmail_jwt", LoginState::Gmail}};
-    for (const auto& [key, state] : stored) {
-        const std::string token = store.GetString(key);
-        if (token.empty()) continue;
-        GameConstants::jwtToken = token;
-        GameConstants::loginState = state;
-        return;
-    }
+    if (GameConstants::jwtToken.empty()) LoginManager::CheckJwtState();
 }
 
 void HomeScript::Awake() {

@@ -3,6 +3,7 @@
 #include "account/ErrorPopupPanelView.h"
 #include "account/LoginManager.h"
 #include "account/LogoutUserPanelView.h"
+#include "account/SessionTokens.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
@@ -10,7 +11,6 @@
 #include "home/UIManagerHomeScreen.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
-#include "runtime/platform/SettingsStore.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -138,7 +138,7 @@ void UserProfile::OnTransactionResponse(std::shared_ptr<TransactionModel> reply)
 void UserProfile::OnSignOut() {
     auto& signOut = LoginManager::socialLogOut();
     if (signOut.ListenerCount() == 0) return;
-    Runtime::SettingsStore::Device().SetString("Guest_jwt", "");
+    SessionTokens::Set(SessionTokens::Guest, "");
     signOut.Invoke();
     GameConstants::isSocialLogOut = true;
 }
