@@ -54,6 +54,12 @@ TEST_F(Shell, SettingsLinksOpenInTheBrowserAndTheMailClient) {
     deployment.supportLink = "";
     ASSERT_TRUE(Tap(At("SettingPanel/Support_Btn")));
     EXPECT_EQ(opened.size(), 3u) << "no address, nothing opened";
+    // The player's sound switches: stored, and the sound player follows them.
+    ASSERT_TRUE(Tap(At("SettingPanel/SoundToggle")));
+    EXPECT_FALSE(Runtime::AudioSink::Device().SoundOn());
+    EXPECT_EQ(Runtime::SettingsStore::Device().GetString("Sound"), "False");
+    ASSERT_TRUE(Tap(At("SettingPanel/SoundToggle")));
+    EXPECT_TRUE(Runtime::AudioSink::Device().SoundOn());
     ASSERT_TRUE(Tap(At("SettingPanel/SettingsBack_Btn")));
     Frames(0.6f);
     EXPECT_FALSE(IsShown(At("SettingPanel")));
