@@ -53,6 +53,15 @@ void MakeSoundPlayer() {
     sound.audioSourceMusic = Handle<Runtime::AudioSource>(&music);
 }
 
+// Opens the profile over the backdrop and fetches the profile again.
+void OpenProfile(Handle<HomeScript> hs, Handle<UIManagerHomeScreen> ui) {
+    if (!hs || !hs->UserProfilePanel) return;
+    if (auto* black = hs->BlackPanel.Get()) black->SetActive(true);
+    hs->UserProfilePanel->SetActive(true);
+    hs->Pop(hs->UserProfilePanel->Child(0), 1);
+    if (ui) ui->OnUserProfileClick();
+}
+
 // A balance: its icon and the amount.
 Text& Balance(Node& header, const std::string& name, float x, const std::string& icon) {
     Node& field = Kit::Image(header, name, Art::Field, {{x, -52}, {300, 84}}).node;
@@ -103,13 +112,7 @@ void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
 
     Handle<HomeScript> hs(&home);
     Handle<UIManagerHomeScreen> ui(&screen);
-    OnClick(openProfile, [hs, ui] {
-        if (!hs || !hs->UserProfilePanel) return;
-        if (auto* black = hs->BlackPanel.Get()) black->SetActive(true);
-        hs->UserProfilePanel->SetActive(true);
-        hs->Pop(hs->UserProfilePanel->Child(0), 1);
-        if (ui) ui->OnUserProfileClick();
-    });
+    OnClick(openProfile, [hs, ui] { OpenProfile(hs, ui); });
     OnClick(editName.button, [ui, edit = Handle<Node>(&editName.node)] {
         if (!ui) return;
         ui->OnEditUserName();
@@ -150,7 +153,7 @@ void BuildPlayButtons(Node& shell, HomeScript& home, UIManagerHomeScreen& screen
     });
 }
 
-void BuildDock(Node& shell, HomeScript& home) {
+void BuildDock(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
     Node& dock = Kit::Image(shell, "Dock", Art::Bar, {{0, -800}, {1040, 240}}).node;
     Handle<HomeScript> hs(&home);
     auto spin = IconButton(dock, "Spin_Btn", {-390, 20}, Art::SpinIcon, "", "Spin");
@@ -162,10 +165,7 @@ void BuildDock(Node& shell, HomeScript& home) {
     });
     OnClick(leaders.button, [hs] { OpenOver(hs, &HomeScript::LeaderBoardPanel); });
     OnClick(rewards.button, [hs] { OpenOver(hs, &HomeScript::RedeemPanel); });
-    OnClick(profile.button, [avatar = Handle<Node>(shell.FindPath("Header/Avatar"))] {
-        if (auto* a = avatar.Get())
-            if (auto* b = a->GetComponent<Button>()) b->onClick.Invoke();
-    });
+    OnClick(profile.button, [hs, ui = Handle<UIManagerHomeScreen>(&screen)] { OpenProfile(hs, ui); });
 }
 
 // Every button of the shell clicks.
@@ -195,7 +195,7 @@ void BuildHomeShell(Node& root) {
     BuildTitle(shell);
     BuildHeader(shell, home, screen);
     BuildPlayButtons(shell, home, screen);
-    BuildDock(shell, home);
+    BuildDock(shell, home, screen);
     BuildTutorial(shell);
 
     Node& black = Kit::Backdrop(shell, "BlackPanel").node;

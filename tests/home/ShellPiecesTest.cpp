@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/DeploymentSettings.h"
+#include "backend/ui/ProgressLoading.h"
 #include "home/SettingsPanelView.h"
 #include "home/SoundManager.h"
 #include "home/Toggle_Script.h"
@@ -200,6 +201,27 @@ TEST_F(Shell, SafeAreaAnchorsAndTheTurningDecoration) {
         star.Destroy();
         Frame();
     }
+}
+
+TEST_F(Shell, TheLeaderboardInfoButtonOpensItsPanelWithTheLoader) {
+    Load();
+    auto& root = *Runtime::World::Current().SceneRoot().Find("HomeScene");
+    auto made = std::make_unique<Runtime::Node>("Info");
+    auto& open = made->CreateChild("Open").AddComponent<Runtime::Button>();
+    auto& back = made->CreateChild("Back").AddComponent<Runtime::Button>();
+    Runtime::Node& info = made->CreateChild("LeaderBoardInfo");
+    info.SetActive(false);
+    auto& icon = made->AddComponent<Icon_Btn>();
+    icon.LeaderBoard_Info_Btn = Runtime::Handle<Runtime::Button>(&open);
+    icon.LeaderBoard_Info_Back_Btn = Runtime::Handle<Runtime::Button>(&back);
+    icon.LeaderBoardInfo = Runtime::Handle<Runtime::Node>(&info);
+    root.AddChild(std::move(made));
+    Frame();
+    open.onClick.Invoke();
+    EXPECT_TRUE(info.ActiveSelf());
+    EXPECT_TRUE(ProgressLoading::instance()->loaderPanel->ActiveSelf());
+    back.onClick.Invoke();
+    EXPECT_FALSE(info.ActiveSelf());
 }
 
 }  // namespace
