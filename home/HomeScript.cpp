@@ -3,6 +3,7 @@
 #include "account/ErrorPopupPanelView.h"
 #include "account/LoginManager.h"
 #include "account/LogoutUserPanelView.h"
+#include "account/SessionTokens.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
@@ -39,7 +40,9 @@ void HomeScript::Pop(Node* panel, int Mode) {
 
 // A home screen opened straight after a restart signs its requests with the stored token.
 void HomeScript::RestoreStoredSignIn() {
-    if (GameConstants::jwtToken.empty()) LoginManager::CheckJwtState();
+    if (!GameConstants::jwtToken.empty()) return;
+    SessionTokens::MoveOutOfSettings();  // tokens an earlier version kept in the plain settings
+    LoginManager::CheckJwtState();
 }
 
 void HomeScript::Awake() {
