@@ -8,6 +8,7 @@
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "home/HomePanels.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/tweens/TweenManager.h"
@@ -37,16 +38,18 @@ void HomeScript::Pop(Node* panel, int Mode) {
     if (panel) StartCoroutine(Animation(Handle<Node>(panel), Mode));
 }
 
-// A home screen opened straight after a restart signs its requests with the stored token,
-// taken in the order the sign-in screen restores it.
+// A home screen opened straight after a restart signs its requests with the stored token.
 void HomeScript::RestoreStoredSignIn() {
     if (!GameConstants::jwtToken.empty()) return;
-    SessionTokens::MoveOutOfSettings();
+    SessionTokens::MoveOutOfSettings();  // tokens an earlier version kept in the plain settings
     LoginManager::CheckJwtState();
 }
 
 void HomeScript::Awake() {
     HS = Handle<HomeScript>(this);
+    Runtime::RequireWired(*this, {LUDO_FIELD(BlackPanel), LUDO_FIELD(PlayOnline_Btn), LUDO_FIELD(UserProfilePanel),
+                                  LUDO_FIELD(BlockUserPanel), LUDO_FIELD(WinPopUpClones), LUDO_FIELD(WinPopUp),
+                                  LUDO_FIELD(SettingPanel)});
     RestoreStoredSignIn();
     // The session layer publishes its panels; a panel set here is published instead.
     if (!QuickMatchPanel) QuickMatchPanel = GameConstants::QuickPanel;
