@@ -20,8 +20,8 @@ using Testing::SessionDevices;
 
 namespace {
 
-constexpr const char* Lobby = "HomeScene/Session/PlayersWaitingPanel";
-constexpr const char* ExitButton = "HomeScene/Session/PlayersWaitingPanel/BackBtnFunc/Back_Btn";
+constexpr const char* Lobby = "HomeScene/Session/WaitingLobby/PlayersWaitingPanel";
+constexpr const char* ExitButton = "HomeScene/Session/WaitingLobby/PlayersWaitingPanel/BackBtnFunc/Back_Btn";
 
 std::string OwnName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/SelfCard/playerName"); }
 std::string OppName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/OppCard/OpponentsplayerName"); }
