@@ -45,8 +45,16 @@ void ServerConnect::Awake() {
     GameConstants::WaitingPanel = PlayersWaitingPanel;
 }
 
+namespace {
+// The loader covers the screen while the session connects and verifies only for a contest the
+// host handed over; without one the home screen stays usable meanwhile.
+void ShowLoaderForContest() {
+    if (!GameConstants::contestId.empty()) ProgressLoading::Show();
+}
+}  // namespace
+
 void ServerConnect::OnEnable() {
-    ProgressLoading::Show();
+    ShowLoaderForContest();
     if (!listening_) {
         Service().AddListener(this);
         listening_ = true;
@@ -74,7 +82,7 @@ void ServerConnect::Start() {
         [this](const std::string&, const std::string& contest) {
             if (!contest.empty()) ShowLobby();
         });
-    if (!Service().IsConnected() && Service().State() != Ludo::Net::ClientState::Disconnected) ProgressLoading::Show();
+    if (!Service().IsConnected() && Service().State() != Ludo::Net::ClientState::Disconnected) ShowLoaderForContest();
     InvokeRepeating("CheckConnection", [this] { CheckConnection(); }, 1, 1);
     if (ServerErrorPopUp)
         ServerErrorPopUp->onClick.AddListener([this] {
@@ -113,7 +121,7 @@ void ServerConnect::OnConnected() { Info("ServerConnect :: connected to the room
 
 void ServerConnect::OnConnectedToMaster() {
     Info("ServerConnect :: on the master server, region " + Service().CurrentRegion());
-    ProgressLoading::Show();
+    ShowLoaderForContest();
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
     else GameConstants::isInConnection = true;
     StopVerification();
