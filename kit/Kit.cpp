@@ -18,6 +18,33 @@ ButtonStyle PlainButton(Runtime::Color tint, Vector2 size) {
     return s;
 }
 
+ButtonStyle RoundButton(Runtime::Color tint, Vector2 size, int fontSize) {
+    ButtonStyle s = PlainButton(tint, size);
+    s.art = ButtonArt::Disc;
+    s.fontSize = fontSize;
+    return s;
+}
+
+PanelStyle InfoCard(const std::string& title, const std::string& text, const std::string& closeName) {
+    return {.size = {860, 700},
+            .title = title,
+            .titleBox = Box{{0, 260}, {760, 100}},
+            .message = text,
+            .messageStyle = {38},
+            .messageBox = Box{{0, 30}, {760, 360}},
+            .closeName = closeName,
+            .closeAt = {0, -260},
+            .shrunk = true};
+}
+
+PanelStyle AccountCard(Vector2 size, bool titleBar) {
+    return {.art = CardArt::AccountCard, .size = size, .titleBar = titleBar, .backdrop = PanelStyle::Backdrop::Around};
+}
+
+ButtonStyle AccountButton() {
+    return {.size = {320, 110}, .fontSize = 48, .bold = true, .labelName = "Label", .labelInset = {20, 20}};
+}
+
 Node& Group(Node& parent, const std::string& name, Box box) {
     Node& n = parent.CreateChild(name);
     n.rect.anchoredPosition = box.at;
@@ -44,14 +71,18 @@ TextPart Text(Node& parent, const std::string& name, const std::string& text, Bo
     return {n, t};
 }
 
-ImagePart Image(Node& parent, const std::string& name, const std::string& sprite, Box box, ImageStyle style) {
+Runtime::Image& Face(Node& node, const std::string& sprite, ImageStyle style) {
     RegisterArt();
-    Node& n = Group(parent, name, box);
-    auto& image = n.AddComponent<Runtime::Image>();
+    auto& image = node.AddComponent<Runtime::Image>();
     image.SetSprite(sprite);
     image.color = style.color;
     image.raycastTarget = style.catchesTaps;
-    return {n, image};
+    return image;
+}
+
+ImagePart Image(Node& parent, const std::string& name, const std::string& sprite, Box box, ImageStyle style) {
+    Node& n = Group(parent, name, box);
+    return {n, Face(n, sprite, style)};
 }
 
 ButtonPart Button(Node& parent, const std::string& name, const std::string& caption, Vector2 at, ButtonStyle style) {

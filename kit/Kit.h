@@ -53,6 +53,8 @@ struct ButtonStyle {
 
 // The button style of the match screen's pop-ups: the plain shape in a tint.
 ButtonStyle PlainButton(Runtime::Color tint, Runtime::Vector2 size = {240, 90});
+// A round icon button in a tint, its symbol in bold.
+ButtonStyle RoundButton(Runtime::Color tint, Runtime::Vector2 size, int fontSize);
 
 struct ToggleStyle {
     std::string caption;
@@ -100,6 +102,15 @@ struct PanelStyle {
     bool hidden = true;
     bool shrunk = false;  // at scale 0, ready to pop in
 };
+
+// The information card: a title, a text and a back button named `closeName`, at scale 0 and
+// hidden until it pops in.
+PanelStyle InfoCard(const std::string& title, const std::string& text, const std::string& closeName);
+
+// The account panels' look: the violet card over the dimmed screen, a title bar when asked.
+PanelStyle AccountCard(Runtime::Vector2 size, bool titleBar);
+// Their buttons: a 320 x 110 pill with a bold label "Label".
+ButtonStyle AccountButton();
 
 struct TextPart {
     Runtime::Node& node;
@@ -169,6 +180,8 @@ Runtime::Node& Group(Runtime::Node& parent, const std::string& name, Box box = {
 Runtime::Node& Fill(Runtime::Node& parent, const std::string& name);
 TextPart Text(Runtime::Node& parent, const std::string& name, const std::string& text, Box box = {},
               TextStyle style = {});
+// Gives an existing node an image: a face for a node that holds more than its picture.
+Runtime::Image& Face(Runtime::Node& node, const std::string& sprite, ImageStyle style = {});
 ImagePart Image(Runtime::Node& parent, const std::string& name, const std::string& sprite, Box box = {},
                 ImageStyle style = {});
 ButtonPart Button(Runtime::Node& parent, const std::string& name, const std::string& caption,

@@ -21,7 +21,14 @@ const char* SpriteOf(CardArt art) {
     return Art::Card;
 }
 
-const char* SpriteOf(ButtonArt art) { return art == ButtonArt::Plain ? Art::Plain : Art::Pill; }
+const char* SpriteOf(ButtonArt art) {
+    switch (art) {
+        case ButtonArt::Plain: return Art::Plain;
+        case ButtonArt::Disc: return Art::Disc;
+        case ButtonArt::Pill: break;
+    }
+    return Art::Pill;
+}
 
 namespace {
 void Shape(const char* path, Sprite::Shape shape, Color fill, Color outline, float outlineWidth, float corner,

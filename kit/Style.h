@@ -49,8 +49,8 @@ inline constexpr const char* Ring = "Kit/Ring";
 
 // Which card a panel sits on.
 enum class CardArt { Card, AccountCard, PopUp };
-// Which face a button has: the green pill, or the plain shape in a tint of the caller's.
-enum class ButtonArt { Pill, Plain };
+// Which face a button has: the green pill, or the plain shape or a disc in a tint of the caller's.
+enum class ButtonArt { Pill, Plain, Disc };
 
 struct Pops {
     Runtime::PopStyle home = Runtime::PopStyles::Home;
