@@ -74,7 +74,7 @@ TextPart Text(Node& parent, const std::string& name, const std::string& text, Bo
 Runtime::Image& Face(Node& node, const std::string& sprite, ImageStyle style) {
     RegisterArt();
     auto& image = node.AddComponent<Runtime::Image>();
-    image.SetSprite(sprite);
+    if (!sprite.empty()) image.SetSprite(sprite);
     image.color = style.color;
     image.raycastTarget = style.catchesTaps;
     return image;

@@ -180,7 +180,8 @@ Runtime::Node& Group(Runtime::Node& parent, const std::string& name, Box box = {
 Runtime::Node& Fill(Runtime::Node& parent, const std::string& name);
 TextPart Text(Runtime::Node& parent, const std::string& name, const std::string& text, Box box = {},
               TextStyle style = {});
-// Gives an existing node an image: a face for a node that holds more than its picture.
+// Gives an existing node an image: a face for a node that holds more than its picture. An
+// empty sprite paints the plain rectangle in the style's colour.
 Runtime::Image& Face(Runtime::Node& node, const std::string& sprite, ImageStyle style = {});
 ImagePart Image(Runtime::Node& parent, const std::string& name, const std::string& sprite, Box box = {},
                 ImageStyle style = {});
