@@ -14,10 +14,7 @@ void ErrorPopupPanelView::Awake() {
 }
 
 void ErrorPopupPanelView::Start() {
-    if (auto* ok = okBtn.Get())
-        ok->onClick.AddListener([this] {
-            if (auto* panel = errorPanel.Get()) panel->SetActive(false);
-        });
+    okBtn->onClick.AddListener([this] { errorPanel->SetActive(false); });
 }
 
 void ErrorPopupPanelView::ShowErrorPopup(const std::string& response, const std::string& header) {

@@ -17,22 +17,18 @@ void Animate(Runtime::Handle<Runtime::Node>& panel, int mode) {
 }  // namespace
 
 void GamePlayLowerPanelView::Start() {
-    if (helpButton)
-        helpButton->onClick.AddListener([this] {
-            if (!skipTurnView) return;
-            skipTurnView->SetActive(true);
-            Animate(skipTurnView, 1);
-        });
-    if (backButton)
-        backButton->onClick.AddListener([this] {
-            if (!skipTurnView) return;
-            skipTurnView->SetActive(false);
-            Animate(skipTurnView, 0);
-        });
+    helpButton->onClick.AddListener([this] {
+        skipTurnView->SetActive(true);
+        Animate(skipTurnView, 1);
+    });
+    backButton->onClick.AddListener([this] {
+        skipTurnView->SetActive(false);
+        Animate(skipTurnView, 0);
+    });
     // One stake for both players.
     const std::string stake = std::to_string(GameConstants::betAmount);
-    if (betAmountText) betAmountText->text = stake;
-    if (betAmountOponentText) betAmountOponentText->text = stake;
+    betAmountText->text = stake;
+    betAmountOponentText->text = stake;
 }
 
 GamePlayLowerPanelView& GamePlayLowerPanelView::Create(Runtime::Node& hud) {

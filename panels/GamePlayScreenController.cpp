@@ -19,8 +19,8 @@ void GamePlayScreenController::Awake() {
 void GamePlayScreenController::Start() { UpdateTotalCash(); }
 
 void GamePlayScreenController::UpdateTotalCash() {
-    if (totalCoins) totalCoins->text = std::to_string(GameConstants::totalCoins);
-    if (totalGamerCash) totalGamerCash->text = std::to_string(GameConstants::gamerCash);
+    totalCoins->text = std::to_string(GameConstants::totalCoins);
+    totalGamerCash->text = std::to_string(GameConstants::gamerCash);
 }
 
 GamePlayScreenController& GamePlayScreenController::Create(Runtime::Node& bar) {

@@ -21,12 +21,11 @@ void Show(Runtime::Handle<Runtime::Node>& n, bool on) {
 }  // namespace
 
 void GameResultStatusPanelView::Start() {
-    if (menuBtn)
-        menuBtn->onClick.AddListener([this] {
-            if (showProgressLoader) showProgressLoader();
-            if (RoomLink* link = RoomLink::Current(); link && link->InRoom()) link->LeaveRoom();
-            Runtime::World::Current().quitRequested = true;
-        });
+    menuBtn->onClick.AddListener([this] {
+        showProgressLoader();
+        if (RoomLink* link = RoomLink::Current(); link && link->InRoom()) link->LeaveRoom();
+        Runtime::World::Current().quitRequested = true;
+    });
 }
 
 void GameResultStatusPanelView::OnDisable() {

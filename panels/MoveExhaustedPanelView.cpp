@@ -6,7 +6,7 @@
 namespace Com::Zorvani::Pavrelo {
 
 void MoveExhaustedPanelView::Start() {
-    if (backBtn) backBtn->onClick.AddListener([this] { StartCoroutine(Pop(0)); });
+    backBtn->onClick.AddListener([this] { StartCoroutine(Pop(0)); });
 }
 
 void MoveExhaustedPanelView::EnableMoveExhaustedPanelView() {

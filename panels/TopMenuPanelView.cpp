@@ -19,37 +19,28 @@ void TopMenuPanelView::Awake() {
 }
 
 void TopMenuPanelView::Start() {
-    if (topBarBtn)
-        topBarBtn->onClick.AddListener([this] {
-            if (!TopBar) return;
-            TopBar->SetActive(true);
-            Tween::AnchorPos(*TopBar, {0, -5}, 0.5f).SetEase(Ease::InOutBack);
-            topMenuState = TopMenuState::Open;
-            topBarBtn->interactable = false;
-            topBarBtn->node().SetActive(false);
-            StartCoroutine(CloseLater());
-        });
-    if (ExitPanelBtn) ExitPanelBtn->onClick.AddListener([this] { ToggleExitPanel(); });
-    if (ClosePanelBtn) ClosePanelBtn->onClick.AddListener([this] { ToggleExitPanel(); });
-    if (ExitBtn)
-        ExitBtn->onClick.AddListener([this] {
-            if (!QuitPanel) return;
-            StartCoroutine(ZVAnimation(QuitPanel, 1));
-            QuitPanel->SetActive(true);
-        });
-    if (moveExhaustedBtn)
-        moveExhaustedBtn->onClick.AddListener([this] {
-            if (moveExhaustedPanelView) moveExhaustedPanelView->EnableMoveExhaustedPanelView();
-        });
+    topBarBtn->onClick.AddListener([this] {
+        TopBar->SetActive(true);
+        Tween::AnchorPos(*TopBar, {0, -5}, 0.5f).SetEase(Ease::InOutBack);
+        topMenuState = TopMenuState::Open;
+        topBarBtn->interactable = false;
+        topBarBtn->node().SetActive(false);
+        StartCoroutine(CloseLater());
+    });
+    ExitPanelBtn->onClick.AddListener([this] { ToggleExitPanel(); });
+    ClosePanelBtn->onClick.AddListener([this] { ToggleExitPanel(); });
+    ExitBtn->onClick.AddListener([this] {
+        StartCoroutine(ZVAnimation(QuitPanel, 1));
+        QuitPanel->SetActive(true);
+    });
+    moveExhaustedBtn->onClick.AddListener([this] { moveExhaustedPanelView->EnableMoveExhaustedPanelView(); });
 }
 
 Runtime::Routine TopMenuPanelView::ZVAnimation(Runtime::Handle<Runtime::Node> panel, int mode) {
     return Runtime::Pop(panel, mode, Runtime::PopStyles::TopMenu);
 }
 
-void TopMenuPanelView::ToggleExitPanel() {
-    if (ExitPanel) ExitPanel->SetActive(!ExitPanel->ActiveSelf());
-}
+void TopMenuPanelView::ToggleExitPanel() { ExitPanel->SetActive(!ExitPanel->ActiveSelf()); }
 
 Runtime::Routine TopMenuPanelView::CloseLater() {
     co_await Runtime::WaitForSeconds(waitTime);

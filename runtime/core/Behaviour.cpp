@@ -4,6 +4,7 @@
 
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
 #include "runtime/routines/InvokeList.h"
 #include "runtime/routines/Routine.h"
 
@@ -30,6 +31,7 @@ void Behaviour::Activate() {
         Awake();
         // Awake may have deactivated the node or this behaviour.
         if (destroyed_ || !node_->activeInHierarchy_) return;
+
     }
     if (!enabled_ || live_) return;
     live_ = true;
@@ -43,6 +45,14 @@ void Behaviour::Deactivate() {
     StopAllCoroutines();
     node_->world_->UnregisterLive(*this);
     OnDisable();
+}
+
+bool Behaviour::CheckWiring() {
+    const std::string fault = WiringFault(*this);
+    if (fault.empty()) return true;
+    Log::Error("wiring: " + fault);
+    SetEnabled(false);  // it would only run on the empty fields
+    return false;
 }
 
 void Behaviour::Destroy() {

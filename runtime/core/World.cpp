@@ -138,7 +138,7 @@ void World::RunStarts() {
     for (Behaviour* b : startsNow_) {
         if (!b || b->started_ || !b->live_) continue;
         b->started_ = true;
-        b->Start();
+        if (b->CheckWiring()) b->Start();
     }
     startsNow_.clear();
 }
