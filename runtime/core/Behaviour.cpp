@@ -34,16 +34,16 @@ void Behaviour::Activate() {
 
     }
     if (!enabled_ || live_) return;
+    node_->world_->RegisterLive(*this);  // first: refused from a thread that does not own the world
     live_ = true;
-    node_->world_->RegisterLive(*this);
     OnEnable();
 }
 
 void Behaviour::Deactivate() {
     if (!live_) return;
+    node_->world_->UnregisterLive(*this);  // first: refused from a thread that does not own the world
     live_ = false;
     StopAllCoroutines();
-    node_->world_->UnregisterLive(*this);
     OnDisable();
 }
 
