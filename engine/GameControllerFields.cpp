@@ -3,9 +3,11 @@
 namespace Com::Zorvani::Pavrelo {
 
 // What the match scene's builders hand the controller: its board, cards, dice and panels.
-// The panels object is optional (a build without the match panels shows none).
+// The panels object is optional (a build without the match panels shows none). A controller
+// given none of its screen runs the match logic alone (tests, tools) and declares nothing;
+// one given part of it must have all of it.
 std::vector<Runtime::WiredField> GameController::DeclaredFields() const {
-    return {
+    std::vector<Runtime::WiredField> screen{
         LUDO_FIELD(DiceButton), LUDO_FIELD(BlueDice_Img), LUDO_FIELD(GreenDice_Img), LUDO_FIELD(BlueDiceAnime),
         LUDO_FIELD(GreenDiceAnime), LUDO_FIELD(ArrowAnime), LUDO_FIELD(turnPasser),
         LUDO_FIELD(blueregionAnimatorObject), LUDO_FIELD(greenRegionAnimationObject), LUDO_FIELD(SelfTimer),
@@ -21,6 +23,9 @@ std::vector<Runtime::WiredField> GameController::DeclaredFields() const {
         LUDO_FIELD(Quit_Btn), LUDO_FIELD(InGameSettings_Btn), LUDO_FIELD(ShowSelfProfile_Btn),
         LUDO_FIELD(ShowOppProfile_Btn), LUDO_FIELD(BlueCrown), LUDO_FIELD(GreenCrown)
     };
+    for (const Runtime::WiredField& f : screen)
+        if (f.set) return screen;
+    return {};
 }
 
 }  // namespace Com::Zorvani::Pavrelo

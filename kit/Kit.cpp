@@ -86,7 +86,8 @@ ImagePart Image(Node& parent, const std::string& name, const std::string& sprite
 }
 
 ButtonPart Button(Node& parent, const std::string& name, const std::string& caption, Vector2 at, ButtonStyle style) {
-    auto [n, image] = Image(parent, name, SpriteOf(style.art), {at, style.size}, {style.tint, true});
+    const std::string face = style.sprite.empty() ? SpriteOf(style.art) : style.sprite;
+    auto [n, image] = Image(parent, name, face, {at, style.size}, {style.tint, true});
     auto label = Text(n, style.labelName, caption, {{}, style.size - style.labelInset}, {style.fontSize, style.bold});
     auto& button = n.AddComponent<Runtime::Button>();
     return {n, button, image, label.text};

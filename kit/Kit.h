@@ -49,6 +49,7 @@ struct ButtonStyle {
     bool bold = false;
     std::string labelName = "Caption";
     Runtime::Vector2 labelInset{20, 10};  // the label's size is the button's less this
+    std::string sprite;                   // a face of the screen's own art, in place of `art`
 };
 
 // The button style of the match screen's pop-ups: the plain shape in a tint.

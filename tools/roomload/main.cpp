@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     pid_t serverPid = -1;
     if (!startServer.empty()) {
         std::string portFile = "/tmp/roomload-" + std::to_string(getpid()) + ".ports";
-        std::vector<std::string> args{startServer, "--listen", "127.0.0.1", "--port", "0", "--port-file", portFile,
+        std::vector<std::string> args{startServer, "--listen-address", "127.0.0.1", "--port", "0", "--port-file", portFile,
                                       "--app-id", o.appId, "--log-level", "warn", "--max-connections", "100000"};
         if (serverThreads > 0) args.insert(args.end(), {"--threads", std::to_string(serverThreads)});
         child = std::make_unique<Child>(args);
