@@ -6,9 +6,7 @@
 #include "engine/ShowProfile.h"
 #include "kit/Kit.h"
 #include "scenes/LudoArt.h"
-#ifdef LUDO_MATCH_PANELS
-#include "panels/InGameSettings.h"
-#endif
+#include "scenes/MatchParts.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -60,11 +58,7 @@ void SettingPanel(Node& hud, GameController& gc) {
     Kit::Toggle(panel, "MusicToggle", {200, 20}, {.caption = "Music"});
     gc.Exit_Btn = &Kit::Button(panel, "Exit_Btn", "Leave match", {0, -110}, Kit::PlainButton(Stop, {360, 90})).button;
     Button& back = Pill(panel, "SettingsBack_Btn", {0, -240}, "Back", Go);
-#ifdef LUDO_MATCH_PANELS
-    panel.AddComponent<InGameSettings>().SettingsBack_Btn = Runtime::Handle<Button>(&back);
-#else
-    back.onClick.AddListener([&gc, &panel] { gc.StartCoroutine(gc.Animate_Func(&panel, 0)); });
-#endif
+    WireSettingsBack(panel, back, gc);
     gc.SettingPanel = &panel;
 }
 

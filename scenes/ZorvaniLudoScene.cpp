@@ -15,15 +15,8 @@
 #include "kit/Kit.h"
 #include "scenes/LudoArt.h"
 #include "scenes/MatchHud.h"
+#include "scenes/MatchParts.h"
 #include "scenes/ScreenPanels.h"
-#ifdef LUDO_MATCH_PANELS
-#include "panels/MatchScreenPanels.h"
-#endif
-#ifdef LUDO_MATCH_ACCOUNT_PANELS
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
-#include "backend/ui/ProgressLoading.h"
-#endif
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -196,25 +189,7 @@ std::unique_ptr<Node> BuildZorvaniLudo() {
     BuildColour(squares, trails, yards, Colour::Green, track, gc);
     Node& hud = BuildHud(*root, gc);
     BuildScreenPanels(hud, gc);
-#ifdef LUDO_MATCH_PANELS
-    MatchScreenPanels& panels = MatchScreenPanels::Create(hud);
-    panels.result->BlueCrown = Runtime::Handle<Node>(gc.BlueCrown);
-    panels.result->GreenCrown = Runtime::Handle<Node>(gc.GreenCrown);
-    gc.panels = &panels;
-#ifdef LUDO_MATCH_ACCOUNT_PANELS
-    // The app-wide pop-ups of the match screen, above its own panels.
-    Runtime::Handle<ErrorPopupPanelView> popup(&ErrorPopupPanelView::Create(hud));
-    Runtime::Handle<LogoutUserPanelView> expired(&LogoutUserPanelView::Create(hud));
-    ProgressLoading::Create(hud);
-    panels.errorPopup = [popup](const std::string& message, const std::string& header) {
-        if (popup) popup->ShowErrorPopup(message, header);
-    };
-    panels.sessionExpired = [expired](const std::string& message) {
-        if (expired) expired->RenderDetails(message);
-    };
-    panels.progressLoader = [](bool on) { on ? ProgressLoading::Show() : ProgressLoading::Hide(); };
-#endif
-#endif
+    AddMatchPanels(hud, gc);  // whichever the build linked
     return root;
 }
 
