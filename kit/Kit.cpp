@@ -187,7 +187,8 @@ PanelPart Panel(Node& parent, const std::string& name, PanelStyle style) {
     face.SetSprite(SpriteOf(style.art));
     face.raycastTarget = style.catchesTaps;
     if (style.titleBar)
-        Image(*card, "TitleBar", Art::TitleBar, {{0, style.size.y / 2 - 90}, {style.size.x - 60, 110}}, {.catchesTaps = true});
+        Image(*card, "TitleBar", Art::TitleBar, {{0, style.size.y / 2 - 90}, {style.size.x - 60, 110}},
+              {.catchesTaps = true});
     const Box defaultTitle{{0, style.size.y / 2 - 90}, {style.size.x - 100, 100}};
     const Box defaultMessage{{0, 30}, {style.size.x - 100, style.size.y / 2}};
     Runtime::Text* title = nullptr;
@@ -196,7 +197,8 @@ PanelPart Panel(Node& parent, const std::string& name, PanelStyle style) {
     if (!style.title.empty())
         title = &Text(*card, "Title", style.title, style.titleBox.value_or(defaultTitle), style.titleStyle).text;
     if (!style.message.empty())
-        message = &Text(*card, "Message", style.message, style.messageBox.value_or(defaultMessage), style.messageStyle).text;
+        message =
+            &Text(*card, "Message", style.message, style.messageBox.value_or(defaultMessage), style.messageStyle).text;
     if (!style.closeName.empty())
         close = &Button(*card, style.closeName, style.closeCaption, style.closeAt, style.closeStyle).button;
     if (style.shrunk) root->rect.localScale = {0, 0, 1};

@@ -166,11 +166,11 @@ struct ListPart {
 };
 
 struct PanelPart {
-    Runtime::Node& node;    // the panel, named as asked
-    Runtime::Node& card;    // the node itself, or its "Card" child with an Around backdrop
-    Runtime::Text* title;   // null without a title
-    Runtime::Text* message; // null without a message
-    Runtime::Button* close; // null without a close button
+    Runtime::Node& node;      // the panel, named as asked
+    Runtime::Node& card;      // the node itself, or its "Card" child with an Around backdrop
+    Runtime::Text* title;     // null without a title
+    Runtime::Text* message;   // null without a message
+    Runtime::Button* close;   // null without a close button
     Runtime::Node* backdrop;  // null without a backdrop
     operator Runtime::Handle<Runtime::Node>() const { return &node; }
 };
@@ -186,8 +186,8 @@ TextPart Text(Runtime::Node& parent, const std::string& name, const std::string&
 Runtime::Image& Face(Runtime::Node& node, const std::string& sprite, ImageStyle style = {});
 ImagePart Image(Runtime::Node& parent, const std::string& name, const std::string& sprite, Box box = {},
                 ImageStyle style = {});
-ButtonPart Button(Runtime::Node& parent, const std::string& name, const std::string& caption,
-                  Runtime::Vector2 at = {}, ButtonStyle style = {});
+ButtonPart Button(Runtime::Node& parent, const std::string& name, const std::string& caption, Runtime::Vector2 at = {},
+                  ButtonStyle style = {});
 // Dims the whole parent and takes every tap while shown.
 ImagePart Backdrop(Runtime::Node& parent, const std::string& name);
 // A switch with a tick while on; its label "<name>Label" sits beside it.

@@ -40,9 +40,9 @@ namespace Art {
 inline constexpr const char* Card = "Kit/Card";                // navy card with a gold frame
 inline constexpr const char* AccountCard = "Kit/AccountCard";  // violet card with a gold frame
 inline constexpr const char* TitleBar = "Kit/TitleBar";
-inline constexpr const char* PopUp = "Kit/PopUp";              // the match screen's framed pop-up
-inline constexpr const char* Pill = "Kit/Pill";                // green pill with a white edge
-inline constexpr const char* Plain = "Kit/Plain";              // white rounded rectangle, tinted per use
+inline constexpr const char* PopUp = "Kit/PopUp";  // the match screen's framed pop-up
+inline constexpr const char* Pill = "Kit/Pill";    // green pill with a white edge
+inline constexpr const char* Plain = "Kit/Plain";  // white rounded rectangle, tinted per use
 inline constexpr const char* Disc = "Kit/Disc";
 inline constexpr const char* Ring = "Kit/Ring";
 }  // namespace Art

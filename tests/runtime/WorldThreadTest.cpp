@@ -48,8 +48,7 @@ TEST(WorldThread, AnotherThreadIsRefusedAndTheOwnerCarriesOn) {
         const char* what;
         std::function<void()> use;
     };
-    for (const Case& c : {Case{"Step", [&] { world.Step(); }},
-                          Case{"LoadScene", [&] { world.LoadScene("Anything"); }},
+    for (const Case& c : {Case{"Step", [&] { world.Step(); }}, Case{"LoadScene", [&] { world.LoadScene("Anything"); }},
                           Case{"AddHook", [&] { world.AddHook(FrameStage::Input, [] {}); }},
                           Case{"AddChild", [&] { screen.CreateChild("Late"); }},
                           Case{"AddComponent", [&] { screen.AddComponent<Counter>(); }},
