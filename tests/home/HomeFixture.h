@@ -32,6 +32,7 @@ inline const std::string kGuestProfile =
 class HomeSceneTest : public TestSupport::BackendTest {
 protected:
     void SetUp() override {
+        GameConstants::Reset();
         BackendTest::SetUp();
         static const bool registered = (Scenes::RegisterAppScenes(), true);
         (void)registered;

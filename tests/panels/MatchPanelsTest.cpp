@@ -26,6 +26,7 @@ protected:
     MatchScreenPanels* panels = nullptr;
 
     void SetUp() override {
+        GameConstants::Reset();
         Runtime::World::ResetCurrent();
         Scenes::RegisterMatchScene();
         Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
