@@ -14,6 +14,9 @@
 #include "scenes/HomeArt.h"
 #include "scenes/HomeShellParts.h"
 #include "scenes/SceneParts.h"
+#ifdef LUDO_REWARDS_PANELS
+#include "scenes/RewardsPanels.h"
+#endif
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -224,6 +227,9 @@ void BuildHomeShell(Node& root) {
     BuildSettingsPanel(shell, home);
     BuildLoginBonusPanel(shell, screen);
     BuildBlockedPanel(shell, home, screen);
+#ifdef LUDO_REWARDS_PANELS
+    BuildRewardsPanels(shell, home, screen);
+#endif
     BuildRewardPopUps(shell, home);
     AddClicks(shell);
 
