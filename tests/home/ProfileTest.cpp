@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account/LoginManager.h"
+#include "account/SessionTokens.h"
 #include "backend/ui/ProgressLoading.h"
 #include "home/UserProfile.h"
 #include "tests/home/HomeFixture.h"
@@ -150,7 +151,7 @@ TEST_F(Profile, GuestsSeeSocialSignInAndSocialPlayersSignOut) {
         SCOPED_TRACE(social);
         GameConstants::loginState = login;
         GameConstants::isSocialLogOut = false;
-        Runtime::SettingsStore::Device().SetString("Guest_jwt", "Bearer kept");
+        Runtime::SecretStore::Device().Set("Guest_jwt", "Bearer kept");
         Load();
         Open();
         EXPECT_EQ(IsShown(At(kCard + "GmailLogin_Btn")), !social);
@@ -161,14 +162,14 @@ TEST_F(Profile, GuestsSeeSocialSignInAndSocialPlayersSignOut) {
 
         // Without a sign-in screen listening nothing happens; with one, it signs out.
         ASSERT_TRUE(Tap(At(kCard + "SignOut_Btn")));
-        EXPECT_EQ(Runtime::SettingsStore::Device().GetString("Guest_jwt"), "Bearer kept");
+        EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "Bearer kept");
         EXPECT_FALSE(GameConstants::isSocialLogOut);
         int signOuts = 0;
         auto id = LoginManager::socialLogOut().AddListener([&] { ++signOuts; });
         ASSERT_TRUE(Tap(At(kCard + "SignOut_Btn")));
         LoginManager::socialLogOut().RemoveListener(id);
         EXPECT_EQ(signOuts, 1);
-        EXPECT_EQ(Runtime::SettingsStore::Device().GetString("Guest_jwt"), "");
+        EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "");
         EXPECT_TRUE(GameConstants::isSocialLogOut);
     }
 }
