@@ -120,7 +120,7 @@ void BuildSpinWheel(Node& layer, HomeScript& home) {
     K::Text(card, "Note", "Spins refill every day", {{0, -680}, {800, 50}}, Caption(K::Style().type.small));
 
     // The wheel's own dimming, under the advertisement-spin panel.
-    auto black = K::Backdrop(card, "BlackPanel");
+    auto black = K::Image(card, "BlackPanel", K::Art::Card, {{}, {980, 1560}}, {K::Style().colour.dim, true});
     black.node.SetActive(false);
 
     auto adPanel = K::Panel(card, "Ad_SpinWheelPanel", {.art = K::CardArt::PopUp, .size = {820, 620}, .title = "More spins",
@@ -484,6 +484,7 @@ void BuildStandInAds(Node& layer) {
     auto panel = K::Panel(host, "AdPanel",
                           {.art = K::CardArt::PopUp, .size = {860, 900}, .title = "Advertisement",
                            .message = "Your advertisement could be here. The reward follows when it ends.",
+                           .messageBox = K::Box{{0, 240}, {760, 160}},
                            .backdrop = K::PanelStyle::Backdrop::Around});
     K::Image(panel.card, "Picture", HomeArt::GiftIcon, {{0, 30}, {200, 200}});
     auto countdown = K::Text(panel.card, "AdCountdown", "", {{0, -150}, {700, 70}}, Amount(K::Style().type.body));
