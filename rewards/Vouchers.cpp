@@ -207,6 +207,9 @@ void VoucherDetails::Update() {
     const bool chosen = Read(VoucherQuantity_Txt) != "0";
     SetButton(Next_Btn, chosen, chosen ? 255 : 100);
     if (MaxVoucherQuantity == 0) SetInteractable(Plus_Btn, false);
+    // The steppers look as usable as they are.
+    for (auto* b : {&VoucherValueInc_Btn, &VoucherValueDec_Btn, &Plus_Btn, &Minus_Btn})
+        if (auto* button = b->Get()) SetButton(*b, button->interactable, button->interactable ? 255 : 100);
 }
 
 void VoucherDetails::NextDenomination() {

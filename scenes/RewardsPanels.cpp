@@ -411,7 +411,7 @@ std::unique_ptr<Node> TransactionRow() {
     item.TransID = K::Text(*row, "TransID", "", {{-90, -30}, {500, 50}}, {26, false, K::Style().colour.caption, left});
     item.TransAmt = K::Text(*row, "TransAmt", "", {{230, 30}, {180, 60}}, {K::Style().type.detail, true, K::Style().colour.accent, right});
     item.RewardType = K::Image(*row, "RewardType", HomeArt::CoinIcon, {{360, 30}, {56, 56}});
-    item.TransTime = K::Text(*row, "TransTime", "", {{230, -30}, {300, 50}}, {26, false, K::Style().colour.caption, right});
+    item.TransTime = K::Text(*row, "TransTime", "", {{170, -30}, {300, 50}}, {26, false, K::Style().colour.caption, right});
     item.StatusType = K::Image(*row, "StatusType", StatusSuccess, {{360, -30}, {36, 36}});
     return row;
 }
@@ -452,9 +452,10 @@ void BuildTransactions(Node& layer, HomeScript& home) {
     menuFace.color = Color::Hex(0x1f2b4d);
     menuFace.raycastTarget = true;
     menu.AddComponent<Runtime::CanvasGroup>().alpha = 0;
-    auto option1 = K::Button(menu, "DropDownOption1_Btn", "SpinWheel", {0, 105}, Quiet({380, 96}));
-    auto option2 = K::Button(menu, "DropDownOption2_Btn", "Leaderboard", {0, 0}, Quiet({380, 96}));
-    auto option3 = K::Button(menu, "DropDownOption3_Btn", "Redeem", {0, -105}, Quiet({380, 96}));
+    const K::ButtonStyle option = K::PlainButton(Color::Hex(0x5b3a9e), {380, 96});
+    auto option1 = K::Button(menu, "DropDownOption1_Btn", "SpinWheel", {0, 105}, option);
+    auto option2 = K::Button(menu, "DropDownOption2_Btn", "Leaderboard", {0, 0}, option);
+    auto option3 = K::Button(menu, "DropDownOption3_Btn", "Redeem", {0, -105}, option);
     menu.SetActive(false);
     auto more = K::Button(card, "LoadMore_Btn", "Load more", {-200, -710}, Quiet({340, 100}));
     auto back = K::Button(card, "TransBack_Btn", "Back", {200, -710}, Small({340, 100}));
