@@ -14,6 +14,9 @@
 #include "scenes/HomeArt.h"
 #include "scenes/HomeShellParts.h"
 #include "scenes/LudoArt.h"
+#ifdef LUDO_REWARDS_PANELS
+#include "scenes/RewardsPanels.h"
+#endif
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -207,6 +210,9 @@ void BuildHomeShell(Node& root) {
     BuildSettingsPanel(shell, home);
     BuildLoginBonusPanel(shell, screen);
     BuildBlockedPanel(shell, home, screen);
+#ifdef LUDO_REWARDS_PANELS
+    BuildRewardsPanels(shell, home, screen);
+#endif
     BuildRewardPopUps(shell, home);
     AddClicks(shell);
 
