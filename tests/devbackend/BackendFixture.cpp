@@ -97,6 +97,8 @@ std::string EncodeForm(const Fields& form) {
 }
 
 Backend::Backend(Options options) {
+  // A request the server refuses before reading its body may meet a closed connection.
+  ::signal(SIGPIPE, SIG_IGN);
   folder = fs::temp_directory_path() / ("ludo-backend-test-" + RandomHexText(6));
   fs::create_directories(folder);
   CliResult certs = RunProgram({"/bin/bash", LUDO_GEN_DEV_CERTS, (folder / "certs").string()});
