@@ -208,6 +208,7 @@ void BuildHomeShell(Node& root) {
     BuildSettingsPanel(shell, home);
     BuildLoginBonusPanel(shell, screen);
     BuildBlockedPanel(shell, home, screen);
+    BuildLeaveGamePanel(shell, home);
     BuildRewardPopUps(shell, home);
     AddClicks(shell);
 
