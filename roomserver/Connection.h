@@ -4,7 +4,7 @@
 // what the core queued once per loop iteration.
 #include "RateLimiter.h"
 #include "Worker.h"
-#include "core/Codec.h"
+#include "roomprotocol/Codec.h"
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>

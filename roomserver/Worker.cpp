@@ -2,7 +2,7 @@
 
 #include "Node.h"
 #include "Upgrade.h"
-#include "core/Codec.h"
+#include "roomprotocol/Codec.h"
 
 #include <spdlog/spdlog.h>
 

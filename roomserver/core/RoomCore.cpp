@@ -1,6 +1,6 @@
 #include "RoomCore.h"
 
-#include "Utf8.h"
+#include "roomprotocol/Utf8.h"
 
 #include <algorithm>
 #include <random>

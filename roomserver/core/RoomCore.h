@@ -1,7 +1,7 @@
 #pragma once
 // The room service without its transport: sessions say hello, join lobbies
 // and rooms, relay events. Single-threaded; time is passed in by the caller.
-#include "Messages.h"
+#include "roomprotocol/Messages.h"
 #include "Room.h"
 
 #include <atomic>

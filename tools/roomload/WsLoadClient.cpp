@@ -1,6 +1,6 @@
 #include "WsLoadClient.h"
 
-#include "roomserver/core/Codec.h"
+#include "roomprotocol/Codec.h"
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
