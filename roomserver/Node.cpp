@@ -89,7 +89,7 @@ void Node::Listen() {
 void Node::Accept() {
     Worker& target = *workers_[nextWorker_++ % workers_.size()];
     // The socket belongs to the worker's io_context from the start.
-    acceptor_.async_accept(target.Context(), [this, &target](beast::error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(target.Context(), [this, &target](beast::error_code ec, Socket socket) {
         if (!acceptor_.is_open()) return;
         if (ec) {
             spdlog::error("accept failed: {}", ec.message());

@@ -97,7 +97,7 @@ void Worker::BeginShutdown() {
 }
 
 void Worker::Accept() {
-    acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(ioc_, [this](beast::error_code ec, Socket socket) {
         if (stopping_) return;
         if (ec) {
             // Out of descriptors and the like: wait instead of spinning.
@@ -113,18 +113,17 @@ void Worker::Accept() {
     });
 }
 
-void Worker::Adopt(tcp::socket socket, std::string peer) {
+void Worker::Adopt(Socket socket, std::string peer) {
     if (stopping_) return;
     beast::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
     ConnectionSlot slot(node_.ConnectionCount(), node_.Settings().maxConnections);
     if (auto* tls = node_.Tls()) {
-        using Stream = beast::ssl_stream<beast::tcp_stream>;
-        std::make_shared<Upgrade<Stream>>(*this, Stream(beast::tcp_stream(std::move(socket)), *tls), std::move(slot),
-                                          std::move(peer))->Start();
+        using Stream = net::ssl::stream<Socket>;
+        std::make_shared<Upgrade<Stream>>(*this, Stream(std::move(socket), *tls), std::move(slot), std::move(peer))
+            ->Start();
     } else {
-        std::make_shared<Upgrade<beast::tcp_stream>>(*this, beast::tcp_stream(std::move(socket)), std::move(slot),
-                                                     std::move(peer))->Start();
+        std::make_shared<Upgrade<Socket>>(*this, std::move(socket), std::move(slot), std::move(peer))->Start();
     }
 }
 
@@ -133,10 +132,21 @@ void Worker::ArmTick() {
     tick_.expires_after(std::chrono::milliseconds(period));
     tick_.async_wait([this](beast::error_code ec) {
         if (ec || stopping_) return;
-        core_.Tick(NowMs());
+        auto now = NowMs();
+        core_.Tick(now);
+        CheckConnections(now);
         stats_.rooms.store(static_cast<long>(core_.RoomCount()), std::memory_order_relaxed);
         ArmTick();
     });
+}
+
+void Worker::CheckConnections(std::int64_t nowMs) {
+    if (nowMs - lastCheckMs_ < 250) return;
+    lastCheckMs_ = nowMs;
+    // A check may end a connection, which unregisters it: walk a copy.
+    for (auto& [id, c] : live_) checking_.push_back(c->shared_from_this());
+    for (auto& c : checking_) c->CheckTimeouts(nowMs);
+    checking_.clear();
 }
 
 void Worker::MarkDirty(ConnectionBase& connection) {

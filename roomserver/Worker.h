@@ -22,6 +22,8 @@ namespace Ludo::Room {
 namespace net = boost::asio;
 namespace beast = boost::beast;
 using tcp = net::ip::tcp;
+// Sockets bound to a worker's own io_context: no type-erased executor per operation.
+using Socket = net::basic_stream_socket<tcp, net::io_context::executor_type>;
 
 class Node;
 
@@ -30,6 +32,8 @@ class ConnectionBase : public std::enable_shared_from_this<ConnectionBase> {
 public:
     virtual ~ConnectionBase() = default;
     virtual void Flush() = 0;
+    // The WebSocket's own time-outs (idle peer, unanswered close), checked on the worker's tick.
+    virtual void CheckTimeouts(std::int64_t nowMs) = 0;
 
     std::string outbox;          // encoded messages waiting for the next write
     bool dirty = false;          // queued for this loop iteration's flush
@@ -73,7 +77,7 @@ public:
     void BeginShutdown();  // from any thread
 
     // Runs on this worker's thread: takes over an accepted socket.
-    void Adopt(tcp::socket socket, std::string peer);
+    void Adopt(Socket socket, std::string peer);
 
     void Register(ConnectionBase& connection) { live_[connection.session] = &connection; }
     void Unregister(SessionId session) { live_.erase(session); }
@@ -92,6 +96,7 @@ private:
     void Accept();
     void ArmTick();
     void FlushAll();
+    void CheckConnections(std::int64_t nowMs);
 
     int index_;
     Node& node_;
@@ -105,6 +110,8 @@ private:
     msgpack::zone zone_;
     std::unordered_map<SessionId, ConnectionBase*> live_;
     std::vector<std::shared_ptr<ConnectionBase>> dirty_, flushing_;
+    std::vector<std::shared_ptr<ConnectionBase>> checking_;
+    std::int64_t lastCheckMs_ = 0;
     bool flushPosted_ = false;
     bool stopping_ = false;
     std::thread thread_;

@@ -233,8 +233,52 @@ INSTANTIATE_TEST_SUITE_P(ServerIntegration, BadInput, ::testing::Values(
                      for (int i = 0; i < 600; ++i) EncodeClient(In::Ping{i}, pings);
                      p.ws.write(net::buffer(pings));
                  },
-                 ErrorCode::RateLimited, websocket::close_code::policy_error}),
+                 ErrorCode::RateLimited, websocket::close_code::policy_error},
+    BadInputCase{"UnmaskedFrame", [](RawPeer& p) {
+                     net::write(beast::get_lowest_layer(p.ws).socket(), net::buffer(Bytes({0x82, 0x02, 0x91, 0x02})));
+                 },
+                 ErrorCode::MalformedMessage, websocket::close_code::protocol_error},
+    BadInputCase{"TextMessage", [](RawPeer& p) {
+                     p.ws.text(true);
+                     p.ws.write(net::buffer(Bytes({0x92, 0x02, 0x01})));
+                 },
+                 ErrorCode::MalformedMessage, websocket::close_code::protocol_error}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServerIntegration, WebSocketPingsFragmentsAndCloseAreAnswered) {
+    ServerProcess server;
+    RawPeer peer(server.Port());
+    bool ponged = false;
+    peer.ws.control_callback([&](websocket::frame_type kind, beast::string_view) {
+        if (kind == websocket::frame_type::pong) ponged = true;
+    });
+    peer.ws.ping({});
+    // One protocol message split over three frames.
+    std::string ping;
+    EncodeClient(In::Ping{4242}, ping);
+    peer.ws.write_some(false, net::buffer(ping.substr(0, 1)));
+    peer.ws.write_some(false, net::buffer(ping.substr(1, 2)));
+    peer.ws.write_some(true, net::buffer(ping.substr(3)));
+    beast::get_lowest_layer(peer.ws).expires_after(std::chrono::seconds(5));
+    std::int64_t answered = 0;
+    msgpack::zone zone;
+    while (answered == 0) {
+        beast::flat_buffer in;
+        peer.ws.read(in);
+        auto data = in.cdata();
+        std::string_view bytes(static_cast<const char*>(data.data()), data.size());
+        for (std::size_t offset = 0; offset < bytes.size();) {
+            ServerMessage m;
+            ASSERT_EQ(DecodeServer(bytes, offset, m, zone), ErrorCode::Ok);
+            if (auto* p = std::get_if<Out::Pong>(&m)) answered = p->clientTime;
+        }
+    }
+    EXPECT_EQ(answered, 4242);
+    EXPECT_TRUE(ponged);
+    beast::error_code ec;
+    peer.ws.close(websocket::close_code::normal, ec);  // returns once the server's close arrived
+    EXPECT_FALSE(ec) << ec.message();
+}
 
 TEST(ServerIntegration, AReaderTooSlowIsDroppedInsteadOfBuffered) {
     ServerProcess server({"--threads", "1", "--max-send-queue-bytes", "65536", "--messages-per-second", "5000",
