@@ -28,12 +28,30 @@ Worker::Worker(int index, Node& node)
     : index_(index),
       node_(node),
       core_(CoreSettingsOf(node.Settings()), *this,
-            [this](const std::string& room) -> std::optional<Out::Redirect> {
-                std::size_t home = node_.PlaceRoom(room);
-                if (home == static_cast<std::size_t>(index_)) return std::nullopt;
-                return Out::Redirect{node_.Settings().advertisedHost, node_.WorkerAt(home).Port()};
-            },
+            [this](const std::string& room, Op request, bool existsHere) { return Place(room, request, existsHere); },
             &node.Quota()) {}
+
+// The node first (the shared directory, when there is one), then the worker.
+Placement Worker::Place(const std::string& room, Op request, bool existsHere) {
+    if (existsHere) return {};
+    if (auto* directory = node_.Directory()) {
+        if (!directoryLink_) directoryLink_ = directory->NewLink();
+        auto answer = directory->Locate(*directoryLink_, room, request == Op::JoinOrCreateRoom);
+        using Kind = RoomDirectory::Answer::Kind;
+        if (answer.kind == Kind::Unavailable)
+            return {{}, ErrorCode::DirectoryUnavailable,
+                    "the room directory is out of reach: no new rooms for now, try again shortly"};
+        if (answer.kind == Kind::Elsewhere) {
+            const auto& there = answer.node;
+            auto port = there.workerPorts[RendezvousPick(room, there.workerPorts.size())];
+            return {Out::Redirect{there.host, static_cast<std::int32_t>(port)}};
+        }
+        if (answer.kind == Kind::Absent) return {};  // the core says it is not found
+    }
+    std::size_t home = node_.PlaceRoom(room);
+    if (home == static_cast<std::size_t>(index_)) return {};
+    return {Out::Redirect{node_.Settings().advertisedHost, node_.WorkerAt(home).Port()}};
+}
 
 Worker::~Worker() { Join(); }
 
@@ -207,6 +225,10 @@ void Worker::Close(SessionId session, ErrorCode why) {
 
 void Worker::RoomLife(const std::string& name, bool created) {
     spdlog::info("room '{}' {} on worker {}", name, created ? "created" : "removed", index_);
+    if (auto* directory = node_.Directory()) {
+        if (created) directory->RoomCreated(name);
+        else directory->RoomRemoved(name);
+    }
 }
 
 }  // namespace Ludo::Room

@@ -6,6 +6,7 @@
 #include "NodeStats.h"
 #include "ServerSettings.h"
 #include "core/RoomCore.h"
+#include "directory/RedisLink.h"
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -88,6 +89,9 @@ public:
     void Close(SessionId session, ErrorCode why) override;
     void RoomLife(const std::string& name, bool created) override;
 
+    // Where a room is served (see RoomPlacement).
+    Placement Place(const std::string& room, Op request, bool existsHere);
+
     static std::int64_t NowMs();
     static std::int64_t NowUs();
 
@@ -114,6 +118,7 @@ private:
     std::int64_t lastCheckMs_ = 0;
     bool flushPosted_ = false;
     bool stopping_ = false;
+    std::unique_ptr<RedisLink> directoryLink_;  // this thread's own, opened on first use
     std::thread thread_;
 };
 
