@@ -16,7 +16,8 @@ namespace {
 class WsLoadClient final : public LoadClient {
 public:
     WsLoadClient(ThreadState& t, int match, int side, const RunOptions& o, const std::string& prefix)
-        : LoadClient(t, match, side), options_(o), host_(o.host), room_(prefix + std::to_string(match)), port_(o.port),
+        : LoadClient(t, match, side), options_(o), host_(o.host), room_(prefix + std::to_string(match)),
+          port_(o.ports.empty() ? o.port : o.ports[(match + side) % o.ports.size()]),
           rng_(static_cast<std::uint32_t>(match * 2 + side + 1)) {}
 
     void Start() override { Open(); }
@@ -52,6 +53,7 @@ private:
 
     void Open() {
         socket_ = std::make_shared<Socket>(thread_.ioc);
+        currentPort_ = port_;
         upgraded_ = false;
         used_ = 0;
         auto s = socket_;
@@ -202,7 +204,7 @@ private:
     }
 
     void Fail() {
-        if (!stopped_) failed_ = true;
+        if (!stopped_) MarkFailed();
     }
 
     const RunOptions& options_;
