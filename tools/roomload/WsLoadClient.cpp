@@ -115,6 +115,10 @@ private:
                 std::string_view bytes(in_.data() + at + head, size);
                 std::size_t offset = 0;
                 while (offset < bytes.size()) {
+                    if (std::size_t used = LoadEvent(bytes.substr(offset))) {
+                        offset += used;
+                        continue;
+                    }
                     Room::ServerMessage m;
                     if (Room::DecodeServer(bytes, offset, m, zone_) != Room::ErrorCode::Ok) return Fail(), false;
                     if (!Handle(m)) {
@@ -129,6 +133,29 @@ private:
         std::memmove(in_.data(), in_.data() + at, used_ - at);
         used_ -= at;
         return true;
+    }
+
+    // The load's own events, [113, code, sender, [seq, stamp]], read straight
+    // from their bytes; 0 for anything else (which goes through the codec).
+    std::size_t LoadEvent(std::string_view m) {
+        const auto* b = reinterpret_cast<const unsigned char*>(m.data());
+        if (m.size() < 15 || b[0] != 0x94 || b[1] != 0x71) return 0;
+        std::size_t at = 2;
+        std::uint8_t code = b[at];
+        if (code == 0xcc) code = b[++at];
+        else if (code > 0x7f) return 0;
+        ++at;
+        if (b[at] > 0x7f) return 0;  // a sender above 127 takes the codec's way
+        ++at;
+        if (m.size() < at + 11) return 0;
+        const unsigned char* c = b + at;
+        if (c[0] != 0x92 || c[1] != 0xd2 || c[6] != 0xd2) return 0;
+        auto get = [&](int i) {
+            return (std::uint32_t(c[i]) << 24) | (std::uint32_t(c[i + 1]) << 16) | (std::uint32_t(c[i + 2]) << 8) |
+                   c[i + 3];
+        };
+        Received(code, get(2), static_cast<std::int32_t>(get(7)));
+        return at + 11;
     }
 
     // False when the connection was replaced.
