@@ -1,6 +1,7 @@
 #include "BackendFixture.h"
 
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -96,9 +97,42 @@ std::string EncodeForm(const Fields& form) {
   return body;
 }
 
+std::string PostgresAdminUri() {
+  const char* file = std::getenv("LUDO_TEST_POSTGRES_URL_FILE");
+  if (!file) return "";
+  std::string uri = Slurp(file);
+  while (!uri.empty() && (uri.back() == '\n' || uri.back() == ' ')) uri.pop_back();
+  if (uri.empty()) throw std::runtime_error(std::string("no PostgreSQL address in ") + file);
+  return uri;
+}
+
+namespace {
+// Runs one statement of fixed text on the server's own database.
+void AdminExec(const std::string& uri, const std::string& sql) {
+  PGconn* c = PQconnectdb(uri.c_str());
+  if (PQstatus(c) != CONNECTION_OK) {
+    std::string message = PQerrorMessage(c);
+    PQfinish(c);
+    throw std::runtime_error("PostgreSQL: " + message);
+  }
+  PGresult* r = PQexec(c, sql.c_str());
+  bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  std::string message = PQresultErrorMessage(r);
+  PQclear(r);
+  PQfinish(c);
+  if (!ok) throw std::runtime_error(sql + ": " + message);
+}
+}  // namespace
+
 Backend::Backend(Options options) {
   folder = fs::temp_directory_path() / ("ludo-backend-test-" + RandomHexText(6));
   fs::create_directories(folder);
+  postgresAdmin = PostgresAdminUri();
+  if (!postgresAdmin.empty()) {
+    postgresName = "ludo_test_" + RandomHexText(6);  // hex digits only: safe as a name
+    AdminExec(postgresAdmin, "CREATE DATABASE " + postgresName);
+    postgres = postgresAdmin.substr(0, postgresAdmin.rfind('/') + 1) + postgresName;
+  }
   CliResult certs = RunProgram({"/bin/bash", LUDO_GEN_DEV_CERTS, (folder / "certs").string()});
   if (certs.exitCode != 0) throw std::runtime_error("gen-dev-certs failed");
   clientKey = RandomHexText(32);
@@ -106,6 +140,7 @@ Backend::Backend(Options options) {
   std::ofstream(folder / "backend.toml") << "[server]\nlisten = \"127.0.0.1\"\nport = 0\nthreads = 8\n"
                                          << "cert = \"certs/cert.pem\"\nkey = \"certs/key.pem\"\n"
                                          << "[storage]\ndata_dir = \"data\"\n"
+                                         << (postgres.empty() ? "" : "postgres = \"" + postgres + "\"\n")
                                          << "[security]\nclient_key = \"" << clientKey << "\"\n"
                                          << "token_secret = \"" << tokenSecret << "\"\n"
                                          << "[app]\nversion = \"1.2.0\"\ntest_api = "
@@ -149,6 +184,13 @@ Backend::~Backend() {
   }
   std::error_code ignored;
   fs::remove_all(folder, ignored);
+  if (!postgresName.empty()) {
+    try {
+      AdminExec(postgresAdmin, "DROP DATABASE IF EXISTS " + postgresName + " WITH (FORCE)");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
 }
 
 Reply Backend::Get(const std::string& pathAndQuery, const std::string& authorization) const {
@@ -194,12 +236,32 @@ CliResult Backend::Cli(const std::vector<std::string>& args) const {
 }
 
 std::string Backend::Snapshot() const {
+  const char* tables[] = {"users", "transactions", "xp_events", "devices", "matches", "contests",
+                          "contest_uploads", "contest_timeouts", "voucher_orders", "prizes",
+                          "prize_awards"};
+  if (!postgres.empty()) {
+    PGconn* c = PQconnectdb(postgres.c_str());
+    std::string dump;
+    for (const char* table : tables) {
+      PGresult* r = PQexec(c, (std::string("SELECT * FROM ") + table + " ORDER BY 1").c_str());
+      dump += table;
+      dump += ":\n";
+      for (int row = 0; row < PQntuples(r); ++row) {
+        for (int col = 0; col < PQnfields(r); ++col) {
+          dump += PQgetisnull(r, row, col) ? "NULL" : PQgetvalue(r, row, col);
+          dump += '|';
+        }
+        dump += '\n';
+      }
+      PQclear(r);
+    }
+    PQfinish(c);
+    return dump;
+  }
   sqlite3* db = nullptr;
   sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   std::string dump;
-  for (const char* table : {"users", "transactions", "xp_events", "devices", "matches", "contests",
-                            "contest_uploads", "contest_timeouts", "voucher_orders", "prizes",
-                            "prize_awards"}) {
+  for (const char* table : tables) {
     std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1";
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);

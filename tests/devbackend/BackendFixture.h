@@ -1,6 +1,8 @@
 #pragma once
 // The real ludo-backend on a loopback port with its own certificate, settings
-// and SQLite database in a temporary folder, and a small HTTPS client for it.
+// and database, and a small HTTPS client for it. The database is SQLite in a
+// temporary folder, or, when LUDO_TEST_POSTGRES_URL_FILE names the address of a
+// throwaway PostgreSQL server, a fresh database of its own there.
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@ class Backend {
   std::string tokenSecret;
   fs::path folder;
   fs::path DatabasePath() const { return folder / "data" / "ludo-backend.sqlite3"; }
+  std::string postgres;  // the database's URI when the tests run on PostgreSQL
 
   // A request of the game: "secureKey" and "authorization" headers as the game sends them.
   Reply Get(const std::string& pathAndQuery, const std::string& authorization = "") const;
@@ -63,7 +66,11 @@ class Backend {
 
  private:
   pid_t pid = -1;
+  std::string postgresAdmin, postgresName;
 };
+
+// The PostgreSQL server the tests run on, or "" for SQLite.
+std::string PostgresAdminUri();
 
 // Form body encoding as the game does it.
 std::string EncodeForm(const Fields& form);
