@@ -42,9 +42,10 @@ class PostgresStatement final : public Statement {
     if (!result) {
       std::vector<const char*> pointers;
       for (const auto& v : values) pointers.push_back(v ? v->c_str() : nullptr);
-      result = PQexecPrepared(db.Connection(), name.c_str(), static_cast<int>(pointers.size()), pointers.data(),
-                              nullptr, nullptr, 0);
-      Check(db.Connection(), result, sql);
+      PGresult* done = PQexecPrepared(db.Connection(), name.c_str(), static_cast<int>(pointers.size()),
+                                      pointers.data(), nullptr, nullptr, 0);
+      Check(db.Connection(), done, sql);  // frees what it throws for
+      result = done;
       const char* changed = PQcmdTuples(result);
       db.SetChanges(changed && *changed ? std::strtoll(changed, nullptr, 10) : 0);
       row = -1;

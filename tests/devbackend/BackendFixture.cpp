@@ -145,10 +145,21 @@ Backend::Backend(Options options) {
                                          << "token_secret = \"" << tokenSecret << "\"\n"
                                          << "[app]\nversion = \"1.2.0\"\ntest_api = "
                                          << (options.testApi ? "true" : "false") << "\n";
+  Spawn();
+}
+
+Backend::Backend(const Backend& first, SameStorage)
+    : clientKey(first.clientKey), tokenSecret(first.tokenSecret), folder(first.folder), postgres(first.postgres),
+      ownsStorage(false) {
+  Spawn();
+}
+
+void Backend::Spawn() {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
   std::string config = (folder / "backend.toml").string();
-  std::string log = (folder / "server.log").string();
+  std::string log = (folder / ("server-" + RandomHexText(3) + ".log")).string();
+  logFile = log;
   pid = fork();
   if (pid == 0) {
     dup2(pipeEnds[1], 1);
@@ -170,6 +181,7 @@ Backend::Backend(Options options) {
   auto colon = line.rfind(':');
   if (line.rfind("listening on https://", 0) != 0 || colon == std::string::npos)
     throw std::runtime_error("ludo-backend did not start: " + Slurp(log));
+
   port = std::stoi(line.substr(colon + 1));
 }
 
@@ -180,8 +192,9 @@ Backend::~Backend() {
     waitpid(pid, &status, 0);
     // A clean stop exits 0; anything else (a sanitizer report, a crash) fails the test.
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      ADD_FAILURE() << "ludo-backend ended badly (" << status << "):\n" << Slurp(folder / "server.log");
+      ADD_FAILURE() << "ludo-backend ended badly (" << status << "):\n" << Slurp(logFile);
   }
+  if (!ownsStorage) return;
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   if (!postgresName.empty()) {

@@ -37,6 +37,9 @@ class Backend {
   };
   explicit Backend(Options options);
   Backend() : Backend(Options{}) {}
+  // Another ludo-backend process on the same settings and database as `first`.
+  struct SameStorage {};
+  Backend(const Backend& first, SameStorage);
   ~Backend();
 
   int port = 0;
@@ -65,7 +68,10 @@ class Backend {
   std::string Snapshot() const;
 
  private:
+  void Spawn();
   pid_t pid = -1;
+  bool ownsStorage = true;
+  std::string logFile;
   std::string postgresAdmin, postgresName;
 };
 
