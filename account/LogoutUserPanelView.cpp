@@ -2,10 +2,9 @@
 
 #include "account/LoginManager.h"
 #include "account/PanelArt.h"
-#include "backend/BackendSession.h"
+#include "account/SessionTokens.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/World.h"
-#include "runtime/platform/SettingsStore.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -35,15 +34,14 @@ void LogoutUserPanelView::LogOutButton() {
     // The backend no longer accepts the token, so no stored token may survive the sign-out:
     // a guest token kept in the store (or in memory) would sign the player in again with
     // the refused token and bring this panel back at once.
-    auto& store = Runtime::SettingsStore::Device();
-    for (const char* key : {"Guest_jwt", "Gmail_jwt", "Facebook_jwt"}) store.SetString(key, "");
-    GameConstants::jwtToken = "";
-    BackendSession::Current().jwtToken = "";  // the value requests send while no reader is set
+    for (const char* key : {SessionTokens::Guest, SessionTokens::Gmail, SessionTokens::Facebook})
+        SessionTokens::Set(key, "");
+    GameConstants::jwtToken = "";  // the device's one copy in memory
     if (LoginManager::socialLogOut().ListenerCount() > 0) {
         LoginManager::socialLogOut().Invoke();
         GameConstants::isSocialLogOut = true;  // the loader opens on the sign-in view
     }
-    Runtime::World::Current().LoadScene("Login");  // refused with a log line while no such scene exists
+    Runtime::World::Current().LoadScene("Login");
 }
 
 LogoutUserPanelView& LogoutUserPanelView::Create(Runtime::Node& parent) {

@@ -1,9 +1,31 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 
 namespace Ludo {
+
+namespace {
+
+bool EndsWithPng(const std::string& file) {
+    if (file.size() <= 4) return false;
+    std::string ext = file.substr(file.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+// The combinations that parse but cannot run as asked.
+std::optional<std::string> Conflict(const Options& o) {
+    if (o.fast && !o.headless) return "--fast needs --headless";
+    if (o.fast && o.seconds <= 0 && o.script.empty())
+        return "--fast needs --seconds N with N above 0, or --script (it would run for ever at full speed)";
+    if (o.fast && o.speed != 1) return "--speed runs on the real clock; it does not go with --fast";
+    if (!o.snapshot.empty() && !EndsWithPng(o.snapshot)) return "--snapshot writes PNG: give a file name ending in .png";
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow) {
     exitNow = false;
@@ -12,13 +34,22 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow) {
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_flag("--fast", o.fast, "Virtual clock, as fast as possible (headless only)");
     app.add_option("--scene", o.scene, "Start scene");
-    app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--snapshot", o.snapshot, "Write the last frame to this PNG file before exiting");
-    app.add_option("--data-dir", o.dataDir, "Folder for the player's settings");
+    app.add_option("--data-dir", o.dataDir, "Folder for the player's settings and pending results");
     app.add_option("--config", o.config, "Deployment settings (TOML)")->check(CLI::ExistingFile);
     app.add_option("--window-scale", o.windowScale, "Window size as a fraction of 1080 x 1920")
         ->check(CLI::Range(0.1f, 2.0f));
-    app.add_option("--host-message", o.hostMessage, "The host app's message: token:contestId");
+    app.add_option("--host-message", o.hostMessage,
+                   "The host app's message, token:contestId (better: the LUDO_HOST_MESSAGE environment variable, "
+                   "which the process list does not show)");
+    app.add_flag("--host-stdin", o.hostStdin, "Read host messages from standard input, one per line");
+    app.add_option("--script", o.script, "Play the steps of this file as a player would, then exit")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--autoplay", o.autoplay, "The automatic player takes this device's turns");
+    app.add_option("--speed", o.speed, "Run the game clock N times faster than real time (1 to 10)")
+        ->check(CLI::Range(1, 10));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -29,8 +60,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow) {
         std::cerr << "ludo: " << e.what() << "\n";
         return std::nullopt;
     }
-    if (o.fast && !o.headless) {
-        std::cerr << "ludo: --fast needs --headless\n";
+    if (o.hostMessage.empty())
+        if (const char* env = std::getenv("LUDO_HOST_MESSAGE")) o.hostMessage = env;
+    if (auto why = Conflict(o)) {
+        std::cerr << "ludo: " << *why << "\n";
         return std::nullopt;
     }
     return o;

@@ -14,11 +14,16 @@ struct Options {
     std::string dataDir;
     std::string config;         // deployment settings (TOML)
     float windowScale = 0.4f;
-    std::string hostMessage;    // the host app's "token:contestId"
+    std::string hostMessage;    // the host app's "token:contestId" (or LUDO_HOST_MESSAGE)
+    bool hostStdin = false;     // one host message per line of standard input
+    std::string script;         // steps played as a person would
+    bool autoplay = false;      // the automatic player takes this device's turns
+    int speed = 1;              // the game clock runs this many times faster than real time
 };
 
 // Parses argv; on a bad command line prints one line to stderr and returns nullopt
-// (exit code 2). --help prints usage and sets `exitNow`.
+// (exit code 2). --help prints usage and sets `exitNow`. The host message may come from
+// the environment instead of the command line, where the process list would show it.
 std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow);
 
 }  // namespace Ludo

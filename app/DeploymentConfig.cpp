@@ -46,6 +46,7 @@ std::optional<DeploymentSettings> LoadDeploymentSettings(const std::string& file
           {"terms", &s.termsLink},
           {"privacy", &s.privacyLink},
           {"referral_store", &s.referralStoreLink}}},
+        {"signin", {{"google_web_client_id", &s.googleWebClientId}}},
     };
     for (auto& [tableName, node] : doc) {
         auto known = fields.find(std::string(tableName.str()));

@@ -15,6 +15,7 @@ Com::Zorvani::Pavrelo::DeploymentSettings DefaultDeploymentSettings();
 //   [backend] api_root, test_api_root, client_key, pinned_key, secondary_pinned_key
 //   [room]    app_id, app_version, region, server
 //   [links]   store, support, terms, privacy, referral_store
+//   [signin]  google_web_client_id
 // Unknown tables or keys and values that are not text are errors, so a typo cannot pass
 // unnoticed. On error returns nullopt and sets `error` to one line.
 std::optional<Com::Zorvani::Pavrelo::DeploymentSettings> LoadDeploymentSettings(const std::string& file,

@@ -3,18 +3,37 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
-#include <thread>
+#include <optional>
 
+#include "app/DataFolder.h"
 #include "app/DeploymentConfig.h"
+#include "app/FramePacer.h"
+#include "app/StopSignals.h"
+#include "app/platform/DesktopHost.h"
+#include "app/platform/DesktopReachability.h"
+#include "app/platform/DesktopUrlOpener.h"
+#include "app/platform/FileShare.h"
+#include "app/script/ScriptPlayer.h"
 #include "backend/upload/HostedResultUpload.h"
+#include "net/http/HttpClient.h"
 #include "render/SceneRenderer.h"
+#include "runtime/audio/MixerSink.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/Assets.h"
 #include "runtime/platform/Log.h"
+#include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
+#if LUDO_AUTOPLAY
+#include <random>
+
+#include "app/autoplay/Autoplay.h"
+#endif
 #if LUDO_MATCH_SCENE
+#include "account/SessionTokens.h"
 #include "engine/outcome/BackendMatchReports.h"
 #include "scenes/AppScenes.h"
 #include "scenes/ZorvaniLudoScene.h"
@@ -56,9 +75,59 @@ std::string StartScene(const Options& o) {
     return IsSceneRegistered("Login") ? "Login" : "Empty";
 }
 
+std::optional<std::vector<Script::Step>> ReadScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "ludo: cannot read the script " << file << "\n";
+        return std::nullopt;
+    }
+    std::string error;
+    auto steps = Script::Parse(in, error);
+    if (!steps) std::cerr << "ludo: " << file << ": " << error << "\n";
+    return steps;
+}
+
+FramePacer::Mode PacerMode(const Options& o) {
+    if (o.fast) return FramePacer::Mode::Fast;
+    return o.speed > 1 ? FramePacer::Mode::Speed : FramePacer::Mode::RealTime;
+}
+
+// This device's outside services on the desktop; the shell keeps the two it drives.
+struct DesktopServices {
+    Platform::DesktopHost* host = nullptr;
+    Platform::DesktopReachability* network = nullptr;
+};
+
+DesktopServices InstallDesktopServices(const Options& o, const std::filesystem::path& data) {
+    auto& services = Runtime::Platform::Device();
+    const auto& deployment = Com::Zorvani::Pavrelo::DeploymentSettings::Current();
+    auto host = std::make_unique<Platform::DesktopHost>(std::cout);
+    auto network = std::make_unique<Platform::DesktopReachability>(deployment.apiRoot, deployment.roomServerAddress);
+    DesktopServices kept{host.get(), network.get()};
+    if (!o.hostMessage.empty()) host->Post(o.hostMessage);
+    if (o.hostStdin) host->ReadLinesFrom(0);
+    services.urls = std::make_unique<Platform::DesktopUrlOpener>();
+    services.share = std::make_unique<Platform::FileShare>(data);
+    services.network = std::move(network);
+    services.host = std::move(host);
+    return kept;
+}
+
 }  // namespace
 
 int RunShell(const Options& o) {
+    std::optional<std::vector<Script::Step>> steps;
+    if (!o.script.empty()) {  // a script that does not parse stops everything before it starts
+        steps = ReadScript(o.script);
+        if (!steps) return 2;
+    }
+
+#if !LUDO_AUTOPLAY
+    if (o.autoplay) {
+        std::cerr << "ludo: --autoplay needs the match scene and its panels, which this build leaves out\n";
+        return 2;
+    }
+#endif
     RegisterEmptyScene();
 #if LUDO_MATCH_SCENE
     Com::Zorvani::Pavrelo::Scenes::RegisterMatchScene();
@@ -83,11 +152,18 @@ int RunShell(const Options& o) {
     }
     Log::AddSecret(deployment.clientKey);
 
+    // The data folder holds the results still to be delivered: without it a match could be lost.
     std::filesystem::path data = DataFolder(o);
+    if (std::string problem = PrepareDataFolder(data); !problem.empty()) {
+        std::cerr << "ludo: " << problem << " (choose another with --data-dir)\n";
+        return 1;
+    }
     deployment.persistentDataPath = data.string();
-    std::error_code ec;
-    std::filesystem::create_directories(data, ec);
     SettingsStore::Device().Open(data / "settings.json");
+    SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
+#if LUDO_MATCH_SCENE
+    Com::Zorvani::Pavrelo::SessionTokens::MoveOutOfSettings();  // tokens an earlier version kept in the plain settings
+#endif
 
     auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless()
                                : Render::SceneRenderer::CreateWindowed(o.windowScale, "Ludo Quorra");
@@ -97,10 +173,40 @@ int RunShell(const Options& o) {
         return 1;
     }
 
+    // Sound in a window; headless runs keep the silent sink.
+    std::unique_ptr<MixerSink> audio = o.headless ? nullptr : MixerSink::Open(AssetFolder() / "sounds");
+    if (audio) AudioSink::SetDevice(audio.get());
+
     World& world = World::Current();
-    world.GetClock().SetMode(o.fast ? Clock::Mode::Virtual : Clock::Mode::Real);
+    FramePacer pacer(PacerMode(o), o.speed);
+    world.GetClock().SetMode(pacer.VirtualClock() ? Clock::Mode::Virtual : Clock::Mode::Real);
+    DesktopServices services = InstallDesktopServices(o, data);
+    Net::HttpClient::Device();  // made before the hooks run: no hook is added while they do
+    world.AddHook(FrameStage::Input, [&] { services.host->Deliver(); });
     world.AddHook(FrameStage::BeforeDraw, [] { RunLayout(); });
-    if (!o.headless) world.AddHook(FrameStage::Draw, [&] { renderer->Draw(world); });
+    auto drawAndSave = [&](const std::string& file) {
+        RunLayout();
+        renderer->Draw(world);
+        if (!renderer->SavePng(file)) return false;
+        Log::Info("Snapshot written to " + file);
+        return true;
+    };
+    std::optional<Script::ScriptPlayer> player;
+    if (steps) {
+        Script::ScriptPlayer::Outside outside;
+        outside.snapshot = drawAndSave;
+        outside.setNetwork = [&](bool on) {
+            services.network->Force(on ? Platform::DesktopReachability::Forced::On
+                                       : Platform::DesktopReachability::Forced::Off);
+        };
+        outside.out = &std::cout;
+        player.emplace(std::move(*steps), std::move(outside));
+    }
+#if LUDO_AUTOPLAY
+    std::optional<Autoplay> autoplay;
+    if (o.autoplay) autoplay.emplace(std::random_device{}());
+#endif
+    CatchStopSignals();
 #if LUDO_MATCH_SCENE
     Com::Zorvani::Pavrelo::BackendMatchReports::InstallForDevice();  // the match reports to the backend
 #endif
@@ -111,32 +217,47 @@ int RunShell(const Options& o) {
             Log::Info("The result of contest " + upload.contestId + " left by an earlier run was delivered");
         });
 
-    constexpr double frameSeconds = 1.0 / 60.0;
-    auto next = std::chrono::steady_clock::now();
-    while (!world.quitRequested) {
-        if (!renderer->PumpEvents()) break;
-        world.Step();
-        if (o.seconds > 0 && world.GetClock().Time() >= o.seconds) break;
-        if (!o.fast) {  // real time: hold the frame rate
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(frameSeconds));
-            std::this_thread::sleep_until(next);
+    std::string ended;  // why the loop ended early, for a script still running
+    auto running = [&] {
+        if (StopRequested()) ended = "stopped by a signal";
+        else if (world.quitRequested || services.host->QuitRequested()) ended = "the game quit";
+        else if (o.seconds > 0 && world.GetClock().Time() >= o.seconds) ended = "--seconds ran out";
+        else if (player && player->Current() != Script::ScriptPlayer::State::Running) return false;
+        else return true;
+        return false;
+    };
+    while (running()) {
+        if (!renderer->PumpEvents()) {
+            ended = "the window was closed";
+            break;
         }
+        const int frames = pacer.NextFrames(world.GetClock().Time(), Net::HttpClient::Device().InFlight());
+        for (int i = 0; i < frames && running(); ++i) {
+            world.Step();
+            if (player) player->Frame();
+#if LUDO_AUTOPLAY
+            if (autoplay) autoplay->Frame();
+#endif
+        }
+        if (!renderer->Headless()) renderer->Draw(world);
     }
 
     int code = 0;
-    if (!o.snapshot.empty()) {
-        RunLayout();
-        renderer->Draw(world);
-        if (renderer->SavePng(o.snapshot)) {
-            Log::Info("Snapshot written to " + o.snapshot);
-        } else {
-            std::cerr << "ludo: could not write " << o.snapshot << "\n";
+    if (player) {
+        player->Interrupt(ended);
+        if (player->Current() == Script::ScriptPlayer::State::Failed) {
+            std::cerr << player->Failure() << "\n";
             code = 1;
         }
     }
+    if (!o.snapshot.empty() && !drawAndSave(o.snapshot)) {
+        std::cerr << "ludo: could not write " << o.snapshot << "\n";
+        code = 1;
+    }
     SettingsStore::Device().Save();
     World::DestroyCurrent();
+    Runtime::Platform::Device() = {};
+    audio.reset();
     renderer.reset();
     return code;
 }

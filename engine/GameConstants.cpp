@@ -6,4 +6,6 @@ namespace Com::Zorvani::Pavrelo {
 
 int StoredAvatar() { return Runtime::SettingsStore::Device().GetInt("Avatar", 1); }
 
+thread_local std::string& GameConstants::jwtToken = Runtime::SessionToken();
+
 }  // namespace Com::Zorvani::Pavrelo

@@ -8,6 +8,7 @@
 #include "engine/GameEnums.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
+#include "runtime/platform/SessionToken.h"
 #include "runtime/ui/Sprite.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -26,7 +27,8 @@ public:
     static inline thread_local std::string referralCode;
     static inline thread_local LoginState loginState = LoginState::None;
     static inline thread_local bool isSocialLogOut = false;
-    static inline thread_local std::string jwtToken = "";
+    // The device's one copy of the bearer token, shared with the backend client.
+    static thread_local std::string& jwtToken;  // bound in GameConstants.cpp
     static inline thread_local std::string isPrevLogin;
     static inline thread_local std::string joiningBonus;
     static inline thread_local int UserXP = 0;

@@ -228,6 +228,9 @@ public:
     void GameStatusLoser();
     void UpdateLostPanel();
     void CheckGameStatusAfterTimeCompletion(const std::string& reason);
+    // Seconds the status query after the spent allowance (and then the win report) may go
+    // unanswered before the device acts on what it knows.
+    static constexpr float StatusReplySeconds = 10;
     void CancelCurrentGame();
     void CancelGame();
     // Leaves the match for the home scene.
@@ -292,6 +295,8 @@ private:
     void ShowAbandoned();
     void ReportCancellation();
     void ShowStillSending();
+    void EndOfWaitUnanswered(const std::string& reason);
+    int statusQueries_ = 0, endOfWaitQuery_ = 0;
     void OnBeacon();
     void CheckOpponentPresence();
     void StopAbsenceWait();
@@ -307,6 +312,7 @@ private:
     bool turnWaiting_ = false;
     bool rolling_ = false;
     bool autoMovePending_ = false;
+    int ownTurns_ = 0;  // own turns begun, so a late automatic step knows its turn is over
     RoomLink* listening_ = nullptr;
     Runtime::Event<const ReceivedEvent&>::Id listener_ = 0;
     Runtime::Handle<Runtime::Node> playerLeft_, blueCrown_, greenCrown_;

@@ -57,6 +57,7 @@ void GameController::TimerTick() {
 }
 
 Routine GameController::AutoMoveAfterTimeOut() {
+    const int turn = ownTurns_;
     autoMovePending_ = true;
     co_await WaitForSeconds(0.6f);
     autoMovePending_ = false;
@@ -68,11 +69,15 @@ Routine GameController::AutoMoveAfterTimeOut() {
     if (!m.empty()) tap = m.front();
     else if (DiceNumber == 6 && !ClosedTokens.empty()) tap = ClosedTokens.back();
     // With nothing to tap the roll has already handed the turn over: no life is lost.
-    if (!tap || !isMyTurn) co_return;
-    tap->OnMarkerClick();
+    if (!tap) co_return;
+    // The roll's own automatic move may have ended the timed-out turn already (handed it
+    // over, or begun the next own turn): the time-out still costs its life, but the tap
+    // and the reset would act on a turn that did not run out.
+    const bool sameTurn = isMyTurn && turn == ownTurns_;
+    if (sameTurn) tap->OnMarkerClick();
     DeductionOfLife(RemainingChances);
     --RemainingChances;
-    TimerReset();
+    if (sameTurn) TimerReset();
 }
 
 void GameController::AnimateLifeIcon(Runtime::Node* icon) {

@@ -61,6 +61,7 @@ bool GameController::isOverlappingExist(int d) const {
 
 void GameController::MyTurn() {
     if (gameStatus == GameStatus::InActive) return;
+    ++ownTurns_;
     isMyTurn = true;
     if (RoomLink* link = RoomLink::Current()) CurrentTurn = link->LocalActorNumber();
     if (ArrowAnime) ArrowAnime->SetActive(true);

@@ -219,12 +219,7 @@ Routine Marker::Move() {
     if (home) {
         homeState = AtHomeState::Yes;
         if (RedRing) RedRing->SetActive(false);
-        if (homeParticalEffect) {
-            homeParticalEffect->SetActive(true);
-            if (auto* fx = homeParticalEffect->GetComponent<Runtime::ParticleEffect>()) fx->Play();
-            Runtime::Node* fxNode = homeParticalEffect;
-            gc.Invoke("homeBurst" + Name(), [fxNode] { fxNode->SetActive(false); }, 3);
-        }
+        PlayHomeBurst();
         gc.TokenAtHome.push_back(this);
         if (gc.TokenAtHome.size() == 4) gc.GameWinnerDeclare(GameConstants::ResultType_3);
     }
@@ -237,6 +232,14 @@ Routine Marker::Move() {
         co_await WaitForSeconds(0.2f);
     }
     gc.OnMarkerMoveFinished(*this, false, victim != nullptr, home);
+}
+
+void Marker::PlayHomeBurst() {
+    if (!homeParticalEffect) return;
+    homeParticalEffect->SetActive(true);
+    if (auto* fx = homeParticalEffect->GetComponent<Runtime::ParticleEffect>()) fx->Play();
+    Runtime::Node* fxNode = homeParticalEffect;
+    GC().Invoke("homeBurst" + Name(), [fxNode] { fxNode->SetActive(false); }, 3);
 }
 
 Routine Marker::Replay(int d) {
@@ -279,11 +282,7 @@ Routine Marker::Replay(int d) {
     }
     if (IsHome(square)) {
         if (RedRing) RedRing->SetActive(false);
-        if (homeParticalEffect) {
-            homeParticalEffect->SetActive(true);
-            Runtime::Node* fxNode = homeParticalEffect;
-            gc.Invoke("homeBurst" + Name(), [fxNode] { fxNode->SetActive(false); }, 3);
-        }
+        PlayHomeBurst();
         homeState = AtHomeState::Yes;
         if (onBox.size() > 1) gc.scalingOnOverlapping(square);
     }

@@ -82,6 +82,8 @@ private:
     Runtime::Routine Move();
     Runtime::Routine Open(float moveSeconds, bool local);
     Runtime::Routine Step(int dice, float secondsPerSquare);
+    // Arrival home: the burst is shown and played for 3 s.
+    void PlayHomeBurst();
     void OnRoomEvent(const ReceivedEvent& e);
     GameController& GC() const;
     int busy_ = 0;

@@ -1,5 +1,6 @@
 #include "panels/GamePausePanelView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -74,7 +75,10 @@ void GamePausePanelView::StartPauseTimer() {
 
 void GamePausePanelView::UpdatePauseTimer(float seconds) {
     if (InActive() || !timerText) return;
-    timerText->text = "00:" + std::to_string(static_cast<int>(std::floor(seconds)));
+    // Whole seconds of a one-minute allowance: nothing below 0 (or not a number) and no
+    // more than two digits, whatever the caller hands over.
+    const float shown = seconds > 0 ? std::min(std::floor(seconds), 99.0f) : 0.0f;
+    timerText->text = "00:" + std::to_string(static_cast<int>(shown));
 }
 
 void GamePausePanelView::DisablePauseTimer() {

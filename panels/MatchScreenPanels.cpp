@@ -1,5 +1,6 @@
 #include "panels/MatchScreenPanels.h"
 
+#include "engine/GameConstants.h"
 #include "panels/PanelKit.h"
 #include "runtime/platform/Log.h"
 
@@ -29,7 +30,11 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     Runtime::Node* backdrop = nullptr;
     auto& panels = hud.AddComponent<MatchScreenPanels>();
 
-    // The bars first, the pop-up backdrop over them, and the pop-ups they open above it.
+    // The timed exit sits in the top corner, under the top bar while that is open; the bars
+    // next, the pop-up backdrop over them, and the pop-ups they open above it.
+    BackBtnFunc& exit = BackBtnFunc::Create(hud, {-440, 880}, nullptr);
+    exit.node().SetActive(false);
+    panels.exitButton = Runtime::Handle<BackBtnFunc>(&exit);
     TopMenuPanelView& menu = TopMenuPanelView::Create(hud);
     panels.topMenu = Runtime::Handle<TopMenuPanelView>(&menu);
     GamePlayLowerPanelView& lower = GamePlayLowerPanelView::Create(hud);
@@ -59,6 +64,7 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     quit.NoQuit_Btn = Runtime::Handle<Runtime::Button>(no.GetComponent<Runtime::Button>());
     panels.quit = Runtime::Handle<GameQuitPanelView>(&quit);
     menu.QuitPanel = Runtime::Handle<Runtime::Node>(&quit.node());
+    exit.QuitPanel = menu.QuitPanel;
 
     auto& result = GameResultStatusPanelView::Create(hud);
     result.gamePausePanelView = panels.pause;
@@ -76,6 +82,12 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     // Over everything the match screen shows, the result included; they take no taps.
     panels.fireworks = Runtime::Handle<SkyShotsEffect>(&SkyShotsEffect::Create(hud));
     return panels;
+}
+
+void MatchScreenPanels::Start() {
+    if (!exitButton || GameConstants::gameClientType != GameClientType::Zorvani) return;
+    exitButton->node().SetActive(true);  // locks it
+    exitButton->StartCoroutine(exitButton->TimerFunction(static_cast<float>(GameConstants::timerZV)));
 }
 
 void MatchScreenPanels::EnableResultPanel(GameResultState state, const std::string& reason) {

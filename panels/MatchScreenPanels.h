@@ -1,12 +1,14 @@
 #pragma once
 // The match screen's panels as one object the match controller drives: the result panel,
 // the start-of-match, pause, abandon and quit panels, the top menu with the move-exhausted
-// panel, the lower bar with its help panel, the balance labels, the fireworks, and hooks
-// for the app-wide error pop-up, session-expired panel and progress loader.
+// panel, the hosted mode's timed exit button, the lower bar with its help panel, the
+// balance labels, the fireworks, and hooks for the app-wide error pop-up, session-expired
+// panel and progress loader.
 #include <functional>
 #include <string>
 
 #include "engine/outcome/MatchPanels.h"
+#include "panels/BackBtnFunc.h"
 #include "panels/GamePausePanelView.h"
 #include "panels/GamePlayLowerPanelView.h"
 #include "panels/GamePlayScreenController.h"
@@ -50,6 +52,8 @@ public:
     Runtime::Handle<GameQuitPanelView> quit;
     Runtime::Handle<SkyShotsEffect> fireworks;
     Runtime::Handle<TopMenuPanelView> topMenu;
+    // Hosted mode only: shown when the screen starts, locked for GameConstants::timerZV s.
+    Runtime::Handle<BackBtnFunc> exitButton;
     Runtime::Handle<MoveExhaustedPanelView> moveExhausted;
     Runtime::Handle<GamePlayLowerPanelView> lowerBar;
     Runtime::Handle<GamePlayScreenController> balances;
@@ -58,6 +62,9 @@ public:
     std::function<void(const std::string& message, const std::string& header)> errorPopup;
     std::function<void(const std::string& message)> sessionExpired;
     std::function<void(bool on)> progressLoader;
+
+protected:
+    void Start() override;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -31,6 +31,19 @@ void DeliverKey(const SDL_KeyboardEvent& key) {
     }
 }
 
+// The finger that is the pointer now (others are ignored until it lifts).
+thread_local bool fingerDown = false;
+thread_local SDL_FingerID pointerFinger = 0;
+
+void Press(Vector2 p) {
+    if (CanvasMapping::InsideCanvas(p)) Input::PointerDown(p);
+}
+
+void Release(Vector2 p) {
+    // A press that began on the letterbox bars was never delivered: nothing to end.
+    if (Input::PointerPressed() || CanvasMapping::InsideCanvas(p)) Input::PointerUp(p);
+}
+
 }  // namespace
 
 bool DeliverEvent(const SDL_Event& e, const EventMapping& mapping) {
@@ -39,10 +52,33 @@ bool DeliverEvent(const SDL_Event& e, const EventMapping& mapping) {
             return false;
         case SDL_WINDOWEVENT:
             return e.window.event != SDL_WINDOWEVENT_CLOSE;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                Press(mapping.WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+            return true;
+        case SDL_MOUSEMOTION:
+            if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                Input::PointerMove(mapping.WindowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+            return true;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                Vector2 p = mapping.WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                if (CanvasMapping::InsideCanvas(p)) Input::Tap(p);
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                Release(mapping.WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+            return true;
+        case SDL_FINGERDOWN:
+            if (!fingerDown) {
+                fingerDown = true;
+                pointerFinger = e.tfinger.fingerId;
+                Press(mapping.TouchToCanvas(e.tfinger.x, e.tfinger.y));
+            }
+            return true;
+        case SDL_FINGERMOTION:
+            if (fingerDown && e.tfinger.fingerId == pointerFinger)
+                Input::PointerMove(mapping.TouchToCanvas(e.tfinger.x, e.tfinger.y));
+            return true;
+        case SDL_FINGERUP:
+            if (fingerDown && e.tfinger.fingerId == pointerFinger) {
+                fingerDown = false;
+                Release(mapping.TouchToCanvas(e.tfinger.x, e.tfinger.y));
             }
             return true;
         case SDL_MOUSEWHEEL: {

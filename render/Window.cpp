@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/platform/Log.h"
+#include "runtime/ui/EventSystem.h"
 
 namespace Render {
 
@@ -35,11 +36,14 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
         Runtime::Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_StartTextInput();
+    // Text input (and the on-screen keyboard) only while an input field has the focus.
+    SDL_StopTextInput();
+    Runtime::Input::SetTextInputSwitch([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
     return w;
 }
 
 Window::~Window() {
+    if (renderer_) Runtime::Input::SetTextInputSwitch(nullptr);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -50,6 +54,7 @@ EventMapping Window::Mapping() const {
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     SDL_GetWindowSize(window_, &ww, &wh);
     EventMapping m;
+    m.windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
     m.canvas = CanvasMapping::Fit(static_cast<float>(ow), static_cast<float>(oh));
     if (ww > 0 && wh > 0)
         m.pixelsPerPoint = {static_cast<float>(ow) / static_cast<float>(ww),

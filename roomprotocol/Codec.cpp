@@ -58,8 +58,9 @@ ErrorCode ReadMessage(std::string_view bytes, std::size_t& offset, msgpack::zone
     // Extra trailing elements are read past and ignored.
     for (std::uint32_t i = 0; i < f.count; ++i) {
         msgpack::object scratch;
-        if (!reader.Element(i < MaxFields ? f.item[i] : scratch, i < MaxFields ? &f.raw[i] : nullptr))
-            return ErrorCode::MalformedMessage;
+        bool tooDeep = false;
+        if (!reader.Element(i < MaxFields ? f.item[i] : scratch, i < MaxFields ? &f.raw[i] : nullptr, &tooDeep))
+            return tooDeep ? ErrorCode::BadArguments : ErrorCode::MalformedMessage;  // no value nests so deep
     }
     if (f.count > MaxFields) f.count = MaxFields;
     return ErrorCode::Ok;

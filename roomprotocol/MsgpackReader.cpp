@@ -31,18 +31,23 @@ bool MsgpackReader::ArrayHeader(std::uint32_t& count) {
     return true;
 }
 
-bool MsgpackReader::Element(msgpack::object& out, std::string_view* raw) {
+bool MsgpackReader::Element(msgpack::object& out, std::string_view* raw, bool* tooDeep) {
+    if (tooDeep) *tooDeep = false;
     if (offset_ >= bytes_.size()) return false;
     std::size_t start = offset_;
-    // Bound every container by the bytes present so a forged length cannot
-    // make the parser reserve memory for elements that are not there.
+    // Bound every container by the bytes present so a forged length cannot make the parser
+    // reserve memory for elements that are not there. Maps and binaries are read like any
+    // other element, so that the message is refused for what it carries, not as garbage.
     std::size_t left = bytes_.size() - offset_;
-    msgpack::unpack_limit limit(left, 0, left, 0, left, MaxValueDepth + 2);
+    msgpack::unpack_limit limit(left, left / 2, left, left, left, MaxValueDepth + 2);
     try {
         bool referenced = false;
         auto result = msgpack::v3::detail::unpack_imp(bytes_.data(), bytes_.size(), offset_, zone_,
                                                       out, referenced, ReferenceAll, nullptr, limit);
         if (result != msgpack::PARSE_SUCCESS && result != msgpack::PARSE_EXTRA_BYTES) return false;
+    } catch (const msgpack::depth_size_overflow&) {
+        if (tooDeep) *tooDeep = true;
+        return false;
     } catch (const std::exception&) {
         return false;
     }

@@ -18,8 +18,10 @@ public:
 
     // Reads an array header; false if the next bytes are not one.
     bool ArrayHeader(std::uint32_t& count);
-    // Reads one complete element; raw receives its bytes.
-    bool Element(msgpack::object& out, std::string_view* raw = nullptr);
+    // Reads one complete element; raw receives its bytes. False if the bytes are not one
+    // complete msgpack element; `tooDeep` (when given) then says whether the element was
+    // well on its way but nested deeper than any value may be.
+    bool Element(msgpack::object& out, std::string_view* raw = nullptr, bool* tooDeep = nullptr);
 
 private:
     std::string_view bytes_;

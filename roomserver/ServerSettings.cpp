@@ -40,6 +40,7 @@ void ApplyToml(const toml::table& t, ServerSettings& s) {
     Take(t, "tls_cert_file", s.tlsCertFile);
     Take(t, "tls_key_file", s.tlsKeyFile);
     Take(t, "log_level", s.logLevel);
+    Take(t, "port_file", s.portFile);
     Take(t, "redis", s.redis);
     Take(t, "redis_prefix", s.redisPrefix);
     if (auto v = t["lease_ms"].value<int64_t>()) s.leaseMs = static_cast<std::int32_t>(*v);
@@ -85,7 +86,7 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
 
     CLI::App app{"Realtime room server"};
     app.add_option("--config", configFile, "TOML settings file");
-    app.add_option("--listen", s.listenAddress, "listen address");
+    app.add_option("--listen-address,--listen", s.listenAddress, "listen address");
     app.add_option("--port", s.port, "entry port (0: any free port)");
     app.add_option("--worker-base-port", s.workerBasePort, "worker k listens on this + k (0: free ports)");
     app.add_option("--advertised-host", s.advertisedHost, "host named in redirects");
@@ -104,8 +105,8 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
     app.add_option("--max-upgrade-bytes", s.maxUpgradeBytes, "largest HTTP upgrade request");
     app.add_option("--max-send-queue-bytes", s.maxSendQueueBytes, "unsent bytes per connection before it is dropped");
     app.add_option("--loop-coalesce-us", s.loopCoalesceUs, "pause after each busy loop iteration, in microseconds");
-    app.add_option("--tls-cert", s.tlsCertFile, "certificate chain file (PEM); enables TLS");
-    app.add_option("--tls-key", s.tlsKeyFile, "private key file (PEM)");
+    app.add_option("--tls-cert-file,--tls-cert", s.tlsCertFile, "certificate chain file (PEM); enables TLS");
+    app.add_option("--tls-key-file,--tls-key", s.tlsKeyFile, "private key file (PEM)");
     app.add_option("--log-level", s.logLevel, "trace, debug, info, warn, error or off");
     app.add_option("--port-file", s.portFile, "file to write the bound ports to");
     app.add_option("--redis", s.redis, "HOST:PORT of the Redis room directory shared with other nodes");
@@ -134,7 +135,7 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
         return std::nullopt;
     }
     if (s.UseTls() != !s.tlsKeyFile.empty()) {
-        std::cerr << "ludo-roomserver: --tls-cert and --tls-key go together\n";
+        std::cerr << "ludo-roomserver: --tls-cert-file and --tls-key-file go together\n";
         exitCode = 2;
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #pragma once
-// Settings of one room server node: from a TOML file, then command-line flags.
+// Settings of one room server node: from a TOML file, then command-line flags. Every flag
+// has the TOML key of the same name with underscores (--timeout-ms / timeout_ms), except
+// --app-id, which is the array app_ids.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +40,7 @@ struct ServerSettings {
     std::string nodeId;                  // id in the directory; empty: a random one
 
     bool UseTls() const { return !tlsCertFile.empty(); }
+    bool operator==(const ServerSettings&) const = default;
 };
 
 // Parses argv (and the TOML file named by --config). On a bad command line or

@@ -3,7 +3,7 @@
 #include "backend/DeploymentSettings.h"
 #include "backend/frame/WebServiceRequest.h"
 #include "runtime/platform/Log.h"
-#include "runtime/platform/SettingsStore.h"
+#include "runtime/platform/SecretStore.h"
 
 namespace Com::Zorvani::Pavrelo::DirectRequests {
 
@@ -17,7 +17,7 @@ std::string PathForField(const std::string& updateField) {
 }
 
 bool HasGuestToken() {
-    if (Runtime::SettingsStore::Device().HasKey("Guest_jwt")) return true;
+    if (Runtime::SecretStore::Device().Has("Guest_jwt")) return true;
     Runtime::Log::Info("Guest jwt does not exists :");
     return false;
 }
@@ -27,7 +27,7 @@ Net::HttpRequest ToTestRoot(Net::HttpMethod method, const std::string& path, boo
     Net::HttpRequest request = MakePinnedRequest(method, std::move(url));
     if (method == Net::HttpMethod::Post) request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     if (withAuthorization)  // the stored value already begins with "Bearer "
-        request.headers.emplace_back("Authorization", Runtime::SettingsStore::Device().GetString("Guest_jwt"));
+        request.headers.emplace_back("Authorization", Runtime::SecretStore::Device().Get("Guest_jwt"));
     return request;
 }
 

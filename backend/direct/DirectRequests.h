@@ -13,7 +13,7 @@ namespace Com::Zorvani::Pavrelo::DirectRequests {
 // The path of an integer update by its field name; empty for any other name.
 std::string PathForField(const std::string& updateField);
 
-// The public operations run only while the settings store holds "Guest_jwt" (even empty).
+// The public operations run only while the secret store holds "Guest_jwt" (even empty).
 bool HasGuestToken();
 
 // A pinned request to the test API root (an empty path with `emptyUrl` gives no URL at all).

@@ -1,16 +1,12 @@
 #include "backend/direct/HomeScreenBackend.h"
 
-#include <SDL2/SDL_image.h>
-
-#include <cstring>
-
 #include "backend/direct/DirectRequests.h"
 #include "backend/frame/UriText.h"
 #include "backend/records/DirectRecords.h"
 #include "net/http/HttpCall.h"
+#include "net/pictures/PictureLoader.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SettingsStore.h"
-#include "runtime/ui/Sprite.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -29,28 +25,6 @@ Net::HttpRequest IntegerUpdateRequest(const std::string& field, int value) {
 
 void LogResponseMember(const nlohmann::json& reply) {
     if (reply.contains("response")) Runtime::Log::Info(reply["response"].dump());
-}
-
-// Decodes a downloaded picture into a pixel sprite of this device; null when unreadable.
-const Runtime::Sprite* SpriteFromPicture(const std::string& bytes, const std::string& name) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
-    Runtime::Sprite sprite;
-    sprite.path = name;
-    sprite.shape = Runtime::Sprite::Shape::Pixels;
-    sprite.width = rgba->w;
-    sprite.height = rgba->h;
-    sprite.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(sprite.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    SDL_FreeSurface(rgba);
-    return &Runtime::Resources::Device().Register(std::move(sprite));
 }
 
 }  // namespace
@@ -77,7 +51,10 @@ void HomeScreenBackend::FreeCoins_Fetch() {
     StartCoroutine(FreeCoins());
 }
 
-void HomeScreenBackend::Fetch_user_image(const std::string& image_url) { StartCoroutine(UserImage(image_url)); }
+void HomeScreenBackend::Fetch_user_image(const std::string& image_url) {
+    Net::PictureLoader::Device().Load(*this, image_url,
+                                      [this, image_url](const Net::PictureResult& r) { ShowUserImage(image_url, r); });
+}
 
 Runtime::Routine HomeScreenBackend::IntegerUpdate(std::string field, int value) {
     Net::HttpCall call(IntegerUpdateRequest(field, value));
@@ -149,24 +126,15 @@ Runtime::Routine HomeScreenBackend::FreeCoins() {
     LogResponseMember(outcome.reply);
 }
 
-Runtime::Routine HomeScreenBackend::UserImage(std::string url) {
-    Net::HttpRequest request;
-    request.url = url;
-    Net::HttpCall call(std::move(request));
-    co_await call.Finished();
-    const Net::HttpResponse& reply = call.Response();
-    if (!reply.connected || reply.IsHttpError()) {
-        Runtime::Log::Error(reply.connected ? "HTTP/1.1 " + std::to_string(reply.status) : reply.error);
-        co_return;
+void HomeScreenBackend::ShowUserImage(const std::string& url, const Net::PictureResult& picture) {
+    if (!picture) {
+        if (picture.status) Runtime::Log::Error("HTTP/1.1 " + std::to_string(picture.status));
+        else Runtime::Log::Error("HomeScreenBackend :: the picture could not be read: " + url + " (" + picture.error + ")");
+        return;
     }
-    const Runtime::Sprite* sprite = SpriteFromPicture(reply.body, url);
-    if (!sprite) {
-        Runtime::Log::Error("HomeScreenBackend :: the picture could not be read: " + url);
-        co_return;
-    }
-    if (!HomeExists()) co_return;
-    if (player_image) player_image->sprite = sprite;
-    if (player_image_Homescreen) player_image_Homescreen->sprite = sprite;
+    if (!HomeExists()) return;
+    if (player_image) player_image->sprite = picture.sprite;
+    if (player_image_Homescreen) player_image_Homescreen->sprite = picture.sprite;
 }
 
 Runtime::Handle<GameScreenBackend>& GameScreenBackend::Instance() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "net/pictures/PictureLoader.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Object.h"
 #include "runtime/routines/Routine.h"
@@ -41,7 +42,7 @@ private:
     Runtime::Routine IntegerUpdate(std::string field, int value);
     Runtime::Routine ProfileUpdate(std::string name);
     Runtime::Routine FreeCoins();
-    Runtime::Routine UserImage(std::string url);
+    void ShowUserImage(const std::string& url, const Net::PictureResult& picture);
 };
 
 // The same integer update from the match scene; its failures are always logged.

@@ -125,6 +125,7 @@ Runtime::Routine WebServiceRequest::Transfer(std::shared_ptr<WebServiceRequest> 
     co_await call.Finished();
     totalTimeForServer += static_cast<float>(FrameTime() - sent);
     const Net::HttpResponse& reply = call.Response();
+    self->replyStatus_ = reply.connected ? reply.status : 0;
     HandOver(data.callback, data.webServiceType, WebServiceSuccessType::WS_SUCCESS,
              reply.connected ? reply.body : std::string());
 }

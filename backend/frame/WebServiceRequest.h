@@ -42,7 +42,12 @@ public:
 
     std::unique_ptr<WebServiceData> webServiceData;
 
+    // The HTTP status of the reply doPost or doGet handed over, 0 when none came; set before
+    // the callback runs.
+    long ReplyStatus() const { return replyStatus_; }
+
 private:
+    long replyStatus_ = 0;
     static Runtime::Routine Transfer(std::shared_ptr<WebServiceRequest> self, Net::HttpMethod method);
     static Runtime::Routine PostJson(std::shared_ptr<WebServiceRequest> self, std::string json);
     static Runtime::Routine Download(std::shared_ptr<WebServiceRequest> self, std::string year);

@@ -25,6 +25,13 @@ Runtime::Routine HostedResultRequest::Send() { return doPost(); }
 
 void HostedResultRequest::OnReply(std::string responseData) {
     finished_ = true;
+    // A 5xx is the backend's own failure, whatever record it carries: the result has not
+    // been judged, so it is sent again as for no reply.
+    if (ReplyStatus() >= 500) {
+        Runtime::Log::Error("HostedResultRequest :: the backend failed (HTTP " + std::to_string(ReplyStatus()) +
+                            "); it will be sent again");
+        return;
+    }
     try {
         auto record = ReadRecord<GameResultZVModel>(responseData);
         if (record && record->response) verdict_ = std::move(record);

@@ -18,7 +18,8 @@ public:
     Runtime::Routine Send();
 
     bool Finished() const { return finished_; }
-    // The reply's record when it holds a response; null after no reply or an unreadable one.
+    // The reply's record when it holds a response; null after no reply, an unreadable one or
+    // an HTTP 5xx status (a server failure, not a verdict).
     const std::shared_ptr<GameResultZVModel>& Verdict() const { return verdict_; }
 
 private:

@@ -31,7 +31,7 @@ void BackendMatchReports::SubmitHostedResult(Runtime::Behaviour& owner, const st
         std::move(onStillSending));
 }
 
-void BackendMatchReports::ReportStoreWin(Runtime::Behaviour& owner, int numOfCoins,
+void BackendMatchReports::ReportStoreWin(Runtime::Behaviour& owner, int stake,
                                          std::function<void(const StoreResultReply&)> onReply) {
     std::make_shared<GameWinAPI>()->UpdateGameWin(
         owner,
@@ -39,10 +39,10 @@ void BackendMatchReports::ReportStoreWin(Runtime::Behaviour& owner, int numOfCoi
             if (!m) return;  // no reply: nothing to handle
             onReply({m->response_code, m->data ? m->data->numOfCoins : 0, m->message.value_or("")});
         },
-        numOfCoins, GameConstants::roomName, RoomId());
+        stake, GameConstants::roomName, RoomId());
 }
 
-void BackendMatchReports::ReportStoreLoss(Runtime::Behaviour& owner, int numOfCoins,
+void BackendMatchReports::ReportStoreLoss(Runtime::Behaviour& owner, int stake,
                                           std::function<void(const StoreResultReply&)> onReply) {
     std::make_shared<GameLossAPI>()->FetchGameDetails(
         owner,
@@ -50,7 +50,7 @@ void BackendMatchReports::ReportStoreLoss(Runtime::Behaviour& owner, int numOfCo
             if (!m) return;
             onReply({m->response_code, m->data ? m->data->numOfCoins : 0, m->message.value_or("")});
         },
-        numOfCoins, GameConstants::roomName, RoomId(), false);
+        stake, GameConstants::roomName, RoomId(), false);
 }
 
 void BackendMatchReports::QueryGameStatus(Runtime::Behaviour& owner,
@@ -82,7 +82,6 @@ void BackendMatchReports::InstallForDevice() {
     static thread_local BackendMatchReports reports;
     MatchBackend::Current() = &reports;
     BackendSession::Current().SetReaders({
-        [] { return GameConstants::jwtToken; },
         []() -> std::optional<std::string> {
             if (GameConstants::contestId.empty()) return std::nullopt;
             return GameConstants::contestId;

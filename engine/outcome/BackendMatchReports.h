@@ -10,9 +10,9 @@ public:
     void SubmitHostedResult(Runtime::Behaviour& owner, const std::string& result, bool isMoveExhausted,
                             const std::string& reason, std::function<void(const HostedVerdict&)> onVerdict,
                             std::function<void()> onStillSending) override;
-    void ReportStoreWin(Runtime::Behaviour& owner, int numOfCoins,
+    void ReportStoreWin(Runtime::Behaviour& owner, int stake,
                         std::function<void(const StoreResultReply&)> onReply) override;
-    void ReportStoreLoss(Runtime::Behaviour& owner, int numOfCoins,
+    void ReportStoreLoss(Runtime::Behaviour& owner, int stake,
                          std::function<void(const StoreResultReply&)> onReply) override;
     void QueryGameStatus(Runtime::Behaviour& owner, std::function<void(const GameStatusReply&)> onReply) override;
     void RegisterStoreMatch(Runtime::Behaviour& owner, int stake, const std::string& roomName,

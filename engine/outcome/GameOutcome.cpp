@@ -42,7 +42,6 @@ void GameController::OnClickQuit() {
     if (BlackPanel) BlackPanel->SetActive(true);
     UpdateLostPanel();
     gameResultState = GameResultState::Loss;
-    isLossAPICalled = true;
     SendGameLossAPI(false, GameConstants::ResultType_2);
     if (panels) panels->ChangeLostReason("Left");
     timerStart = StartTimer::False;
@@ -110,7 +109,8 @@ void GameController::SendGameWinAPI(const std::string& reason) {
             *this, "1", false, reason, [this, reason](const HostedVerdict& v) { OnZVGameResultResponse(v, false, reason); },
             [this] { ShowStillSending(); });
     } else if (backend) {
-        backend->ReportStoreWin(*this, 2 * GameConstants::betAmount,
+        // The win endpoint sends twice the stake it is given: the amount won.
+        backend->ReportStoreWin(*this, GameConstants::betAmount,
                                 [this](const StoreResultReply& r) { OnGameWinResponse(r); });
     }
 }
@@ -172,14 +172,12 @@ void GameController::BackBtn_Function() {
     if (RoomLink* link = RoomLink::Current(); link && link->InRoom()) link->LeaveRoom();
 }
 
-// While the hosted upload goes unanswered the panel shows what this device knows.
+// While the hosted upload goes unanswered the panel shows what this device knows. It is
+// not the controller's win or lose panel: a later status reply or verdict still decides.
 void GameController::ShowStillSending() {
     resultStillSending = true;
-    switch (gameResultState) {
-        case GameResultState::Win: ShowResult(GameResultState::Win, ""); break;
-        case GameResultState::Loss: ShowResult(GameResultState::Loss, ""); break;
-        default: break;
-    }
+    if (panels && (gameResultState == GameResultState::Win || gameResultState == GameResultState::Loss))
+        panels->EnableResultPanel(gameResultState, "");
     if (panels) panels->ShowStillSending(true);
 }
 
@@ -304,7 +302,6 @@ void GameController::GameStatusLoser() {
 void GameController::GameStatusWinner(const std::string& reason) {
     if (BlackPanel) BlackPanel->SetActive(true);
     gameResultState = GameResultState::Win;
-    isWinAPICalled = true;
     SendGameWinAPI(reason);
     gameStatus = GameStatus::InActive;
     if (panels) panels->DisablePauseTimer();
@@ -322,10 +319,38 @@ void GameController::UpdateLostPanel() {
 
 void GameController::CheckGameStatusAfterTimeCompletion(const std::string& reason) {
     if (panels) panels->ShowProgressLoader(true);
+    const int query = ++statusQueries_;
+    endOfWaitQuery_ = query;
     if (MatchBackend* backend = MatchBackend::Current())
-        backend->QueryGameStatus(*this, [this, reason](const GameStatusReply& r) { OnGameStatusResponse(r, true, reason); });
+        backend->QueryGameStatus(*this, [this, reason, query](const GameStatusReply& r) {
+            if (query != endOfWaitQuery_) return;  // already settled without it
+            endOfWaitQuery_ = 0;
+            CancelInvoke("statusUnanswered");
+            if (r.response_code != 200) return EndOfWaitUnanswered(reason);
+            OnGameStatusResponse(r, true, reason);
+        });
+    // A backend that does not answer must not leave the player waiting behind the pause panel.
+    Invoke("statusUnanswered", [this, reason, query] {
+        if (query != endOfWaitQuery_) return;
+        endOfWaitQuery_ = 0;
+        EndOfWaitUnanswered(reason);
+    }, StatusReplySeconds);
     gameStatus = GameStatus::InActive;
     Raise(GameEndFromTimer, EventArray{std::int32_t(GameStatus::InActive)});
+}
+
+// What this device knows: the opponent stayed away for the whole allowance. It reports the
+// win, as for a match the backend has not decided; the verdict of that report still decides
+// the panel, and until one comes the panel of what the device knows is shown.
+void GameController::EndOfWaitUnanswered(const std::string& reason) {
+    if (panels) panels->ShowProgressLoader(false);
+    if (gameResultState != GameResultState::None) return;
+    GameStatusWinner(reason);
+    Invoke("knownResult", [this] {
+        if (isWinPanelShown || isLosePanelShown || resultStillSending || !panels) return;
+        if (gameResultState == GameResultState::Win || gameResultState == GameResultState::Loss)
+            panels->EnableResultPanel(gameResultState, "");
+    }, StatusReplySeconds);
 }
 
 }  // namespace Com::Zorvani::Pavrelo

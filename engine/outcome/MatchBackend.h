@@ -40,9 +40,10 @@ public:
     virtual void SubmitHostedResult(Runtime::Behaviour& owner, const std::string& result, bool isMoveExhausted,
                                     const std::string& reason, std::function<void(const HostedVerdict&)> onVerdict,
                                     std::function<void()> onStillSending) = 0;
-    virtual void ReportStoreWin(Runtime::Behaviour& owner, int numOfCoins,
+    // Both take the match's stake; the win report sends twice that, the amount won.
+    virtual void ReportStoreWin(Runtime::Behaviour& owner, int stake,
                                 std::function<void(const StoreResultReply&)> onReply) = 0;
-    virtual void ReportStoreLoss(Runtime::Behaviour& owner, int numOfCoins,
+    virtual void ReportStoreLoss(Runtime::Behaviour& owner, int stake,
                                  std::function<void(const StoreResultReply&)> onReply) = 0;
     virtual void QueryGameStatus(Runtime::Behaviour& owner, std::function<void(const GameStatusReply&)> onReply) = 0;
     // Store mode: registers the match and its stake; `onRegistered` gets the backend's id of

@@ -34,6 +34,8 @@ struct HttpClient::Transfer {
     curl_slist* headers = nullptr;
     std::unique_ptr<std::FILE, FileCloser> file;
     bool finished = false;
+    bool overCap = false;  // the body went past request.maxReplyBytes
+    std::size_t received = 0;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -45,6 +47,12 @@ struct HttpClient::Transfer {
     static size_t Write(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
+        std::size_t cap = t->request.maxReplyBytes;
+        if (cap && (t->received > cap || n > cap - t->received)) {
+            t->overCap = true;
+            return 0;  // ends the transfer
+        }
+        t->received += n;
         if (t->request.outputFile) return t->file ? std::fwrite(data, 1, n, t->file.get()) : 0;
         t->response.body.append(data, n);
         return n;
@@ -114,6 +122,10 @@ TransferId HttpClient::Send(HttpRequest request, Completion done) {
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<long long>(1, r.connectTimeout.count())));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, r.requestTimeout.count())));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, r.lowSpeedBytesPerSecond);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.lowSpeedTime.count()));
     if (r.method == HttpMethod::Post) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
@@ -147,6 +159,8 @@ TransferId HttpClient::Send(HttpRequest request, Completion done) {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     }
+    if (r.maxReplyBytes)  // a declared length over the cap ends the transfer before the body is read
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxReplyBytes));
     if (r.outputFile) t->file.reset(std::fopen(r.outputFile->c_str(), "wb"));
 
     TransferId id = t->id;
@@ -170,7 +184,11 @@ void HttpClient::Finish(Transfer& t, int code) {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
     } else {
         t.response.connected = false;
-        t.response.error = t.error[0] ? t.error : curl_easy_strerror(static_cast<CURLcode>(code));
+        t.response.body.clear();
+        if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
+            t.response.error = "the reply body is larger than " + std::to_string(t.request.maxReplyBytes) + " bytes";
+        else
+            t.response.error = t.error[0] ? t.error : curl_easy_strerror(static_cast<CURLcode>(code));
     }
 }
 

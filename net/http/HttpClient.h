@@ -19,7 +19,9 @@ using TransferId = std::uint64_t;
 // The device's HTTP client: one libcurl multi handle, polled once per frame on the game
 // thread at the start of the frame (input stage), so completions run there and nowhere
 // else. Connections are kept alive and reused between requests; names are resolved by
-// curl's threaded resolver and no signals are used.
+// curl's threaded resolver and no signals are used. Each request carries its own limits
+// (HttpRequest: connect, whole request, stalled transfer, reply size); hitting one ends it
+// as a reply that never came.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     using Completion = std::function<void(HttpResponse&)>;

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,6 +38,15 @@ struct HttpRequest {
     std::string caFile;
     // When set, the reply body is written to this file instead of memory.
     std::optional<std::filesystem::path> outputFile;
+
+    // Limits: a request that hits one ends as a failure without a reply (connected false).
+    std::chrono::milliseconds connectTimeout{10'000};  // name, TCP and TLS until connected
+    std::chrono::milliseconds requestTimeout{30'000};  // the whole request, connecting included
+    // Slower than this many bytes a second for lowSpeedTime: the transfer has stalled.
+    long lowSpeedBytesPerSecond = 64;
+    std::chrono::seconds lowSpeedTime{15};
+    // The largest reply body taken, in memory or into outputFile (0: no cap).
+    std::size_t maxReplyBytes = 8u << 20;
 };
 
 struct HttpResponse {

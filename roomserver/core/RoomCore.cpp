@@ -291,6 +291,11 @@ void RoomCore::Handle(Session& s, const In::JoinRoom& m, std::int64_t now) {
 
 void RoomCore::Handle(Session& s, const In::RejoinRoom& m, std::int64_t now) {
     if (!CheckName(s, m.name, now)) return;
+    if (!IsValidName(m.token, settings_.maxNameBytes, true)) {
+        Close(s, ErrorCode::InvalidName,
+              "rejoin tokens are at most " + std::to_string(settings_.maxNameBytes) + " bytes of UTF-8", now);
+        return;
+    }
     if (s.stage == Stage::InRoom) {
         Send(s.id, Out::JoinFailed{Op::RejoinRoom, ErrorCode::AlreadyInRoom, "already in a room"});
         return;

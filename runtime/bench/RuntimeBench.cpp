@@ -8,6 +8,11 @@
 #include "runtime/testing/AllocationCounter.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/Graphic.h"
+#include "runtime/ui/Layout.h"
+#include "runtime/ui/ListView.h"
+#include "runtime/ui/ScrollRect.h"
+
+#include <charconv>
 
 using namespace Runtime;
 
@@ -82,5 +87,65 @@ static void BM_RoutineResume(benchmark::State& state) {
     World::DestroyCurrent();
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kNanosecond);
+
+namespace {
+// Rows of an icon and a label side by side, as a leaderboard shows them.
+class BenchRows : public ListDataSource {
+public:
+    explicit BenchRows(int n) : count(n) {}
+    int count;
+    int RowCount() override { return count; }
+    std::unique_ptr<Node> MakeRow() override {
+        auto row = std::make_unique<Node>("Row");
+        row->AddComponent<Image>();
+        row->AddComponent<HorizontalLayoutGroup>().spacing = 20;
+        row->CreateChild("Icon").AddComponent<Image>();
+        row->CreateChild("Label").AddComponent<Text>();
+        return row;
+    }
+    void BindRow(Node& row, int index) override {
+        char buf[16] = "Row ";
+        auto end = std::to_chars(buf + 4, buf + sizeof buf, index).ptr;
+        row.Child(1)->GetComponent<Text>()->text.assign(buf, end);  // short: no allocation
+    }
+};
+}  // namespace
+
+// One frame of a list being dragged through, at 100 and at 10,000 items: the cost should be
+// that of the rows on screen, with no allocation.
+static void BM_ListScroll(benchmark::State& state) {
+    World::ResetCurrent();
+    auto& w = World::Current();
+    w.AddHook(FrameStage::BeforeDraw, [] { RunLayout(); });
+    BenchRows rows(static_cast<int>(state.range(0)));
+    Node& view = w.SceneRoot().CreateChild("List");
+    view.rect.sizeDelta = {1080, 1600};
+    view.AddComponent<Image>();
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.content = &view.CreateChild("Content");
+    auto& list = view.AddComponent<ListView>();
+    list.rowHeight = 110;
+    list.spacing = 10;
+    list.dataSource = &rows;
+    list.ReloadData();
+    for (int i = 0; i < 10; ++i) w.Step();
+
+    float step = 37;  // canvas units a frame; turns round at the ends
+    long allocsBefore = Runtime::Testing::Allocations();
+    long frames = 0;
+    for (auto _ : state) {
+        float before = scroll.content->rect.anchoredPosition.y;
+        scroll.OnDrag({0, step});
+        if (scroll.content->rect.anchoredPosition.y == before) step = -step;
+        w.Step();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(Runtime::Testing::Allocations() - allocsBefore) / std::max(1L, frames));
+    state.counters["row_nodes"] = static_cast<double>(list.RowNodeCount());
+    state.counters["binds_per_frame"] = static_cast<double>(list.BindCount()) / std::max(1L, frames);
+    World::DestroyCurrent();
+}
+BENCHMARK(BM_ListScroll)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -15,13 +15,40 @@ Node* Find(const std::string& path) {
     return n != &w.PersistentRoot() ? n : nullptr;
 }
 
+namespace {
+Vector2 Centre(const Node& node) {
+    return node.LocalToCanvas().Apply(
+        {(0.5f - node.rect.pivot.x) * node.Size().x, (0.5f - node.rect.pivot.y) * node.Size().y});
+}
+}  // namespace
+
+Result Drag(Node& node, float dx, float dy) {
+    if (!node.ActiveInHierarchy()) return {false, node.Path() + " is hidden"};
+    Vector2 from = Centre(node);
+    Node* top = Input::HitTest(from);
+    if (!top) return {false, node.Path() + " has nothing under its centre that takes a drag"};
+    constexpr int steps = 10;
+    Input::PointerDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        float f = static_cast<float>(i) / steps;
+        Input::PointerMove({from.x + dx * f, from.y + dy * f});
+    }
+    Input::PointerUp({from.x + dx, from.y + dy});
+    return {true, {}};
+}
+
+Result Drag(const std::string& path, float dx, float dy) {
+    Node* n = Find(path);
+    if (!n) return {false, path + " does not exist"};
+    return Drag(*n, dx, dy);
+}
+
 Result Tap(Node& node) {
     if (!node.ActiveInHierarchy()) return {false, node.Path() + " is hidden"};
     auto* s = node.GetComponent<Selectable>();
     if (!s) return {false, node.Path() + " is not a widget"};
     if (!s->IsActiveAndEnabled() || !s->IsInteractable()) return {false, node.Path() + " is not interactable"};
-    Vector2 centre = node.LocalToCanvas().Apply(
-        {(0.5f - node.rect.pivot.x) * node.Size().x, (0.5f - node.rect.pivot.y) * node.Size().y});
+    Vector2 centre = Centre(node);
     Selectable* reached = Input::TapTarget(centre);
     if (reached != s) {
         Node* top = Input::HitTest(centre);

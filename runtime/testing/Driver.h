@@ -21,6 +21,13 @@ Result Tap(const std::string& path);
 Result Tap(Node& node);
 // Focuses the input field at the path, replaces its text by typing, and ends the edit.
 Result Type(const std::string& path, const std::string& text);
+// Drags from the centre of the node (which must be shown) by dx, dy canvas units, as a
+// finger does: press, moves in small steps, release. The whole drag happens within the
+// current frame, so the content moves by exactly that much (within its ends) and does not
+// glide on afterwards. The node itself need not take taps: whatever scroll view is under
+// its centre scrolls. Canvas y grows upwards: a negative dy drags down.
+Result Drag(const std::string& path, float dx, float dy);
+Result Drag(Node& node, float dx, float dy);
 void PressBack();
 // The text of a Text at the path (or of the first Text below it); empty when none.
 std::string ReadText(const std::string& path);

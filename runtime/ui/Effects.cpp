@@ -1,9 +1,11 @@
 #include "runtime/ui/Effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/SettingsStore.h"
 
 namespace Runtime {
 
@@ -50,6 +52,28 @@ thread_local AudioSink* device = nullptr;
 
 AudioSink& AudioSink::Device() { return device ? *device : silent; }
 void AudioSink::SetDevice(AudioSink* sink) { device = sink; }
+
+namespace {
+bool SwitchOn(const char* key) { return SettingsStore::Device().GetString(key, "True") != "False"; }
+}  // namespace
+
+bool AudioSink::SoundOn() const { return SwitchOn(kSoundKey); }
+bool AudioSink::MusicOn() const { return SwitchOn(kMusicKey); }
+
+void AudioSink::SetSoundOn(bool on) {
+    SettingsStore::Device().SetString(kSoundKey, on ? "True" : "False");
+    SwitchesChanged();
+}
+
+void AudioSink::SetMusicOn(bool on) {
+    SettingsStore::Device().SetString(kMusicKey, on ? "True" : "False");
+    SwitchesChanged();
+}
+
+void AudioSink::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.f, 1.f);
+    SwitchesChanged();
+}
 
 void AudioSource::Play() {
     if (clip.empty()) return;

@@ -29,8 +29,9 @@ private:
     double startTime_ = 0;
 };
 
-// Where sounds go: the desktop build has a silent sink that records what played; an
-// audio device backend can replace it.
+// Where sounds go: a silent sink until an audio device's sink is installed (the windowed
+// app installs the SDL2_mixer one, runtime/audio; headless runs stay silent). Clips are
+// named ("ButtonClick", "Music"); the sink finds their files.
 class AudioSink {
 public:
     virtual ~AudioSink() = default;
@@ -39,6 +40,27 @@ public:
     virtual void StopMusic() = 0;
     static AudioSink& Device();
     static void SetDevice(AudioSink* sink);  // null: back to the silent sink
+
+    // The player's switches, kept in the settings store under "Sound" and "Music" as "True"
+    // or "False" (missing: on). Sound off silences the effects, music off stops the music,
+    // which comes back when it is switched on again. Setting one stores it and applies it
+    // at once; a sink follows the stored values from its start.
+    static constexpr const char* kSoundKey = "Sound";
+    static constexpr const char* kMusicKey = "Music";
+    bool SoundOn() const;
+    bool MusicOn() const;
+    void SetSoundOn(bool on);
+    void SetMusicOn(bool on);
+    // The whole output: 0 mutes everything, 1 is full volume.
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return masterVolume_; }
+
+protected:
+    // The switches or the master volume changed.
+    virtual void SwitchesChanged() {}
+
+private:
+    float masterVolume_ = 1;
 };
 
 class AudioSource : public Behaviour {

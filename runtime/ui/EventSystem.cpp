@@ -1,6 +1,7 @@
 #include "runtime/ui/EventSystem.h"
 
 #include <array>
+#include <cmath>
 
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
@@ -80,6 +81,100 @@ void Backspace() {
 void Submit() {
     if (InputField* f = FocusedInput()) f->Unfocus();
 }
+
+namespace {
+struct Gesture {
+    bool pressed = false;
+    bool dragging = false;
+    Vector2 pressPoint{}, lastPoint{};
+    Handle<ScrollRect> target;
+    double sampleTime = 0;   // game time of the last speed sample
+    double lastMoveTime = 0;
+    Vector2 moved{};         // movement since that sample
+    Vector2 velocity{};
+};
+thread_local Gesture gesture;
+thread_local std::function<void(bool)> textSwitch;
+thread_local bool textWanted = false;
+
+double Now() { return World::Current().GetClock().Time(); }
+
+ScrollRect* ScrollViewAt(Vector2 p, Vector2 along) {
+    bool sideways = std::abs(along.x) > std::abs(along.y);
+    for (Node* n = HitTest(p); n; n = n->Parent())
+        if (auto* s = n->GetComponent<ScrollRect>(); s && s->IsActiveAndEnabled() && (sideways ? s->horizontal : s->vertical))
+            return s;
+    return nullptr;
+}
+}  // namespace
+
+void PointerDown(Vector2 p) {
+    gesture = Gesture{};
+    gesture.pressed = true;
+    gesture.pressPoint = gesture.lastPoint = p;
+    gesture.sampleTime = gesture.lastMoveTime = Now();
+    for (Node* n = HitTest(p); n; n = n->Parent())
+        if (auto* s = n->GetComponent<ScrollRect>()) s->StopMovement();
+}
+
+void PointerMove(Vector2 p) {
+    if (!gesture.pressed) return;
+    Vector2 delta{p.x - gesture.lastPoint.x, p.y - gesture.lastPoint.y};
+    if (delta.x == 0 && delta.y == 0) return;
+    gesture.lastPoint = p;
+    gesture.lastMoveTime = Now();
+    if (!gesture.dragging) {
+        Vector2 from{p.x - gesture.pressPoint.x, p.y - gesture.pressPoint.y};
+        if (std::sqrt(from.x * from.x + from.y * from.y) <= kTapSlop) return;
+        gesture.dragging = true;
+        gesture.target = ScrollViewAt(gesture.pressPoint, from);
+        delta = from;  // the content catches up with the pointer
+    }
+    if (ScrollRect* s = gesture.target.Get()) s->OnDrag(delta);
+    gesture.moved = {gesture.moved.x + delta.x, gesture.moved.y + delta.y};
+    double now = Now();
+    if (now > gesture.sampleTime) {
+        auto dt = static_cast<float>(now - gesture.sampleTime);
+        Vector2 v{gesture.moved.x / dt, gesture.moved.y / dt};
+        // Smoothed, so one uneven frame does not decide the fling.
+        gesture.velocity = {0.2f * gesture.velocity.x + 0.8f * v.x, 0.2f * gesture.velocity.y + 0.8f * v.y};
+        gesture.moved = {};
+        gesture.sampleTime = now;
+    }
+}
+
+void PointerUp(Vector2 p) {
+    if (!gesture.pressed) {  // a release with no press seen (a window gaining focus): a tap
+        Tap(p);
+        return;
+    }
+    PointerMove(p);
+    Gesture g = gesture;
+    gesture = Gesture{};
+    if (!g.dragging) {
+        Tap(p);
+        return;
+    }
+    // A pointer held still before letting go does not fling.
+    bool held = Now() - g.lastMoveTime > 0.1;
+    if (ScrollRect* s = g.target.Get()) s->OnEndDrag(held ? Vector2{} : g.velocity);
+}
+
+bool PointerPressed() { return gesture.pressed; }
+bool Dragging() { return gesture.dragging; }
+
+void SetTextInputSwitch(std::function<void(bool)> toggle) {
+    textSwitch = std::move(toggle);
+    if (textSwitch) textSwitch(textWanted);
+}
+
+void NotifyTextFocus(bool focused) {
+    if (focused == textWanted) return;
+    textWanted = focused;
+    if (textSwitch) textSwitch(focused);
+}
+
+bool TextInputWanted() { return textWanted; }
 
 void Scroll(Vector2 p, Vector2 delta) {
     for (Node* n = HitTest(p); n; n = n->Parent())

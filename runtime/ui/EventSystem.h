@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "runtime/core/Math.h"
@@ -34,6 +35,24 @@ void Backspace();
 void Submit();  // Return: ends the edit
 
 void Scroll(Vector2 canvasPoint, Vector2 delta);
+
+// A pointer gesture (mouse button or finger): press, moves, release. A release within
+// `kTapSlop` of the press is a tap at the release point. Moving further starts a drag of
+// the innermost scroll view under the press that scrolls along the movement; the content
+// follows the pointer, and on release the view glides on with the pointer's speed. A press
+// on a gliding view stops it.
+inline constexpr float kTapSlop = 24;  // canvas units
+void PointerDown(Vector2 canvasPoint);
+void PointerMove(Vector2 canvasPoint);
+void PointerUp(Vector2 canvasPoint);
+bool PointerPressed();
+bool Dragging();
+
+// The platform's text input (on-screen keyboard, IME) is wanted only while an input field
+// has the focus: the window layer sets a switch, which the focus changes turn on and off.
+void SetTextInputSwitch(std::function<void(bool on)> toggle);
+void NotifyTextFocus(bool focused);
+bool TextInputWanted();
 }  // namespace Input
 
 }  // namespace Runtime

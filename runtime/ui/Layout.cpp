@@ -1,6 +1,7 @@
 #include "runtime/ui/Layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "runtime/core/Node.h"
@@ -9,6 +10,21 @@ namespace Runtime {
 
 namespace {
 thread_local std::vector<LayoutGroup*> liveGroups;
+thread_local bool groupsSorted = true;
+
+// FNV-1a over the bits of the values.
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    void Add(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+    }
+    void Add(float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(bits);
+    }
+    void Add(Vector2 v) { Add(v.x), Add(v.y); }
+};
 
 int Depth(const Node& n) {
     int d = 0;
@@ -17,8 +33,34 @@ int Depth(const Node& n) {
 }
 }  // namespace
 
-void LayoutGroup::OnEnable() { liveGroups.push_back(this); }
+void LayoutGroup::OnEnable() {
+    liveGroups.push_back(this);
+    groupsSorted = false;
+    dirty_ = true;
+}
 void LayoutGroup::OnDisable() { std::erase(liveGroups, this); }
+
+std::uint64_t LayoutGroup::Fingerprint() const {
+    Digest d;
+    d.Add(node().Size());
+    d.Add(padding.left), d.Add(padding.right), d.Add(padding.top), d.Add(padding.bottom);
+    d.Add(spacing);
+    d.Add(static_cast<std::uint32_t>(childAlignment) | (IsVertical() ? 16u : 0u));
+    if (auto* fit = node().GetComponent<ContentSizeFitter>())
+        d.Add((fit->Enabled() ? 1u : 0u) | (fit->fitHorizontal ? 2u : 0u) | (fit->fitVertical ? 4u : 0u));
+    d.Add(static_cast<std::uint32_t>(node().ChildCount()));
+    for (std::size_t i = 0; i < node().ChildCount(); ++i) {
+        const Node* c = node().Child(i);
+        d.Add(c->ActiveSelf() ? 1u : 0u);
+        if (!c->ActiveSelf()) continue;
+        const RectTransform& r = c->rect;
+        d.Add(c->Size());
+        d.Add(Vector2{r.localScale.x, r.localScale.y});
+        d.Add(r.pivot);
+        d.Add(r.anchorMin), d.Add(r.anchorMax), d.Add(r.anchoredPosition);  // what Arrange writes
+    }
+    return d.h;
+}
 
 Vector2 LayoutGroup::PreferredSize() const {
     float main = 0, cross = 0;
@@ -71,14 +113,25 @@ void LayoutGroup::Arrange() {
 
 void RunLayout() {
     if (liveGroups.empty()) return;
-    std::sort(liveGroups.begin(), liveGroups.end(),
-              [](LayoutGroup* a, LayoutGroup* b) { return Depth(a->node()) > Depth(b->node()); });
+    // The order (innermost first) changes only when groups come, or move to another parent.
+    for (LayoutGroup* g : liveGroups) groupsSorted = groupsSorted && g->sortedUnder_ == g->node().Parent();
+    if (!groupsSorted) {
+        std::stable_sort(liveGroups.begin(), liveGroups.end(),
+                         [](LayoutGroup* a, LayoutGroup* b) { return Depth(a->node()) > Depth(b->node()); });
+        for (LayoutGroup* g : liveGroups) g->sortedUnder_ = g->node().Parent();
+        groupsSorted = true;
+    }
     for (LayoutGroup* g : liveGroups) {
+        std::uint64_t now = g->Fingerprint();
+        if (!g->dirty_ && now == g->fingerprint_) continue;
         if (auto* fit = g->node().GetComponent<ContentSizeFitter>(); fit && fit->Enabled()) {
-            Vector2 pref = g->PreferredSize(), now = g->node().Size();
-            g->node().SetSize({fit->fitHorizontal ? pref.x : now.x, fit->fitVertical ? pref.y : now.y});
+            Vector2 pref = g->PreferredSize(), size = g->node().Size();
+            g->node().SetSize({fit->fitHorizontal ? pref.x : size.x, fit->fitVertical ? pref.y : size.y});
         }
         g->Arrange();
+        ++g->arranged_;
+        g->dirty_ = false;
+        g->fingerprint_ = g->Fingerprint();
     }
 }
 

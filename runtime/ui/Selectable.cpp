@@ -5,6 +5,7 @@
 
 #include "runtime/core/Node.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/EventSystem.h"
 #include "runtime/ui/Graphic.h"
 
 namespace Runtime {
@@ -129,13 +130,17 @@ void InputField::Focus() {
     if (InputField* other = focused.Get(); other && other != this) other->Unfocus();
     focused_ = true;
     focused = this;
+    Input::NotifyTextFocus(true);
     onSelect.Invoke(text_);
 }
 
 void InputField::Unfocus() {
     if (!focused_) return;
     focused_ = false;
-    if (focused.Get() == this) focused.Reset();
+    if (focused.Get() == this) {
+        focused.Reset();
+        Input::NotifyTextFocus(false);
+    }
     onEndEdit.Invoke(text_);
 }
 

@@ -86,9 +86,10 @@ void FakeContest::DeviceBackend::SubmitHostedResult(Runtime::Behaviour& owner, c
     contest->Later(owner, deliver);
 }
 
-void FakeContest::DeviceBackend::ReportStoreWin(Runtime::Behaviour& owner, int numOfCoins,
+void FakeContest::DeviceBackend::ReportStoreWin(Runtime::Behaviour& owner, int stake,
                                                 std::function<void(const StoreResultReply&)> onReply) {
-    contest->Later(owner, [onReply, numOfCoins] { onReply({200, numOfCoins, "ok"}); });
+    // The new balance: the amount won.
+    contest->Later(owner, [onReply, stake] { onReply({200, 2 * stake, "ok"}); });
 }
 
 void FakeContest::DeviceBackend::ReportStoreLoss(Runtime::Behaviour& owner, int,
@@ -98,8 +99,12 @@ void FakeContest::DeviceBackend::ReportStoreLoss(Runtime::Behaviour& owner, int,
 
 void FakeContest::DeviceBackend::QueryGameStatus(Runtime::Behaviour& owner,
                                                  std::function<void(const GameStatusReply&)> onReply) {
-    GameStatusReply r = contest->Status(device);
-    contest->Later(owner, [onReply, r] { onReply(r); });
+    auto deliver = [this, onReply] { onReply(contest->Status(device)); };
+    if (contest->down) {
+        contest->held_[device].push_back({Runtime::Handle<Runtime::Behaviour>(&owner), deliver});
+        return;
+    }
+    contest->Later(owner, deliver);
 }
 
 }  // namespace Com::Zorvani::Pavrelo::Testing

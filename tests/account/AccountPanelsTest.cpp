@@ -8,6 +8,7 @@
 #include "backend/BackendSession.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/testing/Driver.h"
 
@@ -24,6 +25,7 @@ protected:
         Runtime::World::ResetCurrent();
         Runtime::SettingsStore::Device().autoSave = false;
         Runtime::SettingsStore::Device().DeleteAll();
+        Runtime::SecretStore::Install(nullptr);  // a fresh in-memory store
         spdlog::default_logger()->sinks().push_back(log);
     }
     void TearDown() override {
@@ -84,13 +86,12 @@ TEST_F(AccountPanelsTest, SessionExpiredButtonClearsTheTokensAndAsksForLogin) {
     for (bool signInScreenActive : {false, true}) {
         SCOPED_TRACE(signInScreenActive ? "sign-in screen active" : "no sign-in screen");
         Runtime::World::ResetCurrent();
-        auto& store = Runtime::SettingsStore::Device();
-        store.SetString("Guest_jwt", "Bearer guest");
-        store.SetString("Gmail_jwt", "Bearer gmail");
-        store.SetString("Facebook_jwt", "Bearer fb");
+        auto& store = Runtime::SecretStore::Device();
+        store.Set("Guest_jwt", "Bearer guest");
+        store.Set("Gmail_jwt", "Bearer gmail");
+        store.Set("Facebook_jwt", "Bearer fb");
         GameConstants::jwtToken = "Bearer guest";
         GameConstants::isSocialLogOut = false;
-        BackendSession::Current().jwtToken = "Bearer guest";
         int signOuts = 0;
         Runtime::Event<>::Id listener = 0;
         if (signInScreenActive) listener = LoginManager::socialLogOut().AddListener([&] { ++signOuts; });
@@ -105,11 +106,11 @@ TEST_F(AccountPanelsTest, SessionExpiredButtonClearsTheTokensAndAsksForLogin) {
 
         ASSERT_TRUE(Tap("LogoutUser/LogOutPanel/Card/OkButton"));
         for (const char* key : {"Guest_jwt", "Gmail_jwt", "Facebook_jwt"}) {
-            EXPECT_TRUE(store.HasKey(key));
-            EXPECT_EQ(store.GetString(key), "") << key;
+            EXPECT_TRUE(store.Has(key));
+            EXPECT_EQ(store.Get(key), "") << key;
         }
         EXPECT_EQ(GameConstants::jwtToken, "");
-        EXPECT_EQ(BackendSession::Current().JwtToken(), "");
+        EXPECT_EQ(BackendSession::JwtToken(), "") << "the backend client sends the same, single copy";
         EXPECT_EQ(signOuts, signInScreenActive ? 1 : 0);
         EXPECT_EQ(GameConstants::isSocialLogOut, signInScreenActive);
         if (listener) LoginManager::socialLogOut().RemoveListener(listener);

@@ -138,7 +138,7 @@ class CatalogueTest : public BackendTest {};
 
 TEST_F(CatalogueTest, EveryEndpointSendsItsMethodUrlAndFormAndReadsItsRecord) {
     auto& session = BackendSession::Current();
-    session.jwtToken = "Bearer tok.en";
+    Runtime::SessionToken() = "Bearer tok.en";
     session.contestId = "C42";
     session.tokenCaptured = 3;
     std::size_t seen = 0;

@@ -19,7 +19,7 @@ class DirectRequestsTest : public BackendTest {
 protected:
     void SetUp() override {
         BackendTest::SetUp();
-        Runtime::SettingsStore::Device().SetString("Guest_jwt", "Bearer g.t");
+        Runtime::SecretStore::Device().Set("Guest_jwt", "Bearer g.t");
         auto& node = Runtime::World::Current().SceneRoot().CreateChild("home");
         homeScreen = &node.AddComponent<TestSupport::Screen>();
         backend = &node.AddComponent<HomeScreenBackend>();
@@ -63,7 +63,7 @@ TEST_F(DirectRequestsTest, UnknownFieldOrNoStoredTokenSendsNothing) {
     backend->Integer_Data_Update("gems", 1);
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(log.Contains("Error!Looks like there is some http error, Please try again! "));
-    Runtime::SettingsStore::Device().DeleteKey("Guest_jwt");
+    Runtime::SecretStore::Device().Remove("Guest_jwt");
     backend->Integer_Data_Update("userXp", 1);
     backend->UserProfile_Update();
     backend->FreeCoins_Fetch();

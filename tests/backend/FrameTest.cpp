@@ -165,7 +165,7 @@ TEST_F(FrameTest, AFieldWithoutValueStopsTheRequestBeforeSending) {
 }
 
 TEST_F(FrameTest, LogsNeverShowTheBearerTokenOrUserToken) {
-    BackendSession::Current().jwtToken = "Bearer s3cr3tvalue";
+    Runtime::SessionToken() = "Bearer s3cr3tvalue";
     LogCapture log;
     int calls = 0;
     std::make_shared<GameStatusAPI>()->GetGameStatus(
@@ -253,7 +253,7 @@ std::shared_ptr<WebServiceRequest> RequestTo(const std::string& url, Outcome& ou
 }
 
 TEST_F(FrameTest, PostWithJsonBody) {
-    BackendSession::Current().jwtToken = "Bearer x.y";
+    Runtime::SessionToken() = "Bearer x.y";
     PlainServer plain;
     Outcome ok, failed, refused;
     screen->StartCoroutine(RequestTo(plain.Url("/json"), ok)->doPostWithBody(R"({"a":1})"));

@@ -19,7 +19,7 @@ protected:
         BackendTest::SetUp();
         loader = &ProgressLoading::Create(Runtime::World::Current().SceneRoot());
         Runtime::World::Current().Step();  // the loader wakes and becomes the instance
-        BackendSession::Current().jwtToken = "Bearer t";
+        Runtime::SessionToken() = "Bearer t";
         BackendSession::Current().contestId = "C7";
     }
     bool LoaderShown() { return loader->loaderPanel->ActiveSelf(); }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/GameConstants.h"
+#include "engine/GameController.h"
 #include "engine/outcome/BackendMatchReports.h"
 #include "tests/backend/support/BackendFixture.h"
 
@@ -43,6 +44,7 @@ protected:
         GameConstants::jwtToken.clear();
         GameConstants::contestId.clear();
         GameConstants::roomId.clear();
+        GameConstants::betAmount = 0;
         BackendTest::TearDown();
         fs::remove_all(dir);
     }
@@ -90,6 +92,31 @@ TEST_F(BackendMatchReportsTest, AStoreMatchIsRegisteredAndItsIdNamedByTheResultR
     ASSERT_TRUE(Settle());
     EXPECT_EQ(server.Requests().back().body, "perPersonAmount=5000&roomCode=ROOM2");
     EXPECT_FALSE(called);
+}
+
+TEST_F(BackendMatchReportsTest, StoreReportsCarryTheAmountWonOrTheStakeOnTheWire) {
+    // The controller's own reports, from a stake of 500, as the backend receives them.
+    GameConstants::betAmount = 500;
+    auto& gc = Runtime::World::Current().SceneRoot().CreateChild("controller").AddComponent<GameController>();
+    ASSERT_TRUE(Settle());  // the match is registered as its screen opens
+    ASSERT_EQ(GameConstants::roomId, "MCH7");
+    const struct {
+        bool win;
+        const char* path;
+        const char* body;
+    } cases[] = {
+        {true, "/api/reward/updateWins", "numOfCoins=1000&tokenCaptured=2&roomId=MCH7"},
+        {false, "/api/reward/updateLoss", "numOfCoins=500&tokenCaptured=2&roomId=MCH7"},
+    };
+    for (const auto& c : cases) {
+        GameConstants::tokenCaptured = 2;  // each reply clears it
+        if (c.win) gc.SendGameWinAPI(GameConstants::ResultType_3);
+        else gc.SendGameLossAPI(false, GameConstants::ResultType_3);
+        ASSERT_TRUE(Settle());
+        ASSERT_FALSE(server.Requests().empty());
+        EXPECT_EQ(server.Requests().back().target, c.path);
+        EXPECT_EQ(server.Requests().back().body, c.body);
+    }
 }
 
 TEST_F(BackendMatchReportsTest, AnUnansweredStatusQueryStillReachesTheControllerToHideTheLoader) {

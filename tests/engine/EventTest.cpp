@@ -138,3 +138,32 @@ TEST(MatchScene, WithoutARoomWaitsForAnOpponent) {
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(GameController::GC->BlueMarkers[i - 1]->node().Parent()->tag, "BM" + std::to_string(i));
     Runtime::World::ResetCurrent();
 }
+
+TEST_F(Events, NothingOfATurnGoesOnOnceTheMatchIsDecided) {
+    // The opponent's last timed-out roll hands the turn over just after its loss was
+    // declared, and an own move may land after the opponent quit: neither starts a turn.
+    enum class Late { TurnAfterDeclaredWin, MoveLandsAfterQuit };
+    for (Late late : {Late::TurnAfterDeclaredWin, Late::MoveLandsAfterQuit}) {
+        SCOPED_TRACE(int(late));
+        TearDown();
+        sent.clear();
+        if (late == Late::TurnAfterDeclaredWin) {
+            Load(false);
+            PeerSends(GameController::DeclareWinnerEvent, EventArray{std::int32_t(-1), std::int32_t(2)});
+            PeerSends(GameController::PlayerTurnEventCode, EventArray{PlayerRef{2}});
+        } else {
+            Load(true);
+            Place(Blue(1), 2);
+            Place(Blue(2), 10);
+            Roll(3);
+            ASSERT_TRUE(TapToken(Blue(1)));
+            PeerSends(GameController::OnQuit, EventValue(std::int32_t(2)));
+        }
+        Settle();
+        Seconds(1);
+        EXPECT_EQ(GameController::gameResultState, GameResultState::Win);
+        EXPECT_FALSE(gc->DiceButton->interactable && Runtime::Driver::IsShown(DicePath)) << "no roll on a decided match";
+        EXPECT_EQ(gc->timerStart, GameController::StartTimer::False);
+        EXPECT_TRUE(SentWith(GameController::PlayerTurnEventCode).empty()) << "no hand-over either";
+    }
+}

@@ -164,11 +164,76 @@ TEST_F(Replies, GameStatusReplies) {
     }
 }
 
+TEST_F(Replies, ALaterStatusReplyStillTakesItsBranch) {
+    // Neither quitting, nor a win the status reply brought, nor the panel shown while the
+    // upload goes unanswered counts as this device's own report or panel for the status.
+    enum class Before { Quit, StatusWin, QuitStillSending };
+    struct Case {
+        Before before;
+        int data;
+        std::vector<std::string> reports;
+        std::string panel;
+        int openings;
+    };
+    const Case cases[] = {
+        {Before::Quit, 1, {"loss 2"}, "Loss", 1},
+        {Before::StatusWin, 2, {"win 1", "win "}, "", 0},
+        {Before::QuitStillSending, 1, {"loss 2"}, "Loss", 2},
+    };
+    FakeContest contest;
+    contest.replyDelay = 0;
+    for (const Case& c : cases) {
+        Fresh();
+        contest.down = c.before == Before::QuitStillSending;
+        MatchBackend::Current() = &contest.Device(0);
+        if (c.before == Before::StatusWin) {
+            gc->OnGameStatusResponse({200, 3, ""}, true, GameConstants::ResultType_1);
+        } else {
+            gc->OnClickQuit();
+            if (contest.down) Seconds(10.5);
+        }
+        MatchBackend::Current() = nullptr;
+        gc->OnGameStatusResponse({200, c.data, ""}, false, "");
+        const std::string what = "before " + std::to_string(int(c.before));
+        EXPECT_EQ(reports, c.reports) << what;
+        EXPECT_EQ(panels.result, c.panel) << what;
+        EXPECT_EQ(panels.resultOpenings, c.openings) << what;
+        contest.Restore(0);
+    }
+}
+
 }  // namespace
 }  // namespace Com::Zorvani::Pavrelo::Testing
 
 namespace Com::Zorvani::Pavrelo::Testing {
 namespace {
+
+TEST_F(Replies, WithTheOpponentGoneAndTheBackendSilentTheResultTheDeviceKnowsStillOpens) {
+    // The status query after the spent allowance and the win report go unanswered: the
+    // pause panel gives way to the panel of what this device knows, which leads out.
+    FakeContest contest;
+    contest.down = true;
+    MatchBackend::Current() = &contest.Device(0);
+    peerPresent = false;
+    Seconds(2.5 + GameController::AbsenceAllowance);
+    EXPECT_TRUE(panels.pauseOpen);
+    EXPECT_EQ(reports, std::vector<std::string>{}) << "the backend is asked first";
+    Seconds(12);
+    EXPECT_EQ(reports, std::vector<std::string>{"win 1"}) << "the opponent stayed away for the whole allowance";
+    EXPECT_FALSE(panels.pauseOpen);
+    Seconds(10);
+    EXPECT_EQ(panels.result, "Win");
+    EXPECT_TRUE(panels.stillSending);
+    for (float shown : panels.pauseTimes) EXPECT_GE(shown, 0);
+
+    // Back again, the late reply to the query is not acted on twice: the verdict decides.
+    contest.Restore(0);
+    Seconds(1);
+    EXPECT_EQ(reports, std::vector<std::string>{"win 1"});
+    EXPECT_EQ(panels.result, "Win");
+    EXPECT_FALSE(panels.stillSending);
+    MatchBackend::Current() = nullptr;
+}
 
 TEST_F(Replies, CancellingReportsResultThreeReasonFourOnlyOutOfTheRoom) {
     FakeContest contest;

@@ -113,3 +113,21 @@ TEST_F(Timer, TimeOutAfterASixWithNothingToTapCostsNoLife) {
     EXPECT_FALSE(gc->isMyTurn);
     EXPECT_EQ(gc->RemainingChances, 5);
 }
+
+TEST_F(Timer, TimeOutCostsALifeEvenWhenTheAutomaticMoveHasPassedTheTurnBeforeTheTimerTaps) {
+    // One token can move: the roll taps it by itself 0.5 s after its face shows. Rolled
+    // 0.55 s before the time runs out, that tap comes after the time-out, and the one-step
+    // move has handed the turn over before the timer's own tap 0.6 s after the time-out.
+    Place(Blue(1), 2);
+    Seconds(14.45);
+    Roll(1);
+    Seconds(1);
+    EXPECT_EQ(Blue(1).MovedSteps, 3);
+    EXPECT_TRUE(Runtime::Driver::IsShown("ZorvaniLudo/Hud/TimeExhausted")) << "the move came after the time-out";
+    Seconds(2);
+    EXPECT_FALSE(gc->isMyTurn);
+    EXPECT_EQ(gc->RemainingChances, 4);
+    auto lives = SentWith(GameController::LifeToRemoveEvent);
+    ASSERT_EQ(lives.size(), 1u);
+    EXPECT_EQ(Int(lives[0]->content, 0), 5);
+}

@@ -1,5 +1,6 @@
 // Opening, stepping, stacks, captures and homecoming of tokens, on one device.
 #include "engine/GameConstants.h"
+#include "runtime/ui/Effects.h"
 #include "tests/engine/MatchFixture.h"
 
 using namespace Com::Zorvani::Pavrelo;
@@ -130,6 +131,30 @@ TEST_F(Tokens, FourthTokenHomeEndsTheMatchTheThirdDoesNot) {
             EXPECT_TRUE(reports.empty());
             EXPECT_TRUE(gc->DiceButton->interactable) << "home arrival rolls again";
         }
+    }
+}
+
+TEST_F(Tokens, ArrivalHomePlaysTheBurstForThreeSecondsOnBothBoards) {
+    for (bool local : {true, false}) {
+        SCOPED_TRACE(local ? "own move" : "replayed move");
+        TearDown();
+        Load(true);
+        Marker& m = local ? Blue(1) : Green(1);
+        Place(m, 53);
+        if (local) {
+            Roll(3);
+        } else {
+            PeerSends(Marker::MarkerSelectedEventCode, EventArray{"GM1", std::int32_t(3)});
+            Frames(2);
+        }
+        for (int i = 0; i < 5 * 60 && m.MovedSteps != 56; ++i) Frames(1);
+        ASSERT_EQ(m.MovedSteps, 56);
+        Seconds(0.1);  // it lands 0.05 s after its last step
+        auto* fx = m.homeParticalEffect->GetComponent<Runtime::ParticleEffect>();
+        EXPECT_TRUE(m.homeParticalEffect->ActiveSelf());
+        EXPECT_TRUE(fx->IsPlaying()) << "shown and started, so it draws";
+        Seconds(3.1);
+        EXPECT_FALSE(m.homeParticalEffect->ActiveSelf());
     }
 }
 

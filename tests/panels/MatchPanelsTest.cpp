@@ -1,10 +1,13 @@
 // The match screen's panels on the match scene of one device (no room: nobody plays).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
 #include <string>
 
 #include "engine/GameConstants.h"
 #include "engine/GameController.h"
+#include "panels/BackBtnFunc.h"
 #include "panels/GameWinPanel.h"
 #include "panels/MatchScreenPanels.h"
 #include "panels/SkyShotsEffect.h"
@@ -115,6 +118,14 @@ TEST_F(MatchPanelsTest, PauseTimerOpensOverTheStartPanelAndCountsInWholeSeconds)
     EXPECT_EQ(pause.timerText->text, "00:60");
     panels->UpdatePauseTimer(9.7f);
     EXPECT_EQ(pause.timerText->text, "00:9");
+    // Whatever it is handed, the countdown shows whole seconds from 0 up.
+    for (float odd : {-0.4f, -3.0f, std::nanf(""), 1e12f}) {
+        panels->UpdatePauseTimer(odd);
+        EXPECT_TRUE(std::regex_match(pause.timerText->text, std::regex("00:[0-9]{1,2}"))) << pause.timerText->text;
+    }
+    panels->UpdatePauseTimer(-0.4f);
+    EXPECT_EQ(pause.timerText->text, "00:0");
+    panels->UpdatePauseTimer(9.7f);
     gc->gameStatus = GameController::GameStatus::InActive;
     panels->UpdatePauseTimer(5.0f);
     EXPECT_EQ(pause.timerText->text, "00:9") << "an ended match leaves the last text";
@@ -209,6 +220,48 @@ TEST_F(MatchPanelsTest, TopMenuClosesByItselfWithItsExitMenu) {
     EXPECT_FALSE(menu.ExitPanel->ActiveSelf());
     EXPECT_FALSE(menu.TopBar->ActiveSelf());
     EXPECT_TRUE(menu.topBarBtn->node().ActiveSelf());
+}
+
+TEST(MatchExitButton, HostedMatchShowsTheTimedExitLockedForTheHostsTimeThenOpeningTheQuitPanel) {
+    for (bool hosted : {true, false}) {
+        SCOPED_TRACE(hosted ? "hosted" : "store");
+        Runtime::World::ResetCurrent();
+        GameConstants::gameClientType = hosted ? GameClientType::Zorvani : GameClientType::PlayStore;
+        GameConstants::timerZV = 3;
+        Scenes::RegisterMatchScene();
+        Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
+        auto step = [](double s) {
+            for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
+                if (GameController::GC) GameController::GC->lastTime = Runtime::World::Current().GetClock().Time();
+                Runtime::World::Current().Step();
+            }
+        };
+        step(2.0 / 60);  // loaded, then started
+        auto* panels = dynamic_cast<MatchScreenPanels*>(GameController::GC->panels);
+        ASSERT_NE(panels, nullptr);
+        ASSERT_TRUE(panels->exitButton);
+        BackBtnFunc& exit = *panels->exitButton;
+        EXPECT_EQ(exit.node().ActiveInHierarchy(), hosted) << "the hosted mode's button";
+        if (hosted) {
+            step(2.8);
+            EXPECT_FALSE(exit.Back_Btn->interactable);
+            EXPECT_TRUE(exit.Block_Img->ActiveSelf());
+            EXPECT_LT(exit.TimerImg->fillAmount, 0.15f);
+            step(0.4);
+            EXPECT_TRUE(exit.Back_Btn->interactable);
+            EXPECT_FALSE(exit.Block_Img->ActiveSelf());
+            step(2.5);  // the start-of-match panel is gone
+            auto tapped = Runtime::Driver::Tap(exit.Back_Btn->node());
+            ASSERT_TRUE(tapped) << tapped.reason;
+            step(0.6);
+            EXPECT_TRUE(panels->quit->node().ActiveSelf()) << "the match's quit confirmation";
+            EXPECT_FLOAT_EQ(panels->quit->node().rect.localScale.x, 1);
+        }
+    }
+    GameConstants::gameClientType = GameClientType::PlayStore;
+    GameConstants::timerZV = 0;
+    GameController::gameResultState = GameResultState::None;
+    Runtime::World::ResetCurrent();
 }
 
 TEST_F(MatchPanelsTest, WinPanelShowsTwiceTheStakeEachTimeItOpens) {

@@ -156,6 +156,75 @@ TEST_F(EventMappingTest, WheelScrollsTheListUnderThePointer) {
     EXPECT_GT(scroll.VerticalNormalizedPosition(), after);
 }
 
+// The pointer as a mouse with its left button held, and as a finger on the screen.
+TEST_F(EventMappingTest, DraggingScrollsTheListAndAStillTouchTaps) {
+    mapping.windowSize = {1000, 960};
+    auto& view = Place("List", {540, 960}, {400, 400});
+    auto& scroll = view.AddComponent<Runtime::ScrollRect>();
+    scroll.inertia = false;
+    auto& content = view.CreateChild("Content");
+    content.rect.anchorMin = content.rect.anchorMax = content.rect.pivot = {0, 1};
+    content.rect.sizeDelta = {400, 1000};
+    scroll.content = &content;
+    auto& button = Place("Play", {540, 300}, {300, 120}).AddComponent<Runtime::Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+
+    auto mouse = [&](Uint32 type, Vector2 canvas, Uint32 which = 0) {
+        Vector2 s = mapping.canvas.CanvasToScreen(canvas);
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = static_cast<Sint32>(s.x);
+            e.motion.y = static_cast<Sint32>(s.y);
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(s.x);
+            e.button.y = static_cast<Sint32>(s.y);
+        }
+        Render::DeliverEvent(e, mapping);
+    };
+    auto finger = [&](Uint32 type, Vector2 canvas, SDL_FingerID id = 1) {
+        Vector2 s = mapping.canvas.CanvasToScreen(canvas);
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = s.x / 1000;
+        e.tfinger.y = s.y / 960;
+        Render::DeliverEvent(e, mapping);
+    };
+    struct Case {
+        const char* name;
+        Uint32 down, move, up;
+        bool touch;
+    } cases[] = {
+        {"mouse", SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP, false},
+        {"finger", SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.rect.anchoredPosition = {};
+        auto send = [&](Uint32 type, Vector2 p) { c.touch ? finger(type, p) : mouse(type, p); };
+        send(c.down, {540, 900});
+        send(c.move, {540, 1000});
+        if (c.touch) finger(SDL_FINGERMOTION, {540, 600}, 2);  // a second finger is ignored
+        send(c.move, {540, 1100});
+        send(c.up, {540, 1100});
+        EXPECT_NEAR(content.rect.anchoredPosition.y, 200, 3) << "the content follows the pointer upwards";
+        EXPECT_FALSE(Runtime::Input::PointerPressed());
+    }
+
+    // A tap by finger comes with mouse events SDL makes up from it: one click, not two.
+    finger(SDL_FINGERDOWN, {540, 300});
+    mouse(SDL_MOUSEBUTTONDOWN, {540, 300}, SDL_TOUCH_MOUSEID);
+    finger(SDL_FINGERUP, {540, 300});
+    mouse(SDL_MOUSEBUTTONUP, {540, 300}, SDL_TOUCH_MOUSEID);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventMappingTest, QuitAndWindowCloseEndTheLoop) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -55,6 +55,19 @@ TEST_F(WindowedRenderer, DrawsSnapshotsAndDeliversTaps) {
     EXPECT_FALSE(renderer->PumpEvents());
 }
 
+TEST_F(WindowedRenderer, TextInputRunsOnlyWhileAnInputFieldHasTheFocus) {
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "not for the whole window";
+    auto& field = Place(Scene(), "Name", {540, 960}, {600, 100}).AddComponent<Runtime::InputField>();
+    field.Focus();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    field.Unfocus();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    field.Focus();
+    field.node().Destroy();
+    Runtime::World::Current().Step();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "a field that goes away ends it";
+}
+
 TEST(HeadlessRenderer, NeedsNoVideoSystemAndRefusesABadScale) {
     EXPECT_FALSE(Render::SceneRenderer::CreateHeadless(0));
     EXPECT_FALSE(Render::SceneRenderer::CreateHeadless(-1));

@@ -99,6 +99,15 @@ INSTANTIATE_TEST_SUITE_P(Codec, BadInput, ::testing::Values(
     BadCase{"MapContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_map(0); }), ErrorCode::BadArguments},
     BadCase{"NilContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_nil(); }), ErrorCode::BadArguments},
     BadCase{"TooDeep", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); for (int i = 0; i < 9; ++i) p.pack_array(1); p.pack(1); }), ErrorCode::BadArguments},
+    BadCase{"FarTooDeep", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); for (int i = 0; i < 40; ++i) p.pack_array(1); p.pack(1); }), ErrorCode::BadArguments},
+    BadCase{"FilledMapContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_map(1); p.pack(1); p.pack(2); }), ErrorCode::BadArguments},
+    BadCase{"BinaryContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_bin(2); p.pack_bin_body("ab", 2); }), ErrorCode::BadArguments},
+    BadCase{"EmptyBinaryContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_bin(0); }), ErrorCode::BadArguments},
+    BadCase{"MapInArrayContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_array(2); p.pack(1); p.pack_map(1); p.pack("k"); p.pack(2); }), ErrorCode::BadArguments},
+    BadCase{"BinaryInArrayContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_array(1); p.pack_array(1); p.pack_bin(1); p.pack_bin_body("x", 1); }), ErrorCode::BadArguments},
+    BadCase{"MapAsName", Pack([](PK& p) { p.pack_array(2); p.pack(3); p.pack_map(1); p.pack(1); p.pack(2); }), ErrorCode::BadArguments},
+    BadCase{"TruncatedMap", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_map(2); p.pack(1); }), ErrorCode::MalformedMessage},
+    BadCase{"ForgedMapLength", std::string("\x93\x09\x01\xdf\xff\xff\xff\xff", 8), ErrorCode::MalformedMessage},
     BadCase{"BadOptions", Pack([](PK& p) { p.pack_array(3); p.pack(5); p.pack("r"); p.pack_array(4); p.pack(true); p.pack(true); p.pack(-1); p.pack(0); }), ErrorCode::BadArguments}),
     [](const auto& info) { return std::string(info.param.name); });
 

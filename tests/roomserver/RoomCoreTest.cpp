@@ -94,7 +94,9 @@ TEST_P(MasterTable, MasterClientFollowsTheRules) {
     EXPECT_EQ(core.FindRoom("r")->Master(), c.expectedMaster);
     auto switched = Last<Out::MasterClientChanged>(d);
     EXPECT_EQ(switched.has_value(), c.reportedToActor3);
-    if (switched) EXPECT_EQ(switched->actorNumber, c.expectedMaster);
+    if (switched) {
+        EXPECT_EQ(switched->actorNumber, c.expectedMaster);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Master, MasterTable, ::testing::Values(
@@ -149,6 +151,24 @@ INSTANTIATE_TEST_SUITE_P(Ttl, RejoinTable, ::testing::Values(
     RejoinCase{"AfterTtl", 5000, true, false},
     RejoinCase{"WrongToken", 1000, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreTest, ARejoinTokenTooLongOrNotUtf8ClosesAsAnInvalidName) {
+    auto a = InRoom("r", {true, true, 2, 5000});
+    auto b = Hello();
+    core.Receive(b, In::JoinRoom{"r"}, now);
+    core.Dropped(b, now);
+    for (const std::string& token : {std::string(65, 't'), std::string("tok\xff\xfe")}) {
+        auto back = Hello();
+        core.Receive(back, In::RejoinRoom{"r", 2, token}, now);
+        EXPECT_EQ(out.closed[back], ErrorCode::InvalidName) << token.size();
+        EXPECT_FALSE(Last<Out::JoinFailed>(back));
+    }
+    auto back = Hello();
+    core.Receive(back, In::RejoinRoom{"r", 2, std::string(64, 't')}, now);
+    ASSERT_TRUE(Last<Out::JoinFailed>(back)) << "64 bytes of UTF-8 is a token, just not this one";
+    EXPECT_EQ(Last<Out::JoinFailed>(back)->code, ErrorCode::RejoinRefused);
+    EXPECT_EQ(out.closed.count(back), 0u);
+}
 
 TEST_F(CoreTest, DropWithoutTtlLeavesAtOnceAndEmptyRoomGoes) {
     auto a = InRoom("r", {true, true, 2, 0});

@@ -15,7 +15,7 @@ namespace Ludo::Room::Testing {
 ServerProcess::ServerProcess(std::vector<std::string> flags) {
     static int counter = 0;
     std::string portFile = "/tmp/roomserver-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    std::vector<std::string> args{LUDO_ROOMSERVER_PATH, "--listen", "127.0.0.1", "--port", "0", "--app-id", "test",
+    std::vector<std::string> args{LUDO_ROOMSERVER_PATH, "--listen-address", "127.0.0.1", "--port", "0", "--app-id", "test",
                                   "--port-file", portFile, "--log-level", "warn"};
     args.insert(args.end(), flags.begin(), flags.end());
     pid_ = fork();

@@ -27,13 +27,13 @@ public:
     void SubmitHostedResult(Runtime::Behaviour& owner, const std::string& result, bool isMoveExhausted,
                             const std::string& reason, std::function<void(const HostedVerdict&)> onVerdict,
                             std::function<void()> onStillSending) override;
-    void ReportStoreWin(Runtime::Behaviour& owner, int numOfCoins,
+    void ReportStoreWin(Runtime::Behaviour& owner, int stake,
                         std::function<void(const StoreResultReply&)> onReply) override {
-        inner_.ReportStoreWin(owner, numOfCoins, std::move(onReply));
+        inner_.ReportStoreWin(owner, stake, std::move(onReply));
     }
-    void ReportStoreLoss(Runtime::Behaviour& owner, int numOfCoins,
+    void ReportStoreLoss(Runtime::Behaviour& owner, int stake,
                          std::function<void(const StoreResultReply&)> onReply) override {
-        inner_.ReportStoreLoss(owner, numOfCoins, std::move(onReply));
+        inner_.ReportStoreLoss(owner, stake, std::move(onReply));
     }
     void QueryGameStatus(Runtime::Behaviour& owner, std::function<void(const GameStatusReply&)> onReply) override {
         inner_.QueryGameStatus(owner, std::move(onReply));

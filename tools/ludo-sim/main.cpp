@@ -24,7 +24,7 @@
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "scenes/testing/MatchDevices.h"
-#include "tools/ludo-sim/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "tools/ludo-sim/BoardModel.h"
 #include "tools/ludo-sim/ContestFile.h"
 #include "tools/ludo-sim/RecordingBackend.h"

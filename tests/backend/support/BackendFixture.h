@@ -15,6 +15,7 @@
 #include "net/http/HttpClient.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 #include "tests/net/http/support/TestHttpsServer.h"
 
@@ -70,6 +71,8 @@ protected:
         settings.pinnedKey = BackendCertificate().PublicKeyHex();
         auto& session = Com::Zorvani::Pavrelo::BackendSession::Current();
         session = {};
+        Runtime::SessionToken().clear();
+        Runtime::SecretStore::Install(nullptr);  // a fresh in-memory store
         Runtime::SettingsStore::Device().autoSave = false;
         Runtime::SettingsStore::Device().DeleteAll();
         screen = &MakeScreen("screen");

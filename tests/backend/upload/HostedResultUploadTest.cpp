@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         BackendTest::SetUp();
         MakeLoader();
-        BackendSession::Current().jwtToken = "Bearer t";
+        Runtime::SessionToken() = "Bearer t";
         dir = fs::temp_directory_path() / ("upload-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -131,19 +131,23 @@ TEST_F(HostedResultUploadTest, SendsTheSameRequestAsTheSingleUpload) {
     EXPECT_EQ(server.Requests().back().body, "userToken=Bearer+t&contestId=C7&result=3");
 }
 
-// The backend is unreachable for the first 20 s: refusing connections (no network), or
-// answering with an error page (down behind its proxy).
+// The backend is unreachable for the first 20 s: refusing connections (no network),
+// answering with an error page (down behind its proxy), or failing with a 5xx status whose
+// body is a readable record (its own failure, not a verdict).
 TEST_F(HostedResultUploadTest, ABackendBackAfter20sGetsTheUploadAndItsReplyIsHandledOnce) {
-    enum class Down { Refused, ErrorPage };
-    for (Down down : {Down::Refused, Down::ErrorPage}) {
-        SCOPED_TRACE(down == Down::Refused ? "refused" : "error page");
+    enum class Down { Refused, ErrorPage, ServerFailureRecord };
+    for (Down down : {Down::Refused, Down::ErrorPage, Down::ServerFailureRecord}) {
+        SCOPED_TRACE(down == Down::Refused ? "refused" : down == Down::ErrorPage ? "error page" : "5xx record");
         Runtime::World::ResetCurrent();
         screen = &MakeScreen("screen");
         MakeLoader();
         Runtime::Random::Device().Seed(7);
         std::atomic<bool> up{false};
         server.SetReply([&](const TestSupport::RecordedRequest&) {
-            return up ? CannedReply{200, kWonVerdict} : CannedReply{503, "<html>down</html>", "text/html"};
+            if (up) return CannedReply{200, kWonVerdict};
+            if (down == Down::ServerFailureRecord)
+                return CannedReply{500, R"({"response":{"status":false,"status_code":500,"message":"db down"}})"};
+            return CannedReply{503, "<html>down</html>", "text/html"};
         });
         std::size_t before = server.RequestCount();
         auto& settings = DeploymentSettings::Current();
@@ -198,7 +202,7 @@ TEST_F(HostedResultUploadTest, ABackendBackAfter20sGetsTheUploadAndItsReplyIsHan
         EXPECT_EQ(server.RequestCount(), served);
         EXPECT_EQ(verdicts, 1);
         EXPECT_EQ(stillSending, 1);
-        if (down == Down::ErrorPage) {
+        if (down != Down::Refused) {
             EXPECT_EQ(served - before, 6u);
         }
     }
@@ -275,14 +279,14 @@ TEST_F(HostedResultUploadTest, ACallerGoneBeforeTheReplyIsNotCalledButTheUploadI
 
 TEST_F(HostedResultUploadTest, WaitsForABearerTokenBeforeSending) {
     server.SetReply(CannedReply{200, kWonVerdict});
-    BackendSession::Current().jwtToken = "";
+    Runtime::SessionToken() = "";
     bool handled = false;
     HostedResultUpload::Submit(
         *screen, HostedResult{"C6", "1", false, "3"},
         [&](std::shared_ptr<GameResultZVModel>, bool, std::string) { handled = true; }, {});
     for (int frame = 0; frame < 60 * 5; ++frame) Frame();
     EXPECT_EQ(server.RequestCount(), 0u) << "an upload without a token could only be refused";
-    BackendSession::Current().jwtToken = "Bearer late";
+    Runtime::SessionToken() = "Bearer late";
     ASSERT_TRUE(FramesUntil([&] { return handled; }));
     EXPECT_EQ(server.Requests()[0].body, "userToken=Bearer+late&contestId=C6&result=1&reason=3");
 }

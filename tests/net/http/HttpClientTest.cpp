@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -268,3 +272,71 @@ TEST_F(HttpClientTest, CompletionMayCancelAnotherOfTheSameFrame) {
 }
 
 }  // namespace
+
+// A loopback port that takes connections and never says a word.
+struct SilentListener {
+    SilentListener() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd, 8);
+        socklen_t n = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+        port = ntohs(a.sin_port);
+    }
+    ~SilentListener() { ::close(fd); }
+    int fd = -1, port = 0;
+};
+
+TEST_F(HttpClientTest, EveryRequestIsBoundInTimeAndInReplySize) {
+    EXPECT_EQ(HttpRequest{}.maxReplyBytes, 8u << 20);
+    SilentListener silent;
+    const std::string big(8u << 20, 'b');
+    struct Case {
+        const char* name;
+        std::function<void(HttpRequest&)> shape;  // what the request allows
+        TestSupport::CannedReply reply;
+        bool connected;
+    };
+    const Case cases[] = {
+        {"handshake never answered",
+         [&](HttpRequest& r) {
+             r.url = "https://127.0.0.1:" + std::to_string(silent.port) + "/";
+             r.connectTimeout = 300ms;
+         },
+         {}, false},
+        {"reply slower than the whole request may take",
+         [](HttpRequest& r) { r.requestTimeout = 400ms; },
+         {200, "{}", "application/json", false, 2000ms}, false},
+        {"body stalled mid-way",
+         [](HttpRequest& r) {
+             r.lowSpeedBytesPerSecond = 1000;
+             r.lowSpeedTime = 1s;
+         },
+         {200, std::string(200, 's'), "text/plain", true, 3000ms}, false},
+        {"body of exactly the cap", [](HttpRequest&) {}, {200, big, "text/plain"}, true},
+        {"declared body over the cap", [](HttpRequest&) {}, {200, big + "x", "text/plain"}, false},
+        {"chunked body over the cap", [](HttpRequest&) {}, {200, big + "x", "text/plain", true}, false},
+        {"a smaller cap of the request's own",
+         [](HttpRequest& r) { r.maxReplyBytes = 1000; },
+         {200, std::string(1001, 'p'), "text/plain", true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetReply(c.reply);
+        HttpRequest r = Get("limits");
+        c.shape(r);
+        int calls = 0;
+        HttpResponse got;
+        auto start = std::chrono::steady_clock::now();
+        HttpClient::Device().Send(r, [&](HttpResponse& resp) { got = resp; ++calls; });
+        ASSERT_TRUE(StepUntil([&] { return calls > 0; }, 10s));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms) << "ends at its limit, not later";
+        EXPECT_EQ(got.connected, c.connected) << got.error;
+        if (c.connected) EXPECT_EQ(got.body.size(), big.size());
+        else EXPECT_FALSE(got.error.empty());
+        HttpClient::ResetDevice();  // no connection carries over to the next case
+    }
+}

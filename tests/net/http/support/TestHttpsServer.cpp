@@ -33,7 +33,18 @@ TestHttpsServer::TestHttpsServer(const TestCertificate& leaf, std::vector<TestCe
         }
         CannedReply c = reply(r);
         res.status = c.status;
-        res.set_content(c.body, c.contentType.c_str());
+        if (!c.chunked && c.pauseMidBody.count() == 0) return res.set_content(c.body, c.contentType.c_str());
+        res.set_chunked_content_provider(c.contentType, [c](std::size_t offset, httplib::DataSink& sink) {
+            const std::size_t half = c.body.size() / 2;
+            if (offset == 0 && half > 0) {
+                sink.write(c.body.data(), half);
+                std::this_thread::sleep_for(c.pauseMidBody);
+                return true;
+            }
+            sink.write(c.body.data() + half, c.body.size() - half);
+            sink.done();
+            return true;
+        });
     };
     server_->Get(".*", handle);
     server_->Post(".*", handle);

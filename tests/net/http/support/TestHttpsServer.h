@@ -1,6 +1,7 @@
 #pragma once
 #include <httplib.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -31,6 +32,10 @@ struct CannedReply {
     int status = 200;
     std::string body = "{}";
     std::string contentType = "application/json";
+    // Sent in chunks, without a declared length; with a pause, half the body goes first,
+    // then nothing for that long, then the rest.
+    bool chunked = false;
+    std::chrono::milliseconds pauseMidBody{0};
 };
 
 // An HTTPS server on a loopback port, run by the test itself. It records every request

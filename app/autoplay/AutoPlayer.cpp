@@ -1,4 +1,4 @@
-#include "tools/ludo-sim/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 
 #include <algorithm>
 

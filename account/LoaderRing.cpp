@@ -1,0 +1,21 @@
+#include "account/LoaderRing.h"
+
+#include "runtime/core/Wiring.h"
+#include "runtime/tweens/TweenManager.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+void LoaderRing::Awake() { Runtime::RequireWired(*this, {LUDO_FIELD(Loader_Ring)}); }
+
+void LoaderRing::OnEnable() {
+    Runtime::Node* ring = Loader_Ring.Get();
+    if (!ring) return;
+    ring->rect.rotationZ = 0;
+    Runtime::Tween::Rotate(*ring, -360, 1).SetEase(Runtime::Ease::Linear).SetLoops(-1, Runtime::LoopType::Restart);
+}
+
+void LoaderRing::OnDisable() {
+    if (Runtime::Node* ring = Loader_Ring.Get()) Runtime::Tween::Kill(*ring);
+}
+
+}  // namespace Com::Zorvani::Pavrelo

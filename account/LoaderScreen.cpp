@@ -1,0 +1,125 @@
+#include "account/LoaderScreen.h"
+
+#include "account/AppUpgradeView.h"
+#include "account/AppVersion.h"
+#include "account/LogoutUserPanelView.h"
+#include "account/SessionTokens.h"
+#include "backend/endpoints/AccountEndpoints.h"
+#include "engine/GameConstants.h"
+#include "runtime/core/Wiring.h"
+#include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+Runtime::Handle<LoaderScreen>& LoaderScreen::Instance() {
+    static thread_local Runtime::Handle<LoaderScreen> current;
+    return current;
+}
+
+void LoaderScreen::Awake() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(LoadingCanvas), LUDO_FIELD(LoginCanvas), LUDO_FIELD(loaderAnimation),
+                                  LUDO_FIELD(forceUpgradePanel), LUDO_FIELD(forceUpgradeBase)});
+    if (auto* live = Instance().Get(); live && live != this && !live->IsPendingDestroy()) {
+        Destroy();
+        return;
+    }
+    Instance() = Runtime::Handle<LoaderScreen>(this);
+}
+
+void LoaderScreen::OnEnable() {
+    laterListener_ = AppUpgradeView::onUpdateLater().AddListener([this] { ShowSignIn(); });
+}
+
+void LoaderScreen::OnDisable() {
+    AppUpgradeView::onUpdateLater().RemoveListener(laterListener_);
+    laterListener_ = 0;
+}
+
+void LoaderScreen::Start() {
+    if (Instance().Get() != this) return;  // a second loader, on its way out
+    if (GameConstants::isSocialLogOut) {  // just signed out: straight to the sign-in view
+        ShowSignIn();
+        GameConstants::isSocialLogOut = false;
+        return;
+    }
+    if (auto* login = LoginCanvas.Get()) login->SetActive(false);
+    if (auto* loading = LoadingCanvas.Get()) loading->SetActive(true);
+    SendVersionCheck();
+}
+
+void LoaderScreen::SendVersionCheck() {
+    const int check = check_ = ++lastCheck_;
+    StopCoroutine(patience_);
+    patience_ = StartCoroutine(GiveUpAfter(check, kCheckPatience));
+    std::make_shared<AppUpgardeAPI>()->GetAppUpgardeInfo(*this, [this, check](std::shared_ptr<AppUpgradeModel> response) {
+        if (check != check_) return;  // given up already
+        check_ = 0;
+        StopCoroutine(patience_);
+        OnAppUpgradeResponse(std::move(response));
+    });
+}
+
+Runtime::Routine LoaderScreen::GiveUpAfter(int check, float seconds) {
+    co_await Runtime::WaitForSeconds(seconds);
+    if (check != check_) co_return;
+    check_ = 0;
+    Runtime::Log::Info("The version check has not answered in " + std::to_string(int(seconds)) + " s");
+    OnAppUpgradeResponse(nullptr);
+}
+
+void LoaderScreen::OnAppUpgradeResponse(std::shared_ptr<AppUpgradeModel> response) {
+    const bool usable = response && (response->response_code != 200 || response->data);
+    if (!usable) {
+        if (failedChecks_ < static_cast<int>(std::size(kRetryWaits))) {
+            float wait = kRetryWaits[failedChecks_++];
+            Runtime::Log::Info("The version check gave no answer; asking again in " + std::to_string(int(wait)) + " s");
+            StopCoroutine(routing_);
+            routing_ = StartCoroutine(RetryAfter(wait));
+        } else {
+            Runtime::Log::Error("The version check gave no answer; going on as if no update were published");
+            StartLoadingScreen(false, "", AppVersion::Installed());
+        }
+        return;
+    }
+    const std::string current = AppVersion::Installed();
+    if (response->response_code == 803) LogoutUserPanelView::Show(response->message.value_or(""));
+    if (response->response_code == 200) {
+        const std::string published = response->data->app_version.value_or("");
+        isAppUpdate = AppVersion::UpdateNeeded(current, published);
+        if (isAppUpdate) isForceUpdate = response->data->force_update;
+    }
+    const bool force = response->data && response->data->force_update;
+    std::string published = response->data ? response->data->app_version.value_or("") : "";
+    StartLoadingScreen(force, std::move(published), current);
+}
+
+Runtime::Routine LoaderScreen::RetryAfter(float seconds) {
+    co_await Runtime::WaitForSeconds(seconds);
+    SendVersionCheck();
+}
+
+void LoaderScreen::StartLoadingScreen(bool isForceUpgrade, std::string NewVersion, std::string CurrentVersion) {
+    StopCoroutine(routing_);
+    routing_ = StartCoroutine(LoadingRoutine(isForceUpgrade, std::move(NewVersion), std::move(CurrentVersion)));
+}
+
+Runtime::Routine LoaderScreen::LoadingRoutine(bool, std::string NewVersion, std::string CurrentVersion) {
+    co_await Runtime::WaitForSeconds(3);
+    if (!isAppUpdate) {
+        if (SessionTokens::AnyStored()) Runtime::World::Current().LoadScene("HomeScene");
+        else ShowSignIn();
+        co_return;
+    }
+    // The panel follows the check's own flag, not the argument.
+    if (auto* base = forceUpgradeBase.Get(); base && forceUpgradePanel)
+        forceUpgradePanel(*base).renderAppUpgarede(isForceUpdate, NewVersion, CurrentVersion);
+    if (auto* animation = loaderAnimation.Get()) animation->SetActive(false);
+}
+
+void LoaderScreen::ShowSignIn() {
+    if (auto* login = LoginCanvas.Get()) login->SetActive(true);
+    if (auto* loading = LoadingCanvas.Get()) loading->SetActive(false);
+}
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,12 @@
+#include "account/Logger.h"
+
+#include "runtime/platform/Log.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+void Logger::Awake() {
+    Runtime::Log::Info(std::string("appType  ") + (appType == AppType::Debug ? "Debug" : "Production"));
+    Runtime::Log::SetEnabled(appType == AppType::Debug);
+}
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,177 @@
+#include "account/LoginManager.h"
+
+#include <vector>
+
+#include "account/ErrorPopupPanelView.h"
+#include "account/GmailLoginHandler.h"
+#include "account/LogoutUserPanelView.h"
+#include "account/SessionTokens.h"
+#include "backend/DeploymentSettings.h"
+#include "backend/endpoints/AccountEndpoints.h"
+#include "backend/ui/ProgressLoading.h"
+#include "engine/GameConstants.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Wiring.h"
+#include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+namespace {
+
+void LoadScene(const char* name) { Runtime::World::Current().LoadScene(name); }
+
+}  // namespace
+
+Runtime::Handle<LoginManager>& LoginManager::instance() {
+    static thread_local Runtime::Handle<LoginManager> current;
+    return current;
+}
+
+void LoginManager::Awake() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(GoogleSignInBTN), LUDO_FIELD(FaceBookSignInBTN), LUDO_FIELD(GuestSignInBTN),
+                                  LUDO_FIELD(handler)});
+    GameConstants::gameClientType = GameClientType::Zorvani;
+    webClientId = DeploymentSettings::Current().googleWebClientId;
+    instance() = Runtime::Handle<LoginManager>(this);
+}
+
+void LoginManager::OnEnable() { logOutListener_ = socialLogOut().AddListener([this] { LogOutUser(); }); }
+
+void LoginManager::OnDisable() {
+    socialLogOut().RemoveListener(logOutListener_);
+    logOutListener_ = 0;
+}
+
+void LoginManager::Start() {
+    GameConstants::loginState = LoginState::None;
+    CheckJwtState();
+    // Every call already arrives on the device's own thread: no dispatcher to prepare.
+    if (Runtime::World::Current().ActiveSceneName() == "Login")
+        if (auto* guest = GuestSignInBTN.Get()) guest->onClick.AddListener([this] { GuestLogin(); });
+    if (auto* google = GoogleSignInBTN.Get()) google->onClick.AddListener([this] { OnSignIn(); });
+    if (auto* facebook = FaceBookSignInBTN.Get()) facebook->onClick.AddListener([this] { FbLogin(); });
+}
+
+void LoginManager::CheckJwtState() {
+    const std::pair<const char*, LoginState> order[] = {
+        {SessionTokens::Facebook, LoginState::Facebook},
+        {SessionTokens::Guest, LoginState::Guest},
+        {SessionTokens::Gmail, LoginState::Gmail},
+    };
+    for (const auto& [key, state] : order) {
+        std::string token = SessionTokens::Get(key);
+        if (token.empty()) continue;
+        GameConstants::jwtToken = std::move(token);
+        GameConstants::loginState = state;
+        return;
+    }
+}
+
+void LoginManager::GuestLogin() {
+    if (auto* sound = clickSound.Get()) sound->PlayOneShot("ButtonClick");
+    if (!GameConstants::jwtToken.empty()) {
+        LoadScene("HomeScene");
+        return;
+    }
+    OnGuestUserLogin();
+}
+
+void LoginManager::OnGuestUserLogin() {
+    if (signingIn_) return;  // one sign-in at a time
+    signingIn_ = true;
+    std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
+        *this, "", [this](std::shared_ptr<UserLoginModel> response) { OnUserLoginResponse(std::move(response)); },
+        UserLoginAPI::USER::GUEST, "");
+    ProgressLoading::Show();
+}
+
+void LoginManager::OnUserLoginResponse(std::shared_ptr<UserLoginModel> response) {
+    signingIn_ = false;
+    if (!response) return GuestLoginFailed(kNoAnswer);
+    if (!response->status) {
+        const std::string message = response->message.value_or("");
+        return GuestLoginFailed(message.empty() ? kRefused : message);
+    }
+    const std::string jwt = response->jwt.value_or("");
+    if (jwt.empty()) return GuestLoginFailed(kRefused);  // a success without a token signs nobody in
+    const std::string bearer = "Bearer " + jwt;
+    SessionTokens::Set(SessionTokens::Guest, bearer);
+    GameConstants::jwtToken = bearer;
+    LoadScene("HomeScene");
+    ProgressLoading::Hide();
+    GameConstants::loginState = LoginState::Guest;
+    GameConstants::joiningBonus = response->numOfCoins.value_or("");
+}
+
+// The player can try again at once: the busy overlay goes, the pop-up says why.
+void LoginManager::GuestLoginFailed(const std::string& why) {
+    ProgressLoading::Hide();
+    ErrorPopupPanelView::Show(why, GameConstants::InvalidLogin);
+}
+
+void LoginManager::SignInWithGoogle() { OnSignIn(); }
+
+void LoginManager::OnSignIn() {
+    Runtime::Log::Info("start::in Google Sign in");
+    if (auto* google = handler.Get()) google->node().SetActive(true);
+}
+
+void LoginManager::SignOutFromGoogle() { OnSignOut(); }
+
+void LoginManager::OnSignOut() {
+    if (GameConstants::loginState != LoginState::Gmail) return;
+    SessionTokens::Set(SessionTokens::Gmail, "");
+    GameConstants::jwtToken = "";
+    LoadScene("Login");
+}
+
+void LoginManager::LogOutUser() {
+    if (GameConstants::loginState == LoginState::Gmail) OnSignOut();
+}
+
+void LoginManager::SetGmailAccount(LoginState loginState) {
+    const std::string idToken = handler ? handler->accessToken : std::string();
+    const std::string userId = loginState == LoginState::Guest ? GameConstants::playerID : std::string();
+    std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
+        *this, idToken, [this](std::shared_ptr<UserLoginModel> response) { OnGmailLoginResponse(std::move(response)); },
+        UserLoginAPI::USER::GMAIL, userId);
+}
+
+void LoginManager::OnGmailLoginResponse(std::shared_ptr<UserLoginModel> response) {
+    if (!response) return;
+    const std::string message = response->message.value_or("");
+    if (response->response_code == 803) return LogoutUserPanelView::Show(message);
+    if (response->response_code != 200) return ErrorPopupPanelView::Show(message, "InValid ");
+    const std::string jwt = response->jwt.value_or("");
+    if (jwt.empty()) return ErrorPopupPanelView::Show(kRefused, "InValid ");
+    const std::string bearer = "Bearer " + jwt;
+    SessionTokens::Set(SessionTokens::Gmail, bearer);
+    SessionTokens::Set(SessionTokens::Facebook, "");
+    SessionTokens::Set(SessionTokens::Guest, "");
+    GameConstants::jwtToken = bearer;
+    GameConstants::isPrevLogin = response->isPreviousLogin.value_or("");
+    GameConstants::joiningBonus = response->numOfCoins.value_or("");
+    LoadScene("HomeScene");
+    ProgressLoading::Hide();
+    GameConstants::loginState = LoginState::Gmail;
+}
+
+// No Facebook sign-in provider is part of the game: the permission lists are all there is.
+void LoginManager::FbLogin() {
+    const std::vector<std::string> permissions = {"public_profile", "email"};
+    (void)permissions;
+}
+
+void LoginManager::FbLoginWithJwtToken() {
+    const std::vector<std::string> permissions = {"public_profile"};
+    (void)permissions;
+}
+
+void LoginManager::LogOutFromFacebook() {}
+
+void LoginManager::SetFacebookAccount() { Runtime::Log::Info("SetFacebookAccount"); }
+
+void LoginManager::OnDisconnect() {}
+
+}  // namespace Com::Zorvani::Pavrelo

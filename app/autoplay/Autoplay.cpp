@@ -1,0 +1,50 @@
+#include "app/autoplay/Autoplay.h"
+
+#include "app/autoplay/AutoPlayer.h"
+#include "engine/GameController.h"
+#include "panels/GameResultStatusPanelView.h"
+#include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
+#include "runtime/testing/Driver.h"
+
+namespace Ludo {
+
+using Com::Zorvani::Pavrelo::GameController;
+using Com::Zorvani::Pavrelo::GameResultStatusPanelView;
+
+struct Autoplay::Player {
+    explicit Player(std::uint64_t seed) : turns(seed, false) {}
+    Sim::AutoPlayer turns;
+};
+
+Autoplay::Autoplay(std::uint64_t seed) : player_(std::make_unique<Player>(seed)) {}
+Autoplay::~Autoplay() = default;
+
+void Autoplay::Frame() {
+    auto& world = Runtime::World::Current();
+    const double now = world.GetClock().Time();
+    GameController* gc = GameController::GC;
+    if (!gc) {
+        resultShownAt_ = -1;
+        return;
+    }
+    player_->turns.Frame(*gc, now);
+
+    auto* result = world.SceneRoot().GetComponentInChildren<GameResultStatusPanelView>();
+    const bool shown = result && result->menuBtn && result->menuBtn->node().ActiveInHierarchy();
+    if (!shown) {
+        resultShownAt_ = -1;
+        return;
+    }
+    if (resultShownAt_ < 0) resultShownAt_ = now;
+    if (now - resultShownAt_ < kResultPanelSeconds) return;
+    // A result still being sent would be left for the next start: give the upload its time.
+    const bool sending = result->stillSendingLine && result->stillSendingLine->node().ActiveInHierarchy();
+    if (sending && now - resultShownAt_ < kResultPanelSeconds + kUploadWaitSeconds) return;
+    if (auto tapped = Runtime::Driver::Tap(result->menuBtn->node()); !tapped) {
+        Runtime::Log::Info("Autoplay: the result panel's menu button did not take the tap: " + tapped.reason);
+        resultShownAt_ = now;  // look again in a while
+    }
+}
+
+}  // namespace Ludo

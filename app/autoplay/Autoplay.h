@@ -1,0 +1,27 @@
+#pragma once
+// `ludo --autoplay`: the automatic player takes this device's turns, and once the match is
+// over it leaves through the result panel's menu button, as a player would.
+#include <cstdint>
+#include <memory>
+
+namespace Ludo {
+
+class Autoplay {
+public:
+    // How long the result panel stays up before its menu button is tapped.
+    static constexpr double kResultPanelSeconds = 3;
+    // The longest it waits on top of that for the result's upload to be answered.
+    static constexpr double kUploadWaitSeconds = 60;
+
+    explicit Autoplay(std::uint64_t seed);
+    ~Autoplay();
+    // On the device's thread after each frame.
+    void Frame();
+
+private:
+    struct Player;
+    std::unique_ptr<Player> player_;
+    double resultShownAt_ = -1;
+};
+
+}  // namespace Ludo

@@ -1,0 +1,176 @@
+#include "home/HomeScript.h"
+
+#include "account/ErrorPopupPanelView.h"
+#include "account/LogoutUserPanelView.h"
+#include "account/SessionTokens.h"
+#include "backend/endpoints/RewardEndpoints.h"
+#include "backend/ui/ProgressLoading.h"
+#include "engine/GameConstants.h"
+#include "home/HomePanels.h"
+#include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
+#include "runtime/platform/SettingsStore.h"
+#include "runtime/tweens/TweenManager.h"
+#include "runtime/ui/PopAnimation.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+using Runtime::Handle;
+using Runtime::Node;
+
+Runtime::Routine HomeScript::Animation(Handle<Node> panel, int Mode) {
+    return Runtime::Pop(std::move(panel), Mode, Runtime::PopStyles::Home);
+}
+
+Runtime::Routine HomeScript::AnimationTwo(Handle<Node> panel, int Mode) {
+    if (Mode != 0 && Mode != 1 && Mode != 2) co_return;
+    co_await Runtime::WaitForEndOfFrame();
+    if (!panel) co_return;
+    const Runtime::Vector3 at = panel->LocalPosition();
+    const float x = Mode == 0 ? 0.f : Mode == 1 ? 1200.f : -1200.f;
+    if (Mode == 0) panel->SetActive(true);
+    Runtime::Tween::LocalMove(*panel, {x, at.y, at.z}, 0.2f);
+    if (Mode != 0) co_await Runtime::WaitForSeconds(0.3f);
+}
+
+void HomeScript::Pop(Node* panel, int Mode) {
+    if (panel) StartCoroutine(Animation(Handle<Node>(panel), Mode));
+}
+
+// A home screen opened straight after a restart signs its requests with the stored token,
+// taken in the order the sign-in screen restores it.
+void HomeScript::RestoreStoredSignIn() {
+    if (!GameConstants::jwtToken.empty()) return;
+    SessionTokens::MoveOutOfSettings();
+    const std::pair<const char*, LoginState> stored[] = {{SessionTokens::Facebook, LoginState::Facebook},
+                                                         {SessionTokens::Guest, LoginState::Guest},
+                                                         {SessionTokens::Gmail, LoginState::Gmail}};
+    for (const auto& [key, state] : stored) {
+        const std::string token = SessionTokens::Get(key);
+        if (token.empty()) continue;
+        GameConstants::jwtToken = token;
+        GameConstants::loginState = state;
+        return;
+    }
+}
+
+void HomeScript::Awake() {
+    HS = Handle<HomeScript>(this);
+    RestoreStoredSignIn();
+    // The session layer publishes its panels; a panel set here is published instead.
+    if (!QuickMatchPanel) QuickMatchPanel = GameConstants::QuickPanel;
+    if (!PrivateRoomPanel) PrivateRoomPanel = GameConstants::FriendsPanel;
+    GameConstants::FriendsPanel = PrivateRoomPanel;
+    GameConstants::QuickPanel = QuickMatchPanel;
+    // The script lives on a node inside the scene, so a new load brings a new one; nothing
+    // reaches an old one once HS has moved on.
+}
+
+void HomeScript::Start() {
+    if (auto* button = PlayOnline_Btn.Get()) button->onClick.AddListener([this] { OnPlayOnline(); });
+}
+
+void HomeScript::OnPlayOnline() {
+    Node* panel = QuickMatchPanel.Get();
+    if (!panel) {
+        // Nothing to open: leave the button as it is rather than lock the player out.
+        Runtime::Log::Info("HomeScript :: play online :: no quick-match panel in this scene");
+        return;
+    }
+    if (auto* black = BlackPanel.Get()) black->SetActive(true);
+    Pop(panel, 1);
+    if (auto* button = PlayOnline_Btn.Get()) button->interactable = false;
+    GameConstants::gamePlayState = GamePlayState::Online;
+    waitingForQuickPanel_ = true;
+    quickPanelSeen_ = false;
+}
+
+// The play-online button comes back once the quick-match panel it opened has closed.
+void HomeScript::Update() {
+    if (!waitingForQuickPanel_) return;
+    Node* panel = QuickMatchPanel.Get();
+    const bool shown = panel && panel->ActiveInHierarchy();
+    if (shown) {
+        quickPanelSeen_ = true;
+        return;
+    }
+    if (!quickPanelSeen_ && panel) return;  // its pop in has not started yet
+    waitingForQuickPanel_ = false;
+    if (auto* button = PlayOnline_Btn.Get()) button->interactable = true;
+}
+
+void HomeScript::UserProfileBack() { StartCoroutine(ProfileBack()); }
+
+Runtime::Routine HomeScript::ProfileBack() {
+    co_await Runtime::WaitForEndOfFrame();
+    Node* profile = UserProfilePanel.Get();
+    if (!profile) co_return;
+    Handle<Node> card(profile->Child(0)), sheet(profile->Child(1));
+    if (sheet) {
+        const Runtime::Vector3 at = sheet->LocalPosition();
+        Runtime::Tween::LocalMove(*sheet, {at.x, -2000, at.z}, 0.2f).SetEase(Runtime::Ease::InOutBounce);
+    }
+    co_await Runtime::WaitForSeconds(0.2f);
+    if (auto* black = BlackPanel.Get()) black->SetActive(false);
+    if (sheet) sheet->SetActive(false);
+    StartCoroutine(Animation(card, 0));
+    co_await Runtime::WaitForSeconds(0.3f);
+    if (auto* p = UserProfilePanel.Get()) p->SetActive(false);
+}
+
+void HomeScript::GenerateWinPopUp(const std::string& Amt, int type) {
+    Node* clones = WinPopUpClones.Get();
+    if (!clones || !WinPopUp) return;
+    std::unique_ptr<Node> made = WinPopUp();
+    made->rect.rotationZ = 0;
+    auto* reward = made->GetComponent<ClaimedReward>();
+    Node& popup = clones->AddChild(std::move(made));
+    popup.SetPosition(node().Position());
+    if (reward) {
+        std::string text = Amt + " Coins";
+        if (type == 1) {
+            if (reward->Coins) reward->Coins->SetActive(false);
+            if (reward->GamerCoins) reward->GamerCoins->SetActive(true);
+            text = Amt + " Dizud Eroz";
+        } else if (type == 0) {
+            if (reward->Coins) reward->Coins->SetActive(true);
+            if (reward->GamerCoins) reward->GamerCoins->SetActive(false);
+        }
+        if (reward->Amt_Txt) reward->Amt_Txt->text = text;
+    }
+    if (Node* backdrop = clones->Child(0); backdrop && backdrop != &popup) backdrop->SetActive(true);
+    Pop(&popup, 1);
+}
+
+void HomeScript::OnSpinWheelTap() {
+    ProgressLoading::Show();
+    auto api = std::make_shared<SpinWheelAPI>();
+    Handle<HomeScript> self(this);
+    api->FetchSpinWheelData(*this, [self](std::shared_ptr<SpinWheelModel> reply) {
+        if (auto* home = self.Get()) home->OnSpinResponse(std::move(reply));
+    });
+}
+
+void HomeScript::OnSpinResponse(std::shared_ptr<SpinWheelModel> spinData) {
+    if (!spinData) {
+        // No reply at all: the screen stays as it was, usable again.
+        Runtime::Log::Error("HomeScript :: OnSpinResponse :: no reply");
+    } else if (spinData->response_code == 803) {
+        LogoutUserPanelView::Show(spinData->message.value_or(""));
+    } else if (spinData->response_code == 200) {
+        if (auto* wheel = dynamic_cast<SpinWheelView*>(spinWheel.Get())) wheel->renderSpinWheelData(spinData);
+        if (auto* panel = spinWheelPanel.Get()) {
+            Pop(panel, 1);
+            panel->SetActive(true);
+        }
+    } else {
+        ErrorPopupPanelView::Show(spinData->message.value_or(""), GameConstants::InvalidSpin);
+    }
+    ProgressLoading::Hide();
+}
+
+void HomeScript::OnAddCoinButton() {
+    if (auto* panel = FreeCoinPanel.Get()) panel->SetActive(true);
+}
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,175 @@
+#include "kit/Kit.h"
+
+#include "kit/Spin.h"
+
+namespace Com::Zorvani::Pavrelo::Kit {
+
+using Runtime::Node;
+using Runtime::Vector2;
+
+ButtonStyle PlainButton(Runtime::Color tint, Vector2 size) {
+    ButtonStyle s;
+    s.art = ButtonArt::Plain;
+    s.tint = tint;
+    s.size = size;
+    s.fontSize = Style().type.smallButton;
+    s.bold = true;
+    s.labelInset = {0, 0};
+    return s;
+}
+
+Node& Group(Node& parent, const std::string& name, Box box) {
+    Node& n = parent.CreateChild(name);
+    n.rect.anchoredPosition = box.at;
+    n.rect.sizeDelta = box.size;
+    return n;
+}
+
+Node& Fill(Node& parent, const std::string& name) {
+    Node& n = parent.CreateChild(name);
+    n.rect.anchorMin = {0, 0};
+    n.rect.anchorMax = {1, 1};
+    n.rect.sizeDelta = {0, 0};
+    return n;
+}
+
+TextPart Text(Node& parent, const std::string& name, const std::string& text, Box box, TextStyle style) {
+    Node& n = Group(parent, name, box);
+    auto& t = n.AddComponent<Runtime::Text>();
+    t.text = text;
+    t.fontSize = style.size;
+    t.bold = style.bold;
+    t.color = style.color;
+    t.alignment = style.align;
+    return {n, t};
+}
+
+ImagePart Image(Node& parent, const std::string& name, const std::string& sprite, Box box, ImageStyle style) {
+    RegisterArt();
+    Node& n = Group(parent, name, box);
+    auto& image = n.AddComponent<Runtime::Image>();
+    image.SetSprite(sprite);
+    image.color = style.color;
+    image.raycastTarget = style.catchesTaps;
+    return {n, image};
+}
+
+ButtonPart Button(Node& parent, const std::string& name, const std::string& caption, Vector2 at, ButtonStyle style) {
+    auto [n, image] = Image(parent, name, SpriteOf(style.art), {at, style.size}, {style.tint, true});
+    auto label = Text(n, style.labelName, caption, {{}, style.size - style.labelInset}, {style.fontSize, style.bold});
+    auto& button = n.AddComponent<Runtime::Button>();
+    return {n, button, image, label.text};
+}
+
+ImagePart Backdrop(Node& parent, const std::string& name) {
+    Node& n = Fill(parent, name);
+    auto& dim = n.AddComponent<Runtime::Image>();
+    dim.color = Style().colour.dim;
+    dim.raycastTarget = true;  // the screen below takes no taps while it is up
+    return {n, dim};
+}
+
+TogglePart Toggle(Node& parent, const std::string& name, Vector2 at, ToggleStyle style) {
+    auto label = Text(parent, name + "Label", style.caption, {{at.x + style.labelOffset, at.y}, style.labelSize},
+                      {.align = Runtime::Text::Align::MiddleLeft});
+    auto box = Image(parent, name, Art::Plain, {at, style.boxSize}, {Style().colour.switchBox, true});
+    Node& check = Group(box.node, "On", {{}, style.boxSize});
+    Text(check, "Tick", "\u2713", {{}, style.boxSize}, {.size = 52, .color = Style().colour.accent});
+    auto& toggle = box.node.AddComponent<Runtime::Toggle>();
+    toggle.graphic = &check;
+    toggle.SetIsOnWithoutNotify(style.on);
+    return {box.node, toggle, label.text, check};
+}
+
+InputPart Input(Node& parent, const std::string& name, Box box, InputStyle style) {
+    auto frame = Image(parent, name, Art::Plain, box, {Style().colour.switchBox, true});
+    const Box inner{{}, box.size - Vector2{40, 10}};
+    TextStyle quiet = style.text;
+    quiet.color = Style().colour.caption;
+    quiet.align = Runtime::Text::Align::MiddleLeft;
+    style.text.align = Runtime::Text::Align::MiddleLeft;
+    auto placeholder = Text(frame.node, "Placeholder", style.placeholder, inner, quiet);
+    auto text = Text(frame.node, "Text", "", inner, style.text);
+    auto& field = frame.node.AddComponent<Runtime::InputField>();
+    field.textComponent = &text.text;
+    field.placeholder = &placeholder.node;
+    field.contentType = style.content;
+    field.characterLimit = style.characterLimit;
+    return {frame.node, field, text.text, placeholder.text};
+}
+
+RingPart ProgressRing(Node& parent, const std::string& name, Box box) {
+    auto ring = Image(parent, name, Art::Ring, box, {Style().colour.accent});
+    ring.image.type = Runtime::Image::Type::Filled;
+    ring.image.fillAmount = 0.75f;  // an open ring shows the turning
+    ring.node.AddComponent<Spin>();
+    return {ring.node, ring.image};
+}
+
+ListPart List(Node& parent, const std::string& name, Box box, ListStyle style) {
+    Node& viewport = Group(parent, name, box);
+    auto& mask = viewport.AddComponent<Runtime::Image>();
+    mask.color = Runtime::Color::Clear();
+    mask.raycastTarget = true;  // drags anywhere on the list scroll it
+    Node& content = viewport.CreateChild("Content");
+    content.rect.anchorMin = {0, 1};
+    content.rect.anchorMax = {1, 1};
+    content.rect.pivot = {0.5f, 1};
+    content.rect.sizeDelta = {0, 0};
+    auto& layout = content.AddComponent<Runtime::VerticalLayoutGroup>();
+    layout.spacing = style.spacing;
+    layout.padding = style.padding;
+    content.AddComponent<Runtime::ContentSizeFitter>();
+    auto& scroll = viewport.AddComponent<Runtime::ScrollRect>();
+    scroll.content = &content;
+    return {viewport, scroll, content};
+}
+
+Node& Row(ListPart& list, const std::string& name, float height) {
+    Node& row = list.content.CreateChild(name);
+    row.rect.anchorMin = row.rect.anchorMax = {0, 1};
+    row.rect.sizeDelta = {list.node.rect.sizeDelta.x, height};
+    return row;
+}
+
+PanelPart Panel(Node& parent, const std::string& name, PanelStyle style) {
+    RegisterArt();
+    Node* backdrop = nullptr;
+    Node* root = nullptr;
+    Node* card = nullptr;
+    switch (style.backdrop) {
+        case PanelStyle::Backdrop::Around:
+            root = &Backdrop(parent, name).node;
+            backdrop = root;
+            card = &Group(*root, "Card", {style.at, style.size});
+            break;
+        case PanelStyle::Backdrop::Behind:
+            backdrop = &Backdrop(parent, name + "Backdrop").node;
+            backdrop->SetActive(false);
+            [[fallthrough]];
+        case PanelStyle::Backdrop::None:
+            root = card = &Group(parent, name, {style.at, style.size});
+            break;
+    }
+    auto& face = card->AddComponent<Runtime::Image>();
+    face.SetSprite(SpriteOf(style.art));
+    face.raycastTarget = style.catchesTaps;
+    if (style.titleBar)
+        Image(*card, "TitleBar", Art::TitleBar, {{0, style.size.y / 2 - 90}, {style.size.x - 60, 110}}, {.catchesTaps = true});
+    const Box defaultTitle{{0, style.size.y / 2 - 90}, {style.size.x - 100, 100}};
+    const Box defaultMessage{{0, 30}, {style.size.x - 100, style.size.y / 2}};
+    Runtime::Text* title = nullptr;
+    Runtime::Text* message = nullptr;
+    Runtime::Button* close = nullptr;
+    if (!style.title.empty())
+        title = &Text(*card, "Title", style.title, style.titleBox.value_or(defaultTitle), style.titleStyle).text;
+    if (!style.message.empty())
+        message = &Text(*card, "Message", style.message, style.messageBox.value_or(defaultMessage), style.messageStyle).text;
+    if (!style.closeName.empty())
+        close = &Button(*card, style.closeName, style.closeCaption, style.closeAt, style.closeStyle).button;
+    if (style.shrunk) root->rect.localScale = {0, 0, 1};
+    if (style.hidden) root->SetActive(false);
+    return {*root, *card, title, message, close, backdrop};
+}
+
+}  // namespace Com::Zorvani::Pavrelo::Kit

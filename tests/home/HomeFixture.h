@@ -1,0 +1,92 @@
+#pragma once
+// "HomeScene" on a fresh device whose backend is a pinned HTTPS server of the test: each
+// path answers with the reply the test set for it (by default a guest profile).
+#include <map>
+#include <string>
+
+#include "engine/GameConstants.h"
+#include "home/HomeScript.h"
+#include "home/UIManagerHomeScreen.h"
+#include "home/UserProfile.h"
+#include "runtime/core/World.h"
+#include "runtime/platform/SettingsStore.h"
+#include "runtime/testing/Driver.h"
+#include "scenes/AppScenes.h"
+#include "tests/backend/support/BackendFixture.h"
+
+namespace HomeTesting {
+
+using namespace Com::Zorvani::Pavrelo;
+using Runtime::Driver::IsShown;
+using Runtime::Driver::ReadSprite;
+using Runtime::Driver::ReadText;
+using Runtime::Driver::Tap;
+
+inline const std::string kGuestProfile =
+    R"({"response_code":200,"message":"ok","data":{"_id":"u-17","name":"Guest 4821","photo":"3","numOfCoins":2500,)"
+    R"("gamerCash":40,"userXp":12,"totalWins":5,"totalLosses":2,"totalOpponentCaptured":9,"adsLeft":4,)"
+    R"("referralCode":"QX7P"}})";
+
+class HomeSceneTest : public TestSupport::BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        static const bool registered = (Scenes::RegisterAppScenes(), true);
+        (void)registered;
+        GameConstants::loginState = LoginState::Guest;
+        GameConstants::isPrevLogin.clear();
+        GameConstants::joiningBonus.clear();
+        GameConstants::playerName.clear();
+        GameConstants::referralCode.clear();
+        GameConstants::totalCoins = 0;
+        GameConstants::gamerCash = 0;
+        GameConstants::AvatarNumber = 1;
+        GameConstants::gamePlayState = GamePlayState::None;
+        GameConstants::QuickPanel.Reset();
+        GameConstants::FriendsPanel.Reset();
+        GameConstants::isSocialLogOut = false;
+        Runtime::SettingsStore::Device().SetString("TutorialCompleted", "true");
+        replies["/api/profile/fetch"] = {200, kGuestProfile};
+        server.SetReply([this](const TestSupport::RecordedRequest& r) {
+            std::lock_guard lock(mutex);
+            const std::string path = r.target.substr(0, r.target.find('?'));
+            auto it = replies.find(path);
+            return it == replies.end() ? TestSupport::CannedReply{404, R"({"response_code":404,"message":"none"})"}
+                                       : it->second;
+        });
+    }
+
+    void SetReplyFor(const std::string& path, int code, const std::string& body) {
+        std::lock_guard lock(mutex);
+        replies[path] = {code, body};
+    }
+
+    // Loads the scene and steps until the first profile reply has been applied.
+    void Load() {
+        Runtime::World::Current().LoadScene(Scenes::HomeScene);
+        Frame();
+        Frame();
+        ASSERT_TRUE(UIManagerHomeScreen::Instance);
+        ASSERT_TRUE(Settle());
+        Frame();
+    }
+    static void Frame() { Runtime::World::Current().Step(); }
+    static void Frames(float seconds) {
+        const int n = int(seconds * 60) + 1;
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    std::vector<TestSupport::RecordedRequest> RequestsTo(const std::string& path) const {
+        std::vector<TestSupport::RecordedRequest> out;
+        for (auto& r : server.Requests())
+            if (r.target.rfind(path, 0) == 0) out.push_back(r);
+        return out;
+    }
+    static UIManagerHomeScreen& Screen() { return *UIManagerHomeScreen::Instance; }
+    static HomeScript& Home() { return *HomeScript::HS; }
+    static std::string At(const std::string& path) { return "HomeScene/Home/" + path; }
+
+    std::mutex mutex;
+    std::map<std::string, TestSupport::CannedReply> replies;
+};
+
+}  // namespace HomeTesting
