@@ -34,7 +34,8 @@ Worker::Worker(int index, Node& node)
 // The node first (the shared directory, when there is one), then the worker.
 Placement Worker::Place(const std::string& room, Op request, bool existsHere) {
     if (existsHere) return {};
-    if (auto* directory = node_.Directory()) {
+    if (auto* directory = node_.Directory(); directory && !directory->ServesHere(room)) {
+        // Rooms this node serves keep working without Redis; the rest needs the directory.
         if (!directoryLink_) directoryLink_ = directory->NewLink();
         auto answer = directory->Locate(*directoryLink_, room, request == Op::JoinOrCreateRoom);
         using Kind = RoomDirectory::Answer::Kind;

@@ -192,6 +192,11 @@ void RoomDirectory::Release(RedisLink& link) {
     link.Pipeline({Views(args), {"DEL", NodeKey(self_.id)}, {"SREM", settings_.prefix + "nodes", self_.id}});
 }
 
+bool RoomDirectory::ServesHere(const std::string& room) {
+    std::lock_guard lock(mutex_);
+    return rooms_.count(room) > 0;
+}
+
 void RoomDirectory::RoomCreated(const std::string& room) {
     std::lock_guard lock(mutex_);
     rooms_.insert(room);

@@ -58,6 +58,8 @@ public:
     // the least loaded live node. `link` is the calling thread's own.
     Answer Locate(RedisLink& link, const std::string& room, bool mayCreate);
     std::unique_ptr<RedisLink> NewLink() const;
+    // Whether one of this node's workers serves the room (needs no Redis).
+    bool ServesHere(const std::string& room);
 
     // Rooms this node serves, from any thread; claims follow at the next refresh.
     void RoomCreated(const std::string& room);

@@ -95,9 +95,9 @@ TEST(ClusterIntegration, WithoutRedisANodeKeepsItsRoomsRefusesNewOnesAndRecovers
     RedisProcess redis;
     ServerProcess a(NodeFlags(redis, "a"));
     LetLeasesSettle();
-    Device a1(a.Address()), a2(a.Address()), late(a.Address());
-    MeetIn(a1, a2, "kept");
-    ASSERT_TRUE(PollUntil({&late}, [&] { return late.log.master; }));
+    Device a1(a.Address()), a2(a.Address()), late(a.Address()), third(a.Address());
+    MeetIn(a1, a2, "kept", {true, true, 3, 0});
+    ASSERT_TRUE(PollUntil({&late, &third}, [&] { return late.log.master && third.log.master; }));
 
     redis.Stop();
     late.client.JoinOrCreateRoom("new", {true, true, 2, 0});
@@ -105,6 +105,8 @@ TEST(ClusterIntegration, WithoutRedisANodeKeepsItsRoomsRefusesNewOnesAndRecovers
     EXPECT_EQ(late.log.joinFailures[0], ErrorCode::DirectoryUnavailable);
     a1.client.RaiseEvent(1, RoomArray{RoomValue(3)});
     ASSERT_TRUE(PollUntil({&a1, &a2}, [&] { return a2.log.events.size() == 1; }));
+    third.client.JoinRoom("kept");  // a room the node serves takes players without Redis
+    ASSERT_TRUE(PollUntil({&third, &a1}, [&] { return third.log.joined && a1.client.PlayerCount() == 3; }));
 
     // Back, and empty: the node takes its lease and its room's claim again.
     redis.Restart();
