@@ -79,9 +79,7 @@ void ServerConnect::Start() {
     // so its exit button is there whatever the verification says.
     if (!GameConstants::contestId.empty()) ShowLobby();
     hostListener_ = NativeCommunicator::onDataFromNative().AddListener(
-        [this](const std::string&, const std::string& contest) {
-            if (!contest.empty()) ShowLobby();
-        });
+        [this](const std::string&, const std::string& contest) { OnContestHandedOver(contest); });
     if (!Service().IsConnected() && Service().State() != Ludo::Net::ClientState::Disconnected) ShowLoaderForContest();
     InvokeRepeating("CheckConnection", [this] { CheckConnection(); }, 1, 1);
     if (ServerErrorPopUp)
@@ -113,6 +111,18 @@ void ServerConnect::Connect() {
     if (service.State() == Ludo::Net::ClientState::Disconnected) ProgressLoading::Hide();
 }
 
+// A host message that comes while this device already waits on the master server is
+// verified at once: nothing else would verify it before the next connection.
+void ServerConnect::OnContestHandedOver(const std::string& contest) {
+    if (contest.empty()) return;
+    ShowLobby();
+    auto& service = Service();
+    if (service.State() != Ludo::Net::ClientState::ConnectedToMaster || service.InRoom()) return;
+    ShowLoaderForContest();
+    StopVerification();
+    verifyRoutine_ = StartCoroutine(VerifyUser());
+}
+
 void ServerConnect::CheckConnection() {
     if (!Service().IsConnected()) Connect();
 }
@@ -125,6 +135,12 @@ void ServerConnect::OnConnectedToMaster() {
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
     else GameConstants::isInConnection = true;
     StopVerification();
+    if (GameConstants::contestId.empty()) {
+        // Nothing to verify: the standalone home screen stays usable.
+        Info("ServerConnect :: no hosted contest to verify");
+        ProgressLoading::Hide();
+        return;
+    }
     verifyRoutine_ = StartCoroutine(VerifyUser());
 }
 

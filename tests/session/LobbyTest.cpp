@@ -207,3 +207,18 @@ TEST(Lobby, ShareAndTheSwitches) {
         EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::SettingsStore::Device().GetString(key); }), "True");
     }
 }
+
+// Without a contest nothing is verified and no lobby covers the home screen; a host message
+// that comes later is verified at once and leads to the contest room.
+TEST(Lobby, AHostMessageThatComesLateIsVerifiedAtOnce) {
+    SessionDevices s;
+    s.Run(0, [] { GameConstants::contestId.clear(); });
+    s.Open(0);
+    s.Seconds(3);
+    EXPECT_EQ(s.On<int>(0, [&] { return s.Backend(0).verifications; }), 0);
+    EXPECT_FALSE(s.Shown(0, Lobby));
+    s.Run(0, [&] { s.Host(0).onMessage("Bearer late:contest-1"); });
+    ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
+    EXPECT_TRUE(s.Shown(0, Lobby));
+    EXPECT_EQ(s.On<std::string>(0, [] { return GameConstants::jwtToken; }), "Bearer late");
+}
