@@ -15,6 +15,9 @@
 #include "scenes/HomeArt.h"
 #include "scenes/HomeShellParts.h"
 #include "scenes/LudoArt.h"
+#ifdef LUDO_REWARDS_PANELS
+#include "scenes/RewardsPanels.h"
+#endif
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -209,6 +212,9 @@ void BuildHomeShell(Node& root) {
     BuildLoginBonusPanel(shell, screen);
     BuildBlockedPanel(shell, home, screen);
     BuildLeaveGamePanel(shell, home);
+#ifdef LUDO_REWARDS_PANELS
+    BuildRewardsPanels(shell, home, screen);
+#endif
     BuildRewardPopUps(shell, home);
     AddClicks(shell);
 
