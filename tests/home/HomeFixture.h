@@ -33,6 +33,7 @@ class HomeSceneTest : public TestSupport::BackendTest {
 protected:
     static constexpr const char* kShellScene = "HomeShellOnly";
     void SetUp() override {
+        GameConstants::Reset();
         BackendTest::SetUp();
         // The home shell alone, under a root named as in the app: the online session's layer,
         // which the app builds over it, is not what these tests are about.
