@@ -46,6 +46,7 @@ protected:
     void AttachAds() { hookup = std::make_unique<RewardedAdHookup>(ads); }
     // Runs the frames until every request has its reply, then the given seconds more.
     void Answer(float seconds = 0.7f) {
+        Frames(0.1f);  // a panel popping in sends its request at the end of a frame
         ASSERT_TRUE(Settle());
         Frames(seconds);
     }
