@@ -66,7 +66,7 @@ void ServerConnect::Start() {
     // The game never sleeps and keeps running in the background: nothing to switch here.
     if (HomeScreenMainPanel) HomeScreenMainPanel->SetActive(true);
     // Without a hosted contest the home screen is the standalone edition's: no lobby over it.
-    if (GameConstants::contestId.empty() && PlayersWaitingPanel) PlayersWaitingPanel->SetActive(false);
+    if (!SessionBackend::Current().HasContest() && PlayersWaitingPanel) PlayersWaitingPanel->SetActive(false);
     if (!Service().IsConnected()) ProgressLoading::Show();
     InvokeRepeating("CheckConnection", [this] { CheckConnection(); }, 1, 1);
     if (ServerErrorPopUp)
@@ -107,7 +107,7 @@ void ServerConnect::OnConnectedToMaster() {
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
     else GameConstants::isInConnection = true;
     StopVerification();
-    if (GameConstants::contestId.empty()) {
+    if (!SessionBackend::Current().HasContest()) {
         // Nothing to verify: the standalone home screen stays usable.
         Info("ServerConnect :: no hosted contest to verify");
         ProgressLoading::Hide();
