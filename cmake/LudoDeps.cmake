@@ -19,4 +19,6 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
 pkg_check_modules(LIBJWT REQUIRED IMPORTED_TARGET libjwt)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)   # the room directory shared by several nodes
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)        # the backend's database shared by several processes
 find_package(msgpack REQUIRED CONFIG)   # target msgpackc-cxx

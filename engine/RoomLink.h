@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "roomserver/core/RoomValue.h"
+#include "roomprotocol/RoomValue.h"
 #include "runtime/core/Event.h"
 
 namespace Com::Zorvani::Pavrelo {

@@ -1,74 +1,44 @@
 #pragma once
-// One WebSocket session over a plain or TLS stream. Reads whole messages
-// (bounded by the size limit), feeds them to the worker's core, and writes
-// what the core queued once per loop iteration.
+// One WebSocket session over a plain socket or a TLS stream, after the
+// upgrade. Reads frames straight from the socket, feeds whole messages to the
+// worker's core, and writes what the core queued once per loop iteration: on
+// a plain socket that write is tried at once, without an asynchronous
+// operation, and only what the socket does not take waits for it.
 #include "RateLimiter.h"
 #include "Worker.h"
-#include "core/Codec.h"
+#include "WsFrame.h"
+#include "roomprotocol/Codec.h"
 
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/asio/ssl.hpp>
 #include <spdlog/spdlog.h>
 
-namespace Ludo::Room {
+#include <array>
+#include <cstring>
+#include <vector>
 
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
+namespace Ludo::Room {
 
 template <class Stream>
 class Connection final : public ConnectionBase {
 public:
-    Connection(Worker& worker, Stream&& stream, ConnectionSlot slot, std::string peer)
-        : worker_(worker), ws_(std::move(stream)), slot_(std::move(slot)), peer_(std::move(peer)),
-          limiter_(worker.Settings().messagesPerSecond, worker.Settings().messageBurst, Worker::NowUs()) {}
+    static constexpr bool Plain = std::is_same_v<Stream, Socket>;
 
-    void Accept(http::request<http::empty_body> request) {
-        const auto& s = worker_.Settings();
-        // An idle time-out of 0 leaves silence to the protocol's own heartbeat.
-        websocket::stream_base::timeout timeouts{
-            std::chrono::milliseconds(s.handshakeTimeoutMs),
-            s.idleTimeoutMs > 0 ? beast::websocket::stream_base::duration(std::chrono::milliseconds(s.idleTimeoutMs))
-                                : websocket::stream_base::none(),
-            s.idleTimeoutMs > 0};
-        ws_.set_option(timeouts);
-        ws_.set_option(websocket::stream_base::decorator(
-            [](websocket::response_type& res) { res.set(http::field::server, "ludo-roomserver"); }));
-        ws_.read_message_max(0);  // the size limit is ours, so that we can say why we close
-        ws_.binary(true);
-        ws_.auto_fragment(false);
-        ws_.async_accept(request, [self = Self()](beast::error_code ec) { self->OnAccepted(ec); });
+    Connection(Worker& worker, Stream&& stream, ConnectionSlot slot, std::string peer, std::string_view early)
+        : worker_(worker), stream_(std::move(stream)), slot_(std::move(slot)), peer_(std::move(peer)),
+          limiter_(worker.Settings().messagesPerSecond, worker.Settings().messageBurst, Worker::NowUs()) {
+        // Bytes a client sent right behind its upgrade request belong to the first frames.
+        in_.resize(std::max<std::size_t>(InitialBuffer, early.size() + InitialBuffer));
+        std::memcpy(in_.data(), early.data(), early.size());
+        used_ = early.size();
     }
 
-    void Flush() override {
-        if (writing_ || closeStarted_) return;
-        if (!outbox.empty()) {
-            pending_.swap(outbox);
-            outbox.clear();
-            writing_ = true;
-            ws_.async_write(net::buffer(pending_), [self = Self()](beast::error_code ec, std::size_t) {
-                self->writing_ = false;
-                self->pending_.clear();
-                if (ec) return self->Lost(ec);
-                self->Flush();
-            });
-            return;
-        }
-        if (closing) StartClose();
-    }
-
-private:
-    std::shared_ptr<Connection> Self() { return std::static_pointer_cast<Connection>(shared_from_this()); }
-
-    void OnAccepted(beast::error_code ec) {
-        if (ec) {
-            spdlog::debug("handshake with {} failed: {}", peer_, ec.message());
-            return;
-        }
+    void Start() {
         auto now = Worker::NowMs();
+        lastHeardMs_ = now;
+        if constexpr (Plain) {
+            beast::error_code ignored;
+            stream_.non_blocking(true, ignored);
+        }
         session = worker_.Core().Open(now);
         worker_.Register(*this);
         registered_ = true;
@@ -76,39 +46,218 @@ private:
         spdlog::info("connection {}#{} from {} opened", worker_.Index(), session, peer_);
         if (slot_.OverLimit()) {
             worker_.Core().Fail(session, ErrorCode::ServerFull, "this node holds its maximum of connections", now);
-            return;
+        } else if (used_ > 0) {
+            Consume(now);
         }
         Read();
     }
 
-    void Read() {
-        std::size_t max = worker_.Settings().maxMessageBytes;
-        ws_.async_read_some(in_, max + 1 - in_.size(), [self = Self()](beast::error_code ec, std::size_t) {
-            self->OnRead(ec);
-        });
+    void Flush() override {
+        if (writing_ || finished_ || closeSent_) return;
+        bool closeNow = closing && outbox.empty() && control_.empty();
+        if (outbox.empty() && control_.empty() && !closeNow) return;
+        if (closeNow) {
+            auto code = static_cast<std::uint16_t>(peerCloseCode_ ? peerCloseCode_ : std::uint16_t(CloseCodeFor(closeWhy)));
+            Ws::AppendClose(code, peerCloseCode_ ? std::string_view{} : std::string_view(ErrorName(closeWhy)), control_);
+            closeSent_ = true;
+            closeDeadlineMs_ = Worker::NowMs() + worker_.Settings().handshakeTimeoutMs;
+        }
+        unsigned char head[Ws::MaxServerHeaderSize];
+        std::size_t headSize = outbox.empty() ? 0 : Ws::WriteHeader(Ws::Opcode::Binary, outbox.size(), head);
+        std::array<net::const_buffer, 3> parts{net::buffer(control_), net::buffer(head, headSize), net::buffer(outbox)};
+        std::size_t total = control_.size() + headSize + outbox.size();
+        std::size_t sent = 0;
+        if constexpr (Plain) {
+            beast::error_code ec;
+            sent = stream_.write_some(parts, ec);
+            if (ec && ec != net::error::would_block && ec != net::error::try_again) {
+                control_.clear();
+                outbox.clear();
+                return Lost(ec);
+            }
+        }
+        if (sent < total) {
+            // What the socket did not take waits in pending_ for an asynchronous write.
+            pending_.clear();
+            for (const auto& p : parts) {
+                std::size_t skip = std::min(sent, p.size());
+                sent -= skip;
+                pending_.append(static_cast<const char*>(p.data()) + skip, p.size() - skip);
+            }
+            writing_ = true;
+            net::async_write(stream_, net::buffer(pending_), [self = Self()](beast::error_code ec, std::size_t) {
+                self->writing_ = false;
+                if (ec) return self->Lost(ec);
+                self->pending_.clear();
+                if (self->pending_.capacity() > 4096) self->pending_.shrink_to_fit();
+                self->Written();
+            });
+        }
+        control_.clear();
+        outbox.clear();
+        if (outbox.capacity() > 4096) outbox.shrink_to_fit();
+        if (!writing_) Written();
     }
 
-    void OnRead(beast::error_code ec) {
-        if (ec) return Lost(ec);
-        if (closing) return;
-        auto now = Worker::NowMs();
-        if (in_.size() > worker_.Settings().maxMessageBytes) {
-            worker_.Core().Fail(session, ErrorCode::MessageTooBig,
-                                "messages are at most " + std::to_string(worker_.Settings().maxMessageBytes) + " bytes",
-                                now);
+    void CheckTimeouts(std::int64_t now) override {
+        if (finished_) return;
+        if (closeSent_) {
+            // The peer did not answer our close in time.
+            if (now >= closeDeadlineMs_) Finish("close not answered");
             return;
         }
-        if (!ws_.is_message_done()) return Read();
-        Process(now);
-        in_.consume(in_.size());
-        if (in_.capacity() > 4096) in_.shrink_to_fit();  // idle connections stay small
-        if (!closing) Read();
+        if (closing) {
+            // A goodbye stuck behind a peer that does not read goes after the same grace.
+            if (closingSinceMs_ == 0) closingSinceMs_ = now;
+            else if (now - closingSinceMs_ >= worker_.Settings().handshakeTimeoutMs) Finish("close not sent in time");
+            return;
+        }
+        int idle = worker_.Settings().idleTimeoutMs;
+        if (idle <= 0) return;
+        if (now - lastHeardMs_ >= idle) return Lost(net::error::timed_out);
+        if (now - lastHeardMs_ >= idle / 2 && !pingSent_) {
+            pingSent_ = true;
+            Ws::AppendControl(Ws::Opcode::Ping, {}, control_);
+            worker_.MarkDirty(*this);
+        }
+    }
+
+private:
+    static constexpr std::size_t InitialBuffer = 512;
+
+    std::shared_ptr<Connection> Self() { return std::static_pointer_cast<Connection>(shared_from_this()); }
+
+    void Written() {
+        if (closeSent_ && peerClosed_) return Finish("closed");
+        // More may have been queued while the write was in flight, or the close is due.
+        if (!outbox.empty() || !control_.empty() || (closing && !closeSent_)) Flush();
+    }
+
+    void Read() {
+        if (finished_) return;
+        if (in_.size() - used_ < InitialBuffer / 2) in_.resize(in_.size() * 2);
+        stream_.async_read_some(net::buffer(in_.data() + used_, in_.size() - used_),
+                                [self = Self()](beast::error_code ec, std::size_t n) { self->OnRead(ec, n); });
+    }
+
+    void OnRead(beast::error_code ec, std::size_t n) {
+        if (finished_) return;
+        if (ec) {
+            if (closeSent_) return Finish("closed");
+            return Lost(ec);
+        }
+        used_ += n;
+        auto now = Worker::NowMs();
+        lastHeardMs_ = now;
+        pingSent_ = false;
+        Consume(now);
+        if (!finished_) Read();
+    }
+
+    // Handles every complete frame in the buffer and keeps the rest.
+    void Consume(std::int64_t now) {
+        std::size_t at = 0;
+        const std::size_t maxMessage = worker_.Settings().maxMessageBytes;
+        while (!finished_) {
+            Ws::FrameHeader h;
+            auto parsed = Ws::ParseHeader(in_.data() + at, used_ - at, h);
+            if (parsed == Ws::Parse::Incomplete) break;
+            if (parsed == Ws::Parse::Bad || !h.masked) {
+                ProtocolFault(now, "not a valid client frame");
+                break;
+            }
+            bool data = h.opcode == Ws::Opcode::Binary || h.opcode == Ws::Opcode::Text ||
+                        h.opcode == Ws::Opcode::Continuation;
+            if (data && h.length + message_.size() > maxMessage) {
+                if (closing) Finish("oversized message while closing");
+                else worker_.Core().Fail(session, ErrorCode::MessageTooBig,
+                                         "messages are at most " + std::to_string(maxMessage) + " bytes", now);
+                break;
+            }
+            std::size_t frame = h.headerSize + static_cast<std::size_t>(h.length);
+            if (used_ - at < frame) {
+                // Make room for the whole frame (bounded by the size limit above).
+                if (in_.size() < frame) in_.resize(frame + InitialBuffer);
+                break;
+            }
+            unsigned char* payload = in_.data() + at + h.headerSize;
+            std::size_t size = static_cast<std::size_t>(h.length);
+            at += frame;
+            Ws::Unmask(payload, size, h.mask);
+            if (!Frame(h, payload, size, now)) break;
+        }
+        if (at > 0) {
+            std::memmove(in_.data(), in_.data() + at, used_ - at);
+            used_ -= at;
+        }
+        if (in_.size() > 4 * InitialBuffer && used_ < InitialBuffer) in_.resize(InitialBuffer);  // idle connections stay small
+        if (in_.capacity() > 4 * in_.size()) in_.shrink_to_fit();
+    }
+
+    // One frame; false to stop reading this buffer.
+    bool Frame(const Ws::FrameHeader& h, const unsigned char* payload, std::size_t size, std::int64_t now) {
+        std::string_view bytes(reinterpret_cast<const char*>(payload), size);
+        switch (h.opcode) {
+        case Ws::Opcode::Text:
+        case Ws::Opcode::Binary:
+            if (inMessage_) return ProtocolFault(now, "a new message inside a fragmented one");
+            if (h.opcode == Ws::Opcode::Text) return ProtocolFault(now, "only binary messages are used");
+            if (closing) return true;
+            if (h.fin) {
+                Process(bytes, now);
+            } else {
+                inMessage_ = true;
+                message_.assign(bytes);
+            }
+            return !closing;
+        case Ws::Opcode::Continuation:
+            if (!inMessage_) return ProtocolFault(now, "a continuation with no message");
+            if (closing) return true;
+            message_.append(bytes);
+            if (h.fin) {
+                inMessage_ = false;
+                Process(message_, now);
+                message_.clear();
+                if (message_.capacity() > 4096) message_.shrink_to_fit();
+            }
+            return !closing;
+        case Ws::Opcode::Ping:
+            if (!closeSent_) {
+                Ws::AppendControl(Ws::Opcode::Pong, bytes, control_);
+                worker_.MarkDirty(*this);
+            }
+            return true;
+        case Ws::Opcode::Pong:
+            return true;
+        case Ws::Opcode::Close:
+            peerClosed_ = true;
+            if (closeSent_) {
+                Finish("closed");
+                return false;
+            }
+            // The peer closes first: it counts as a dropped connection; answer with its code.
+            if (!closing && registered_) worker_.Core().Dropped(session, now);
+            closing = true;
+            peerCloseCode_ = size >= 2 ? static_cast<std::uint16_t>((payload[0] << 8) | payload[1])
+                                       : static_cast<std::uint16_t>(CloseCode::Normal);
+            worker_.MarkDirty(*this);
+            return false;
+        }
+        return true;
+    }
+
+    bool ProtocolFault(std::int64_t now, const char* why) {
+        if (closing) {
+            Finish(why);
+        } else {
+            spdlog::debug("connection {}#{}: {}", worker_.Index(), session, why);
+            worker_.Core().Fail(session, ErrorCode::MalformedMessage, why, now);
+        }
+        return false;
     }
 
     // A WebSocket message holds one or more protocol messages back to back.
-    void Process(std::int64_t now) {
-        auto data = in_.cdata();
-        std::string_view bytes(static_cast<const char*>(data.data()), data.size());
+    void Process(std::string_view bytes, std::int64_t now) {
         auto& zone = worker_.Zone();
         auto nowUs = now * 1000;
         std::size_t offset = 0;
@@ -130,40 +279,47 @@ private:
         zone.clear();
     }
 
-    void StartClose() {
-        closeStarted_ = true;
-        auto code = static_cast<websocket::close_code>(CloseCodeFor(closeWhy));
-        ws_.async_close(websocket::close_reason(code, ErrorName(closeWhy)),
-                        [self = Self()](beast::error_code) { self->Finish("closed by server"); });
-    }
-
     void Lost(beast::error_code ec) {
+        if (finished_) return;
         if (!closing && registered_) worker_.Core().Dropped(session, Worker::NowMs());
         closing = true;
-        if (closeStarted_) return;  // the close handshake's own handler finishes
-        Finish(ec == websocket::error::closed ? "closed by client" : ec.message());
+        Finish(ec == net::error::eof ? "closed by client" : ec.message());
     }
 
     void Finish(const std::string& why) {
-        if (!registered_) return;
-        registered_ = false;
-        worker_.Unregister(session);
-        worker_.Stats().Add(worker_.Stats().connections, -1);
-        spdlog::info("connection {}#{} closed: {} ({})", worker_.Index(), session, why, ErrorName(closeWhy));
+        if (finished_) return;
+        finished_ = true;
+        closing = true;
+        if (registered_) {
+            registered_ = false;
+            worker_.Unregister(session);
+            worker_.Stats().Add(worker_.Stats().connections, -1);
+            spdlog::info("connection {}#{} closed: {} ({})", worker_.Index(), session, why, ErrorName(closeWhy));
+        }
         beast::error_code ignored;
-        beast::get_lowest_layer(ws_).socket().close(ignored);
+        Lowest().shutdown(tcp::socket::shutdown_both, ignored);
+        Lowest().close(ignored);
+    }
+
+    Socket& Lowest() {
+        if constexpr (Plain) return stream_;
+        else return stream_.next_layer();
     }
 
     Worker& worker_;
-    websocket::stream<Stream> ws_;
+    Stream stream_;
     ConnectionSlot slot_;
     std::string peer_;
     RateLimiter limiter_;
-    beast::flat_buffer in_;
-    std::string pending_;
-    bool writing_ = false;
-    bool closeStarted_ = false;
-    bool registered_ = false;
+    std::vector<unsigned char> in_;  // received bytes; frames are unmasked in place
+    std::size_t used_ = 0;
+    std::string message_;            // a fragmented message being put together
+    std::string control_;            // control frames to send before the next data frame
+    std::string pending_;            // what an asynchronous write is sending
+    std::int64_t lastHeardMs_ = 0, closeDeadlineMs_ = 0, closingSinceMs_ = 0;
+    std::uint16_t peerCloseCode_ = 0;
+    bool inMessage_ = false, writing_ = false, closeSent_ = false, peerClosed_ = false;
+    bool pingSent_ = false, registered_ = false, finished_ = false;
 };
 
 }  // namespace Ludo::Room

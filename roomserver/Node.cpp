@@ -35,12 +35,13 @@ Node::Node(ServerSettings settings) : settings_(std::move(settings)), quota_(set
 
 Node::~Node() = default;
 
-std::size_t Node::PlaceRoom(const std::string& name) const {
-    // Rendezvous hashing: the same room always lands on the same worker.
+std::size_t Node::PlaceRoom(const std::string& name) const { return RendezvousPick(name, workers_.size()); }
+
+std::size_t RendezvousPick(const std::string& name, std::size_t count) {
     std::uint64_t key = Fnv(name);
     std::size_t best = 0;
     std::uint64_t bestScore = 0;
-    for (std::size_t i = 0; i < workers_.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         std::uint64_t score = Mix(key ^ Mix(i + 1));
         if (i == 0 || score > bestScore) {
             best = i;
@@ -79,6 +80,17 @@ void Node::Listen() {
     }
     spdlog::info("listening on {}:{} ({}), workers on ports {}", settings_.listenAddress, port_,
                  settings_.UseTls() ? "TLS" : "plain", ports);
+    if (!settings_.redis.empty()) {
+        auto [host, redisPort] = *ParseHostPort(settings_.redis);
+        DirectorySettings d{host, redisPort, settings_.redisPrefix, settings_.leaseMs};
+        NodeAddress self;
+        self.id = settings_.nodeId.empty() ? RandomToken().substr(0, 16) : settings_.nodeId;
+        self.host = settings_.advertisedHost.empty() ? settings_.listenAddress : settings_.advertisedHost;
+        self.port = port_;
+        for (auto& w : workers_) self.workerPorts.push_back(w->Port());
+        directory_ = std::make_unique<RoomDirectory>(d, self);
+        spdlog::info("node {} shares the room directory at {}", self.id, settings_.redis);
+    }
     if (!settings_.portFile.empty()) {
         std::string tmp = settings_.portFile + ".tmp";
         std::ofstream(tmp) << R"({"port":)" << port_ << R"(,"workers":[)" << ports << "]}\n";
@@ -89,7 +101,7 @@ void Node::Listen() {
 void Node::Accept() {
     Worker& target = *workers_[nextWorker_++ % workers_.size()];
     // The socket belongs to the worker's io_context from the start.
-    acceptor_.async_accept(target.Context(), [this, &target](beast::error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(target.Context(), [this, &target](beast::error_code ec, Socket socket) {
         if (!acceptor_.is_open()) return;
         if (ec) {
             spdlog::error("accept failed: {}", ec.message());
@@ -108,6 +120,7 @@ void Node::Accept() {
 }
 
 void Node::Run() {
+    if (directory_) directory_->Start();
     for (auto& w : workers_) w->Start();
     Accept();
     net::signal_set signals(ioc_, SIGTERM, SIGINT);
@@ -120,6 +133,7 @@ void Node::Run() {
     });
     ioc_.run();
     for (auto& w : workers_) w->Join();
+    if (directory_) directory_->Stop();  // gives the lease and the claims back
     spdlog::info("stopped");
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 // A room server node: the entry port, the workers and the node-wide limits.
 #include "Worker.h"
+#include "directory/RoomDirectory.h"
 
 #include <boost/asio/ssl.hpp>
 
 #include <optional>
 
 namespace Ludo::Room {
+
+// Rendezvous hashing of a room name over `count` workers: the same room always
+// lands on the same worker, and every node computes it alike.
+std::size_t RendezvousPick(const std::string& name, std::size_t count);
 
 class Node {
 public:
@@ -20,6 +25,8 @@ public:
     std::uint16_t Port() const { return port_; }
     Worker& WorkerAt(std::size_t i) { return *workers_[i]; }
     std::size_t WorkerCount() const { return workers_.size(); }
+    // The shared room directory; null for a node alone.
+    RoomDirectory* Directory() { return directory_.get(); }
 
     // The worker that hosts a room (rendezvous hashing over the workers).
     std::size_t PlaceRoom(const std::string& name) const;
@@ -37,6 +44,7 @@ private:
     std::optional<net::ssl::context> tls_;
     RoomQuota quota_;
     std::atomic<long> connections_{0};
+    std::unique_ptr<RoomDirectory> directory_;
     std::vector<std::unique_ptr<Worker>> workers_;
     net::io_context ioc_{1};
     tcp::acceptor acceptor_{ioc_};

@@ -41,8 +41,24 @@ void ApplyToml(const toml::table& t, ServerSettings& s) {
     Take(t, "tls_key_file", s.tlsKeyFile);
     Take(t, "log_level", s.logLevel);
     Take(t, "port_file", s.portFile);
+    Take(t, "redis", s.redis);
+    Take(t, "redis_prefix", s.redisPrefix);
+    if (auto v = t["lease_ms"].value<int64_t>()) s.leaseMs = static_cast<std::int32_t>(*v);
+    Take(t, "node_id", s.nodeId);
 }
 }  // namespace
+
+std::optional<std::pair<std::string, int>> ParseHostPort(const std::string& text) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    int port = 0;
+    for (char c : text.substr(colon + 1)) {
+        if (c < '0' || c > '9' || port > 65535) return std::nullopt;
+        port = port * 10 + (c - '0');
+    }
+    if (port < 1 || port > 65535) return std::nullopt;
+    return std::pair{text.substr(0, colon), port};
+}
 
 std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& exitCode) {
     ServerSettings s;
@@ -93,6 +109,10 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
     app.add_option("--tls-key-file,--tls-key", s.tlsKeyFile, "private key file (PEM)");
     app.add_option("--log-level", s.logLevel, "trace, debug, info, warn, error or off");
     app.add_option("--port-file", s.portFile, "file to write the bound ports to");
+    app.add_option("--redis", s.redis, "HOST:PORT of the Redis room directory shared with other nodes");
+    app.add_option("--redis-prefix", s.redisPrefix, "start of every directory key");
+    app.add_option("--lease-ms", s.leaseMs, "life of this node's lease and room claims in the directory");
+    app.add_option("--node-id", s.nodeId, "this node's id in the directory (default: random)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -101,6 +121,16 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
     }
     if (s.appIds.empty()) {
         std::cerr << "ludo-roomserver: at least one --app-id (or app_ids in the file) is required\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (!s.redis.empty() && !ParseHostPort(s.redis)) {
+        std::cerr << "ludo-roomserver: --redis must be HOST:PORT\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (s.leaseMs < 200) {
+        std::cerr << "ludo-roomserver: --lease-ms must be at least 200\n";
         exitCode = 2;
         return std::nullopt;
     }

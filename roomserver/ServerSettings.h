@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ludo::Room {
@@ -32,6 +33,11 @@ struct ServerSettings {
     std::string tlsCertFile, tlsKeyFile;
     std::string logLevel = "info";
     std::string portFile;                // written with the bound ports once listening
+    // The room directory shared with other nodes (HOST:PORT of Redis); empty: this node is alone.
+    std::string redis;
+    std::string redisPrefix = "ludo:";   // start of every directory key
+    std::int32_t leaseMs = 2000;         // life of this node's lease and room claims
+    std::string nodeId;                  // id in the directory; empty: a random one
 
     bool UseTls() const { return !tlsCertFile.empty(); }
     bool operator==(const ServerSettings&) const = default;
@@ -40,5 +46,7 @@ struct ServerSettings {
 // Parses argv (and the TOML file named by --config). On a bad command line or
 // file returns nullopt after printing the reason; `exitCode` says how to end.
 std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& exitCode);
+// "HOST:PORT" split in two; nullopt when it is not of that form.
+std::optional<std::pair<std::string, int>> ParseHostPort(const std::string& text);
 
 }  // namespace Ludo::Room

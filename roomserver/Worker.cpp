@@ -2,7 +2,7 @@
 
 #include "Node.h"
 #include "Upgrade.h"
-#include "core/Codec.h"
+#include "roomprotocol/Codec.h"
 
 #include <spdlog/spdlog.h>
 
@@ -28,12 +28,31 @@ Worker::Worker(int index, Node& node)
     : index_(index),
       node_(node),
       core_(CoreSettingsOf(node.Settings()), *this,
-            [this](const std::string& room) -> std::optional<Out::Redirect> {
-                std::size_t home = node_.PlaceRoom(room);
-                if (home == static_cast<std::size_t>(index_)) return std::nullopt;
-                return Out::Redirect{node_.Settings().advertisedHost, node_.WorkerAt(home).Port()};
-            },
+            [this](const std::string& room, Op request, bool existsHere) { return Place(room, request, existsHere); },
             &node.Quota()) {}
+
+// The node first (the shared directory, when there is one), then the worker.
+Placement Worker::Place(const std::string& room, Op request, bool existsHere) {
+    if (existsHere) return {};
+    if (auto* directory = node_.Directory(); directory && !directory->ServesHere(room)) {
+        // Rooms this node serves keep working without Redis; the rest needs the directory.
+        if (!directoryLink_) directoryLink_ = directory->NewLink();
+        auto answer = directory->Locate(*directoryLink_, room, request == Op::JoinOrCreateRoom);
+        using Kind = RoomDirectory::Answer::Kind;
+        if (answer.kind == Kind::Unavailable)
+            return {{}, ErrorCode::DirectoryUnavailable,
+                    "the room directory is out of reach: no new rooms for now, try again shortly"};
+        if (answer.kind == Kind::Elsewhere) {
+            const auto& there = answer.node;
+            auto port = there.workerPorts[RendezvousPick(room, there.workerPorts.size())];
+            return {Out::Redirect{there.host, static_cast<std::int32_t>(port)}};
+        }
+        if (answer.kind == Kind::Absent) return {};  // the core says it is not found
+    }
+    std::size_t home = node_.PlaceRoom(room);
+    if (home == static_cast<std::size_t>(index_)) return {};
+    return {Out::Redirect{node_.Settings().advertisedHost, node_.WorkerAt(home).Port()}};
+}
 
 Worker::~Worker() { Join(); }
 
@@ -97,7 +116,7 @@ void Worker::BeginShutdown() {
 }
 
 void Worker::Accept() {
-    acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(ioc_, [this](beast::error_code ec, Socket socket) {
         if (stopping_) return;
         if (ec) {
             // Out of descriptors and the like: wait instead of spinning.
@@ -113,18 +132,17 @@ void Worker::Accept() {
     });
 }
 
-void Worker::Adopt(tcp::socket socket, std::string peer) {
+void Worker::Adopt(Socket socket, std::string peer) {
     if (stopping_) return;
     beast::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
     ConnectionSlot slot(node_.ConnectionCount(), node_.Settings().maxConnections);
     if (auto* tls = node_.Tls()) {
-        using Stream = beast::ssl_stream<beast::tcp_stream>;
-        std::make_shared<Upgrade<Stream>>(*this, Stream(beast::tcp_stream(std::move(socket)), *tls), std::move(slot),
-                                          std::move(peer))->Start();
+        using Stream = net::ssl::stream<Socket>;
+        std::make_shared<Upgrade<Stream>>(*this, Stream(std::move(socket), *tls), std::move(slot), std::move(peer))
+            ->Start();
     } else {
-        std::make_shared<Upgrade<beast::tcp_stream>>(*this, beast::tcp_stream(std::move(socket)), std::move(slot),
-                                                     std::move(peer))->Start();
+        std::make_shared<Upgrade<Socket>>(*this, std::move(socket), std::move(slot), std::move(peer))->Start();
     }
 }
 
@@ -133,10 +151,21 @@ void Worker::ArmTick() {
     tick_.expires_after(std::chrono::milliseconds(period));
     tick_.async_wait([this](beast::error_code ec) {
         if (ec || stopping_) return;
-        core_.Tick(NowMs());
+        auto now = NowMs();
+        core_.Tick(now);
+        CheckConnections(now);
         stats_.rooms.store(static_cast<long>(core_.RoomCount()), std::memory_order_relaxed);
         ArmTick();
     });
+}
+
+void Worker::CheckConnections(std::int64_t nowMs) {
+    if (nowMs - lastCheckMs_ < 250) return;
+    lastCheckMs_ = nowMs;
+    // A check may end a connection, which unregisters it: walk a copy.
+    for (auto& [id, c] : live_) checking_.push_back(c->shared_from_this());
+    for (auto& c : checking_) c->CheckTimeouts(nowMs);
+    checking_.clear();
 }
 
 void Worker::MarkDirty(ConnectionBase& connection) {
@@ -197,6 +226,10 @@ void Worker::Close(SessionId session, ErrorCode why) {
 
 void Worker::RoomLife(const std::string& name, bool created) {
     spdlog::info("room '{}' {} on worker {}", name, created ? "created" : "removed", index_);
+    if (auto* directory = node_.Directory()) {
+        if (created) directory->RoomCreated(name);
+        else directory->RoomRemoved(name);
+    }
 }
 
 }  // namespace Ludo::Room

@@ -6,6 +6,7 @@
 #include "NodeStats.h"
 #include "ServerSettings.h"
 #include "core/RoomCore.h"
+#include "directory/RedisLink.h"
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -22,6 +23,8 @@ namespace Ludo::Room {
 namespace net = boost::asio;
 namespace beast = boost::beast;
 using tcp = net::ip::tcp;
+// Sockets bound to a worker's own io_context: no type-erased executor per operation.
+using Socket = net::basic_stream_socket<tcp, net::io_context::executor_type>;
 
 class Node;
 
@@ -30,6 +33,8 @@ class ConnectionBase : public std::enable_shared_from_this<ConnectionBase> {
 public:
     virtual ~ConnectionBase() = default;
     virtual void Flush() = 0;
+    // The WebSocket's own time-outs (idle peer, unanswered close), checked on the worker's tick.
+    virtual void CheckTimeouts(std::int64_t nowMs) = 0;
 
     std::string outbox;          // encoded messages waiting for the next write
     bool dirty = false;          // queued for this loop iteration's flush
@@ -73,7 +78,7 @@ public:
     void BeginShutdown();  // from any thread
 
     // Runs on this worker's thread: takes over an accepted socket.
-    void Adopt(tcp::socket socket, std::string peer);
+    void Adopt(Socket socket, std::string peer);
 
     void Register(ConnectionBase& connection) { live_[connection.session] = &connection; }
     void Unregister(SessionId session) { live_.erase(session); }
@@ -84,6 +89,9 @@ public:
     void Close(SessionId session, ErrorCode why) override;
     void RoomLife(const std::string& name, bool created) override;
 
+    // Where a room is served (see RoomPlacement).
+    Placement Place(const std::string& room, Op request, bool existsHere);
+
     static std::int64_t NowMs();
     static std::int64_t NowUs();
 
@@ -92,6 +100,7 @@ private:
     void Accept();
     void ArmTick();
     void FlushAll();
+    void CheckConnections(std::int64_t nowMs);
 
     int index_;
     Node& node_;
@@ -105,8 +114,11 @@ private:
     msgpack::zone zone_;
     std::unordered_map<SessionId, ConnectionBase*> live_;
     std::vector<std::shared_ptr<ConnectionBase>> dirty_, flushing_;
+    std::vector<std::shared_ptr<ConnectionBase>> checking_;
+    std::int64_t lastCheckMs_ = 0;
     bool flushPosted_ = false;
     bool stopping_ = false;
+    std::unique_ptr<RedisLink> directoryLink_;  // this thread's own, opened on first use
     std::thread thread_;
 };
 

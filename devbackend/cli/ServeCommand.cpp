@@ -11,6 +11,7 @@
 #include <signal.h>
 
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace DevBackend {
@@ -30,8 +31,9 @@ void Serve(const Settings& settings, bool verbose) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   ServerContext context{settings, TokenService(settings.tokenSecret, settings.tokenTtlSeconds),
-                        settings.DatabasePath().string()};
-  Checkpointer checkpointer(context.databasePath);
+                        settings.StorageAddress()};
+  std::optional<Checkpointer> checkpointer;  // SQLite's write-ahead log only
+  if (settings.postgres.empty()) checkpointer.emplace(context.databasePath);
   Router router(context);
   HttpsServer server(context.settings, router);
   int port = server.Bind();

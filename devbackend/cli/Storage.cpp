@@ -7,12 +7,17 @@ namespace DevBackend {
 
 std::unique_ptr<Db> OpenStorage(const Settings& settings) {
   namespace fs = std::filesystem;
+  if (!settings.postgres.empty()) {
+    auto db = Db::Open(settings.postgres);
+    MigrateSchema(*db);
+    return db;
+  }
   if (!fs::exists(settings.dataDir)) {
     fs::create_directories(settings.dataDir);
     // The database holds accounts and balances: readable by its owner only.
     fs::permissions(settings.dataDir, fs::perms::owner_all, fs::perm_options::replace);
   }
-  auto db = std::make_unique<Db>(settings.DatabasePath().string());
+  auto db = Db::Open(settings.DatabasePath().string());
   MigrateSchema(*db);
   return db;
 }

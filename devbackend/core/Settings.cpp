@@ -45,6 +45,7 @@ Settings LoadSettingsFile(const std::filesystem::path& file) {
   path("server", "key", s.keyFile);
   text("server", "public_url", s.publicUrl);
   path("storage", "data_dir", s.dataDir);
+  text("storage", "postgres", s.postgres);
   text("security", "client_key", s.clientKey);
   text("security", "token_secret", s.tokenSecret);
   integer("security", "token_ttl_seconds", s.tokenTtlSeconds);
@@ -67,6 +68,7 @@ void SettingsFlags::Bind(CLI::App& target) {
   target.add_option("--key", o.keyFile, "TLS private key (PEM)");
   target.add_option("--public-url", o.publicUrl, "address clients use to reach this server");
   target.add_option("--data-dir", o.dataDir, "data folder");
+  target.add_option("--postgres", o.postgres, "PostgreSQL connection URI (postgresql://...) instead of SQLite");
   target.add_option("--client-key", o.clientKey, "client key expected in \"secureKey\"");
   target.add_option("--token-secret", o.tokenSecret, "HS256 secret of the bearer tokens");
   target.add_option("--token-ttl", o.tokenTtlSeconds, "lifetime of a bearer token in seconds");
@@ -88,6 +90,7 @@ Settings SettingsFlags::Resolve() const {
   if (given("--key")) s.keyFile = o.keyFile;
   if (given("--public-url")) s.publicUrl = o.publicUrl;
   if (given("--data-dir")) s.dataDir = o.dataDir;
+  if (given("--postgres")) s.postgres = o.postgres;
   if (given("--client-key")) s.clientKey = o.clientKey;
   if (given("--token-secret")) s.tokenSecret = o.tokenSecret;
   if (given("--token-ttl")) s.tokenTtlSeconds = o.tokenTtlSeconds;
@@ -99,7 +102,10 @@ Settings SettingsFlags::Resolve() const {
 }
 
 void RequireStorageSettings(const Settings& s) {
-  if (s.dataDir.empty()) throw SettingsError("no data folder: set [storage] data_dir or --data-dir");
+  if (s.dataDir.empty() && s.postgres.empty())
+    throw SettingsError("no storage: set [storage] data_dir (SQLite) or postgres (a postgresql:// URI)");
+  if (!s.postgres.empty() && s.postgres.rfind("postgresql://", 0) != 0 && s.postgres.rfind("postgres://", 0) != 0)
+    throw SettingsError("[storage] postgres must be a postgresql:// connection URI");
   if (s.tokenSecret.size() < 32)
     throw SettingsError("the token secret must be at least 32 characters ([security] token_secret)");
   if (s.tokenTtlSeconds <= 0) throw SettingsError("token_ttl_seconds must be positive");

@@ -23,6 +23,7 @@ struct Settings {
 
   // [storage]
   std::filesystem::path dataDir;
+  std::string postgres;  // a postgresql:// URI: the shared database of several processes
 
   // [security]
   std::string clientKey;    // the "secureKey" every request of the game carries
@@ -36,6 +37,8 @@ struct Settings {
   int dayOffsetMinutes = 330;  // days, weeks and months start at local midnight of this offset
 
   std::filesystem::path DatabasePath() const { return dataDir / "ludo-backend.sqlite3"; }
+  // Where the storage is: the PostgreSQL URI when one is set, else the SQLite file.
+  std::string StorageAddress() const { return postgres.empty() ? DatabasePath().string() : postgres; }
   std::string PublicUrl() const;
 };
 

@@ -1,6 +1,6 @@
 #include "storage/Checkpointer.h"
 
-#include "storage/Db.h"
+#include "storage/SqliteDb.h"
 
 #include <spdlog/spdlog.h>
 
@@ -21,7 +21,7 @@ Checkpointer::~Checkpointer() {
 
 void Checkpointer::Loop() {
   try {
-    Db db(path, false);
+    SqliteDb db(path, false);
     // Writers wait while this holds them back: give up early rather than stall them.
     db.SetBusyTimeout(100);
     std::unique_lock lock(mutex);
@@ -31,10 +31,10 @@ void Checkpointer::Loop() {
       // held back, the rest is copied and readers are waited out so that the
       // next writer starts the log afresh. Without that last step a steady
       // stream of writes keeps appending and the log grows without end.
-      db.Checkpoint(Db::CheckpointMode::Passive);
+      db.Checkpoint(SqliteDb::CheckpointMode::Passive);
       {
-        std::lock_guard writers(Db::WriterMutex());
-        db.Checkpoint(Db::CheckpointMode::Restart);
+        std::lock_guard writers(SqliteDb::WriterMutex());
+        db.Checkpoint(SqliteDb::CheckpointMode::Restart);
       }
       lock.lock();
     }

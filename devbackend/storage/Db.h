@@ -1,118 +1,156 @@
 #pragma once
-// One SQLite connection with its own cache of prepared statements. A worker
-// thread owns exactly one (Db::ForThisThread); nothing here is shared.
-#include <sqlite3.h>
-
+// The storage interface: one connection with its own cache of prepared
+// statements. A worker thread owns exactly one (Db::ForThisThread); nothing
+// here is shared. Two engines implement it: SQLite (SqliteDb.h, the embedded
+// default) and PostgreSQL (PostgresDb.h, shared by several backend processes).
+// SQL is written once, in the form SQLite reads (`?` and `?N` parameters);
+// the PostgreSQL connection translates the placeholders.
+#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
+#include <type_traits>
 
 namespace DevBackend {
 
 class DbError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DbError(const std::string& what, bool retryable = false)
+      : std::runtime_error(what), retryable(retryable) {}
+  // The transaction lost a conflict with another one and may simply run again.
+  bool Retryable() const { return retryable; }
+
+ private:
+  bool retryable;
+};
+
+// One prepared statement of one connection.
+class Statement {
+ public:
+  virtual ~Statement() = default;
+  virtual void BindInt(int index, int64_t value) = 0;
+  virtual void BindText(int index, std::string_view value) = 0;
+  virtual void BindNull(int index) = 0;
+  virtual bool Step() = 0;  // true while a row is available
+  virtual int64_t Int(int column) const = 0;
+  virtual std::string Text(int column) const = 0;
+  virtual bool IsNull(int column) const = 0;
+  virtual void Reset() = 0;
 };
 
 // A use of one cached statement: values are bound in order, rows read by column.
 // The statement is reset when the query goes out of scope.
 class Query {
  public:
-  explicit Query(sqlite3_stmt* statement) : statement(statement) {}
+  explicit Query(Statement& statement) : statement(statement) {}
   Query(const Query&) = delete;
   Query& operator=(const Query&) = delete;
-  ~Query();
+  ~Query() { statement.Reset(); }
 
-  Query& Bind(int64_t value);
+  Query& Bind(int64_t value) { statement.BindInt(nextIndex++, value); return *this; }
   Query& Bind(int value) { return Bind(static_cast<int64_t>(value)); }
   Query& Bind(bool value) { return Bind(static_cast<int64_t>(value ? 1 : 0)); }
-  Query& Bind(std::string_view value);
+  Query& Bind(std::string_view value) { statement.BindText(nextIndex++, value); return *this; }
   Query& Bind(const char* value) { return Bind(std::string_view(value)); }
   Query& Bind(const std::string& value) { return Bind(std::string_view(value)); }
-  Query& Bind(std::nullopt_t);
+  Query& Bind(std::nullopt_t) { statement.BindNull(nextIndex++); return *this; }
   template <class T>
   Query& Bind(const std::optional<T>& value) {
     return value ? Bind(*value) : Bind(std::nullopt);
   }
 
   // Steps once; true while a row is available.
-  bool Next();
+  bool Next() { return statement.Step(); }
   // Runs a statement that returns no rows.
-  void Run();
+  void Run() {
+    while (Next()) {
+    }
+  }
 
-  int64_t Int(int column) const;
-  std::string Text(int column) const;
-  bool IsNull(int column) const;
-  std::optional<int64_t> OptionalInt(int column) const;
+  int64_t Int(int column) const { return statement.Int(column); }
+  std::string Text(int column) const { return statement.Text(column); }
+  bool IsNull(int column) const { return statement.IsNull(column); }
+  std::optional<int64_t> OptionalInt(int column) const {
+    if (IsNull(column)) return std::nullopt;
+    return Int(column);
+  }
 
  private:
-  sqlite3_stmt* statement;
+  Statement& statement;
   int nextIndex = 1;
 };
 
 class Db {
  public:
-  // A connection that leaves WAL checkpoints to a Checkpointer (the server's
-  // workers) passes autoCheckpoint false, keeping them off the request path.
-  explicit Db(const std::string& path, bool autoCheckpoint = true);
+  virtual ~Db() = default;
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
-  ~Db();
 
-  // The connection of the calling thread, opened on first use (no auto checkpoint).
-  static Db& ForThisThread(const std::string& path);
+  // A connection to the storage at `address`: a PostgreSQL connection URI
+  // (postgresql://...) or the path of an SQLite database file.
+  static std::unique_ptr<Db> Open(const std::string& address);
+  static bool IsPostgres(const std::string& address);
+  // The connection of the calling thread, opened on first use (SQLite: no auto checkpoint).
+  static Db& ForThisThread(const std::string& address);
 
   // A prepared statement, compiled once per connection. SQL text is always a
   // literal of the program; values go through Bind.
-  Query Sql(const char* sql);
-  // Runs fixed SQL text (schema and pragmas only).
-  void Exec(const char* sql);
+  Query Sql(const char* sql) { return Query(Prepare(sql)); }
+  // Runs fixed SQL text (schema only).
+  virtual void Exec(const char* sql) = 0;
+  // Schema text written for SQLite, in this engine's own types.
+  virtual std::string Ddl(const char* sql) const { return sql; }
+  // The schema version the database holds, and setting it (inside a write).
+  virtual int64_t SchemaVersion() = 0;
+  virtual void SetSchemaVersion(int64_t version) = 0;
+  // Held around a migration where other processes could migrate at the same time.
+  virtual void SchemaLock(bool take) {}
 
-  // A checkpoint; returns the frames left in the write-ahead log. Passive never
-  // waits; restart waits for readers and lets the next writer reuse the log
-  // from its start (only with writers held back).
-  enum class CheckpointMode { Passive, Restart };
-  int64_t Checkpoint(CheckpointMode mode);
+  // Rows changed by the last statement; the key of the last inserted row.
+  virtual int64_t Changes() const = 0;
+  virtual int64_t LastRowId() = 0;
 
-  // Held by every writer of this process for the length of its transaction.
-  static std::mutex& WriterMutex();
-
-  // How long a statement waits for another process's lock before giving up.
-  void SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(handle, milliseconds); }
-
-  int64_t Changes() const;
-  int64_t LastRowId() const;
-
-  // Runs fn inside BEGIN IMMEDIATE ... COMMIT; rolls back if fn throws. Writers
-  // of this process queue on a mutex first, so they wait on each other without
-  // SQLite's sleep-and-retry; other processes are covered by the busy timeout.
+  // Runs fn inside one transaction that sees and writes as if alone (SQLite:
+  // BEGIN IMMEDIATE behind this process's writer mutex; PostgreSQL:
+  // serializable), commits, and rolls back if fn throws. A transaction that
+  // lost a conflict with another process runs again, so fn must do nothing
+  // but storage work that can be repeated.
   template <class F>
   auto Write(F&& fn) -> decltype(fn()) {
-    std::lock_guard lock(WriterMutex());
-    Exec("BEGIN IMMEDIATE");
-    try {
-      if constexpr (std::is_void_v<decltype(fn())>) {
-        fn();
-        Exec("COMMIT");
-      } else {
-        auto result = fn();
-        Exec("COMMIT");
-        return result;
+    for (int attempt = 1;; ++attempt) {
+      Begin();
+      try {
+        if constexpr (std::is_void_v<decltype(fn())>) {
+          fn();
+          Commit();
+          return;
+        } else {
+          auto result = fn();
+          Commit();
+          return result;
+        }
+      } catch (const DbError& e) {
+        Rollback();
+        if (!e.Retryable() || attempt >= MaxAttempts) throw;
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * attempt));
+      } catch (...) {
+        Rollback();
+        throw;
       }
-    } catch (...) {
-      sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
     }
   }
 
- private:
-  sqlite3* handle = nullptr;
-  std::unordered_map<const char*, sqlite3_stmt*> statements;
+ protected:
+  Db() = default;
+  static constexpr int MaxAttempts = 40;
+  virtual Statement& Prepare(const char* sql) = 0;
+  virtual void Begin() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() noexcept = 0;
 };
 
 }  // namespace DevBackend

@@ -264,22 +264,20 @@ void Seed(Db& db) {
 }  // namespace
 
 void MigrateSchema(Db& db) {
+  db.SchemaLock(true);  // several processes may start at once on one shared database
   db.Write([&] {
-    int64_t version = 0;
-    {
-      auto query = db.Sql("PRAGMA user_version");
-      if (query.Next()) version = query.Int(0);
-    }
+    int64_t version = db.SchemaVersion();
     if (version > SchemaVersion)
       throw DbError("the database was written by a newer ludo-backend (schema " +
                     std::to_string(version) + ")");
     if (version < 1) {
-      db.Exec(Step1);
+      db.Exec(db.Ddl(Step1).c_str());
       Seed(db);
     }
     // Later steps go here, each guarded by `version < N`.
-    if (version < SchemaVersion) db.Exec("PRAGMA user_version = 1");
+    if (version < SchemaVersion) db.SetSchemaVersion(SchemaVersion);
   });
+  db.SchemaLock(false);
 }
 
 }  // namespace DevBackend

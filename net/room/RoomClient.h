@@ -4,7 +4,7 @@
 // transport moves bytes and tells it when the link opens or closes; all of it
 // happens inside Poll on the caller's thread.
 #include "RoomService.h"
-#include "roomserver/core/Codec.h"
+#include "roomprotocol/Codec.h"
 
 #include <deque>
 #include <functional>

@@ -2,8 +2,8 @@
 // The game's view of the realtime room service: one interface, whatever the
 // transport. Nothing here runs on its own: the game calls Poll once a frame,
 // and every report and event reaches the listeners inside that call.
-#include "roomserver/core/Messages.h"
-#include "roomserver/core/RoomValue.h"
+#include "roomprotocol/Messages.h"
+#include "roomprotocol/RoomValue.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // One room's membership: actor numbers, activity, the master client and the
 // loaded scene. Knows nothing of sessions' transport; the core sends reports.
-#include "Messages.h"
+#include "roomprotocol/Messages.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "RoomCore.h"
 
-#include "Utf8.h"
+#include "roomprotocol/Utf8.h"
 
 #include <algorithm>
 #include <random>
@@ -121,11 +121,15 @@ bool RoomCore::CheckName(Session& s, const std::string& name, std::int64_t now) 
     return false;
 }
 
-bool RoomCore::Redirected(Session& s, const std::string& roomName) {
+bool RoomCore::Redirected(Session& s, const std::string& roomName, Op request) {
     if (!placement_) return false;
-    auto target = placement_(roomName);
-    if (!target) return false;
-    Send(s.id, *target);
+    auto placed = placement_(roomName, request, rooms_.count(roomName) > 0);
+    if (placed.refused != ErrorCode::Ok) {
+        Send(s.id, Out::JoinFailed{request, placed.refused, placed.why});
+        return true;
+    }
+    if (!placed.redirect) return false;
+    Send(s.id, *placed.redirect);
     return true;
 }
 
@@ -236,7 +240,7 @@ void RoomCore::Handle(Session& s, const In::JoinOrCreateRoom& m, std::int64_t no
         Send(s.id, Out::JoinFailed{Op::JoinOrCreateRoom, ErrorCode::AlreadyInRoom, "already in a room"});
         return;
     }
-    if (Redirected(s, m.name)) return;
+    if (Redirected(s, m.name, Op::JoinOrCreateRoom)) return;
     auto it = rooms_.find(m.name);
     if (it != rooms_.end()) {
         Room& room = *it->second;
@@ -267,7 +271,7 @@ void RoomCore::Handle(Session& s, const In::JoinRoom& m, std::int64_t now) {
         Send(s.id, Out::JoinFailed{Op::JoinRoom, ErrorCode::AlreadyInRoom, "already in a room"});
         return;
     }
-    if (Redirected(s, m.name)) return;
+    if (Redirected(s, m.name, Op::JoinRoom)) return;
     auto it = rooms_.find(m.name);
     ErrorCode code = it == rooms_.end()             ? ErrorCode::RoomNotFound
                      : !it->second->Options().isOpen ? ErrorCode::RoomClosed
@@ -296,7 +300,7 @@ void RoomCore::Handle(Session& s, const In::RejoinRoom& m, std::int64_t now) {
         Send(s.id, Out::JoinFailed{Op::RejoinRoom, ErrorCode::AlreadyInRoom, "already in a room"});
         return;
     }
-    if (Redirected(s, m.name)) return;
+    if (Redirected(s, m.name, Op::RejoinRoom)) return;
     auto it = rooms_.find(m.name);
     Member* member = it == rooms_.end() ? nullptr : it->second->Find(m.actorNumber);
     if (!member || member->rejoinToken.empty() || member->rejoinToken != m.token) {

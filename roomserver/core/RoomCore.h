@@ -1,7 +1,7 @@
 #pragma once
 // The room service without its transport: sessions say hello, join lobbies
 // and rooms, relay events. Single-threaded; time is passed in by the caller.
-#include "Messages.h"
+#include "roomprotocol/Messages.h"
 #include "Room.h"
 
 #include <atomic>
@@ -34,8 +34,16 @@ public:
     virtual void RoomLife(const std::string& name, bool created) {}
 };
 
-// Which node hosts a room; nullopt means this one.
-using RoomPlacement = std::function<std::optional<Out::Redirect>(const std::string& roomName)>;
+// Where a room is served: here (nothing set), by another worker or node
+// (redirect), or nowhere for now (refused, with the reason).
+struct Placement {
+    std::optional<Out::Redirect> redirect;
+    ErrorCode refused = ErrorCode::Ok;
+    std::string why;
+};
+// Asked for every join, join-or-create and rejoin; existsHere says whether
+// this core already holds the room.
+using RoomPlacement = std::function<Placement(const std::string& roomName, Op request, bool existsHere)>;
 
 // Room budget shared by the cores of one node.
 class RoomQuota {
@@ -107,7 +115,7 @@ private:
     void SendToRoom(Room& room, const ServerMessage& m, std::int32_t exceptActor = 0);
     void Close(Session& s, ErrorCode code, std::string_view message, std::int64_t now);
     bool CheckName(Session& s, const std::string& name, std::int64_t now);
-    bool Redirected(Session& s, const std::string& roomName);
+    bool Redirected(Session& s, const std::string& roomName, Op request);
     void Enter(Session& s, Room& room, bool created);
     void Detach(Session& s, std::int64_t now, bool keepInactive);
     void RemoveMember(Room& room, std::int32_t actor);

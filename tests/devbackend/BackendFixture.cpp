@@ -1,6 +1,7 @@
 #include "BackendFixture.h"
 
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -96,11 +97,44 @@ std::string EncodeForm(const Fields& form) {
   return body;
 }
 
+std::string PostgresAdminUri() {
+  const char* file = std::getenv("LUDO_TEST_POSTGRES_URL_FILE");
+  if (!file) return "";
+  std::string uri = Slurp(file);
+  while (!uri.empty() && (uri.back() == '\n' || uri.back() == ' ')) uri.pop_back();
+  if (uri.empty()) throw std::runtime_error(std::string("no PostgreSQL address in ") + file);
+  return uri;
+}
+
+namespace {
+// Runs one statement of fixed text on the server's own database.
+void AdminExec(const std::string& uri, const std::string& sql) {
+  PGconn* c = PQconnectdb(uri.c_str());
+  if (PQstatus(c) != CONNECTION_OK) {
+    std::string message = PQerrorMessage(c);
+    PQfinish(c);
+    throw std::runtime_error("PostgreSQL: " + message);
+  }
+  PGresult* r = PQexec(c, sql.c_str());
+  bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  std::string message = PQresultErrorMessage(r);
+  PQclear(r);
+  PQfinish(c);
+  if (!ok) throw std::runtime_error(sql + ": " + message);
+}
+}  // namespace
+
 Backend::Backend(Options options) {
   // A request the server refuses before reading its body may meet a closed connection.
   ::signal(SIGPIPE, SIG_IGN);
   folder = fs::temp_directory_path() / ("ludo-backend-test-" + RandomHexText(6));
   fs::create_directories(folder);
+  postgresAdmin = PostgresAdminUri();
+  if (!postgresAdmin.empty()) {
+    postgresName = "ludo_test_" + RandomHexText(6);  // hex digits only: safe as a name
+    AdminExec(postgresAdmin, "CREATE DATABASE " + postgresName);
+    postgres = postgresAdmin.substr(0, postgresAdmin.rfind('/') + 1) + postgresName;
+  }
   CliResult certs = RunProgram({"/bin/bash", LUDO_GEN_DEV_CERTS, (folder / "certs").string()});
   if (certs.exitCode != 0) throw std::runtime_error("gen-dev-certs failed");
   clientKey = RandomHexText(32);
@@ -108,14 +142,26 @@ Backend::Backend(Options options) {
   std::ofstream(folder / "backend.toml") << "[server]\nlisten = \"127.0.0.1\"\nport = 0\nthreads = 8\n"
                                          << "cert = \"certs/cert.pem\"\nkey = \"certs/key.pem\"\n"
                                          << "[storage]\ndata_dir = \"data\"\n"
+                                         << (postgres.empty() ? "" : "postgres = \"" + postgres + "\"\n")
                                          << "[security]\nclient_key = \"" << clientKey << "\"\n"
                                          << "token_secret = \"" << tokenSecret << "\"\n"
                                          << "[app]\nversion = \"1.2.0\"\ntest_api = "
                                          << (options.testApi ? "true" : "false") << "\n";
+  Spawn();
+}
+
+Backend::Backend(const Backend& first, SameStorage)
+    : clientKey(first.clientKey), tokenSecret(first.tokenSecret), folder(first.folder), postgres(first.postgres),
+      ownsStorage(false) {
+  Spawn();
+}
+
+void Backend::Spawn() {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
   std::string config = (folder / "backend.toml").string();
-  std::string log = (folder / "server.log").string();
+  std::string log = (folder / ("server-" + RandomHexText(3) + ".log")).string();
+  logFile = log;
   pid = fork();
   if (pid == 0) {
     dup2(pipeEnds[1], 1);
@@ -137,6 +183,7 @@ Backend::Backend(Options options) {
   auto colon = line.rfind(':');
   if (line.rfind("listening on https://", 0) != 0 || colon == std::string::npos)
     throw std::runtime_error("ludo-backend did not start: " + Slurp(log));
+
   port = std::stoi(line.substr(colon + 1));
 }
 
@@ -147,10 +194,18 @@ Backend::~Backend() {
     waitpid(pid, &status, 0);
     // A clean stop exits 0; anything else (a sanitizer report, a crash) fails the test.
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      ADD_FAILURE() << "ludo-backend ended badly (" << status << "):\n" << Slurp(folder / "server.log");
+      ADD_FAILURE() << "ludo-backend ended badly (" << status << "):\n" << Slurp(logFile);
   }
+  if (!ownsStorage) return;
   std::error_code ignored;
   fs::remove_all(folder, ignored);
+  if (!postgresName.empty()) {
+    try {
+      AdminExec(postgresAdmin, "DROP DATABASE IF EXISTS " + postgresName + " WITH (FORCE)");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
 }
 
 Reply Backend::Get(const std::string& pathAndQuery, const std::string& authorization) const {
@@ -196,12 +251,32 @@ CliResult Backend::Cli(const std::vector<std::string>& args) const {
 }
 
 std::string Backend::Snapshot() const {
+  const char* tables[] = {"users", "transactions", "xp_events", "devices", "matches", "contests",
+                          "contest_uploads", "contest_timeouts", "voucher_orders", "prizes",
+                          "prize_awards"};
+  if (!postgres.empty()) {
+    PGconn* c = PQconnectdb(postgres.c_str());
+    std::string dump;
+    for (const char* table : tables) {
+      PGresult* r = PQexec(c, (std::string("SELECT * FROM ") + table + " ORDER BY 1").c_str());
+      dump += table;
+      dump += ":\n";
+      for (int row = 0; row < PQntuples(r); ++row) {
+        for (int col = 0; col < PQnfields(r); ++col) {
+          dump += PQgetisnull(r, row, col) ? "NULL" : PQgetvalue(r, row, col);
+          dump += '|';
+        }
+        dump += '\n';
+      }
+      PQclear(r);
+    }
+    PQfinish(c);
+    return dump;
+  }
   sqlite3* db = nullptr;
   sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   std::string dump;
-  for (const char* table : {"users", "transactions", "xp_events", "devices", "matches", "contests",
-                            "contest_uploads", "contest_timeouts", "voucher_orders", "prizes",
-                            "prize_awards"}) {
+  for (const char* table : tables) {
     std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1";
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);

@@ -1,6 +1,8 @@
 #pragma once
 // The real ludo-backend on a loopback port with its own certificate, settings
-// and SQLite database in a temporary folder, and a small HTTPS client for it.
+// and database, and a small HTTPS client for it. The database is SQLite in a
+// temporary folder, or, when LUDO_TEST_POSTGRES_URL_FILE names the address of a
+// throwaway PostgreSQL server, a fresh database of its own there.
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,9 @@ class Backend {
   };
   explicit Backend(Options options);
   Backend() : Backend(Options{}) {}
+  // Another ludo-backend process on the same settings and database as `first`.
+  struct SameStorage {};
+  Backend(const Backend& first, SameStorage);
   ~Backend();
 
   int port = 0;
@@ -42,6 +47,7 @@ class Backend {
   std::string tokenSecret;
   fs::path folder;
   fs::path DatabasePath() const { return folder / "data" / "ludo-backend.sqlite3"; }
+  std::string postgres;  // the database's URI when the tests run on PostgreSQL
 
   // A request of the game: "secureKey" and "authorization" headers as the game sends them.
   Reply Get(const std::string& pathAndQuery, const std::string& authorization = "") const;
@@ -62,8 +68,15 @@ class Backend {
   std::string Snapshot() const;
 
  private:
+  void Spawn();
   pid_t pid = -1;
+  bool ownsStorage = true;
+  std::string logFile;
+  std::string postgresAdmin, postgresName;
 };
+
+// The PostgreSQL server the tests run on, or "" for SQLite.
+std::string PostgresAdminUri();
 
 // Form body encoding as the game does it.
 std::string EncodeForm(const Fields& form);

@@ -1,6 +1,6 @@
 #pragma once
 // A room core with a recording output and a hand-driven clock.
-#include "roomserver/core/Codec.h"
+#include "roomprotocol/Codec.h"
 #include "roomserver/core/RoomCore.h"
 
 #include <gtest/gtest.h>

@@ -330,17 +330,20 @@ TEST_F(CoreTest, RoomQuotaIsShared) {
 TEST_F(CoreTest, RoomsPlacedElsewhereAreRedirected) {
     Recorder other;
     RoomCore placed(CoreSettings{{"app"}, 1000, 10000, 64}, other,
-                    [](const std::string& name) -> std::optional<Out::Redirect> {
-                        if (name == "here") return std::nullopt;
-                        return Out::Redirect{"", 7001};
+                    [](const std::string& name, Op, bool) {
+                        if (name == "here") return Placement{};
+                        if (name == "nowhere") return Placement{{}, ErrorCode::DirectoryUnavailable, "no directory"};
+                        return Placement{Out::Redirect{"", 7001}};
                     });
     auto s = placed.Open(now);
     placed.Receive(s, In::Hello{"app", "1", "", ""}, now);
     placed.Receive(s, In::JoinOrCreateRoom{"there", {}}, now);
+    placed.Receive(s, In::JoinOrCreateRoom{"nowhere", {}}, now);
     placed.Receive(s, In::JoinOrCreateRoom{"here", {}}, now);
-    ASSERT_EQ(other.sent[s].size(), 3u);
+    ASSERT_EQ(other.sent[s].size(), 4u);
     EXPECT_EQ(std::get<Out::Redirect>(other.sent[s][1]).port, 7001);
-    EXPECT_TRUE(std::holds_alternative<Out::JoinedRoom>(other.sent[s][2]));
+    EXPECT_EQ(std::get<Out::JoinFailed>(other.sent[s][2]).code, ErrorCode::DirectoryUnavailable);
+    EXPECT_TRUE(std::holds_alternative<Out::JoinedRoom>(other.sent[s][3]));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The real server over loopback, driven by the real client library.
+#include "RoomTestClients.h"
 #include "ServerProcess.h"
 #include "net/room/WsRoomClient.h"
 
@@ -20,65 +21,6 @@ using namespace Ludo::Net;
 namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
-
-std::int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Records what a client reports.
-struct Log : RoomServiceListener {
-    std::vector<std::string> lines;
-    std::vector<RoomEvent> events;
-    std::vector<std::string> scenes;
-    DisconnectCause cause = DisconnectCause::None;
-    bool master = false, joined = false;
-    void OnConnectedToMaster() override { master = true; lines.push_back("master"); }
-    void OnJoinedRoom() override { joined = true; lines.push_back("joined"); }
-    void OnPlayerEnteredRoom(const Player& p) override { lines.push_back("entered " + std::to_string(p.actorNumber)); }
-    void OnPlayerLeftRoom(const Player& p) override { lines.push_back("left " + std::to_string(p.actorNumber)); }
-    void OnPlayerActivityChanged(const Player& p) override {
-        lines.push_back((p.isInactive ? "inactive " : "active ") + std::to_string(p.actorNumber));
-    }
-    void OnDisconnected(DisconnectCause c) override { cause = c; lines.push_back(std::string("disconnected ") + ToString(c)); }
-    void OnEvent(const RoomEvent& e) override { events.push_back(e); }
-    void OnLoadScene(const std::string& s) override { scenes.push_back(s); }
-    bool Saw(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-};
-
-struct Device {
-    WsRoomClient client;
-    Log log;
-    explicit Device(const std::string& address, std::int32_t timeoutMs = 10000, std::string appId = "test") {
-        client.AddListener(&log);
-        AppSettings s;
-        s.appId = std::move(appId);
-        s.appVersion = "1";
-        s.serverAddress = address;
-        s.pingIntervalMs = 200;
-        s.timeoutMs = timeoutMs;
-        client.ConnectUsingSettings(s);
-    }
-};
-
-bool PollUntil(std::vector<Device*> devices, const std::function<bool()>& done, int limitMs = 5000) {
-    auto until = NowMs() + limitMs;
-    while (NowMs() < until) {
-        for (auto* d : devices) d->client.Poll(NowMs());
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
-// Two devices in one room, the first the creator.
-void MeetIn(Device& a, Device& b, const std::string& room, RoomOptions options = {true, true, 2, 0}) {
-    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return a.log.master && b.log.master; }));
-    a.client.JoinOrCreateRoom(room, options);
-    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return a.log.joined; }));
-    b.client.JoinOrCreateRoom(room, options);
-    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.log.joined && a.client.PlayerCount() == 2; }));
-}
 
 TEST(ServerIntegration, TwoClientsRelayEventsAcrossWorkers) {
     ServerProcess server({"--threads", "3"});  // rooms live on different workers: joins are redirected
@@ -233,8 +175,52 @@ INSTANTIATE_TEST_SUITE_P(ServerIntegration, BadInput, ::testing::Values(
                      for (int i = 0; i < 600; ++i) EncodeClient(In::Ping{i}, pings);
                      p.ws.write(net::buffer(pings));
                  },
-                 ErrorCode::RateLimited, websocket::close_code::policy_error}),
+                 ErrorCode::RateLimited, websocket::close_code::policy_error},
+    BadInputCase{"UnmaskedFrame", [](RawPeer& p) {
+                     net::write(beast::get_lowest_layer(p.ws).socket(), net::buffer(Bytes({0x82, 0x02, 0x91, 0x02})));
+                 },
+                 ErrorCode::MalformedMessage, websocket::close_code::protocol_error},
+    BadInputCase{"TextMessage", [](RawPeer& p) {
+                     p.ws.text(true);
+                     p.ws.write(net::buffer(Bytes({0x92, 0x02, 0x01})));
+                 },
+                 ErrorCode::MalformedMessage, websocket::close_code::protocol_error}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServerIntegration, WebSocketPingsFragmentsAndCloseAreAnswered) {
+    ServerProcess server;
+    RawPeer peer(server.Port());
+    bool ponged = false;
+    peer.ws.control_callback([&](websocket::frame_type kind, beast::string_view) {
+        if (kind == websocket::frame_type::pong) ponged = true;
+    });
+    peer.ws.ping({});
+    // One protocol message split over three frames.
+    std::string ping;
+    EncodeClient(In::Ping{4242}, ping);
+    peer.ws.write_some(false, net::buffer(ping.substr(0, 1)));
+    peer.ws.write_some(false, net::buffer(ping.substr(1, 2)));
+    peer.ws.write_some(true, net::buffer(ping.substr(3)));
+    beast::get_lowest_layer(peer.ws).expires_after(std::chrono::seconds(5));
+    std::int64_t answered = 0;
+    msgpack::zone zone;
+    while (answered == 0) {
+        beast::flat_buffer in;
+        peer.ws.read(in);
+        auto data = in.cdata();
+        std::string_view bytes(static_cast<const char*>(data.data()), data.size());
+        for (std::size_t offset = 0; offset < bytes.size();) {
+            ServerMessage m;
+            ASSERT_EQ(DecodeServer(bytes, offset, m, zone), ErrorCode::Ok);
+            if (auto* p = std::get_if<Out::Pong>(&m)) answered = p->clientTime;
+        }
+    }
+    EXPECT_EQ(answered, 4242);
+    EXPECT_TRUE(ponged);
+    beast::error_code ec;
+    peer.ws.close(websocket::close_code::normal, ec);  // returns once the server's close arrived
+    EXPECT_FALSE(ec) << ec.message();
+}
 
 TEST(ServerIntegration, AReaderTooSlowIsDroppedInsteadOfBuffered) {
     ServerProcess server({"--threads", "1", "--max-send-queue-bytes", "65536", "--messages-per-second", "5000",

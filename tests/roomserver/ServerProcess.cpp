@@ -49,6 +49,13 @@ ServerProcess::~ServerProcess() {
 void ServerProcess::Pause() { kill(pid_, SIGSTOP); }
 void ServerProcess::Resume() { kill(pid_, SIGCONT); }
 
+void ServerProcess::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 int ServerProcess::Stop() {
     if (pid_ <= 0) return -1;
     kill(pid_, SIGTERM);

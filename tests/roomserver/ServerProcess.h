@@ -18,6 +18,7 @@ public:
     void Pause();   // SIGSTOP: the process stays, silent
     void Resume();  // SIGCONT
     int Stop();     // SIGTERM; the exit status
+    void Kill();    // SIGKILL: gone at once, with no goodbye
 
 private:
     pid_t pid_ = -1;

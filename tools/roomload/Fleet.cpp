@@ -203,6 +203,16 @@ void Fleet::Hold(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+std::vector<std::pair<std::uint16_t, std::int64_t>> Fleet::Endings() {
+    std::vector<std::pair<std::uint16_t, std::int64_t>> out;
+    std::mutex lock;
+    OnEachThread([&](ThreadState& t) {
+        std::lock_guard guard(lock);
+        for (auto& c : t.clients) out.emplace_back(c->CurrentPort(), c->Failed() ? c->FailedAtUs() : 0);
+    });
+    return out;
+}
+
 RunResult Fleet::Collect() {
     RunResult r;
     std::mutex lock;
@@ -217,8 +227,10 @@ RunResult Fleet::Collect() {
             for (int c = 0; c < 2; ++c) {
                 r.sent += a.sent[c] + b.sent[c];
                 r.delivered += b.received[c] + a.received[c];
-                r.missing += (a.sent[c] > b.received[c] ? a.sent[c] - b.received[c] : 0) +
-                             (b.sent[c] > a.received[c] ? b.sent[c] - a.received[c] : 0);
+                std::uint64_t missing = (a.sent[c] > b.received[c] ? a.sent[c] - b.received[c] : 0) +
+                                        (b.sent[c] > a.received[c] ? b.sent[c] - a.received[c] : 0);
+                r.missing += missing;
+                if (!a.Failed() && !b.Failed()) r.missingUnbroken += missing;
             }
         }
         for (auto& c : t.clients) {

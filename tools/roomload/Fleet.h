@@ -27,6 +27,7 @@ struct RunOptions {
     bool idle = false;
     std::string host = "127.0.0.1";
     std::uint16_t port = 0;
+    std::vector<std::uint16_t> ports;  // several nodes: the two sides of match m start on ports m and m+1 (mod size)
     std::string appId = "roomload";
 };
 
@@ -47,6 +48,8 @@ public:
     virtual void Stop() = 0;
 
     bool Ready() const { return ready_ && !failed_; }
+    std::int64_t FailedAtUs() const { return failedAtUs_; }
+    std::uint16_t CurrentPort() const { return currentPort_; }
     bool Failed() const { return failed_; }
     int Match() const { return match_; }
     int Side() const { return side_; }
@@ -57,7 +60,13 @@ protected:
     void Received(std::uint8_t code, std::uint32_t seq, std::int32_t stampUs);
     ThreadState& thread_;
     int match_, side_;
+    void MarkFailed() {
+        if (!failed_) failedAtUs_ = NowUs();
+        failed_ = true;
+    }
     bool ready_ = false, failed_ = false;
+    std::int64_t failedAtUs_ = 0;
+    std::uint16_t currentPort_ = 0;
     std::uint32_t nextSeq_[2] = {0, 0};
 };
 
@@ -72,6 +81,7 @@ using ClientFactory = std::function<std::unique_ptr<LoadClient>(ThreadState&, in
 
 struct RunResult {
     std::uint64_t sent = 0, delivered = 0, missing = 0, outOfOrder = 0;
+    std::uint64_t missingUnbroken = 0;  // in matches whose two clients both stayed connected
     int readyClients = 0, failedClients = 0;
     Histogram histogram;
 };
@@ -88,6 +98,8 @@ public:
     // Idle: only keeps the connections alive for `seconds`.
     void Hold(double seconds);
     RunResult Collect();
+    // What each client ended with: its port, and when it failed (0: never).
+    std::vector<std::pair<std::uint16_t, std::int64_t>> Endings();
 
 private:
     void RunThreads();

@@ -125,6 +125,13 @@ Child::Child(const std::vector<std::string>& argv) {
 
 Child::~Child() { Stop(); }
 
+void Child::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 void Child::Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);

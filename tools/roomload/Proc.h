@@ -25,6 +25,7 @@ public:
     ~Child();
     pid_t Pid() const { return pid_; }
     void Stop();  // SIGTERM, then SIGKILL after 5 s
+    void Kill();  // SIGKILL at once
 
 private:
     pid_t pid_ = -1;

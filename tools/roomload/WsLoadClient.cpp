@@ -1,22 +1,24 @@
 #include "WsLoadClient.h"
 
-#include "roomserver/core/Codec.h"
+#include "roomprotocol/Codec.h"
 
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
+#include <cstring>
+#include <random>
 
 namespace RoomLoad {
 
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
 namespace Room = Ludo::Room;
 
 namespace {
 
+// A WebSocket client written straight on the socket, as lean as the NATS one:
+// the upgrade by hand, masked binary frames out, unmasked frames in.
 class WsLoadClient final : public LoadClient {
 public:
     WsLoadClient(ThreadState& t, int match, int side, const RunOptions& o, const std::string& prefix)
-        : LoadClient(t, match, side), options_(o), room_(prefix + std::to_string(match)), port_(o.port) {}
+        : LoadClient(t, match, side), options_(o), host_(o.host), room_(prefix + std::to_string(match)),
+          port_(o.ports.empty() ? o.port : o.ports[(match + side) % o.ports.size()]),
+          rng_(static_cast<std::uint32_t>(match * 2 + side + 1)) {}
 
     void Start() override { Open(); }
 
@@ -28,67 +30,132 @@ public:
         };
         put(5, seq);
         put(10, static_cast<std::uint32_t>(StampUs()));
-        out_.append(m, sizeof m);
+        message_.append(m, sizeof m);
         Flush();
     }
 
     void KeepAlive() override {
-        if (!ws_ || failed_) return;
-        Room::EncodeClient(Room::In::Ping{NowUs()}, out_);
+        if (!socket_ || failed_ || !upgraded_) return;
+        Room::EncodeClient(Room::In::Ping{NowUs()}, message_);
         Flush();
     }
 
     void Stop() override {
         stopped_ = true;
-        if (ws_) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(*ws_).socket().close(ignored);
+        if (socket_) {
+            boost::system::error_code ignored;
+            socket_->close(ignored);
         }
     }
 
 private:
-    using Ws = websocket::stream<beast::tcp_stream>;
+    using Socket = net::basic_stream_socket<tcp, net::io_context::executor_type>;
 
     void Open() {
-        ws_ = std::make_shared<Ws>(thread_.ioc);
-        auto ws = ws_;
-        tcp::endpoint to(net::ip::make_address(options_.host), port_);
-        beast::get_lowest_layer(*ws).expires_after(std::chrono::seconds(30));
-        beast::get_lowest_layer(*ws).async_connect(to, [this, ws](beast::error_code ec) {
-            if (ws != ws_) return;
+        socket_ = std::make_shared<Socket>(thread_.ioc);
+        currentPort_ = port_;
+        upgraded_ = false;
+        used_ = 0;
+        auto s = socket_;
+        tcp::endpoint to(net::ip::make_address(host_), port_);
+        s->async_connect(to, [this, s](boost::system::error_code ec) {
+            if (s != socket_) return;
             if (ec) return Fail();
-            beast::get_lowest_layer(*ws).socket().set_option(tcp::no_delay(true), ec);
-            beast::get_lowest_layer(*ws).expires_never();
-            ws->binary(true);
-            ws->auto_fragment(false);
-            ws->async_handshake(options_.host, "/", [this, ws](beast::error_code ec) {
-                if (ws != ws_) return;
-                if (ec) return Fail();
-                Room::EncodeClient(Room::In::Hello{options_.appId, "load", "", ""}, out_);
-                Room::RoomOptions room{false, true, 2, 0};
-                Room::EncodeClient(Room::In::JoinOrCreateRoom{room_, room}, out_);
-                Flush();
-                Read(ws);
-            });
+            s->set_option(tcp::no_delay(true), ec);
+            out_ = "GET / HTTP/1.1\r\nHost: " + host_ + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+            Room::EncodeClient(Room::In::Hello{options_.appId, "load", "", ""}, message_);
+            Room::RoomOptions room{false, true, 2, 0};
+            Room::EncodeClient(Room::In::JoinOrCreateRoom{room_, room}, message_);
+            Write(s);
+            Read(s);
         });
     }
 
-    void Read(const std::shared_ptr<Ws>& ws) {
-        ws->async_read(in_, [this, ws](beast::error_code ec, std::size_t) {
-            if (ws != ws_) return;
-            if (ec) return Fail();
-            auto data = in_.cdata();
-            std::string_view bytes(static_cast<const char*>(data.data()), data.size());
-            std::size_t offset = 0;
-            while (offset < bytes.size()) {
-                Room::ServerMessage m;
-                if (Room::DecodeServer(bytes, offset, m, zone_) != Room::ErrorCode::Ok) return Fail();
-                if (!Handle(m)) break;
+    void Read(const std::shared_ptr<Socket>& s) {
+        if (in_.size() - used_ < 1024) in_.resize(used_ + 4096);
+        s->async_read_some(net::buffer(in_.data() + used_, in_.size() - used_),
+                           [this, s](boost::system::error_code ec, std::size_t n) {
+                               if (s != socket_) return;
+                               if (ec) return Fail();
+                               used_ += n;
+                               if (!Parse()) return;
+                               if (s == socket_) Read(s);
+                           });
+    }
+
+    // False when the connection failed or was replaced.
+    bool Parse() {
+        std::size_t at = 0;
+        if (!upgraded_) {
+            const char* end = static_cast<const char*>(memmem(in_.data(), used_, "\r\n\r\n", 4));
+            if (!end) return true;
+            if (used_ < 12 || std::memcmp(in_.data(), "HTTP/1.1 101", 12) != 0) return Fail(), false;
+            at = static_cast<std::size_t>(end - in_.data()) + 4;
+            upgraded_ = true;
+            Flush();  // the hello and the join waited for the upgrade
+        }
+        while (used_ - at >= 2) {
+            const auto* b = reinterpret_cast<const unsigned char*>(in_.data() + at);
+            std::size_t left = used_ - at, head = 2, size = b[1] & 0x7f;
+            if (size == 126) {
+                if (left < 4) break;
+                size = (std::size_t(b[2]) << 8) | b[3];
+                head = 4;
+            } else if (size == 127) {
+                if (left < 10) break;
+                size = 0;
+                for (int i = 0; i < 8; ++i) size = (size << 8) | b[2 + i];
+                head = 10;
             }
-            zone_.clear();
-            in_.consume(in_.size());
-            if (ws == ws_) Read(ws);
-        });
+            if (left < head + size) break;
+            unsigned op = b[0] & 0x0f;
+            if (op == 8) return Fail(), false;  // the server closed
+            if (op == 2 || op == 0) {
+                std::string_view bytes(in_.data() + at + head, size);
+                std::size_t offset = 0;
+                while (offset < bytes.size()) {
+                    if (std::size_t used = LoadEvent(bytes.substr(offset))) {
+                        offset += used;
+                        continue;
+                    }
+                    Room::ServerMessage m;
+                    if (Room::DecodeServer(bytes, offset, m, zone_) != Room::ErrorCode::Ok) return Fail(), false;
+                    if (!Handle(m)) {
+                        zone_.clear();
+                        return false;
+                    }
+                }
+                zone_.clear();
+            }
+            at += head + size;
+        }
+        std::memmove(in_.data(), in_.data() + at, used_ - at);
+        used_ -= at;
+        return true;
+    }
+
+    // The load's own events, [113, code, sender, [seq, stamp]], read straight
+    // from their bytes; 0 for anything else (which goes through the codec).
+    std::size_t LoadEvent(std::string_view m) {
+        const auto* b = reinterpret_cast<const unsigned char*>(m.data());
+        if (m.size() < 15 || b[0] != 0x94 || b[1] != 0x71) return 0;
+        std::size_t at = 2;
+        std::uint8_t code = b[at];
+        if (code == 0xcc) code = b[++at];
+        else if (code > 0x7f) return 0;
+        ++at;
+        if (b[at] > 0x7f) return 0;  // a sender above 127 takes the codec's way
+        ++at;
+        if (m.size() < at + 11) return 0;
+        const unsigned char* c = b + at;
+        if (c[0] != 0x92 || c[1] != 0xd2 || c[6] != 0xd2) return 0;
+        auto get = [&](int i) {
+            return (std::uint32_t(c[i]) << 24) | (std::uint32_t(c[i + 1]) << 16) | (std::uint32_t(c[i + 2]) << 8) |
+                   c[i + 3];
+        };
+        Received(code, get(2), static_cast<std::int32_t>(get(7)));
+        return at + 11;
     }
 
     // False when the connection was replaced.
@@ -103,11 +170,12 @@ private:
                 Received(e->code, get(2), static_cast<std::int32_t>(get(7)));
             }
         } else if (auto* r = std::get_if<Room::Out::Redirect>(&m)) {
+            if (!r->host.empty()) host_ = r->host;
             port_ = static_cast<std::uint16_t>(r->port);
-            auto old = ws_;
-            beast::error_code ignored;
-            beast::get_lowest_layer(*old).socket().close(ignored);
+            boost::system::error_code ignored;
+            socket_->close(ignored);
             out_.clear();
+            message_.clear();
             writing_ = false;
             Open();
             return false;
@@ -123,32 +191,59 @@ private:
         return true;
     }
 
+    // Frames what was queued as one masked binary message and writes it.
     void Flush() {
-        if (writing_ || out_.empty() || !ws_) return;
+        if (!socket_ || !upgraded_ || message_.empty()) return;
+        unsigned char head[8];
+        std::size_t n = message_.size(), headSize = 2;
+        head[0] = 0x82;
+        if (n < 126) {
+            head[1] = static_cast<unsigned char>(0x80 | n);
+        } else {
+            head[1] = 0x80 | 126;
+            head[2] = static_cast<unsigned char>(n >> 8);
+            head[3] = static_cast<unsigned char>(n);
+            headSize = 4;
+        }
+        std::uint32_t key = rng_();
+        std::memcpy(head + headSize, &key, 4);
+        const auto* mask = head + headSize;
+        out_.append(reinterpret_cast<const char*>(head), headSize + 4);
+        std::size_t from = out_.size();
+        out_ += message_;
+        for (std::size_t i = 0; i < n; ++i) out_[from + i] = static_cast<char>(out_[from + i] ^ mask[i & 3]);
+        message_.clear();
+        Write(socket_);
+    }
+
+    void Write(const std::shared_ptr<Socket>& s) {
+        if (writing_ || out_.empty()) return;
         writing_ = true;
         pending_.swap(out_);
         out_.clear();
-        auto ws = ws_;
-        ws->async_write(net::buffer(pending_), [this, ws](beast::error_code ec, std::size_t) {
-            if (ws != ws_) return;
+        net::async_write(*s, net::buffer(pending_), [this, s](boost::system::error_code ec, std::size_t) {
+            if (s != socket_) return;
             writing_ = false;
             pending_.clear();
             if (ec) return Fail();
-            Flush();
+            Write(s);
         });
     }
 
     void Fail() {
-        if (!stopped_) failed_ = true;
+        if (!stopped_) MarkFailed();
     }
 
     const RunOptions& options_;
+    std::string host_;
     std::string room_;
     std::uint16_t port_;
-    std::shared_ptr<Ws> ws_;
-    beast::flat_buffer in_;
-    std::string out_, pending_;
-    bool writing_ = false, stopped_ = false;
+    std::minstd_rand rng_;
+    std::shared_ptr<Socket> socket_;
+    std::vector<char> in_;
+    std::size_t used_ = 0;
+    std::string message_, out_, pending_;  // protocol bytes to frame; framed bytes; bytes being written
+    bool writing_ = false, stopped_ = false, upgraded_ = false;
     int others_ = 0;
     msgpack::zone zone_;
 };

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to both message decoders and the value decoder, as a
 // WebSocket message would arrive.
-#include "roomserver/core/Codec.h"
+#include "roomprotocol/Codec.h"
 
 #include <cstdint>
 

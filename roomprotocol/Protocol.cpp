@@ -54,6 +54,7 @@ const char* ErrorName(ErrorCode code) {
     case ErrorCode::RejoinRefused: return "rejoin refused";
     case ErrorCode::NoSuchPlayer: return "no such player";
     case ErrorCode::RoomExists: return "room exists";
+    case ErrorCode::DirectoryUnavailable: return "room directory unavailable";
     }
     return "error";
 }

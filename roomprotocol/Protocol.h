@@ -69,6 +69,7 @@ enum class ErrorCode : std::int32_t {
     RejoinRefused = 26,
     NoSuchPlayer = 27,
     RoomExists = 28,
+    DirectoryUnavailable = 29,  // a node cannot reach the shared room directory: no new rooms for now
 };
 
 // True for the codes after which the server closes the connection.

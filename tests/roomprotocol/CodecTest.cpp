@@ -1,4 +1,4 @@
-#include "roomserver/core/Codec.h"
+#include "roomprotocol/Codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,129 @@
+// Several real nodes sharing one real Redis room directory.
+#include "RedisProcess.h"
+#include "RoomTestClients.h"
+#include "ServerProcess.h"
+#include "directory/RedisLink.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <gtest/gtest.h>
+
+namespace Ludo::Room::Testing {
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+
+std::vector<std::string> NodeFlags(const RedisProcess& redis, const char* id) {
+    return {"--threads", "2", "--redis", redis.Address(), "--lease-ms", "1000", "--node-id", id};
+}
+
+// Long enough for every node to have seen the others' leases.
+void LetLeasesSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
+
+long RoomsOn(const ServerProcess& node) {
+    net::io_context ioc;
+    beast::tcp_stream stream(ioc);
+    stream.connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), node.Port()));
+    beast::http::request<beast::http::empty_body> req{beast::http::verb::get, "/stats", 11};
+    req.set(beast::http::field::host, "127.0.0.1");
+    beast::http::write(stream, req);
+    beast::flat_buffer buffer;
+    beast::http::response<beast::http::string_body> res;
+    beast::http::read(stream, buffer, res);
+    auto at = res.body().find("\"rooms\":");
+    return at == std::string::npos ? -1 : std::stol(res.body().substr(at + 8));
+}
+
+std::optional<RedisReply> Get(const RedisProcess& redis, const std::string& key) {
+    RedisLink link("127.0.0.1", redis.Port(), std::chrono::milliseconds(500));
+    return link.Command({"GET", key});
+}
+
+TEST(ClusterIntegration, PlayersOnTwoNodesMeetAndNewRoomsGoToTheLeastLoaded) {
+    RedisProcess redis;
+    ServerProcess a(NodeFlags(redis, "a")), b(NodeFlags(redis, "b"));
+    LetLeasesSettle();
+    Device onA(a.Address()), onB(b.Address());
+    MeetIn(onA, onB, "duel");  // the second join reaches node b, which sends it to a
+    onB.client.RaiseEvent(1, RoomArray{RoomValue(5)});
+    ASSERT_TRUE(PollUntil({&onA, &onB}, [&] { return onA.log.events.size() == 1; }));
+
+    Device third(a.Address());
+    ASSERT_TRUE(PollUntil({&third}, [&] { return third.log.master; }));
+    third.client.JoinOrCreateRoom("second", {true, true, 2, 0});
+    ASSERT_TRUE(PollUntil({&third}, [&] { return third.log.joined; }));
+    EXPECT_TRUE(PollUntil({}, [&] { return RoomsOn(a) == 1 && RoomsOn(b) == 1; }))
+        << "rooms on a: " << RoomsOn(a) << ", on b: " << RoomsOn(b);
+    auto claim = Get(redis, "ludo:room:second");
+    ASSERT_TRUE(claim);
+    EXPECT_EQ(claim->text, "b");
+}
+
+TEST(ClusterIntegration, ALostNodesRoomsEndWhileTheOtherNodeCarriesOn) {
+    RedisProcess redis;
+    ServerProcess a(NodeFlags(redis, "a")), b(NodeFlags(redis, "b"));
+    LetLeasesSettle();
+    Device a1(a.Address()), a2(a.Address()), b1(b.Address()), b2(b.Address());
+    MeetIn(a1, a2, "on-a");
+    MeetIn(b1, b2, "on-b");
+    ASSERT_EQ(Get(redis, "ludo:room:on-a")->text, "a");
+    ASSERT_EQ(Get(redis, "ludo:room:on-b")->text, "b");
+
+    a.Kill();
+    auto killedAt = NowMs();
+    ASSERT_TRUE(PollUntil({&a1, &a2}, [&] { return a1.log.cause != DisconnectCause::None; }, 3000));
+    // The lease and the claims of the lost node run out within 3 s.
+    ASSERT_TRUE(PollUntil({}, [&] {
+        auto claim = Get(redis, "ludo:room:on-a");
+        auto lease = Get(redis, "ludo:node:a");
+        return claim && lease && claim->kind == RedisReply::Kind::Nil && lease->kind == RedisReply::Kind::Nil;
+    }, 3000));
+    EXPECT_LE(NowMs() - killedAt, 3000);
+
+    b1.client.RaiseEvent(2, RoomArray{RoomValue(7)});
+    ASSERT_TRUE(PollUntil({&b1, &b2}, [&] { return b2.log.events.size() == 1; }));
+    Device again(b.Address());
+    ASSERT_TRUE(PollUntil({&again}, [&] { return again.log.master; }));
+    again.client.JoinOrCreateRoom("on-a", {true, true, 2, 0});
+    ASSERT_TRUE(PollUntil({&again}, [&] { return again.log.joined; }));
+    EXPECT_EQ(Get(redis, "ludo:room:on-a")->text, "b");
+}
+
+TEST(ClusterIntegration, WithoutRedisANodeKeepsItsRoomsRefusesNewOnesAndRecovers) {
+    RedisProcess redis;
+    ServerProcess a(NodeFlags(redis, "a"));
+    LetLeasesSettle();
+    Device a1(a.Address()), a2(a.Address()), late(a.Address()), third(a.Address());
+    MeetIn(a1, a2, "kept", {true, true, 3, 0});
+    ASSERT_TRUE(PollUntil({&late, &third}, [&] { return late.log.master && third.log.master; }));
+
+    redis.Stop();
+    late.client.JoinOrCreateRoom("new", {true, true, 2, 0});
+    ASSERT_TRUE(PollUntil({&late}, [&] { return !late.log.joinFailures.empty(); }));
+    EXPECT_EQ(late.log.joinFailures[0], ErrorCode::DirectoryUnavailable);
+    a1.client.RaiseEvent(1, RoomArray{RoomValue(3)});
+    ASSERT_TRUE(PollUntil({&a1, &a2}, [&] { return a2.log.events.size() == 1; }));
+    third.client.JoinRoom("kept");  // a room the node serves takes players without Redis
+    ASSERT_TRUE(PollUntil({&third, &a1}, [&] { return third.log.joined && a1.client.PlayerCount() == 3; }));
+
+    // Back, and empty: the node takes its lease and its room's claim again.
+    redis.Restart();
+    auto retried = NowMs();
+    ASSERT_TRUE(PollUntil({&late}, [&] {
+        if (late.log.joined) return true;
+        if (NowMs() - retried > 300 && late.client.State() == ClientState::ConnectedToMaster) {
+            late.client.JoinOrCreateRoom("new", {true, true, 2, 0});
+            retried = NowMs();
+        }
+        return false;
+    }, 5000));
+    EXPECT_TRUE(PollUntil({}, [&] {
+        auto claim = Get(redis, "ludo:room:kept");
+        return claim && claim->kind == RedisReply::Kind::String && claim->text == "a";
+    }));
+}
+
+}  // namespace
+}  // namespace Ludo::Room::Testing
