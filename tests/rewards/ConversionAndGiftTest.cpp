@@ -1,4 +1,5 @@
-// Coin conversion (the input rules, the advertisement, the reply) and the free-coins gift.
+// Coin conversion (the input rules, the advertisement, the reply), the free-coins gift and
+// the leaderboard prize claim.
 #include <gtest/gtest.h>
 
 #include "rewards/CoinConvertScript.h"
@@ -167,6 +168,77 @@ TEST_F(RewardsTest, GiftPaysTheServersCoinsAfterTheAdvertisement) {
             EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorHeader")), "Gifts");
         }
         EXPECT_FALSE(Gift::instance->Armed()) << "ready for the next gift";
+    }
+}
+
+// --- the leaderboard prize claim -------------------------------------------------------------
+
+// Three prize rows and the claim behaviour, as the leaderboard's prize screen holds them.
+struct PrizeRows {
+    std::vector<Runtime::Handle<RewardsItemScripts>> rows;
+    ClaimPrizeAD* claim = nullptr;
+};
+
+PrizeRows MakePrizeRows(Runtime::Node& parent) {
+    PrizeRows made;
+    Runtime::Node& list = parent.CreateChild("Prizes");
+    list.rect.anchorMin = {0, 0};
+    list.rect.anchorMax = {1, 1};
+    for (int i = 0; i < 3; ++i) {
+        Runtime::Node& row = list.CreateChild("Prize" + std::to_string(i));
+        row.rect.sizeDelta = {400, 100};
+        row.rect.anchoredPosition = {0, 300.f - 150.f * float(i)};
+        auto& amount = row.CreateChild("RewardAmt").AddComponent<Runtime::Text>();
+        amount.text = std::to_string(10 * (i + 1));
+        auto& id = row.CreateChild("rewardID").AddComponent<Runtime::Text>();
+        id.text = "PRZ" + std::to_string(i);
+        Runtime::Node& button = row.CreateChild("Claim_Btn");
+        button.rect.sizeDelta = {200, 80};
+        button.AddComponent<Runtime::Image>().raycastTarget = true;
+        auto& script = row.AddComponent<RewardsItemScripts>();
+        script.RewardAmt = &amount;
+        script.rewardID = &id;
+        script.Claim_Btn = &button.AddComponent<Runtime::Button>();
+        made.rows.emplace_back(&script);
+    }
+    made.claim = &list.CreateChild("ClaimPrizeAD").AddComponent<ClaimPrizeAD>();
+    made.claim->SetEnabled(false);
+    return made;
+}
+
+TEST_F(RewardsTest, ClaimingAPrizeSendsThatRowsIdAndRemovesOnlyThatRow) {
+    const struct {
+        std::string body;
+        bool paid;
+    } cases[] = {
+        {R"({"status":true,"response_code":200,"response":{"updated_gc":60}})", true},
+        {R"({"status":false,"response_code":409,"message":"This prize has already been claimed"})", false},
+    };
+    AttachAds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        SetReplyFor("/api/reward/claimRewards", 200, c.body);
+        LoadHome();
+        PrizeRows prizes = MakePrizeRows(*Runtime::Driver::Find("HomeScene"));
+        Frame();
+        const std::size_t before = RequestsTo("/api/reward/claimRewards").size();
+        ASSERT_TRUE(Tap(prizes.rows[1]->Claim_Btn->node()));
+        Frames(0.6f);
+        ASSERT_FALSE(ads.shown.empty());
+        EXPECT_EQ(ads.shown.back(), AdPlacement::ClaimPrize);
+        ads.End(AdOutcome::Completed);
+        Answer();
+        ASSERT_EQ(RequestsTo("/api/reward/claimRewards").size(), before + 1);
+        EXPECT_EQ(RequestsTo("/api/reward/claimRewards")[before].body, "rewardId=PRZ1");
+        EXPECT_EQ(bool(prizes.rows[1]), !c.paid);
+        EXPECT_TRUE(prizes.rows[0] && prizes.rows[2]);
+        EXPECT_FALSE(prizes.claim->Enabled()) << "ready for the next claim";
+        if (c.paid) {
+            EXPECT_EQ(ReadText(At("Header/DizudEroz/Amount")), "60");
+            EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "20 Dizud Eroz");
+        } else {
+            EXPECT_FALSE(IsShown(At("ErrorPopup/ErrorPanel"))) << "nothing is shown";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "rewards/SpinWheel.h"
+#include "runtime/core/Wiring.h"
 #include "tests/rewards/RewardsFixture.h"
 
 namespace RewardsTesting {
@@ -151,6 +152,17 @@ TEST_F(SpinWheelTest, RepliesThatDoNotFitTheWheelLeaveItClosable) {
         Frames(0.7f);
         EXPECT_FALSE(IsShown(At("SpinWheelPanel")));
     }
+}
+
+// Every view of the reward panels gets all its fields from the scene, the stand-in's too.
+TEST_F(RewardsTest, TheRewardPanelsAreFullyWired) {
+    DeploymentSettings::Current().rewardedAds = "stand-in";
+    LoadHome();
+    ASSERT_TRUE(Runtime::Driver::Find(At("RewardedAds/AdPanel")));
+    const char* views[] = {"SpinWheel ", "SpinWheelCongoPanel", "AdSpin", "CoinConvertScript", "Redeem ",
+                           "VoucherDetails", "UserDetails", "TransHistory", "StandInAdService"};
+    for (const std::string& fault : Runtime::UnwiredFields(Runtime::World::Current().SceneRoot()))
+        for (const char* view : views) EXPECT_EQ(fault.find(view), std::string::npos) << fault;
 }
 
 }  // namespace
