@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <stdlib.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
@@ -60,8 +62,12 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow) {
         std::cerr << "ludo: " << e.what() << "\n";
         return std::nullopt;
     }
-    if (o.hostMessage.empty())
-        if (const char* env = std::getenv("LUDO_HOST_MESSAGE")) o.hostMessage = env;
+    if (const char* env = std::getenv("LUDO_HOST_MESSAGE")) {
+        if (o.hostMessage.empty()) o.hostMessage = env;
+        // It holds a bearer token: taken once, it is not handed down to the programs the
+        // game starts (the browser opener).
+        ::unsetenv("LUDO_HOST_MESSAGE");
+    }
     if (auto why = Conflict(o)) {
         std::cerr << "ludo: " << *why << "\n";
         return std::nullopt;

@@ -23,7 +23,8 @@ struct Options {
 
 // Parses argv; on a bad command line prints one line to stderr and returns nullopt
 // (exit code 2). --help prints usage and sets `exitNow`. The host message may come from
-// the environment instead of the command line, where the process list would show it.
+// the environment (LUDO_HOST_MESSAGE) instead of the command line, where the process list
+// would show it; the variable is removed once read.
 std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow);
 
 }  // namespace Ludo

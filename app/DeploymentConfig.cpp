@@ -47,6 +47,7 @@ std::optional<DeploymentSettings> LoadDeploymentSettings(const std::string& file
           {"privacy", &s.privacyLink},
           {"referral_store", &s.referralStoreLink}}},
         {"signin", {{"google_web_client_id", &s.googleWebClientId}}},
+        {"ads", {{"service", &s.rewardedAds}}},
     };
     for (auto& [tableName, node] : doc) {
         auto known = fields.find(std::string(tableName.str()));
@@ -68,6 +69,10 @@ std::optional<DeploymentSettings> LoadDeploymentSettings(const std::string& file
             }
             *field->second = *text;
         }
+    }
+    if (!s.rewardedAds.empty() && s.rewardedAds != "stand-in") {
+        error = file + ": ads.service must be \"stand-in\" or empty";
+        return std::nullopt;
     }
     return s;
 }

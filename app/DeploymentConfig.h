@@ -16,6 +16,7 @@ Com::Zorvani::Pavrelo::DeploymentSettings DefaultDeploymentSettings();
 //   [room]    app_id, app_version, region, server
 //   [links]   store, support, terms, privacy, referral_store
 //   [signin]  google_web_client_id
+//   [ads]     service ("stand-in": the desktop's own advertisement panel; default none)
 // Unknown tables or keys and values that are not text are errors, so a typo cannot pass
 // unnoticed. On error returns nullopt and sets `error` to one line.
 std::optional<Com::Zorvani::Pavrelo::DeploymentSettings> LoadDeploymentSettings(const std::string& file,

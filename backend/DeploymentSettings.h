@@ -21,6 +21,7 @@ struct DeploymentSettings {
     std::string termsLink;
     std::string privacyLink;
     std::string referralStoreLink;
+    std::string rewardedAds;         // the advertisement service: "stand-in" (the desktop's own panel) or none
     std::string googleWebClientId;   // the Google sign-in service's client id (no provider reads it yet)
     std::string persistentDataPath;  // the app's data folder (downloads)
 

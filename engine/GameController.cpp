@@ -215,6 +215,13 @@ Routine GameController::StartTurnAfterReplays() {
     MyTurnEvent.Invoke();
 }
 
+void GameController::Note(PlayEntry entry) {
+    if (!onPlay) return;
+    entry.turn = turnNumber;
+    entry.livesLeft = entry.own ? RemainingChances : opponentLives;
+    onPlay(entry);
+}
+
 // --- room events -------------------------------------------------------------
 
 void GameController::Raise(std::uint8_t code, const EventValue& content) {
@@ -239,7 +246,10 @@ void GameController::OnRoomEvent(const ReceivedEvent& e) {
     const EventValue& c = *e.content;
     switch (e.code) {
         case DiceEventCode:
-            if (auto* d = Element<std::int32_t>(c, 0); d && *d >= 1 && *d <= 6) StartCoroutine(ShowOpponentDice(*d));
+            if (auto* d = Element<std::int32_t>(c, 0); d && *d >= 1 && *d <= 6) {
+                Note({.kind = PlayEntry::Kind::Roll, .own = false, .dice = *d});
+                StartCoroutine(ShowOpponentDice(*d));
+            }
             break;
         case TimerEvent:
             if (auto* f = Element<float>(c, 0); f && std::isfinite(*f) && OppfillImg) {
@@ -252,6 +262,8 @@ void GameController::OnRoomEvent(const ReceivedEvent& e) {
             if (!next) break;
             RoomLink* link = RoomLink::Current();
             if (link && next->actorNumber == link->LocalActorNumber()) {
+                Note({.kind = PlayEntry::Kind::HandOver, .own = false});
+                ++turnNumber;
                 if (SelfTimer) SelfTimer->SetActive(true);
                 if (OppTimer) OppTimer->SetActive(false);
                 if (DiceButton) DiceButton->node().SetActive(true);
@@ -270,8 +282,11 @@ void GameController::OnRoomEvent(const ReceivedEvent& e) {
             if (const EventArray* a = c.AsArray()) EventManager::UserData().Invoke(*a);
             break;
         case LifeToRemoveEvent:
-            if (auto* n = Element<std::int32_t>(c, 0); n && *n >= 1 && *n <= static_cast<int>(OpponentGreenLife.size()))
+            if (auto* n = Element<std::int32_t>(c, 0); n && *n >= 1 && *n <= static_cast<int>(OpponentGreenLife.size())) {
                 AnimateLifeIcon(OpponentGreenLife[*n - 1]);
+                opponentLives = *n - 1;
+                Note({.kind = PlayEntry::Kind::LifeLost, .own = false});
+            }
             break;
         case DeclareWinnerEvent:
         case OnQuit:

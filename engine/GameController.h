@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/GameEnums.h"
+#include "engine/PlayJournal.h"
 #include "engine/RoomLink.h"
 #include "engine/outcome/MatchBackend.h"
 #include "engine/outcome/MatchPanels.h"
@@ -159,6 +160,10 @@ public:
     std::function<void(const std::string& reason)> onWinReported;
     std::function<void(bool moveExhausted, const std::string& reason)> onLossReported;
     bool isWinAPICalled = false, isLossAPICalled = false;
+    // Told of every roll, move, capture, lost life and hand-over this device sees.
+    std::function<void(const PlayEntry&)> onPlay;
+    int turnNumber = 1;  // the match's turn as this device counts them
+    int opponentLives = 5;  // as the opponent's lost lives were announced
 
     // --- outcome ---
     MatchPanels* panels = nullptr;  // the scene's panels; none shows nothing
@@ -212,6 +217,8 @@ public:
     // --- timer and lives ---
     void TimerReset();
     void DeductionOfLife(int chance);
+    // A timed-out turn's life: the icon, the event and the count.
+    void LoseLife();
     void TimeExhaustFunc();
     static void ApplyRingColour(Runtime::Image& ring, float fill);
 
@@ -289,6 +296,7 @@ private:
     void OnMarkerMoveFinished(Marker& m, bool opened, bool captured, bool home);
     Marker* LastClosedToken();
     void ReceivedResult(std::uint8_t code, const EventValue& content);
+    void Note(PlayEntry entry);
     void ShowResult(GameResultState state, const std::string& reason);
     void ShowLost(bool isMoveExhausted, const std::string& reason);
     void ShowWon();

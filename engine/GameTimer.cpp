@@ -48,8 +48,7 @@ void GameController::TimerTick() {
     if (ArrowAnime) ArrowAnime->SetActive(false);
     if (diceRolledState == DiceRolled::False) {
         StartCoroutine(RollRoutine());
-        DeductionOfLife(RemainingChances);
-        --RemainingChances;
+        LoseLife();
         TimerReset();
     } else {
         StartCoroutine(AutoMoveAfterTimeOut());
@@ -75,8 +74,7 @@ Routine GameController::AutoMoveAfterTimeOut() {
     // and the reset would act on a turn that did not run out.
     const bool sameTurn = isMyTurn && turn == ownTurns_;
     if (sameTurn) tap->OnMarkerClick();
-    DeductionOfLife(RemainingChances);
-    --RemainingChances;
+    LoseLife();
     if (sameTurn) TimerReset();
 }
 
@@ -91,6 +89,12 @@ void GameController::DeductionOfLife(int chance) {
     if (chance < 1) return;
     if (chance <= static_cast<int>(PlayerGreenLife.size())) AnimateLifeIcon(PlayerGreenLife[chance - 1]);
     Raise(LifeToRemoveEvent, EventArray{std::int32_t(chance)});
+}
+
+void GameController::LoseLife() {
+    DeductionOfLife(RemainingChances);
+    --RemainingChances;
+    Note({.kind = PlayEntry::Kind::LifeLost});
 }
 
 void GameController::TimeExhaustFunc() {

@@ -133,6 +133,7 @@ Routine GameController::RollRoutine() {
     }
     DiceNumber = d;
     Raise(DiceEventCode, EventArray{std::int32_t(d)});
+    Note({.kind = PlayEntry::Kind::Roll, .dice = d});
     rolling_ = true;
     co_await WaitForSeconds(0.225f);
     rolling_ = false;
@@ -237,6 +238,8 @@ void GameController::SlideTurnIndicator(float x) {
 }
 
 void GameController::TransferTurnToNextPlayer() {
+    Note({.kind = PlayEntry::Kind::HandOver});
+    ++turnNumber;
     diceRolledState = DiceRolled::False;
     ContinuousSixCount = 0;
     if (timeOver == TimeOver::True && !isAnyMarkerOpen()) TimeExhaustFunc();

@@ -106,6 +106,9 @@ void Marker::OnMarkerClick() {
     gc.onMarkerClick = GameController::OnMarkerClick::True;
     gc.diceRolledState = GameController::DiceRolled::False;
     gc.TokenInteractableSwitch(false);
+    const bool opening = myState == OpenState::closed;
+    gc.Note({.kind = PlayEntry::Kind::Move, .dice = d, .token = Name(), .from = opening ? -1 : MovedSteps,
+             .to = opening ? 0 : MovedSteps + d});
     StartCoroutine(Move());
 }
 
@@ -224,6 +227,7 @@ Routine Marker::Move() {
         if (gc.TokenAtHome.size() == 4) gc.GameWinnerDeclare(GameConstants::ResultType_3);
     }
     if (victim) {
+        gc.Note({.kind = PlayEntry::Kind::Capture, .dice = d, .token = Name(), .captured = victim->Name()});
         ++GameConstants::tokenCaptured;
         ++GameConstants::TokenCaptured;
         hasEliminated = HasEliminated::True;
@@ -247,12 +251,15 @@ Routine Marker::Replay(int d) {
     auto& gc = GC();
     if (myState == OpenState::closed) {
         if (d != 6) co_return;
+        gc.Note({.kind = PlayEntry::Kind::Move, .own = false, .dice = d, .token = Name(), .from = -1, .to = 0});
         myState = OpenState::open;
         safeState = SafeState::Safe;
         co_await Open(0.5f, false);
         co_return;
     }
     if (MovedSteps + d > static_cast<int>(gc.PathOf(*this).size()) - 1) co_return;  // not a move
+    gc.Note({.kind = PlayEntry::Kind::Move, .own = false, .dice = d, .token = Name(), .from = MovedSteps,
+             .to = MovedSteps + d});
     co_await Step(d, 0.25f);
     Runtime::Node& square = *gc.PathOf(*this)[MovedSteps];
     auto& onBox = gc.BoxOf(square).TokensOnBox;
@@ -271,6 +278,8 @@ Routine Marker::Replay(int d) {
                 }
             }
             if (victim) {
+                gc.Note({.kind = PlayEntry::Kind::Capture, .own = false, .dice = d, .token = Name(),
+                         .captured = victim->Name()});
                 ++GameConstants::TokenGotCaptured;
                 gc.ShowCaptureCounts();
                 co_await victim->SendBackToYard(LocalYardOffset);

@@ -2,13 +2,19 @@
 
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 void LoginBonusPanelView::Awake() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(loginBonusCoins), LUDO_FIELD(claimNowBtn)});
     if (auto* claim = claimNowBtn.Get()) claim->onClick.AddListener([this] { node().SetActive(false); });
     if (auto* coins = loginBonusCoins.Get()) coins->text = GameConstants::joiningBonus;
+}
+
+void ClaimedReward::Awake() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(Done_Btn), LUDO_FIELD(Amt_Txt), LUDO_FIELD(Coins), LUDO_FIELD(GamerCoins)});
 }
 
 void ClaimedReward::Start() {
@@ -31,6 +37,7 @@ Runtime::Routine ClaimedReward::Close() {
 }
 
 void BlockUser::Start() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(BlockUserQuit)});
     if (auto* quit = BlockUserQuit.Get())
         quit->onClick.AddListener([this] {
             if (HomeScript::HS) HomeScript::HS->Pop(&node(), 0);

@@ -30,6 +30,7 @@ public:
     Runtime::Handle<Runtime::Node> GamerCoins;
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:

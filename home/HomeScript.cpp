@@ -1,15 +1,16 @@
 #include "home/HomeScript.h"
 
 #include "account/ErrorPopupPanelView.h"
+#include "account/LoginManager.h"
 #include "account/LogoutUserPanelView.h"
 #include "account/SessionTokens.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "home/HomePanels.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
-#include "runtime/platform/SettingsStore.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/PopAnimation.h"
 
@@ -37,25 +38,18 @@ void HomeScript::Pop(Node* panel, int Mode) {
     if (panel) StartCoroutine(Animation(Handle<Node>(panel), Mode));
 }
 
-// A home screen opened straight after a restart signs its requests with the stored token,
-// taken in the order the sign-in screen restores it.
+// A home screen opened straight after a restart signs its requests with the stored token.
 void HomeScript::RestoreStoredSignIn() {
     if (!GameConstants::jwtToken.empty()) return;
-    SessionTokens::MoveOutOfSettings();
-    const std::pair<const char*, LoginState> stored[] = {{SessionTokens::Facebook, LoginState::Facebook},
-                                                         {SessionTokens::Guest, LoginState::Guest},
-                                                         {SessionTokens::Gmail, LoginState::Gmail}};
-    for (const auto& [key, state] : stored) {
-        const std::string token = SessionTokens::Get(key);
-        if (token.empty()) continue;
-        GameConstants::jwtToken = token;
-        GameConstants::loginState = state;
-        return;
-    }
+    SessionTokens::MoveOutOfSettings();  // tokens an earlier version kept in the plain settings
+    LoginManager::CheckJwtState();
 }
 
 void HomeScript::Awake() {
     HS = Handle<HomeScript>(this);
+    Runtime::RequireWired(*this, {LUDO_FIELD(BlackPanel), LUDO_FIELD(PlayOnline_Btn), LUDO_FIELD(UserProfilePanel),
+                                  LUDO_FIELD(BlockUserPanel), LUDO_FIELD(WinPopUpClones), LUDO_FIELD(WinPopUp),
+                                  LUDO_FIELD(SettingPanel)});
     RestoreStoredSignIn();
     // The session layer publishes its panels; a panel set here is published instead.
     if (!QuickMatchPanel) QuickMatchPanel = GameConstants::QuickPanel;

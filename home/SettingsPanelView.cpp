@@ -1,6 +1,7 @@
 #include "home/SettingsPanelView.h"
 
 #include "backend/DeploymentSettings.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
 
@@ -32,6 +33,7 @@ void SettingsPanelView::OnPrivacy() { Open(urlPrivacy(), "privacy"); }
 void SettingsPanelView::OnSupport() { Open(SupportMail(), "support"); }
 
 void SettingsPanelView::Start() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(termsnConditionsBtn), LUDO_FIELD(privacyPolicyBtn), LUDO_FIELD(supportBtn)});
     if (auto* b = termsnConditionsBtn.Get()) b->onClick.AddListener([this] { OnTerms(); });
     if (auto* b = privacyPolicyBtn.Get()) b->onClick.AddListener([this] { OnPrivacy(); });
     if (auto* b = supportBtn.Get()) b->onClick.AddListener([this] { OnSupport(); });

@@ -1,10 +1,12 @@
 #include "home/Toggle_Script.h"
 
+#include "runtime/core/Wiring.h"
 #include "runtime/tweens/TweenManager.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 void Toggle_Script::Awake() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(uiHandle), LUDO_FIELD(BG)});
     if (auto* handle = uiHandle.Get()) HandlePos = handle->rect.anchoredPosition;
     auto* toggle = node().GetComponent<Runtime::Toggle>();
     toggle_ = Runtime::Handle<Runtime::Toggle>(toggle);

@@ -1,5 +1,6 @@
 #include "home/Tutorial.h"
 
+#include "runtime/core/Wiring.h"
 #include "runtime/platform/SettingsStore.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -19,6 +20,7 @@ void Tutorial::MarkCompleted() {
 }
 
 void Tutorial::Start() {
+    Runtime::RequireWired(*this, {LUDO_FIELD(Next_Btn), LUDO_FIELD(Skip_Btn), LUDO_FIELD(Finish_Btn)});
     if (Completed()) {
         node().SetActive(false);
         return;

@@ -8,6 +8,7 @@
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
 #include "home/UserProfile.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SettingsStore.h"
@@ -54,7 +55,12 @@ std::optional<int> UIManagerHomeScreen::AvatarNumberOf(const std::string& photo)
     return n;
 }
 
-void UIManagerHomeScreen::Awake() { Instance = Handle<UIManagerHomeScreen>(this); }
+void UIManagerHomeScreen::Awake() {
+    Instance = Handle<UIManagerHomeScreen>(this);
+    Runtime::RequireWired(*this, {LUDO_FIELD(Username_Homescreen_Text), LUDO_FIELD(Coins_Homescreen_Text),
+                                  LUDO_FIELD(Gamercash_Homescreen_Text), LUDO_FIELD(player_image_Homescreen),
+                                  LUDO_FIELD(BlackPanel), LUDO_FIELD(BlockUserPanel), LUDO_FIELD(loginBonusPanel)});
+}
 
 void UIManagerHomeScreen::OnEnable() {
     if (scoreListener_) return;

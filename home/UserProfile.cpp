@@ -9,8 +9,8 @@
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
-#include "runtime/platform/SettingsStore.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -22,9 +22,19 @@ void Listen(Handle<Runtime::Button>& button, std::function<void()> fn) {
 }
 }  // namespace
 
-void UserProfile::Awake() { UP = Handle<UserProfile>(this); }
+void UserProfile::Awake() {
+    UP = Handle<UserProfile>(this);
+    Runtime::RequireWired(*this, {LUDO_FIELD(AvatarEditPanel), LUDO_FIELD(avatarContent), LUDO_FIELD(avatarItem),
+                                  LUDO_FIELD(PlayerGameImg), LUDO_FIELD(Edit_Btn), LUDO_FIELD(Continue_Btn),
+                                  LUDO_FIELD(Back_Btn), LUDO_FIELD(Transaction_Btn), LUDO_FIELD(signOutBtn)});
+}
 
 void UserProfile::OnEnable() {
+    // The picture and the name shown are the current ones each time the panel opens.
+    if (auto* picture = PlayerGameImg.Get(); picture && !GameConstants::UserPhoto)
+        picture->SetSprite(UIManagerHomeScreen::AvatarPath(GameConstants::AvatarNumber));
+    if (auto* name = PlayerStatisticsName.Get(); name && !GameConstants::playerName.empty())
+        name->text = GameConstants::playerName;
     Handle<Runtime::ScrollRect> scroll = AvatarScroll;
     Invoke("ScrollToTop", [scroll] {
         if (auto* s = scroll.Get()) s->SetVerticalNormalizedPosition(1);

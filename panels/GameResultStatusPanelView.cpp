@@ -5,6 +5,7 @@
 #include "panels/GamePausePanelView.h"
 #include "panels/PanelKit.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -17,6 +18,16 @@ void SetText(Runtime::Handle<Runtime::Text>& t, const std::string& s) {
 }
 void Show(Runtime::Handle<Runtime::Node>& n, bool on) {
     if (n) n->SetActive(on);
+}
+const char* StateName(GameResultState state) {
+    switch (state) {
+        case GameResultState::Win: return "Win";
+        case GameResultState::Loss: return "Loss";
+        case GameResultState::MoveExhausted: return "MoveExhausted";
+        case GameResultState::GameCancelled: return "GameCancelled";
+        case GameResultState::InternetDisconnection: return "InternetDisconnection";
+        default: return "Other";
+    }
 }
 }  // namespace
 
@@ -38,6 +49,8 @@ void GameResultStatusPanelView::OnDisable() {
 bool GameResultStatusPanelView::IsActiveInHierarchy() const { return node().ActiveInHierarchy(); }
 
 void GameResultStatusPanelView::EnableResultPanel(GameResultState state, const std::string& reason) {
+    Runtime::Log::Info(std::string("GameResultStatusPanelView :: result panel ") + StateName(state) + " reason \"" +
+                       reason + "\"");
     if (state == GameResultState::InternetDisconnection) {
         node().SetActive(true);
         Show(resultPanel, false);

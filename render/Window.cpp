@@ -22,7 +22,13 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
         Runtime::Log::Error(std::string("No display for a window (only the ") + driver + " video driver)");
         return nullptr;
     }
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    // LUDO_WINDOW_POS="X,Y" places the window (several devices side by side); centred otherwise.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (const char* pos = SDL_getenv("LUDO_WINDOW_POS")) {
+        int px = 0, py = 0;
+        if (SDL_sscanf(pos, "%d,%d", &px, &py) == 2) x = px, y = py;
+    }
+    w->window_ = SDL_CreateWindow(title.c_str(), x, y, width, height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         Runtime::Log::Error(std::string("Window could not be opened: ") + SDL_GetError());

@@ -24,7 +24,10 @@ std::unique_ptr<Runtime::Node> BuildHomeScene() {
 }
 
 void RegisterAppScenes() {
-    Runtime::RegisterScene(Login, [] { return BuildLogin(); });
+    Runtime::RegisterScene(Login, [] {
+        BuildSessionDevice();  // the host's message may come while the loader runs
+        return BuildLogin();
+    });
     Runtime::RegisterScene(HomeScene, [] { return BuildHomeScene(); });
 }
 

@@ -13,7 +13,10 @@
 #include "scenes/AppScenes.h"
 #include "scenes/HomeArt.h"
 #include "scenes/HomeShellParts.h"
-#include "scenes/SceneParts.h"
+#include "scenes/LudoArt.h"
+#ifdef LUDO_REWARDS_PANELS
+#include "scenes/RewardsPanels.h"
+#endif
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -53,114 +56,99 @@ void MakeSoundPlayer() {
     sound.audioSourceMusic = Handle<Runtime::AudioSource>(&music);
 }
 
-// A balance: its icon, the amount and, for coins, the add button.
+// Opens the profile over the backdrop and fetches the profile again.
+void OpenProfile(Handle<HomeScript> hs, Handle<UIManagerHomeScreen> ui) {
+    if (!hs || !hs->UserProfilePanel) return;
+    if (auto* black = hs->BlackPanel.Get()) black->SetActive(true);
+    hs->UserProfilePanel->SetActive(true);
+    hs->Pop(hs->UserProfilePanel->Child(0), 1);
+    if (ui) ui->OnUserProfileClick();
+}
+
+// A balance: its icon and the amount.
 Text& Balance(Node& header, const std::string& name, float x, const std::string& icon) {
-    Node& field = Place(header, name, {x, -52}, {300, 84});
-    AddImage(field, Art::Field, Color::White());
-    AddImage(Place(field, "Icon", {-112, 0}, {76, 76}), icon, Color::White());
-    Text& amount = Caption(field, "Amount", {0, 0}, {150, 70}, "0", 44, Art::Gold);
-    amount.bold = true;
-    amount.alignment = Text::Align::MiddleLeft;
-    return amount;
+    Node& field = Kit::Image(header, name, Art::Field, {{x, -52}, {300, 84}}).node;
+    Kit::Image(field, "Icon", icon, {{-112, 0}, {76, 76}});
+    return Kit::Text(field, "Amount", "0", {{0, 0}, {150, 70}},
+                     {.size = Kit::Style().type.button, .bold = true, .color = Kit::Style().colour.accent,
+                      .align = Text::Align::MiddleLeft})
+        .text;
 }
 
 void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
-    Node& header = Place(shell, "Header", {0, 790}, {1040, 250});
-    AddImage(header, Art::Bar, Color::White());
+    Node& header = Kit::Image(shell, "Header", Art::Bar, {{0, 790}, {1040, 250}}).node;
 
-    Node& avatar = Place(header, "Avatar", {-400, 0}, {190, 190});
-    AddImage(Place(avatar, "Ring", {}, {206, 206}), Art::AvatarRing, Color::White());
-    auto& picture = AddImage(avatar, Art::Avatar(GameConstants::AvatarNumber), Color::White(), true);
+    Node& avatar = Kit::Group(header, "Avatar", {{-400, 0}, {190, 190}});
+    Kit::Image(avatar, "Ring", Art::AvatarRing, {{}, {206, 206}});
+    auto& picture = avatar.AddComponent<Runtime::Image>();
+    picture.SetSprite(Art::Avatar(GameConstants::AvatarNumber));
     auto& openProfile = avatar.AddComponent<Button>();
     screen.player_image_Homescreen = Handle<Runtime::Image>(&picture);
 
-    Text& name = Caption(header, "Name", {-20, 52}, {440, 80}, "Player", 50);
-    name.bold = true;
-    name.alignment = Text::Align::MiddleLeft;
+    Text& name = Kit::Text(header, "Name", "Player", {{-20, 52}, {440, 80}},
+                           {.size = 50, .bold = true, .align = Text::Align::MiddleLeft})
+                     .text;
     name.wrap = false;
     screen.Username_Homescreen_Text = Handle<Text>(&name);
     screen.playerNameText = Handle<Text>(&name);
 
     // The inline name editor, in the name's place, and its save button.
-    Node& input = Place(header, "NameInput", {-20, 52}, {440, 84});
-    AddImage(input, Art::Field, Color::White(), true);
-    auto& field = input.AddComponent<Runtime::InputField>();
-    field.characterLimit = 20;
-    field.contentType = Runtime::InputField::ContentType::Name;
-    Text& typed = Caption(input, "Text", {0, 0}, {400, 70}, "", 42);
-    typed.alignment = Text::Align::MiddleLeft;
-    field.textComponent = &typed;
-    input.SetActive(false);
-    screen.playerNameInputField = Handle<Runtime::InputField>(&field);
-    Button& editName = PillButton(header, "EditName_Btn", {290, 52}, {150, 70}, Art::Friends, "Edit", 34);
-    Button& saveName = PillButton(header, "SaveName_Btn", {290, 52}, {150, 70}, Art::Play, "Save", 34);
-    saveName.node().SetActive(false);
-    screen.avatarBottomBase = Handle<Node>(&saveName.node());
+    auto input = Kit::Input(header, "NameInput", {{-20, 52}, {440, 84}},
+                            {.placeholder = "Your name", .content = Runtime::InputField::ContentType::Name,
+                             .characterLimit = 20});
+    input.node.SetActive(false);
+    screen.playerNameInputField = input;
+    auto editName = Kit::Button(header, "EditName_Btn", "Edit", {290, 52}, Face(Art::Friends, {150, 70}, 34));
+    auto saveName = Kit::Button(header, "SaveName_Btn", "Save", {290, 52}, Face(Kit::Style().colour.go, {150, 70}, 34));
+    saveName.node.SetActive(false);
+    screen.avatarBottomBase = saveName;
 
     Text& coins = Balance(header, "Coins", -120, Art::CoinIcon);
     Text& dizud = Balance(header, "DizudEroz", 210, Art::DizudIcon);
     screen.Coins_Homescreen_Text = Handle<Text>(&coins);
     screen.Gamercash_Homescreen_Text = Handle<Text>(&dizud);
-    Button& addCoins = PillButton(*header.Find("Coins"), "AddCoins_Btn", {112, 0}, {64, 64}, Art::Play, "+", 44);
+    auto addCoins = Kit::Button(*header.Find("Coins"), "AddCoins_Btn", "+", {112, 0},
+                                Face(Kit::Style().colour.go, {64, 64}, Kit::Style().type.button));
 
-    Button& settings = IconButton(header, "Settings_Btn", {455, 52}, "", "\xE2\x9A\x99", "", Art::CardColour);
-    settings.node().rect.sizeDelta = {90, 90};
+    auto settings = IconButton(header, "Settings_Btn", {455, 52}, "", "\xE2\x9A\x99", "");
+    settings.node.rect.sizeDelta = {90, 90};
 
     Handle<HomeScript> hs(&home);
     Handle<UIManagerHomeScreen> ui(&screen);
-    OnClick(openProfile, [hs, ui] {
-        if (!hs || !hs->UserProfilePanel) return;
-        if (auto* black = hs->BlackPanel.Get()) black->SetActive(true);
-        hs->UserProfilePanel->SetActive(true);
-        hs->Pop(hs->UserProfilePanel->Child(0), 1);
-        if (ui) ui->OnUserProfileClick();
-    });
-    OnClick(editName, [ui, edit = Handle<Node>(&editName.node())] {
+    OnClick(openProfile, [hs, ui] { OpenProfile(hs, ui); });
+    OnClick(editName.button, [ui, edit = Handle<Node>(&editName.node)] {
         if (!ui) return;
         ui->OnEditUserName();
         if (edit) edit->SetActive(false);
         if (ui->avatarBottomBase) ui->avatarBottomBase->SetActive(true);
     });
-    OnClick(saveName, [ui, edit = Handle<Node>(&editName.node())] {
+    OnClick(saveName.button, [ui, edit = Handle<Node>(&editName.node)] {
         if (ui) ui->OnAvatarContinueButtonClicked();
         if (edit) edit->SetActive(true);
     });
-    OnClick(addCoins, [hs] {
+    OnClick(addCoins.button, [hs] {
         if (hs) hs->OnAddCoinButton();
     });
-    OnClick(settings, [hs] {
-        if (!hs || !hs->SettingPanel) return;
-        if (auto* black = hs->BlackPanel.Get()) black->SetActive(true);
-        hs->Pop(hs->SettingPanel.Get(), 1);
-    });
+    OnClick(settings.button, [hs] { OpenOver(hs, &HomeScript::SettingPanel); });
 }
 
 void BuildTitle(Node& shell) {
-    Node& burst = Place(shell, "Burst", {0, 380}, {760, 760});
-    AddImage(burst, Art::Burst, Color::White());
-    burst.AddComponent<StarRotator>().speed = 12;
-    AddImage(Place(shell, "Emblem", {0, 380}, {360, 360}), Art::Emblem, Color::White());
-    Text& title = Caption(shell, "Title", {0, 110}, {900, 120}, "Ludo Quorra", 96, Art::Gold);
-    title.bold = true;
-    Caption(shell, "Tagline", {0, 30}, {900, 60}, "Roll, race and bring all four home", 38, Art::Caption);
-}
-
-// Opens a panel the home script knows over the backdrop, when the scene has one.
-void OpenOver(Handle<HomeScript> hs, Handle<Node> HomeScript::*panel) {
-    if (!hs) return;
-    Node* target = ((*hs).*panel).Get();
-    if (!target) return;
-    if (auto* black = hs->BlackPanel.Get()) black->SetActive(true);
-    hs->Pop(target, 1);
+    Kit::Image(shell, "Burst", Art::Burst, {{0, 380}, {760, 760}}).node.AddComponent<StarRotator>().speed = 12;
+    Kit::Image(shell, "Emblem", Art::Emblem, {{0, 380}, {360, 360}});
+    Kit::Text(shell, "Title", "Ludo Quorra", {{0, 110}, {900, 120}},
+              {.size = 96, .bold = true, .color = Kit::Style().colour.accent});
+    Kit::Text(shell, "Tagline", "Roll, race and bring all four home", {{0, 30}, {900, 60}},
+              {.size = Kit::Style().type.detail, .color = Kit::Style().colour.caption});
 }
 
 void BuildPlayButtons(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
-    Button& online = PillButton(shell, "PlayOnline_Btn", {0, -190}, {780, 170}, Art::Play, "Play Online", 60);
-    home.PlayOnline_Btn = Handle<Button>(&online);
-    Button& friends = PillButton(shell, "PlayWithFriends_Btn", {0, -400}, {780, 150}, Art::Friends, "Play with Friends", 52);
+    auto online = Kit::Button(shell, "PlayOnline_Btn", "Play Online", {0, -190}, Face(Kit::Style().colour.go, {780, 170}, 60));
+    home.PlayOnline_Btn = online;
+    auto friends = Kit::Button(shell, "PlayWithFriends_Btn", "Play with Friends", {0, -400},
+                               Face(Art::Friends, {780, 150}, 52));
     Handle<HomeScript> hs(&home);
     Handle<UIManagerHomeScreen> ui(&screen);
-    OnClick(friends, [hs, ui] {
+    OnClick(friends.button, [hs, ui] {
         if (!hs || !hs->PrivateRoomPanel) return;
         GameConstants::gamePlayState = GamePlayState::Friends;
         if (ui) ui->PlayWithFriendsButton();
@@ -168,23 +156,19 @@ void BuildPlayButtons(Node& shell, HomeScript& home, UIManagerHomeScreen& screen
     });
 }
 
-void BuildDock(Node& shell, HomeScript& home) {
-    Node& dock = Place(shell, "Dock", {0, -800}, {1040, 240});
-    AddImage(dock, Art::Bar, Color::White());
+void BuildDock(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
+    Node& dock = Kit::Image(shell, "Dock", Art::Bar, {{0, -800}, {1040, 240}}).node;
     Handle<HomeScript> hs(&home);
-    Button& spin = IconButton(dock, "Spin_Btn", {-390, 20}, Art::SpinIcon, "", "Spin", Art::CardColour);
-    Button& leaders = IconButton(dock, "LeaderBoard_Btn", {-130, 20}, Art::TrophyIcon, "", "Leaders", Art::CardColour);
-    Button& rewards = IconButton(dock, "Rewards_Btn", {130, 20}, Art::GiftIcon, "", "Rewards", Art::CardColour);
-    Button& profile = IconButton(dock, "Profile_Btn", {390, 20}, Art::Avatar(1), "", "Profile", Art::CardColour);
-    OnClick(spin, [hs] {
+    auto spin = IconButton(dock, "Spin_Btn", {-390, 20}, Art::SpinIcon, "", "Spin");
+    auto leaders = IconButton(dock, "LeaderBoard_Btn", {-130, 20}, Art::TrophyIcon, "", "Leaders");
+    auto rewards = IconButton(dock, "Rewards_Btn", {130, 20}, Art::GiftIcon, "", "Rewards");
+    auto profile = IconButton(dock, "Profile_Btn", {390, 20}, LudoArt::DefaultPicture, "", "Profile");
+    OnClick(spin.button, [hs] {
         if (hs) hs->OnSpinWheelTap();
     });
-    OnClick(leaders, [hs] { OpenOver(hs, &HomeScript::LeaderBoardPanel); });
-    OnClick(rewards, [hs] { OpenOver(hs, &HomeScript::RedeemPanel); });
-    OnClick(profile, [avatar = Handle<Node>(shell.FindPath("Header/Avatar"))] {
-        if (auto* a = avatar.Get())
-            if (auto* b = a->GetComponent<Button>()) b->onClick.Invoke();
-    });
+    OnClick(leaders.button, [hs] { OpenOver(hs, &HomeScript::LeaderBoardPanel); });
+    OnClick(rewards.button, [hs] { OpenOver(hs, &HomeScript::RedeemPanel); });
+    OnClick(profile.button, [hs, ui = Handle<UIManagerHomeScreen>(&screen)] { OpenProfile(hs, ui); });
 }
 
 // Every button of the shell clicks.
@@ -200,10 +184,13 @@ void AddClicks(Node& shell) {
 }  // namespace
 
 void BuildHomeShell(Node& root) {
+    LudoArt::RegisterSprites();
     Art::RegisterSprites();
     if (!SoundManager::Instance) MakeSoundPlayer();
-    Node& shell = Stretch(root, "Home");
-    AddImage(shell, Art::Plain, Art::Night);
+    Node& shell = Kit::Fill(root, "Home");
+    auto& background = shell.AddComponent<Runtime::Image>();
+    background.SetSprite(Art::Plain);
+    background.color = Art::Night;
     auto& home = shell.AddComponent<HomeScript>();
     auto& screen = shell.AddComponent<UIManagerHomeScreen>();
     shell.AddComponent<HomeMusic>();
@@ -211,11 +198,10 @@ void BuildHomeShell(Node& root) {
     BuildTitle(shell);
     BuildHeader(shell, home, screen);
     BuildPlayButtons(shell, home, screen);
-    BuildDock(shell, home);
+    BuildDock(shell, home, screen);
     BuildTutorial(shell);
 
-    Node& black = Stretch(shell, "BlackPanel");
-    AddImage(black, Art::Dim, Color::White(), true);
+    Node& black = Kit::Backdrop(shell, "BlackPanel").node;
     black.SetActive(false);
     home.BlackPanel = Handle<Node>(&black);
     screen.BlackPanel = home.BlackPanel;
@@ -224,6 +210,9 @@ void BuildHomeShell(Node& root) {
     BuildSettingsPanel(shell, home);
     BuildLoginBonusPanel(shell, screen);
     BuildBlockedPanel(shell, home, screen);
+#ifdef LUDO_REWARDS_PANELS
+    BuildRewardsPanels(shell, home, screen);
+#endif
     BuildRewardPopUps(shell, home);
     AddClicks(shell);
 

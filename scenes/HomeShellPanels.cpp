@@ -1,13 +1,14 @@
-// The home shell's panels: profile with the avatar chooser, settings, login bonus, the
-// blocked-user panel and the reward pop-ups.
+// The home shell's panels, built with the panel kit: profile with the avatar chooser,
+// settings with the sound switches and links, login bonus, the blocked-user panel and the
+// reward pop-ups.
 #include "engine/GameConstants.h"
 #include "home/HomePanels.h"
 #include "home/SettingsPanelView.h"
+#include "home/Toggle_Script.h"
 #include "home/UserProfile.h"
-#include "runtime/ui/ScrollRect.h"
+#include "runtime/ui/Effects.h"
 #include "scenes/HomeArt.h"
 #include "scenes/HomeShellParts.h"
-#include "scenes/SceneParts.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes::HomeParts {
 
@@ -19,55 +20,55 @@ using Runtime::Text;
 using Runtime::Vector2;
 namespace Art = HomeArt;
 
-Node& Stretch(Node& parent, const std::string& name) {
-    Node& n = parent.CreateChild(name);
-    n.rect.anchorMin = {0, 0};
-    n.rect.anchorMax = {1, 1};
-    n.rect.sizeDelta = {0, 0};
-    return n;
+Kit::ButtonStyle Face(Color tint, Vector2 size, int fontSize) {
+    Kit::ButtonStyle style = tint == Kit::Style().colour.go ? Kit::ButtonStyle{} : Kit::PlainButton(tint, size);
+    style.size = size;
+    style.fontSize = fontSize;
+    style.bold = true;
+    return style;
 }
 
-Text& Caption(Node& parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& text, int fontSize,
-              Color color) {
-    return AddText(parent, name, pos, size, text, fontSize, color);
-}
-
-Button& PillButton(Node& parent, const std::string& name, Vector2 pos, Vector2 size, Color color,
-                   const std::string& caption, int fontSize) {
-    return AddButton(parent, name, pos, size, Art::Pill, color, caption, fontSize);
-}
-
-Button& IconButton(Node& parent, const std::string& name, Vector2 pos, const std::string& icon, const std::string& glyph,
-                   const std::string& caption, Color color) {
-    Node& n = Place(parent, name, pos, {150, 150});
-    AddImage(n, Art::Round, color, true);
-    if (!icon.empty()) AddImage(Place(n, "Icon", {}, {110, 110}), icon, Color::White());
-    if (!glyph.empty()) Caption(n, "Glyph", {}, {150, 150}, glyph, 64).bold = true;
-    if (!caption.empty()) Caption(n, "Caption", {0, -105}, {220, 50}, caption, 34, Art::Caption);
-    return n.AddComponent<Button>();
-}
-
-Node& PopCard(Node& parent, const std::string& name, Vector2 size) {
-    Node& card = Place(parent, name, {}, size);
-    AddImage(card, Art::Sheet, Color::White(), true);
-    card.rect.localScale = {0, 0, 1};
-    card.SetActive(false);
-    return card;
+Kit::ButtonPart IconButton(Node& parent, const std::string& name, Vector2 at, const std::string& icon,
+                           const std::string& glyph, const std::string& caption) {
+    Kit::ButtonStyle round = Kit::PlainButton(Art::CardColour, {150, 150});
+    round.labelName = "Glyph";
+    round.fontSize = 64;
+    Kit::ButtonPart button = Kit::Button(parent, name, glyph, at, round);
+    button.image.SetSprite(Kit::Art::Disc);
+    if (!icon.empty()) Kit::Image(button.node, "Icon", icon, {{}, {110, 110}});
+    if (!caption.empty())
+        Kit::Text(button.node, "Caption", caption, {{0, -105}, {220, 50}},
+                  {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
+    return button;
 }
 
 void OnClick(Button& button, std::function<void()> fn) { button.onClick.AddListener(std::move(fn)); }
 
+void OpenOver(Handle<HomeScript> hs, Handle<Node> HomeScript::*panel) {
+    if (!hs) return;
+    Node* target = ((*hs).*panel).Get();
+    if (!target) return;
+    if (auto* black = hs->BlackPanel.Get()) black->SetActive(true);
+    hs->Pop(target, 1);
+}
+
+void CloseOver(Handle<HomeScript> hs, Handle<Node> HomeScript::*panel) {
+    if (!hs) return;
+    if (auto* black = hs->BlackPanel.Get()) black->SetActive(false);
+    hs->Pop(((*hs).*panel).Get(), 0);
+}
+
 namespace {
 
 // A statistic of the profile: its caption above its value.
-Text& Stat(Node& card, const std::string& name, Vector2 pos, const std::string& caption, const std::string& icon) {
-    Node& cell = Place(card, name, pos, {400, 130});
-    AddImage(cell, Art::Field, Color::White());
-    Caption(cell, "Label", {0, 34}, {360, 44}, caption, 30, Art::Caption);
-    if (!icon.empty()) AddImage(Place(cell, "Icon", {-140, -20}, {56, 56}), icon, Color::White());
-    Text& value = Caption(cell, "Value", {20, -22}, {300, 60}, "0", 44, Art::Gold);
-    value.bold = true;
-    return value;
+Text& Stat(Node& card, const std::string& name, Vector2 at, const std::string& caption, const std::string& icon) {
+    Node& cell = Kit::Image(card, name, Art::Field, {at, {400, 130}}).node;
+    Kit::Text(cell, "Label", caption, {{0, 34}, {360, 44}},
+              {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
+    if (!icon.empty()) Kit::Image(cell, "Icon", icon, {{-140, -20}, {56, 56}});
+    return Kit::Text(cell, "Value", "0", {{20, -22}, {300, 60}},
+                     {.size = Kit::Style().type.button, .bold = true, .color = Kit::Style().colour.accent})
+        .text;
 }
 
 // Places the chooser's avatars in rows of five.
@@ -82,75 +83,74 @@ protected:
 std::unique_ptr<Node> AvatarItem() {
     auto item = std::make_unique<Node>("Avatar");
     item->rect.sizeDelta = {150, 150};
-    Node& mark = Place(*item, "Mark", {}, {172, 172});
-    AddImage(mark, Art::AvatarRing, Color::White());
+    Node& mark = Kit::Image(*item, "Mark", Art::AvatarRing, {{}, {172, 172}}).node;
     mark.SetActive(false);
-    AddImage(*item, Art::Avatar(1), Color::White(), true);
+    auto& picture = item->AddComponent<Runtime::Image>();
+    picture.SetSprite(Art::Avatar(1));
     item->AddComponent<Runtime::Toggle>();
     item->AddComponent<AvatarScript>();
     return item;
 }
 
 void BuildAvatarSheet(Node& panel, UserProfile& profile) {
-    Node& sheet = Place(panel, "AvatarSheet", {0, -500}, {1040, 880});
-    AddImage(sheet, Art::Sheet, Color::White(), true);
-    Caption(sheet, "Title", {0, 370}, {900, 70}, "Choose your avatar", 50).bold = true;
-    Node& preview = Place(sheet, "Preview", {-330, 250}, {150, 150});
-    auto& previewImage = AddImage(preview, Art::Avatar(1), Color::White());
-    Text& previewName = Caption(sheet, "PreviewName", {80, 250}, {600, 70}, "", 46);
-    previewName.alignment = Text::Align::MiddleLeft;
-    Node& view = Place(sheet, "AvatarScroll", {0, -20}, {960, 380});
+    Kit::PanelPart sheet = Kit::Panel(panel, "AvatarSheet", {.size = {1040, 880}, .at = {0, -500},
+                                                             .title = "Choose your avatar",
+                                                             .titleBox = Kit::Box{{0, 370}, {900, 70}}});
+    auto preview = Kit::Image(sheet.card, "Preview", Art::Avatar(1), {{-330, 250}, {150, 150}});
+    auto previewName = Kit::Text(sheet.card, "PreviewName", "", {{80, 250}, {600, 70}},
+                                 {.size = Kit::Style().type.heading, .align = Text::Align::MiddleLeft});
+    Node& view = Kit::Group(sheet.card, "AvatarScroll", {{0, -20}, {960, 380}});
     auto& scroll = view.AddComponent<Runtime::ScrollRect>();
-    Node& content = Place(view, "Content", {}, {960, 380});
+    Node& content = Kit::Group(view, "Content", {{}, {960, 380}});
     content.AddComponent<AvatarGrid>();
     scroll.content = &content;
-    auto& group = sheet.AddComponent<Runtime::ToggleGroup>();
-    Button& save = PillButton(sheet, "Continue_Btn", {0, -320}, {420, 120}, Art::Play, "Save", 48);
-    sheet.SetActive(false);
+    auto& group = sheet.card.AddComponent<Runtime::ToggleGroup>();
+    auto save = Kit::Button(sheet.card, "Continue_Btn", "Save", {0, -320}, Face(Kit::Style().colour.go, {420, 120}));
 
-    profile.AvatarEditPanel = Handle<Node>(&sheet);
+    profile.AvatarEditPanel = sheet;
     profile.avatarContent = Handle<Node>(&content);
     profile.avatarItem = AvatarItem;
     for (int i = 1; i <= Art::AvatarCount; ++i) profile.avatarSprites.push_back(Art::Avatar(i));
     profile.avatarToggleGroup = Handle<Runtime::ToggleGroup>(&group);
     profile.AvatarScroll = Handle<Runtime::ScrollRect>(&scroll);
-    profile.PlayerStaticsImg = Handle<Runtime::Image>(&previewImage);
-    profile.PlayerStatisticsName = Handle<Text>(&previewName);
-    profile.Continue_Btn = Handle<Button>(&save);
+    profile.PlayerStaticsImg = preview;
+    profile.PlayerStatisticsName = previewName;
+    profile.Continue_Btn = save;
 }
 
 }  // namespace
 
 void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& screen) {
-    Node& panel = Stretch(layer, "UserProfilePanel");
-    Node& card = PopCard(panel, "ProfileCard", {960, 1420});
-    card.SetActive(true);  // the panel itself is hidden; the card pops in when it opens
+    Node& panel = Kit::Fill(layer, "UserProfilePanel");
+    Kit::PanelPart card =
+        Kit::Panel(panel, "ProfileCard", {.size = {960, 1420}, .title = "Profile", .hidden = false, .shrunk = true});
     auto& profile = panel.AddComponent<UserProfile>();
     home.UserProfilePanel = Handle<Node>(&panel);
+    const Kit::Colours& colour = Kit::Style().colour;
 
-    Caption(card, "Title", {0, 630}, {700, 80}, "Profile", 58).bold = true;
-    Button& back = PillButton(card, "Back_Btn", {400, 630}, {100, 100}, Art::Danger, "X", 48);
-    Node& picture = Place(card, "Picture", {0, 430}, {230, 230});
-    AddImage(Place(picture, "Ring", {}, {250, 250}), Art::AvatarRing, Color::White());
-    auto& image = AddImage(picture, Art::Avatar(GameConstants::AvatarNumber), Color::White());
-    Button& edit = PillButton(card, "Edit_Btn", {0, 265}, {360, 80}, Art::Friends, "Change avatar", 34);
-    Text& name = Caption(card, "Name", {0, 170}, {860, 80}, "Player", 54);
-    name.bold = true;
+    auto back = Kit::Button(card.card, "Back_Btn", "X", {400, 630}, Face(colour.stop, {100, 100}, 48));
+    Node& picture = Kit::Group(card.card, "Picture", {{0, 430}, {230, 230}});
+    Kit::Image(picture, "Ring", Art::AvatarRing, {{}, {250, 250}});
+    auto& image = picture.AddComponent<Runtime::Image>();
+    image.SetSprite(Art::Avatar(GameConstants::AvatarNumber));
+    auto edit = Kit::Button(card.card, "Edit_Btn", "Change avatar", {0, 265}, Face(Art::Friends, {360, 80}, 34));
+    auto name = Kit::Text(card.card, "Name", "Player", {{0, 170}, {860, 80}}, {.size = 54, .bold = true});
 
-    Text& coins = Stat(card, "Coins", {-215, 40}, "Coins", Art::CoinIcon);
-    Text& dizud = Stat(card, "DizudEroz", {215, 40}, "Dizud Eroz", Art::DizudIcon);
-    Text& xp = Stat(card, "XP", {-215, -110}, "Experience", "");
-    Text& wins = Stat(card, "Wins", {215, -110}, "Wins", "");
-    Text& losses = Stat(card, "Losses", {-215, -260}, "Losses", "");
-    Text& captured = Stat(card, "Captured", {215, -260}, "Tokens captured", "");
-    Button& transactions = PillButton(card, "Transaction_Btn", {0, -400}, {520, 100}, Art::Friends, "Transactions", 42);
+    Text& coins = Stat(card.card, "Coins", {-215, 40}, "Coins", Art::CoinIcon);
+    Text& dizud = Stat(card.card, "DizudEroz", {215, 40}, "Dizud Eroz", Art::DizudIcon);
+    Text& xp = Stat(card.card, "XP", {-215, -110}, "Experience", "");
+    Text& wins = Stat(card.card, "Wins", {215, -110}, "Wins", "");
+    Text& losses = Stat(card.card, "Losses", {-215, -260}, "Losses", "");
+    Text& captured = Stat(card.card, "Captured", {215, -260}, "Tokens captured", "");
+    auto transactions =
+        Kit::Button(card.card, "Transaction_Btn", "Transactions", {0, -400}, Face(Art::Friends, {520, 100}, 42));
 
-    Text& getCoins = Caption(card, "GetCoins", {0, -490}, {860, 50}, "Sign in to keep your coins on every phone", 32,
-                             Art::Caption);
-    Button& google = PillButton(card, "GmailLogin_Btn", {-220, -590}, {380, 100}, Art::Danger, "Google", 40);
-    Button& facebook = PillButton(card, "FbLogin_Btn", {220, -590}, {380, 100}, Art::Friends, "Facebook", 40);
-    Button& signOut = PillButton(card, "SignOut_Btn", {0, -590}, {420, 100}, Art::Danger, "Sign out", 42);
-    signOut.node().SetActive(false);
+    auto getCoins = Kit::Text(card.card, "GetCoins", "Sign in to keep your coins on every phone", {{0, -490}, {860, 50}},
+                              {.size = Kit::Style().type.small, .color = colour.caption});
+    auto google = Kit::Button(card.card, "GmailLogin_Btn", "Google", {-220, -590}, Face(colour.stop, {380, 100}, 40));
+    auto facebook = Kit::Button(card.card, "FbLogin_Btn", "Facebook", {220, -590}, Face(Art::Friends, {380, 100}, 40));
+    auto signOut = Kit::Button(card.card, "SignOut_Btn", "Sign out", {0, -590}, Face(colour.stop, {420, 100}, 42));
+    signOut.node.SetActive(false);
 
     BuildAvatarSheet(panel, profile);
     panel.SetActive(false);
@@ -158,18 +158,18 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
     profile.totalScoreText = Handle<Text>(&coins);
     profile.gamerCashText = Handle<Text>(&dizud);
     profile.XP_txt = Handle<Text>(&xp);
-    profile.PlayerGameName = Handle<Text>(&name);
+    profile.PlayerGameName = name;
     profile.PlayerGameImg = Handle<Runtime::Image>(&image);
-    profile.Edit_Btn = Handle<Button>(&edit);
-    profile.Back_Btn = Handle<Button>(&back);
-    profile.Transaction_Btn = Handle<Button>(&transactions);
-    profile.signOutBtn = Handle<Button>(&signOut);
-    profile.gmailLoginBtn = Handle<Button>(&google);
-    profile.fbLoginBtn = Handle<Button>(&facebook);
-    profile.getCoinsText = Handle<Node>(&getCoins.node());
+    profile.Edit_Btn = edit;
+    profile.Back_Btn = back;
+    profile.Transaction_Btn = transactions;
+    profile.signOutBtn = signOut;
+    profile.gmailLoginBtn = google;
+    profile.fbLoginBtn = facebook;
+    profile.getCoinsText = getCoins;
     profile.EditedName = screen.playerNameInputField;
 
-    screen.Username_Text = Handle<Text>(&name);
+    screen.Username_Text = name;
     screen.Coins_Text = Handle<Text>(&coins);
     screen.GamerCash_Text = Handle<Text>(&dizud);
     screen.Wins_Text = Handle<Text>(&wins);
@@ -181,7 +181,7 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
     // closes once the choice is saved.
     Handle<Node> sheet = profile.AvatarEditPanel;
     const Vector2 sheetAt = sheet->rect.anchoredPosition;
-    OnClick(edit, [sheet, sheetAt] {
+    OnClick(edit.button, [sheet, sheetAt] {
         if (sheet) sheet->rect.anchoredPosition = sheetAt;
     });
     OnClick(*profile.Continue_Btn, [sheet] {
@@ -189,89 +189,113 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
     });
 }
 
+namespace {
+
+// A sliding switch for one of the player's sound switches.
+void SoundSwitch(Node& card, const std::string& name, const std::string& caption, float y, bool on,
+                 std::function<void(bool)> changed) {
+    Kit::Text(card, name + "Label", caption, {{-130, y}, {360, 70}}, {.align = Text::Align::MiddleLeft});
+    auto box = Kit::Image(card, name, Art::SwitchOff, {{200, y}, {160, 80}}, {.catchesTaps = true});
+    auto knob = Kit::Image(box.node, "Handle", Art::Knob, {{-40, 0}, {70, 70}});
+    auto onText = Kit::Text(box.node, "OnText", "On", {{20, 0}, {70, 60}}, {.size = Kit::Style().type.small, .bold = true});
+    auto offText = Kit::Text(box.node, "OffText", "Off", {{20, 0}, {70, 60}},
+                             {.size = Kit::Style().type.small, .bold = true, .color = Kit::Style().colour.caption});
+    onText.node.SetActive(false);
+    // The on text sits where the knob leaves room on each side.
+    onText.node.rect.anchoredPosition = {-22, 0};
+    auto& toggle = box.node.AddComponent<Runtime::Toggle>();
+    toggle.SetIsOnWithoutNotify(on);
+    toggle.onValueChanged.AddListener(std::move(changed));
+    auto& look = box.node.AddComponent<Toggle_Script>();
+    look.uiHandle = knob;
+    look.Handle = knob;
+    look.UIHandle = knob;
+    look.BG = box;
+    look.OnText = onText;
+    look.OffText = offText;
+    look.BG_On = Art::SwitchOn, look.BG_Off = Art::SwitchOff, look.Handle_On = Art::Knob, look.Handle_Off = Art::Knob;
+}
+
+}  // namespace
+
 void BuildSettingsPanel(Node& layer, HomeScript& home) {
-    Node& card = PopCard(layer, "SettingPanel", {860, 900});
-    Caption(card, "Title", {0, 360}, {700, 80}, "Settings", 58).bold = true;
-    auto& view = card.AddComponent<SettingsPanelView>();
-    view.termsnConditionsBtn =
-        Handle<Button>(&PillButton(card, "Terms_Btn", {0, 170}, {620, 110}, Art::Friends, "Terms & Conditions", 40));
-    view.privacyPolicyBtn =
-        Handle<Button>(&PillButton(card, "Privacy_Btn", {0, 30}, {620, 110}, Art::Friends, "Privacy Policy", 40));
-    view.supportBtn = Handle<Button>(&PillButton(card, "Support_Btn", {0, -110}, {620, 110}, Art::Friends, "Support", 40));
-    Button& close = PillButton(card, "SettingsBack_Btn", {0, -320}, {360, 110}, Art::Play, "Close", 44);
-    home.SettingPanel = Handle<Node>(&card);
+    Kit::PanelPart card = Kit::Panel(layer, "SettingPanel", {.size = {860, 1060}, .title = "Settings", .shrunk = true});
+    auto& view = card.node.AddComponent<SettingsPanelView>();
+    auto& sink = Runtime::AudioSink::Device();
+    SoundSwitch(card.card, "SoundToggle", "Sound", 300, sink.SoundOn(),
+                [](bool on) { Runtime::AudioSink::Device().SetSoundOn(on); });
+    SoundSwitch(card.card, "MusicToggle", "Music", 190, sink.MusicOn(),
+                [](bool on) { Runtime::AudioSink::Device().SetMusicOn(on); });
+    const Color link = Art::Friends;
+    view.termsnConditionsBtn = Kit::Button(card.card, "Terms_Btn", "Terms & Conditions", {0, 50}, Face(link, {620, 110}, 40));
+    view.privacyPolicyBtn = Kit::Button(card.card, "Privacy_Btn", "Privacy Policy", {0, -90}, Face(link, {620, 110}, 40));
+    view.supportBtn = Kit::Button(card.card, "Support_Btn", "Support", {0, -230}, Face(link, {620, 110}, 40));
+    auto close = Kit::Button(card.card, "SettingsBack_Btn", "Close", {0, -410}, Face(Kit::Style().colour.go, {360, 110}));
+    home.SettingPanel = card;
     Handle<HomeScript> hs(&home);
-    OnClick(close, [hs] {
-        if (!hs) return;
-        if (auto* black = hs->BlackPanel.Get()) black->SetActive(false);
-        hs->Pop(hs->SettingPanel.Get(), 0);
-    });
+    OnClick(close.button, [hs] { CloseOver(hs, &HomeScript::SettingPanel); });
 }
 
 void BuildLoginBonusPanel(Node& layer, UIManagerHomeScreen& screen) {
-    Node& panel = Stretch(layer, "LoginBonusPanel");
-    AddImage(panel, Art::Dim, Color::White(), true);
-    Node& card = Place(panel, "Card", {}, {820, 720});
-    AddImage(card, Art::Sheet, Color::White(), true);
-    Caption(card, "Title", {0, 260}, {700, 80}, "Welcome back!", 56).bold = true;
-    Caption(card, "Message", {0, 160}, {700, 60}, "Your sign-in bonus", 40, Art::Caption);
-    AddImage(Place(card, "Coin", {-120, 20}, {120, 120}), Art::CoinIcon, Color::White());
-    Text& amount = Caption(card, "Amount", {70, 20}, {300, 100}, "0", 72, Art::Gold);
-    amount.bold = true;
-    Button& claim = PillButton(card, "ClaimNow_Btn", {0, -230}, {420, 120}, Art::Play, "Claim now", 48);
-    auto& view = panel.AddComponent<LoginBonusPanelView>();
-    view.loginBonusCoins = Handle<Text>(&amount);
-    view.claimNowBtn = Handle<Button>(&claim);
-    panel.SetActive(false);
-    screen.loginBonusPanel = Handle<Node>(&panel);
+    Kit::PanelPart panel = Kit::Panel(layer, "LoginBonusPanel",
+                                      {.size = {820, 720}, .title = "Welcome back!", .message = "Your sign-in bonus",
+                                       .messageStyle = {.color = Kit::Style().colour.caption},
+                                       .messageBox = Kit::Box{{0, 160}, {700, 60}},
+                                       .backdrop = Kit::PanelStyle::Backdrop::Around});
+    Kit::Image(panel.card, "Coin", Art::CoinIcon, {{-120, 20}, {120, 120}});
+    auto amount = Kit::Text(panel.card, "Amount", "0", {{70, 20}, {300, 100}},
+                            {.size = 72, .bold = true, .color = Kit::Style().colour.accent});
+    auto claim = Kit::Button(panel.card, "ClaimNow_Btn", "Claim now", {0, -230}, Face(Kit::Style().colour.go, {420, 120}));
+    auto& view = panel.node.AddComponent<LoginBonusPanelView>();
+    view.loginBonusCoins = amount;
+    view.claimNowBtn = claim;
+    screen.loginBonusPanel = panel;
 }
 
 void BuildBlockedPanel(Node& layer, HomeScript& home, UIManagerHomeScreen& screen) {
-    Node& card = PopCard(layer, "BlockUserPanel", {860, 720});
-    Caption(card, "Title", {0, 260}, {700, 80}, "Account blocked", 56, Art::Danger).bold = true;
-    Text& text = Caption(card, "BlockUserText", {0, 40}, {720, 280},
-                         "This account has been blocked. Please write to our support team if you think this is a "
-                         "mistake.",
-                         40);
-    Button& quit = PillButton(card, "BlockUserQuit", {0, -240}, {360, 120}, Art::Danger, "Quit", 48);
-    card.AddComponent<BlockUser>().BlockUserQuit = Handle<Button>(&quit);
-    home.BlockUserPanel = Handle<Node>(&card);
-    home.BlockUserText = Handle<Text>(&text);
+    Kit::PanelPart card = Kit::Panel(
+        layer, "BlockUserPanel",
+        {.size = {860, 720}, .title = "Account blocked", .titleStyle = {.size = Kit::Style().type.title, .bold = true},
+         .shrunk = true});
+    auto text = Kit::Text(card.card, "BlockUserText",
+                          "This account has been blocked. Please write to our support team if you think this is a "
+                          "mistake.",
+                          {{0, 40}, {720, 280}});
+    auto quit = Kit::Button(card.card, "BlockUserQuit", "Quit", {0, -240}, Face(Kit::Style().colour.stop, {360, 120}));
+    card.node.AddComponent<BlockUser>().BlockUserQuit = quit;
+    home.BlockUserPanel = card;
+    home.BlockUserText = text;
     screen.BlockUserPanel = home.BlockUserPanel;
 }
 
 namespace {
 
 std::unique_ptr<Node> RewardPopUp() {
-    auto popup = std::make_unique<Node>("WinPopUp");
-    popup->rect.sizeDelta = {800, 680};
-    popup->rect.localScale = {0, 0, 1};
-    AddImage(*popup, Art::Sheet, Color::White(), true);
-    Caption(*popup, "Title", {0, 240}, {700, 80}, "Congratulations!", 56, Art::Gold).bold = true;
-    Caption(*popup, "Message", {0, 150}, {700, 60}, "You have won", 40, Art::Caption);
-    Node& coins = Place(*popup, "Coins", {0, 30}, {140, 140});
-    AddImage(coins, Art::CoinIcon, Color::White());
-    Node& gamer = Place(*popup, "GamerCoins", {0, 30}, {140, 140});
-    AddImage(gamer, Art::DizudIcon, Color::White());
-    gamer.SetActive(false);
-    Text& amount = Caption(*popup, "Amt_Txt", {0, -100}, {720, 90}, "", 60);
-    amount.bold = true;
-    Button& done = PillButton(*popup, "Done_Btn", {0, -240}, {360, 110}, Art::Play, "Done", 46);
-    auto& reward = popup->AddComponent<ClaimedReward>();
-    reward.Done_Btn = Handle<Button>(&done);
-    reward.Amt_Txt = Handle<Text>(&amount);
-    reward.Coins = Handle<Node>(&coins);
-    reward.GamerCoins = Handle<Node>(&gamer);
-    return popup;
+    auto holder = std::make_unique<Node>("Holder");
+    Kit::PanelPart popup = Kit::Panel(*holder, "WinPopUp",
+                                      {.art = Kit::CardArt::PopUp, .size = {800, 680}, .title = "Congratulations!",
+                                       .titleStyle = {.size = Kit::Style().type.heading, .bold = true,
+                                                      .color = Kit::Style().colour.accent},
+                                       .message = "You have won", .messageStyle = {.color = Kit::Style().colour.caption},
+                                       .messageBox = Kit::Box{{0, 150}, {700, 60}}, .hidden = false, .shrunk = true});
+    auto coins = Kit::Image(popup.card, "Coins", Art::CoinIcon, {{0, 30}, {140, 140}});
+    auto gamer = Kit::Image(popup.card, "GamerCoins", Art::DizudIcon, {{0, 30}, {140, 140}});
+    gamer.node.SetActive(false);
+    auto amount = Kit::Text(popup.card, "Amt_Txt", "", {{0, -100}, {720, 90}}, {.size = 60, .bold = true});
+    auto done = Kit::Button(popup.card, "Done_Btn", "Done", {0, -240}, Face(Kit::Style().colour.go, {360, 110}));
+    auto& reward = popup.node.AddComponent<ClaimedReward>();
+    reward.Done_Btn = done;
+    reward.Amt_Txt = amount;
+    reward.Coins = coins;
+    reward.GamerCoins = gamer;
+    return popup.node.Detach();
 }
 
 }  // namespace
 
 void BuildRewardPopUps(Node& layer, HomeScript& home) {
-    Node& clones = Stretch(layer, "WinPopUpClones");
-    Node& backdrop = Stretch(clones, "Backdrop");
-    AddImage(backdrop, Art::Dim, Color::White(), true);
-    backdrop.SetActive(false);
+    Node& clones = Kit::Fill(layer, "WinPopUpClones");
+    Kit::Backdrop(clones, "Backdrop").node.SetActive(false);
     home.WinPopUpClones = Handle<Node>(&clones);
     home.WinPopUp = RewardPopUp;
 }

@@ -1,29 +1,28 @@
 #pragma once
-// The builders "HomeScene"'s home shell is made of, and the small helpers they share.
+// The builders "HomeScene"'s home shell is made of, and the few helpers they share on top
+// of the panel kit.
 #include <functional>
 #include <string>
 
 #include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
+#include "kit/Kit.h"
 #include "runtime/core/Node.h"
-#include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes::HomeParts {
 
-// A node covering its whole parent.
-Runtime::Node& Stretch(Runtime::Node& parent, const std::string& name);
-Runtime::Text& Caption(Runtime::Node& parent, const std::string& name, Runtime::Vector2 pos, Runtime::Vector2 size,
-                       const std::string& text, int fontSize, Runtime::Color color = Runtime::Color::White());
-// A pill button tinted `color` with its caption.
-Runtime::Button& PillButton(Runtime::Node& parent, const std::string& name, Runtime::Vector2 pos, Runtime::Vector2 size,
-                            Runtime::Color color, const std::string& caption, int fontSize);
-// A round button with an icon sprite (or a glyph when `icon` is empty) and a caption below.
-Runtime::Button& IconButton(Runtime::Node& parent, const std::string& name, Runtime::Vector2 pos, const std::string& icon,
-                            const std::string& glyph, const std::string& caption, Runtime::Color color);
-// A panel card at scale 0, hidden, ready to pop in.
-Runtime::Node& PopCard(Runtime::Node& parent, const std::string& name, Runtime::Vector2 size);
+// A button face: the kit's green pill for the going-on buttons, its plain shape in the
+// tint otherwise.
+Kit::ButtonStyle Face(Runtime::Color tint, Runtime::Vector2 size, int fontSize = Kit::Style().type.button);
+// A round button with an icon (or a glyph when `icon` is empty) and a caption below it.
+Kit::ButtonPart IconButton(Runtime::Node& parent, const std::string& name, Runtime::Vector2 at, const std::string& icon,
+                           const std::string& glyph, const std::string& caption);
 void OnClick(Runtime::Button& button, std::function<void()> fn);
+// Opens a panel the home script holds over its backdrop, when the scene has that panel.
+void OpenOver(Runtime::Handle<HomeScript> home, Runtime::Handle<Runtime::Node> HomeScript::*panel);
+// Closes such a panel and its backdrop.
+void CloseOver(Runtime::Handle<HomeScript> home, Runtime::Handle<Runtime::Node> HomeScript::*panel);
 
 // The panels, each built under `layer` and wired to the home script and screen.
 void BuildProfilePanel(Runtime::Node& layer, HomeScript& home, UIManagerHomeScreen& screen);

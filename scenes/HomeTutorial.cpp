@@ -7,7 +7,6 @@
 #include "scenes/HomeArt.h"
 #include "scenes/HomeShellParts.h"
 #include "scenes/LudoArt.h"
-#include "scenes/SceneParts.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes::HomeParts {
 
@@ -20,7 +19,7 @@ using Runtime::Vector2;
 namespace {
 
 void Picture(Node& art, const std::string& sprite, Vector2 pos, Vector2 size, Color tint = Color::White()) {
-    AddImage(Place(art, "Part", pos, size), sprite, tint);
+    Kit::Image(art, "Part", sprite, {pos, size}, {tint});
 }
 
 struct Page {
@@ -100,29 +99,25 @@ std::vector<Page> Pages() {
 
 void BuildTutorial(Node& layer) {
     LudoArt::RegisterSprites();
-    Node& tutorial = Stretch(layer, "Tutorial");
-    AddImage(tutorial, HomeArt::Dim, Color::White(), true);
-    Node& card = Place(tutorial, "Card", {}, {920, 1240});
-    AddImage(card, HomeArt::Sheet, Color::White(), true);
-    auto& view = tutorial.AddComponent<Tutorial>();
+    Kit::PanelPart panel =
+        Kit::Panel(layer, "Tutorial", {.size = {920, 1240}, .backdrop = Kit::PanelStyle::Backdrop::Around, .hidden = false});
+    Node& card = panel.card;
+    auto& view = panel.node.AddComponent<Tutorial>();
     const std::vector<Page> pages = Pages();
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        Node& page = Place(card, "Page" + std::to_string(i), {}, {920, 1240});
-        Text& title = AddText(page, "Title", {0, 500}, {820, 90}, pages[i].title, 56, HomeArt::Gold);
-        title.bold = true;
-        Node& art = Place(page, "Art", {0, 170}, {820, 460});
-        pages[i].art(art);
-        AddText(page, "Text", {0, -200}, {780, 240}, pages[i].text, 42);
+        Node& page = Kit::Group(card, "Page" + std::to_string(i), {{}, {920, 1240}});
+        Kit::Text(page, "Title", pages[i].title, {{0, 500}, {820, 90}},
+                  {.size = Kit::Style().type.title, .bold = true, .color = Kit::Style().colour.accent});
+        pages[i].art(Kit::Group(page, "Art", {{0, 170}, {820, 460}}));
+        Kit::Text(page, "Text", pages[i].text, {{0, -200}, {780, 240}});
         page.SetActive(i == 0);
         view.Screens.push_back(Handle<Node>(&page));
     }
-    view.Skip_Btn = Handle<Runtime::Button>(&PillButton(card, "Skip_Btn", {-220, -500}, {320, 110},
-                                                          HomeArt::CardColour, "Skip", 44));
-    view.Next_Btn =
-        Handle<Runtime::Button>(&PillButton(card, "Next_Btn", {220, -500}, {320, 110}, HomeArt::Play, "Next", 44));
-    Runtime::Button& finish = PillButton(card, "Finish_Btn", {0, -500}, {420, 110}, HomeArt::Play, "Let's play", 44);
-    finish.node().SetActive(false);
-    view.Finish_Btn = Handle<Runtime::Button>(&finish);
+    view.Skip_Btn = Kit::Button(card, "Skip_Btn", "Skip", {-220, -500}, Face(HomeArt::CardColour, {320, 110}));
+    view.Next_Btn = Kit::Button(card, "Next_Btn", "Next", {220, -500}, Face(Kit::Style().colour.go, {320, 110}));
+    auto finish = Kit::Button(card, "Finish_Btn", "Let's play", {0, -500}, Face(Kit::Style().colour.go, {420, 110}));
+    finish.node.SetActive(false);
+    view.Finish_Btn = finish;
 }
 
 }  // namespace Com::Zorvani::Pavrelo::Scenes::HomeParts

@@ -98,7 +98,7 @@ std::unique_ptr<Node> BuildLogin() {
     Node& animation = Kit::Group(loading, "LoaderAnimation", {{0, -200}, {220, 220}});
     auto ring = Kit::Image(animation, "Loader_Ring", Kit::Art::Ring, {{}, {200, 200}},
                            {.color = Color{1, 1, 1, 0.35f}});
-    Kit::Image(ring.node, "Dot", Kit::Art::Disc, {{0, 80}, {44, 44}}, {.color = Kit::Style().colour.accent});
+    Kit::Image(ring.node, "Dot", Kit::Art::Disc, {{0, 90}, {44, 44}}, {.color = Kit::Style().colour.accent});
     Kit::Text(animation, "LoadingText", "Loading...", {{0, -200}, {600, 80}});
     animation.AddComponent<LoaderRing>().Loader_Ring = ring;
 

@@ -1,6 +1,9 @@
 #include "app/autoplay/Autoplay.h"
 
 #include "app/autoplay/AutoPlayer.h"
+#if LUDO_SESSION
+#include "app/autoplay/LobbyExit.h"
+#endif
 #include "engine/GameController.h"
 #include "panels/GameResultStatusPanelView.h"
 #include "runtime/core/World.h"
@@ -15,6 +18,9 @@ using Com::Zorvani::Pavrelo::GameResultStatusPanelView;
 struct Autoplay::Player {
     explicit Player(std::uint64_t seed) : turns(seed, false) {}
     Sim::AutoPlayer turns;
+#if LUDO_SESSION
+    LobbyExit lobby;
+#endif
 };
 
 Autoplay::Autoplay(std::uint64_t seed) : player_(std::make_unique<Player>(seed)) {}
@@ -24,6 +30,9 @@ void Autoplay::Frame() {
     auto& world = Runtime::World::Current();
     const double now = world.GetClock().Time();
     GameController* gc = GameController::GC;
+#if LUDO_SESSION
+    player_->lobby.Frame(now);
+#endif
     if (!gc) {
         resultShownAt_ = -1;
         return;

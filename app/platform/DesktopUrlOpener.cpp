@@ -1,5 +1,6 @@
 #include "app/platform/DesktopUrlOpener.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,19 +63,27 @@ bool DesktopUrlOpener::OpenUrl(const std::string& url) {
     std::string arg0 = program_;
     std::string arg1 = url;
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
+    // Standard input and output belong to the host bridge: the opener gets neither.
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     pid_t child = ::fork();
     if (child < 0) {
+        if (devNull >= 0) ::close(devNull);
         Runtime::Log::Error("Could not start " + program_ + " for " + url);
         return false;
     }
     if (child == 0) {
         // The opener runs on in a grandchild, so this process never waits on it.
         if (::fork() == 0) {
+            if (devNull >= 0) {
+                ::dup2(devNull, STDIN_FILENO);
+                ::dup2(devNull, STDOUT_FILENO);
+            }
             ::execvp(program.c_str(), argv);
             ::_exit(127);
         }
         ::_exit(0);
     }
+    if (devNull >= 0) ::close(devNull);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -1,9 +1,10 @@
 #include "backend/endpoints/LeaderboardEndpoints.h"
 
+#include "backend/frame/UriText.h"
+
 namespace Com::Zorvani::Pavrelo {
 
-// Query values are put in as they are; the frame's URI normalisation escapes only what
-// may not stand in a URI.
+// Query values are percent-encoded one by one; the paths and names stay as they are.
 
 LeaderBoardAPI::LeaderBoardAPI()
     : EndpointRequest(WebServiceType::WS_LEADERBOARD, "LeaderBoardModel"), BASE_URL("api/reward/listLeaderboard?") {}
@@ -11,7 +12,7 @@ LeaderBoardAPI::LeaderBoardAPI()
 void LeaderBoardAPI::GetLeaderBoardInfo(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
                                         const std::string& filterType, int page, int limit) {
     Get(currentBehaviour, std::move(onSuccessAction),
-        Url(BASE_URL) + "filter=" + filterType + "&page=" + std::to_string(page) + "&limit=" + std::to_string(limit),
+        Url(BASE_URL) + "filter=" + UriText::QueryValue(filterType) + "&page=" + std::to_string(page) + "&limit=" + std::to_string(limit),
         filterType);
 }
 
@@ -20,7 +21,7 @@ LeaderBoardGameRules::LeaderBoardGameRules()
 
 void LeaderBoardGameRules::GetLeaderBoardInfo(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
                                               const std::string& filterType) {
-    Get(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL) + "filter=" + filterType);
+    Get(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL) + "filter=" + UriText::QueryValue(filterType));
 }
 
 LeaderRewardAPI::LeaderRewardAPI()
@@ -28,7 +29,7 @@ LeaderRewardAPI::LeaderRewardAPI()
 
 void LeaderRewardAPI::GetLeaderRewards(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
                                        const std::string& filter) {
-    Get(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL) + "filter=" + filter, filter);
+    Get(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL) + "filter=" + UriText::QueryValue(filter), filter);
 }
 
 LeaderRulesAPI::LeaderRulesAPI()
@@ -42,7 +43,7 @@ UserRankAPI::UserRankAPI() : EndpointRequest(WebServiceType::WS_USERRANK, "UserR
 
 void UserRankAPI::GetUserRankInfo(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
                                   const std::string& filterType) {
-    Get(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL) + "filter=" + filterType, filterType);
+    Get(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL) + "filter=" + UriText::QueryValue(filterType), filterType);
 }
 
 QuickSilverAPI::QuickSilverAPI()

@@ -1,6 +1,7 @@
 #include "backend/endpoints/MatchEndpoints.h"
 
 #include "backend/BackendSession.h"
+#include "backend/frame/UriText.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -58,7 +59,8 @@ void GameStatusAPI::GetGameStatus(Runtime::Behaviour& currentBehaviour, Action o
                                   const std::optional<std::string>& roomId, bool fromTimerEnd,
                                   const std::string& reason) {
     Get(currentBehaviour, std::move(onSuccessAction),
-        Url(BASE_URL) + "?contestId=" + roomId.value_or("") + "&userToken=" + BackendSession::Current().JwtToken(),
+        Url(BASE_URL) + "?contestId=" + UriText::QueryValue(roomId.value_or("")) +
+            "&userToken=" + UriText::QueryValue(BackendSession::Current().JwtToken()),
         fromTimerEnd, reason);
 }
 
@@ -76,7 +78,7 @@ ClientTimeOutAPI::ClientTimeOutAPI()
 
 void ClientTimeOutAPI::UpdateContestStatus(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
                                            const std::string& contestID) {
-    Get(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL) + "contestId=" + contestID);
+    Get(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL) + "contestId=" + UriText::QueryValue(contestID));
 }
 
 }  // namespace Com::Zorvani::Pavrelo

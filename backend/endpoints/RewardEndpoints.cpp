@@ -1,5 +1,7 @@
 #include "backend/endpoints/RewardEndpoints.h"
 
+#include "backend/frame/UriText.h"
+
 namespace Com::Zorvani::Pavrelo {
 
 SpinWheelAPI::SpinWheelAPI() : EndpointRequest(WebServiceType::WS_SPIN_WHEEL, "SpinWheelModel"), BASE_URL("api/auth/getSpinWheel") {}
@@ -71,7 +73,7 @@ TransactionAPI::TransactionAPI()
 void TransactionAPI::FetchTransHistoryData(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
                                            const std::string& filterType, int page, int limit) {
     Get(currentBehaviour, std::move(onSuccessAction),
-        Url(BASE_URL) + "?filter=" + filterType + "&page=" + std::to_string(page) + "&limit=" + std::to_string(limit));
+        Url(BASE_URL) + "?filter=" + UriText::QueryValue(filterType) + "&page=" + std::to_string(page) + "&limit=" + std::to_string(limit));
 }
 
 UserCoinUpdateAPI::UserCoinUpdateAPI()

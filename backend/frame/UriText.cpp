@@ -68,6 +68,16 @@ bool IsSecretField(std::string_view name) {
 
 }  // namespace
 
+std::string QueryValue(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') out += static_cast<char>(c);
+        else AppendEscaped(out, c);
+    }
+    return out;
+}
+
 std::string Normalise(std::string_view url) {
     std::string out;
     out.reserve(url.size() + 8);

@@ -11,6 +11,10 @@ namespace Com::Zorvani::Pavrelo::UriText {
 // ASCII ...), keeping existing %XX escapes and every reserved character.
 std::string Normalise(std::string_view url);
 
+// One value for a URL query, percent-encoded so that nothing in it (&, =, #, +, a space
+// ...) adds, cuts or ends a parameter: all but letters, digits and -._~ become %XX.
+std::string QueryValue(std::string_view value);
+
 // The application/x-www-form-urlencoded body of the fields, in their order. Empty when a
 // value is absent; `absentKey` then names the field.
 std::optional<std::string> EncodeForm(const OrderedForm& form, std::string* absentKey = nullptr);

@@ -5,6 +5,7 @@
 #include <openssl/ssl.h>
 #include <spdlog/spdlog.h>
 
+#include <charconv>
 #include <stdexcept>
 
 namespace DevBackend {
@@ -24,6 +25,27 @@ HttpsServer::HttpsServer(const Settings& settings, const Router& router) : setti
   server->set_write_timeout(10);
   server->set_tcp_nodelay(true);
   server->set_payload_max_length(static_cast<size_t>(settings.maxBodyBytes));
+
+  // A declared body over the limit is refused before any of it is read: waiting for a body
+  // that large (or for one never sent) would only end at the read time-out.
+  const size_t maxBody = static_cast<size_t>(settings.maxBodyBytes);
+  server->set_pre_routing_handler([maxBody](const httplib::Request& request, httplib::Response& response) {
+    if (!request.has_header("Content-Length")) return httplib::Server::HandlerResponse::Unhandled;
+    const std::string declared = request.get_header_value("Content-Length");
+    size_t length = 0;
+    auto [end, error] = std::from_chars(declared.data(), declared.data() + declared.size(), length);
+    const bool tooLarge = error == std::errc::result_out_of_range ||
+                          (error == std::errc{} && end == declared.data() + declared.size() && length > maxBody);
+    if (!tooLarge) return httplib::Server::HandlerResponse::Unhandled;
+    response.status = 413;
+    response.set_header("Connection", "close");  // the unread body must not be taken for a request
+    response.set_content(nlohmann::json{{"status", false},
+                                        {"response_code", 413},
+                                        {"message", "The request body is too large"}}
+                             .dump(),
+                         "application/json; charset=utf-8");
+    return httplib::Server::HandlerResponse::Handled;
+  });
 
   auto handle = [&router](const httplib::Request& request, httplib::Response& response) {
     router.Handle(request, response);

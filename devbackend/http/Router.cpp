@@ -5,6 +5,8 @@
 #include "storage/Db.h"
 
 #include <httplib.h>
+#include <cctype>
+#include <string_view>
 #include <openssl/crypto.h>
 #include <spdlog/spdlog.h>
 
@@ -19,6 +21,18 @@ std::string FullPath(Root root, const std::string& path) {
 bool SameSecret(std::string_view sent, std::string_view expected) {
   return sent.size() == expected.size() &&
          CRYPTO_memcmp(sent.data(), expected.data(), expected.size()) == 0;
+}
+
+// "application/x-www-form-urlencoded", in any letter case, alone or before its parameters.
+bool IsFormType(std::string_view type) {
+  type = type.substr(0, type.find(';'));
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
+  while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
+  constexpr std::string_view form = "application/x-www-form-urlencoded";
+  if (type.size() != form.size()) return false;
+  for (size_t i = 0; i < form.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(type[i])) != form[i]) return false;
+  return true;
 }
 
 void SendJson(httplib::Response& response, int status, const nlohmann::json& body) {
@@ -104,8 +118,12 @@ nlohmann::json Router::Run(const Route& route, const httplib::Request& request) 
 
   std::optional<Form> fields;
   if (route.method == Method::Post) {
-    std::string type = request.get_header_value("Content-Type");
-    if (!request.body.empty() && type.rfind("application/x-www-form-urlencoded", 0) != 0)
+    // The media type is compared whole (parameters such as charset may follow). A declared
+    // type must be the form's even for an empty body: the HTTP layer takes a multipart body
+    // apart and leaves the body empty.
+    bool declared = request.has_header("Content-Type");
+    bool form = IsFormType(request.get_header_value("Content-Type"));
+    if (declared ? !form : !request.body.empty() || request.is_multipart_form_data())
       throw ApiError(415, 415, "The body must be a form (application/x-www-form-urlencoded)");
     fields = Form::Parse(request.body);
   } else {

@@ -346,6 +346,18 @@ TEST_F(LoginSceneTest, GoogleAndFacebookButtonsSendNothing) {
     EXPECT_FALSE(IsShown(std::string(kSignIn) + "/GmailLoginHandler"));
     ASSERT_TRUE(Tap(std::string(kSignIn) + "/GoogleSignInBTN"));
     EXPECT_TRUE(IsShown(std::string(kSignIn) + "/GmailLoginHandler")) << "the handler is switched on";
+    {
+        // Were a provider to hand over an identity token, the handler takes note of it
+        // without writing the secret to the log.
+        TestSupport::LogCapture log;
+        GmailLoginHandler& handler = *LoginManager::instance()->handler.Get();
+        handler.accessToken = "google.identity.s3cret";
+        handler.canCallLogin = true;
+        W().Step();
+        EXPECT_FALSE(handler.canCallLogin);
+        EXPECT_TRUE(log.Contains("canCallLogin"));
+        EXPECT_FALSE(log.Contains("s3cret"));
+    }
     ASSERT_TRUE(Tap(std::string(kSignIn) + "/FaceBookSignInBTN"));
     StepGameSeconds(1);
     ASSERT_TRUE(Settle());

@@ -66,7 +66,6 @@ play() {  # play DATA_DIR SCRIPT
 # First start: sign-in view, guest button, home. The token is kept in a file of its own.
 play player first-start.ludo
 [ -s "$work/signin.png" ] || fail "no picture of the sign-in view"
-grep -q "api/auth/guest" "$work/ludo.err" || fail "no guest sign-in was sent"
 secrets="$work/player/secrets.json"
 [ "$(stat -c %a "$secrets")" = 600 ] || fail "the secrets file is not user-only"
 grep -q '"Guest_jwt": "Bearer ' "$secrets" || fail "no guest token in the secrets file"
@@ -74,9 +73,11 @@ grep -q '"Guest_jwt": "Bearer ' "$secrets" || fail "no guest token in the secret
 token=$(grep -o '"Guest_jwt": "Bearer [^"]*"' "$secrets" | cut -d'"' -f4 | cut -d' ' -f2)
 ! grep -qF "$token" "$work/ludo.out" "$work/ludo.err" || fail "the token was printed"
 
-# Second start with the same data folder: home by itself, no sign-in request.
+# Second start with the same data folder: home by itself, no sign-in request (one would
+# have replaced the stored token by a new guest's).
 play player second-start.ludo
-! grep -q "api/auth/guest" "$work/ludo.err" || fail "the second start signed in again"
+grep -qF "\"Guest_jwt\": \"Bearer $token\"" "$secrets" || fail "the second start signed in again"
+! grep -q "api/auth/guest" "$work/ludo.err" || fail "the second start sent a sign-in"
 
 # A token an earlier version left in the plain settings is moved once, then used.
 mkdir -p "$work/upgraded"

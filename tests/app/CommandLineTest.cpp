@@ -50,7 +50,8 @@ TEST(CommandLine, RefusesRunsThatCannotWorkAsAsked) {
 TEST(CommandLine, TheHostMessageComesFromTheEnvironmentUnlessTheFlagGivesOne) {
     ::setenv("LUDO_HOST_MESSAGE", "Bearer env-token:C7", 1);
     EXPECT_EQ(ParseArgs({})->hostMessage, "Bearer env-token:C7");
+    EXPECT_EQ(std::getenv("LUDO_HOST_MESSAGE"), nullptr) << "the token is not passed on to child processes";
+    ::setenv("LUDO_HOST_MESSAGE", "Bearer env-token:C7", 1);
     EXPECT_EQ(ParseArgs({"--host-message", "Bearer flag:C8"})->hostMessage, "Bearer flag:C8");
-    ::unsetenv("LUDO_HOST_MESSAGE");
     EXPECT_EQ(ParseArgs({})->hostMessage, "");
 }

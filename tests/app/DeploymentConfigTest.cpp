@@ -15,7 +15,9 @@ TEST(DeploymentConfig, FileOverridesDefaultsAndRefusesWhatItDoesNotKnow) {
     };
     auto file = std::filesystem::temp_directory_path() / ("deploy-" + std::to_string(::getpid()) + ".toml");
     for (const Case& c : {
-             Case{"[backend]\napi_root = \"https://b/\"\nclient_key = \"k\"\n[room]\nserver = \"ws://r:1\"\n", true, ""},
+             Case{"[backend]\napi_root = \"https://b/\"\nclient_key = \"k\"\n[room]\nserver = \"ws://r:1\"\n"
+                  "[links]\nstore = \"https://store/app\"\n[signin]\ngoogle_web_client_id = \"web-id\"\n",
+                  true, ""},
              Case{"[backend]\napi_rot = \"x\"\n", false, "backend.api_rot"},
              Case{"[bakend]\n", false, "[bakend]"},
              Case{"[room]\nserver = 9090\n", false, "must be text"},
@@ -32,6 +34,8 @@ TEST(DeploymentConfig, FileOverridesDefaultsAndRefusesWhatItDoesNotKnow) {
         EXPECT_EQ(s->apiRoot, "https://b/");
         EXPECT_EQ(s->clientKey, "k");
         EXPECT_EQ(s->roomServerAddress, "ws://r:1");
+        EXPECT_EQ(s->storeLink, "https://store/app");
+        EXPECT_EQ(s->googleWebClientId, "web-id");
         EXPECT_EQ(s->roomAppId, DefaultDeploymentSettings().roomAppId) << "untouched keys keep their defaults";
         EXPECT_TRUE(s->pinnedKey.empty()) << "no key is built in";
     }

@@ -51,7 +51,9 @@ TEST(DesktopUrlOpener, HandsWebAndMailAddressesOverAsOneArgumentAndRefusesTheRes
     TempFolder dir;
     const auto opener = dir.Path() / "opener";
     const auto seen = dir.Path() / "seen";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << seen.string() << "'\n";
+    // Records its arguments and where its standard output goes.
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$(readlink /proc/$$/fd/1)\" > '"
+                          << seen.string() << "'\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     struct Case {
         std::string url;
@@ -69,7 +71,8 @@ TEST(DesktopUrlOpener, HandsWebAndMailAddressesOverAsOneArgumentAndRefusesTheRes
         std::filesystem::remove(seen);
         EXPECT_EQ(DesktopUrlOpener(opener.string()).OpenUrl(c.url), c.opened) << c.url;
         if (c.opened) {
-            EXPECT_EQ(WaitForFile(seen), "1|" + c.url) << "one argument, word for word, no shell";
+            EXPECT_EQ(WaitForFile(seen), "1|" + c.url + "|/dev/null")
+                << "one argument, word for word, no shell; standard output is the host bridge's";
         }
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));

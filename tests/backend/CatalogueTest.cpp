@@ -130,6 +130,27 @@ const std::vector<Row>& Catalogue() {
          "POST", "/api/game/cancelGame", "roomId=r1"},
         {"client time-out", [](B& s, int& n) { std::make_shared<ClientTimeOutAPI>()->UpdateContestStatus(s, Count<ClientTimeOutModel>(n), "C42"); },
          "GET", "/upload-contest-status?contestId=C42", ""},
+        // Values from outside are percent-encoded: none adds, cuts or ends a parameter.
+        {"game status of a contest id holding query characters",
+         [](B& s, int& n) { std::make_shared<GameStatusAPI>()->GetGameStatus(s, CountWith<GameStatusModel, bool, std::string>(n), std::string("C 4&userToken=x#f+g"), false, ""); },
+         "GET", "/api/auth/checkGameStatusOfZV?contestId=C%204%26userToken%3Dx%23f%2Bg&userToken=Bearer%20tok.en", ""},
+        {"leaderboard filter holding another parameter",
+         [](B& s, int& n) { std::make_shared<LeaderBoardAPI>()->GetLeaderBoardInfo(s, CountWith<LeaderBoardModel, std::string>(n), "daily&limit=999", 1, 30); },
+         "GET", "/api/reward/listLeaderboard?filter=daily%26limit%3D999&page=1&limit=30", ""},
+        {"transactions filter with a space and a plus",
+         [](B& s, int& n) { std::make_shared<TransactionAPI>()->FetchTransHistoryData(s, Count<TransactionModel>(n), "spin wheel+", 0, 10); },
+         "GET", "/api/game/listTransactions?filter=spin%20wheel%2B&page=0&limit=10", ""},
+        {"rules filter",
+         [](B& s, int& n) {
+             std::make_shared<LeaderBoardGameRules>()->GetLeaderBoardInfo(s, Count<LeaderBoardModel>(n), "a=b");
+         },
+         "GET", "/api/game/gameRules?filter=a%3Db", ""},
+        {"prize pool filter", [](B& s, int& n) { std::make_shared<LeaderRewardAPI>()->GetLeaderRewards(s, CountWith<LeaderRewardsModel, std::string>(n), "#x"); },
+         "GET", "/api/profile/getPrizePool?filter=%23x", ""},
+        {"rank filter", [](B& s, int& n) { std::make_shared<UserRankAPI>()->GetUserRankInfo(s, CountWith<UserRankModel, std::string>(n), "all time"); },
+         "GET", "/api/profile/myRank?filter=all%20time", ""},
+        {"time-out contest id", [](B& s, int& n) { std::make_shared<ClientTimeOutAPI>()->UpdateContestStatus(s, Count<ClientTimeOutModel>(n), "C&1"); },
+         "GET", "/upload-contest-status?contestId=C%261", ""},
     };
     return rows;
 }

@@ -125,6 +125,8 @@ void AdminExec(const std::string& uri, const std::string& sql) {
 }  // namespace
 
 Backend::Backend(Options options) {
+  // A request the server refuses before reading its body may meet a closed connection.
+  ::signal(SIGPIPE, SIG_IGN);
   folder = fs::temp_directory_path() / ("ludo-backend-test-" + RandomHexText(6));
   fs::create_directories(folder);
   postgresAdmin = PostgresAdminUri();

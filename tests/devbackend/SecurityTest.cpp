@@ -2,7 +2,12 @@
 // is a JSON error the game can read, and none changes the database.
 #include "BackendFixture.h"
 
+#include <arpa/inet.h>
 #include <jwt.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +47,9 @@ struct BadRequest {
   int code;
 };
 
+const std::string kMultipart =
+    "--XyZ\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\nEve\r\n--XyZ--\r\n";
+
 TEST(Security, BadRequestsGetAJsonErrorAndChangeNothing) {
   Backend backend;
   std::string token = backend.SignIn();
@@ -80,6 +88,14 @@ TEST(Security, BadRequestsGetAJsonErrorAndChangeNothing) {
        415, 415},
       {"oversized body", "POST", "/api/profile/update", with(token), "name=" + std::string(5000, 'x'),
        form, 413, 413},
+      {"multipart profile update", "POST", "/api/profile/update", with(token), kMultipart,
+       "multipart/form-data; boundary=XyZ", 415, 415},
+      {"multipart guest sign-in", "POST", "/api/auth/guest", with(""), kMultipart,
+       "multipart/form-data; boundary=XyZ", 415, 415},
+      {"a type that only starts like a form", "POST", "/api/profile/update", with(token), "name=Eve",
+       "application/x-www-form-urlencodedx", 415, 415},
+      {"a form type with a suffix before its parameters", "POST", "/api/profile/update", with(token),
+       "name=Eve", "application/x-www-form-urlencoded-ish; charset=UTF-8", 415, 415},
       {"unknown path", "GET", "/api/profile/everything", with(token), "", "", 404, 404},
       {"wrong method", "GET", "/api/profile/update", with(token), "", "", 405, 405},
       {"PUT", "PUT", "/api/profile/update", with(token), "name=Eve", "", 405, 405},
@@ -128,6 +144,51 @@ TEST(Security, TestRootNeedsNoClientKeyAndRefusesBalanceUpdatesUnlessEnabled) {
   ASSERT_EQ(coins.body["response_code"], 200);
   EXPECT_EQ(coins.body["response"].size(), 4u);
   EXPECT_TRUE(coins.body["response"][0].contains("isLocked"));
+}
+
+TEST(Security, AFormTypeIsMatchedWholeWithItsParametersAllowed) {
+  Backend backend;
+  std::string token = backend.SignIn();
+  for (const char* type : {"application/x-www-form-urlencoded; charset=UTF-8",
+                           "Application/X-WWW-Form-Urlencoded", "application/x-www-form-urlencoded ;charset=utf-8"}) {
+    Reply reply = backend.Raw("POST", "/api/profile/update", {{"secureKey", backend.clientKey}, {"authorization", token}},
+                              "name=Eve", type);
+    EXPECT_EQ(reply.status, 200) << type << ": " << reply.body;
+  }
+}
+
+// Sends only the head of a POST that declares a body over the limit, and waits for the answer.
+TEST(Security, ADeclaredLengthOverTheLimitIsAnsweredAtOnce) {
+  Backend backend;
+  SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(backend.port));
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  timeval wait{6, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  SSL* ssl = SSL_new(ctx);
+  SSL_set_fd(ssl, fd);
+  ASSERT_EQ(SSL_connect(ssl), 1);
+  std::string head = "POST /api/auth/guest HTTP/1.1\r\nHost: 127.0.0.1\r\nsecureKey: " + backend.clientKey +
+                     "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000000\r\n\r\n";
+  ASSERT_EQ(SSL_write(ssl, head.data(), static_cast<int>(head.size())), static_cast<int>(head.size()));
+  auto start = std::chrono::steady_clock::now();
+  std::string answer;
+  char buffer[4096];
+  while (answer.find("\r\n\r\n") == std::string::npos) {
+    int n = SSL_read(ssl, buffer, sizeof buffer);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+  auto took = std::chrono::steady_clock::now() - start;
+  SSL_free(ssl);
+  ::close(fd);
+  SSL_CTX_free(ctx);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+  EXPECT_LT(took, std::chrono::seconds(3)) << "not after the read time-out";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // "HomeScene" on a fresh device whose backend is a pinned HTTPS server of the test: each
 // path answers with the reply the test set for it (by default a guest profile).
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/GameConstants.h"
@@ -46,19 +48,21 @@ protected:
         GameConstants::FriendsPanel.Reset();
         GameConstants::isSocialLogOut = false;
         Runtime::SettingsStore::Device().SetString("TutorialCompleted", "true");
-        replies["/api/profile/fetch"] = {200, kGuestProfile};
-        server.SetReply([this](const TestSupport::RecordedRequest& r) {
-            std::lock_guard lock(mutex);
+        SetReplyFor("/api/profile/fetch", 200, kGuestProfile);
+        // The server's threads may still answer while the fixture goes: they share the table.
+        server.SetReply([replies = replies](const TestSupport::RecordedRequest& r) {
+            std::lock_guard lock(replies->mutex);
             const std::string path = r.target.substr(0, r.target.find('?'));
-            auto it = replies.find(path);
-            return it == replies.end() ? TestSupport::CannedReply{404, R"({"response_code":404,"message":"none"})"}
-                                       : it->second;
+            auto it = replies->byPath.find(path);
+            return it == replies->byPath.end()
+                       ? TestSupport::CannedReply{404, R"({"response_code":404,"message":"none"})"}
+                       : it->second;
         });
     }
 
     void SetReplyFor(const std::string& path, int code, const std::string& body) {
-        std::lock_guard lock(mutex);
-        replies[path] = {code, body};
+        std::lock_guard lock(replies->mutex);
+        replies->byPath[path] = {code, body};
     }
 
     // Loads the scene and steps until the first profile reply has been applied.
@@ -85,8 +89,11 @@ protected:
     static HomeScript& Home() { return *HomeScript::HS; }
     static std::string At(const std::string& path) { return "HomeScene/Home/" + path; }
 
-    std::mutex mutex;
-    std::map<std::string, TestSupport::CannedReply> replies;
+    struct Replies {
+        std::mutex mutex;
+        std::map<std::string, TestSupport::CannedReply> byPath;
+    };
+    std::shared_ptr<Replies> replies = std::make_shared<Replies>();
 };
 
 }  // namespace HomeTesting

@@ -1,6 +1,6 @@
 // The home screen as a player meets it: `ludo --headless --script` against the real
-// reference backend, started by the test with certificates of its own. A stored guest
-// token opens "HomeScene" directly.
+// reference backend, started by the test with certificates of its own. After the first
+// sign-in, a stored guest token opens "HomeScene" directly, as a restart does.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,10 +46,10 @@ protected:
     nlohmann::json Settings() const { return nlohmann::json::parse(BackendTest::Slurp(data / "settings.json")); }
 
     // Runs the script on the home scene; the exit code and what the script printed.
-    CliResult Play(const std::string& name, const std::string& script) {
+    CliResult Play(const std::string& name, const std::string& script, const std::string& scene = "HomeScene") {
         const fs::path file = backend.folder / (name + ".ludo");
         std::ofstream(file) << script;
-        return BackendTest::RunProgram({LUDO_EXE, "--headless", "--fast", "--scene", "HomeScene", "--data-dir",
+        return BackendTest::RunProgram({LUDO_EXE, "--headless", "--fast", "--scene", scene, "--data-dir",
                                         data.string(), "--config", (backend.folder / "ludo.toml").string(), "--script",
                                         file.string()});
     }
@@ -87,20 +87,40 @@ protected:
 };
 
 TEST_F(HomeScenario, AfterGuestSignInTheHomeShowsNameBothBalancesAndAvatar) {
-    // Some Dizud Eroz, so both balances show something of their own.
-    ASSERT_EQ(backend.Post("/api/reward/changeCoinIntoGamerCash", {{"numOfCoins", "100"}}, token).status, 200);
-    profile = backend.Get("/api/profile/fetch", token).body["data"];
-    const std::string name = profile["name"], photo = profile["photo"];
-    const int coins = profile["numOfCoins"], cash = profile["gamerCash"];
-    ASSERT_GT(cash, 0);
-    StoreSettings({{"Guest_jwt", token}, {"TutorialCompleted", "true"}});
-    const CliResult run = Play("home", "wait-for \"" + name + "\" 15\n"
-                                       "expect-text @HomeScene/Home/Header/Name " + name + "\n"
-                                       "expect-text @HomeScene/Home/Header/Coins/Amount " + std::to_string(coins) + "\n"
-                                       "expect-text @HomeScene/Home/Header/DizudEroz/Amount " + std::to_string(cash) + "\n"
-                                       "snapshot " + Shot("home.png") + "\nquit\n");
+    // From the first start: past the update notice, the guest button, then the home screen.
+    const CliResult run = Play("signin", "wait-for \"Later\" 20\ntap \"Later\"\n"
+                                         "wait-for \"Play as Guest\" 20\ntap \"Play as Guest\"\n"
+                                         "expect-scene HomeScene 15\n"
+                                         "wait-for \"Skip\" 10\ntap \"Skip\"\nwait 2\n"
+                                         "print @HomeScene/Home/Header/Name\n"
+                                         "print @HomeScene/Home/Header/Coins/Amount\n"
+                                         "print @HomeScene/Home/Header/DizudEroz/Amount\n"
+                                         "snapshot " + Shot("home.png") + "\nquit\n",
+                               "Login");
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(AvatarIn(Shot("home.png")), std::stoi(photo));
+    // The account the sign-in made is the one shown.
+    const auto secrets = nlohmann::json::parse(BackendTest::Slurp(data / "secrets.json"));
+    const nlohmann::json shown = backend.Get("/api/profile/fetch", secrets["Guest_jwt"].get<std::string>()).body["data"];
+    ASSERT_NE(shown["_id"], profile["_id"]) << "a new guest";
+    EXPECT_NE(run.out.find("HomeScene/Home/Header/Name: " + shown["name"].get<std::string>() + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Coins/Amount: " + std::to_string(shown["numOfCoins"].get<int>()) + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("DizudEroz/Amount: " + std::to_string(shown["gamerCash"].get<int>()) + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(AvatarIn(Shot("home.png")), std::stoi(shown["photo"].get<std::string>()));
+
+    // Both balances follow the account: Dizud Eroz bought with coins show at the next start.
+    const std::string token = secrets["Guest_jwt"];
+    ASSERT_EQ(backend.Post("/api/reward/changeCoinIntoGamerCash", {{"numOfCoins", "100"}}, token).status, 200);
+    const nlohmann::json after = backend.Get("/api/profile/fetch", token).body["data"];
+    ASSERT_GT(after["gamerCash"].get<int>(), 0);
+    const CliResult again = Play("again", "wait-for \"" + after["name"].get<std::string>() + "\" 20\n"
+                                          "expect-text @HomeScene/Home/Header/Coins/Amount " +
+                                              std::to_string(after["numOfCoins"].get<int>()) + "\n"
+                                          "expect-text @HomeScene/Home/Header/DizudEroz/Amount " +
+                                              std::to_string(after["gamerCash"].get<int>()) + "\nquit\n");
+    ASSERT_EQ(again.exitCode, 0) << again.out;
 }
 
 TEST_F(HomeScenario, AChangedAvatarAndNameSurviveARestart) {

@@ -151,7 +151,7 @@ TEST_F(Profile, GuestsSeeSocialSignInAndSocialPlayersSignOut) {
         SCOPED_TRACE(social);
         GameConstants::loginState = login;
         GameConstants::isSocialLogOut = false;
-        SessionTokens::Set(SessionTokens::Guest, "Bearer kept");
+        Runtime::SecretStore::Device().Set("Guest_jwt", "Bearer kept");
         Load();
         Open();
         EXPECT_EQ(IsShown(At(kCard + "GmailLogin_Btn")), !social);
@@ -162,14 +162,14 @@ TEST_F(Profile, GuestsSeeSocialSignInAndSocialPlayersSignOut) {
 
         // Without a sign-in screen listening nothing happens; with one, it signs out.
         ASSERT_TRUE(Tap(At(kCard + "SignOut_Btn")));
-        EXPECT_EQ(SessionTokens::Get(SessionTokens::Guest), "Bearer kept");
+        EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "Bearer kept");
         EXPECT_FALSE(GameConstants::isSocialLogOut);
         int signOuts = 0;
         auto id = LoginManager::socialLogOut().AddListener([&] { ++signOuts; });
         ASSERT_TRUE(Tap(At(kCard + "SignOut_Btn")));
         LoginManager::socialLogOut().RemoveListener(id);
         EXPECT_EQ(signOuts, 1);
-        EXPECT_EQ(SessionTokens::Get(SessionTokens::Guest), "");
+        EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "");
         EXPECT_TRUE(GameConstants::isSocialLogOut);
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/DeploymentSettings.h"
+#include "backend/ui/ProgressLoading.h"
 #include "home/SettingsPanelView.h"
 #include "home/SoundManager.h"
 #include "home/Toggle_Script.h"
@@ -54,6 +55,12 @@ TEST_F(Shell, SettingsLinksOpenInTheBrowserAndTheMailClient) {
     deployment.supportLink = "";
     ASSERT_TRUE(Tap(At("SettingPanel/Support_Btn")));
     EXPECT_EQ(opened.size(), 3u) << "no address, nothing opened";
+    // The player's sound switches: stored, and the sound player follows them.
+    ASSERT_TRUE(Tap(At("SettingPanel/SoundToggle")));
+    EXPECT_FALSE(Runtime::AudioSink::Device().SoundOn());
+    EXPECT_EQ(Runtime::SettingsStore::Device().GetString("Sound"), "False");
+    ASSERT_TRUE(Tap(At("SettingPanel/SoundToggle")));
+    EXPECT_TRUE(Runtime::AudioSink::Device().SoundOn());
     ASSERT_TRUE(Tap(At("SettingPanel/SettingsBack_Btn")));
     Frames(0.6f);
     EXPECT_FALSE(IsShown(At("SettingPanel")));
@@ -194,6 +201,27 @@ TEST_F(Shell, SafeAreaAnchorsAndTheTurningDecoration) {
         star.Destroy();
         Frame();
     }
+}
+
+TEST_F(Shell, TheLeaderboardInfoButtonOpensItsPanelWithTheLoader) {
+    Load();
+    auto& root = *Runtime::World::Current().SceneRoot().Find("HomeScene");
+    auto made = std::make_unique<Runtime::Node>("Info");
+    auto& open = made->CreateChild("Open").AddComponent<Runtime::Button>();
+    auto& back = made->CreateChild("Back").AddComponent<Runtime::Button>();
+    Runtime::Node& info = made->CreateChild("LeaderBoardInfo");
+    info.SetActive(false);
+    auto& icon = made->AddComponent<Icon_Btn>();
+    icon.LeaderBoard_Info_Btn = Runtime::Handle<Runtime::Button>(&open);
+    icon.LeaderBoard_Info_Back_Btn = Runtime::Handle<Runtime::Button>(&back);
+    icon.LeaderBoardInfo = Runtime::Handle<Runtime::Node>(&info);
+    root.AddChild(std::move(made));
+    Frame();
+    open.onClick.Invoke();
+    EXPECT_TRUE(info.ActiveSelf());
+    EXPECT_TRUE(ProgressLoading::instance()->loaderPanel->ActiveSelf());
+    back.onClick.Invoke();
+    EXPECT_FALSE(info.ActiveSelf());
 }
 
 }  // namespace

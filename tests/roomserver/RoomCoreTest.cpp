@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Ttl, RejoinTable, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreTest, ARejoinTokenTooLongOrNotUtf8ClosesAsAnInvalidName) {
-    auto a = InRoom("r", {true, true, 2, 5000});
+    InRoom("r", {true, true, 2, 5000});  // the room and its first player
     auto b = Hello();
     core.Receive(b, In::JoinRoom{"r"}, now);
     core.Dropped(b, now);

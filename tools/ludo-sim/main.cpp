@@ -15,6 +15,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <nlohmann/json.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -119,6 +120,43 @@ bool Snapshot(MatchDevices& m, const std::string& dir, int number) {
 
 std::string snapshotDir;
 
+// --trace: one JSON line per roll, move, capture, lost life, hand-over and decision, as each
+// device saw it.
+std::FILE* traceFile = nullptr;
+
+void TraceLine(nlohmann::ordered_json line) {
+    if (!traceFile) return;
+    const std::string text = line.dump() + "\n";
+    std::fwrite(text.data(), 1, text.size(), traceFile);
+}
+
+void TraceDevice(GameController& gc, int match, int device) {
+    if (!traceFile) return;
+    auto base = [match, device](const char* event, bool own, int turn, int lives) {
+        return nlohmann::ordered_json{{"match", match}, {"device", device}, {"turn", turn}, {"event", event},
+                                      {"player", own ? "self" : "opponent"}, {"lives", lives}};
+    };
+    gc.onPlay = [base](const PlayEntry& e) {
+        nlohmann::ordered_json line = base(PlayEntry::Name(e.kind), e.own, e.turn, e.livesLeft);
+        line["dice"] = e.dice ? nlohmann::ordered_json(e.dice) : nlohmann::ordered_json();
+        line["token"] = e.token.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(e.token);
+        const bool move = e.kind == PlayEntry::Kind::Move;
+        line["from"] = move ? nlohmann::ordered_json(e.from) : nlohmann::ordered_json();
+        line["to"] = move ? nlohmann::ordered_json(e.to) : nlohmann::ordered_json();
+        line["captured"] = e.captured.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(e.captured);
+        TraceLine(std::move(line));
+    };
+    auto decided = [base, &gc](const char* result, bool exhausted, const std::string& reason) {
+        nlohmann::ordered_json line = base("decision", true, gc.turnNumber, gc.RemainingChances);
+        line["result"] = result;
+        line["reason"] = reason;
+        line["exhausted"] = exhausted;
+        TraceLine(std::move(line));
+    };
+    gc.onWinReported = [decided](const std::string& reason) { decided("win", false, reason); };
+    gc.onLossReported = [decided](bool exhausted, const std::string& reason) { decided("loss", exhausted, reason); };
+}
+
 // Where the matches report: the fake when `contests` is empty, else the real backend.
 struct Reporting {
     std::vector<ContestRecord> contests;
@@ -171,6 +209,7 @@ bool PlayMatch(std::uint64_t seed, int number, bool idle, double maxSeconds, Tot
     const ContestRecord contest = ContestOf(number);
     MatchDevices m(seed, [&](int d) { Ludo::Sim::SeatDevice(contest, d); });
     ConnectDevices(m, number, fake, pacerOfDevices, recorded);
+    for (int d = 0; d < 2; ++d) m.Run(d, [&, d] { TraceDevice(m.Controller(d), number, d); });
     // Each player looks at its screen at the start of every frame of its device.
     for (int d = 0; d < 2; ++d) {
         m.Run(d, [&, d] {
@@ -278,13 +317,15 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     bool idle = false;
     double maxSeconds = 3600;
-    std::string apiRoot, pin, clientKey, contestFile;
+    std::string apiRoot, pin, clientKey, contestFile, tracePath;
     app.add_option("--matches,-k", matches, "matches to play")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "seed of the dice and the players");
     app.add_flag("--idle", idle, "the second device never touches the screen");
     app.add_option("--max-seconds", maxSeconds, "game seconds a match may last")->check(CLI::PositiveNumber);
     app.add_option("--snapshot-dir", snapshotDir, "writes each device's final screen of every match there as a PNG")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--trace", tracePath,
+                   "writes one JSON line per roll, move, capture, lost life, hand-over and decision of each device");
     auto* root = app.add_option("--api-root", apiRoot, "reports to the backend at this https:// root instead of the fake");
     auto* pinned = app.add_option("--pin", pin, "hex of the backend certificate's public key");
     // A secret: from the environment it stays out of the process list.
@@ -327,6 +368,13 @@ int main(int argc, char** argv) {
 #endif
     }
 
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+    if (!tracePath.empty()) {
+        trace.reset(std::fopen(tracePath.c_str(), "w"));
+        if (!trace) return Usage("--trace: cannot write " + tracePath);
+        traceFile = trace.get();
+    }
+
     Totals totals;
     const auto start = std::chrono::steady_clock::now();
     for (int k = 0; k < matches; ++k) {
@@ -334,6 +382,8 @@ int main(int argc, char** argv) {
         if (PlayMatch(seed + static_cast<std::uint64_t>(k) * 1000003ULL, k, idle, maxSeconds, totals)) ++totals.finished;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    traceFile = nullptr;
+    if (trace && std::fclose(trace.release()) != 0) return Usage("--trace: cannot write " + tracePath);
     fmt::print("{{\"matches\":{},\"finished\":{},\"moves\":{},\"captures\":{},\"sixes\":{},\"violations\":{},"
                "\"decided\":{},\"wins\":{},\"losses\":{},\"cancelled\":{},\"uploads\":{},\"disagreements\":{},"
                "\"sim_frames_per_s\":{:.0f},\"contests_per_s\":{:.1f}}}\n",

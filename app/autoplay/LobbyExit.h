@@ -1,0 +1,18 @@
+#pragma once
+// `ludo --autoplay` in the waiting lobby: when the opponent never comes, the player leaves
+// as a person would once the timed exit button unlocks: the exit, then Yes.
+namespace Ludo {
+
+class LobbyExit {
+public:
+    // How long the unlocked exit button is left before the tap.
+    static constexpr double kPauseSeconds = 2;
+    // On the device's thread after each frame.
+    void Frame(double now);
+
+private:
+    double unlockedAt_ = -1;
+    double tappedAt_ = -1;
+};
+
+}  // namespace Ludo

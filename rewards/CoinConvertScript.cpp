@@ -1,0 +1,189 @@
+#include "rewards/CoinConvertScript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+#include "account/ErrorPopupPanelView.h"
+#include "account/LogoutUserPanelView.h"
+#include "backend/endpoints/RewardEndpoints.h"
+#include "backend/ui/ProgressLoading.h"
+#include "engine/GameConstants.h"
+#include "home/HomeScript.h"
+#include "home/UIManagerHomeScreen.h"
+#include "rewards/RewardButtons.h"
+#include "runtime/platform/Log.h"
+#include "runtime/tweens/TweenManager.h"
+#include "runtime/ui/EventSystem.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+using Runtime::Handle;
+using namespace RewardUi;
+
+namespace {
+constexpr int kOpaque = 255, kDimmed = 100;
+constexpr const char* EnterValid = "Enter Valid Amount";
+constexpr const char* Insufficient = "Insufficient Coins";
+}  // namespace
+
+Runtime::Event<>& CoinConvertScript::onEnableLoad() {
+    static thread_local Runtime::Event<> hook;
+    return hook;
+}
+
+Runtime::Event<>& CoinConvertScript::onRewardedAdShow() {
+    static thread_local Runtime::Event<> hook;
+    return hook;
+}
+
+CoinConvertScript::Verdict CoinConvertScript::Judge(const std::string& typed, int balance, int conversionAmt) {
+    if (typed.empty()) return {};
+    if (!std::all_of(typed.begin(), typed.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return {std::nullopt, EnterValid};
+    // Digits beyond what a 32-bit amount holds are more than any balance.
+    const std::size_t first = std::min(typed.find_first_not_of('0'), typed.size());
+    const std::string digits = typed.substr(first);
+    if (digits.size() > 10 || (digits.size() == 10 && digits > std::to_string(INT_MAX)))
+        return {std::nullopt, Insufficient};
+    const long long n = digits.empty() ? 0 : std::stoll(digits);
+    if (n <= 0) return {std::nullopt, EnterValid};
+    if (n > balance) return {std::nullopt, Insufficient};
+    if (conversionAmt <= 0 || n % conversionAmt != 0) return {std::nullopt, EnterValid};
+    return {int(n / conversionAmt), ""};
+}
+
+void CoinConvertScript::Awake() { CC = Handle<CoinConvertScript>(this); }
+
+void CoinConvertScript::Start() {
+    if (auto* input = EnteredCoins.Get()) {
+        input->onValueChanged.AddListener([this](const std::string& typed) { OnAmountChanged(typed); });
+        input->onSelect.AddListener([this](const std::string&) {
+            if (auto* field = EnteredCoins.Get()) field->SetText("");
+        });
+        input->onEndEdit.AddListener([this](const std::string&) {
+            if (Shown(ErrorBox))
+                if (auto* field = EnteredCoins.Get()) field->SetText("");
+        });
+    }
+    if (auto* b = CC_Confirm_Btn.Get()) b->onClick.AddListener([this] { OnConfirm(); });
+    if (auto* b = CoinsConvert_Back_Btn.Get()) b->onClick.AddListener([this] { Close(); });
+}
+
+void CoinConvertScript::OnEnable() {
+    const bool enough = GameConstants::totalCoins >= GameConstants::minCoinConvertAmt;
+    Write(errorCoinConversionText, enough ? "" : "Insufficient Coins for Conversion.");
+    SetInteractable(CC_Confirm_Btn, enough);
+    if (auto* input = EnteredCoins.Get()) input->interactable = enough;
+    Write(EarnedGC, "");
+    Write(coinBalanceText, std::to_string(GameConstants::totalCoins));
+    SetButton(CC_Confirm_Btn, false, kDimmed);
+    onEnableLoad().Invoke();
+}
+
+void CoinConvertScript::OnDisable() {
+    if (auto* input = EnteredCoins.Get()) input->SetText("");
+}
+
+// The back key closes the panel.
+void CoinConvertScript::Update() {
+    if (Runtime::Input::GetKeyDown(Runtime::Key::Escape)) Close();
+}
+
+void CoinConvertScript::Close() {
+    if (HomeScript::HS) {
+        Show(HomeScript::HS->BlackPanel, false);
+        HomeScript::HS->Pop(&node(), 0);
+    } else {
+        node().SetActive(false);
+    }
+}
+
+void CoinConvertScript::ShowError(const std::string& message) {
+    Show(ErrorBox, true);
+    if (Runtime::Node* box = ErrorBox.Get())
+        if (Runtime::Node* first = box->Child(0))
+            if (auto* text = first->GetComponent<Runtime::Text>()) text->text = message;
+    Write(EarnedGC, "");
+    SetInteractable(CC_Confirm_Btn, false);
+}
+
+void CoinConvertScript::OnAmountChanged(const std::string& typed) {
+    const Verdict verdict = Judge(typed, GameConstants::totalCoins, ConversionAmt);
+    if (typed.empty()) {
+        Write(EarnedGC, "");
+        Show(ErrorBox, false);
+        SetInteractable(CC_Confirm_Btn, false);
+        return;
+    }
+    if (!verdict.earned) {
+        ShowError(verdict.error);
+        if (Runtime::Text* label = LabelOf(CC_Confirm_Btn.Get())) label->color = {1, 1, 1, kDimmed / 255.f};
+        return;
+    }
+    Show(ErrorBox, false);
+    Write(EarnedGC, std::to_string(*verdict.earned));
+    SetButton(CC_Confirm_Btn, true, kOpaque);
+}
+
+void CoinConvertScript::OnConfirm() {
+    onEnableLoad().Invoke();
+    onRewardedAdShow().Invoke();
+}
+
+void CoinConvertScript::ConvertCoins() {
+    ProgressLoading::Show();
+    auto api = std::make_shared<CoinConversionAPI>();
+    Handle<CoinConvertScript> self(this);
+    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
+    api->ConvertCoins(
+        *runner,
+        [self](std::shared_ptr<CoinConversionModel> reply) {
+            if (auto* cc = self.Get()) {
+                cc->CoinConversionResponse(std::move(reply));
+            } else {
+                ProgressLoading::Hide();
+            }
+        },
+        EnteredCoins ? EnteredCoins->GetText() : "");
+}
+
+void CoinConvertScript::CoinConversionResponse(std::shared_ptr<CoinConversionModel> reply) {
+    ProgressLoading::Hide();
+    if (!reply) {
+        Runtime::Log::Error("CoinConvertScript :: CoinConversionResponse :: no reply");
+    } else if (reply->response_code == 803) {
+        LogoutUserPanelView::Show(reply->message.value_or(""));
+    } else if (reply->response_code == 200) {
+        if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(Read(EarnedGC), 1);
+        GameConstants::totalCoins = reply->updatedCoins;
+        GameConstants::gamerCash = reply->updatedGamerCash;
+        if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
+        Write(coinBalanceText, std::to_string(GameConstants::totalCoins));
+    } else {
+        ErrorPopupPanelView::Show(reply->message.value_or(""), GameConstants::InvalidConversion);
+    }
+    if (auto* input = EnteredCoins.Get()) input->SetText("");
+    Write(EarnedGC, "");
+}
+
+// --- the success panel ---------------------------------------------------------------------
+
+void CoinSuccessScript::renderCoinSuccessModel(int updatedGamercash) {
+    Write(convertedCoinsText, std::to_string(updatedGamercash) + " Dizud Eroz");
+}
+
+void CoinSuccessScript::Start() {
+    if (auto* b = Done_Btn.Get())
+        b->onClick.AddListener([this] {
+            Runtime::Tween::Scale(node(), 0.f, 0.2f);
+            if (HomeScript::HS) {
+                Show(HomeScript::HS->BlackPanel, false);
+                HomeScript::HS->Pop(CoinConvertPanel.Get(), 0);
+                Handle<Runtime::Node> self(&node());
+                HomeScript::HS->Invoke("HideCoinSuccess", [self] { Show(self, false); }, 0.5f);
+            }
+        });
+}
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,153 @@
+#include "rewards/Gift.h"
+
+#include "account/ErrorPopupPanelView.h"
+#include "account/LogoutUserPanelView.h"
+#include "backend/endpoints/RewardEndpoints.h"
+#include "engine/GameConstants.h"
+#include "home/HomeScript.h"
+#include "home/UIManagerHomeScreen.h"
+#include "rewards/RewardButtons.h"
+#include "runtime/platform/Log.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+using Runtime::Handle;
+
+namespace {
+constexpr const char* GiftsHeader = "Gifts";
+}
+
+// --- the free-coins gift -------------------------------------------------------------------
+
+Runtime::Event<>& Gift::onEnableLoad() {
+    static thread_local Runtime::Event<> hook;
+    return hook;
+}
+
+Runtime::Event<>& Gift::onRewardedAdShow() {
+    static thread_local Runtime::Event<> hook;
+    return hook;
+}
+
+void Gift::Disarm() {
+    requested_ = false;
+    SetEnabled(false);
+}
+
+void Gift::Awake() { instance = Handle<Gift>(this); }
+
+// Armed, an advertisement was asked for already: showing the panel again asks for none.
+void Gift::OnEnable() {
+    if (requested_) return;
+    onEnableLoad().Invoke();
+    StartCoroutine(AskForAdvertisement());
+}
+
+Runtime::Routine Gift::AskForAdvertisement() {
+    co_await Runtime::WaitForSeconds(0.5f);
+    requested_ = true;
+    onRewardedAdShow().Invoke();
+}
+
+void Gift::ShowGiftCoinsPopUp() {
+    auto api = std::make_shared<GiftsAdsAPI>();
+    Handle<Gift> self(this);
+    // The home script carries the request: this behaviour may be disabled before it ends.
+    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
+    api->FetchGiftAdsLeft(*runner, [self](std::shared_ptr<GiftAdsModel> reply) {
+        if (auto* gift = self.Get()) gift->OnGiftResponse(std::move(reply));
+    });
+}
+
+void Gift::OnGiftResponse(std::shared_ptr<GiftAdsModel> reply) {
+    if (!reply) {
+        Runtime::Log::Error("Gift :: OnGiftResponse :: no reply");
+    } else if (reply->response_code == 200 && reply->response) {
+        const GiftAdsModelData& won = *reply->response;
+        if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(std::to_string(won.youWon), 0);
+        GameConstants::totalCoins = won.updatedCoins;
+        if (auto* home = UIManagerHomeScreen::Instance.Get()) {
+            home->UpdateToalCoins();
+            RewardUi::Write(home->GiftAdsLeft_Txt, std::to_string(won.adsLeft));
+        }
+    } else {
+        ErrorPopupPanelView::Show(reply->message.value_or(""), GiftsHeader);
+    }
+    Disarm();
+}
+
+// --- the leaderboard prize claim -----------------------------------------------------------
+
+void RewardsItemScripts::Awake() { instance = Handle<RewardsItemScripts>(this); }
+
+void RewardsItemScripts::Start() {
+    if (auto* b = Claim_Btn.Get())
+        b->onClick.AddListener([this] {
+            instance = Handle<RewardsItemScripts>(this);
+            if (auto* claim = ClaimPrizeAD::instance.Get()) claim->SetEnabled(true);
+        });
+}
+
+Runtime::Event<>& ClaimPrizeAD::onEnableLoad() {
+    static thread_local Runtime::Event<> hook;
+    return hook;
+}
+
+Runtime::Event<>& ClaimPrizeAD::onRewardedAdShow() {
+    static thread_local Runtime::Event<> hook;
+    return hook;
+}
+
+void ClaimPrizeAD::Disarm() {
+    requested_ = false;
+    SetEnabled(false);
+}
+
+void ClaimPrizeAD::Awake() { instance = Handle<ClaimPrizeAD>(this); }
+
+void ClaimPrizeAD::OnEnable() {
+    if (requested_) return;
+    onEnableLoad().Invoke();
+    StartCoroutine(AskForAdvertisement());
+}
+
+Runtime::Routine ClaimPrizeAD::AskForAdvertisement() {
+    co_await Runtime::WaitForSeconds(0.5f);
+    onEnableLoad().Invoke();
+    requested_ = true;
+    onRewardedAdShow().Invoke();
+}
+
+void ClaimPrizeAD::FireClaimedRewardAPI() {
+    RewardsItemScripts* row = RewardsItemScripts::instance.Get();
+    if (!row) {
+        Disarm();
+        return;
+    }
+    auto api = std::make_shared<ClaimRewardsAPI>();
+    Handle<ClaimPrizeAD> self(this);
+    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
+    api->ClaimReward(
+        *runner,
+        [self](std::shared_ptr<ClaimRewardsModel> reply) {
+            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(reply));
+        },
+        RewardUi::Read(row->rewardID));
+}
+
+void ClaimPrizeAD::OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply) {
+    if (reply && reply->response_code == 803) {
+        LogoutUserPanelView::Show(reply->message.value_or(""));
+    } else if (reply && reply->response_code == 200) {
+        if (RewardsItemScripts* row = RewardsItemScripts::instance.Get()) {
+            if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(RewardUi::Read(row->RewardAmt), 1);
+            if (reply->response) GameConstants::gamerCash = reply->response->updated_gc;
+            if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
+            row->node().Destroy();
+        }
+        RewardsItemScripts::instance.Reset();
+    }
+    Disarm();
+}
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,61 @@
+#pragma once
+// The contact form that places a voucher order, and the Done button of its result panel.
+#include <memory>
+#include <string>
+
+#include "backend/records/VoucherRecords.h"
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Object.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Selectable.h"
+
+namespace Com::Zorvani::Pavrelo::Product {
+
+class UserDetails : public Runtime::Behaviour {
+public:
+    static inline thread_local Runtime::Handle<UserDetails> instance;
+    // How long an order may go unanswered before the form gives up on it: longer than the
+    // HTTP client's whole-request time-out, so a real reply always comes first.
+    static constexpr float OrderGiveUpSeconds = 45;
+
+    void PlaceOrder();
+    void OnOrderReply(std::shared_ptr<CreateVoucherModel> reply);
+    bool Busy() const { return busy_; }
+
+    Runtime::Handle<Runtime::InputField> Email_Input, Phone_Input;
+    Runtime::Handle<Runtime::Node> EmailError, PhoneError;
+    Runtime::Handle<Runtime::Text> VoucherName_Txt, VoucherQuantity_Txt, VoucherPrice_Txt;
+    Runtime::Handle<Runtime::Button> Next_btn, Back_btn;
+    Runtime::Handle<Runtime::Node> LoaderPanel;  // child 0: the busy indicator
+    Runtime::Handle<Runtime::Node> SuccessPanel;
+    Runtime::Handle<Runtime::Text> SuccessPopHeader, SuccessPopInfo;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void ShowBusy(bool shown);
+    void ShowResult(const std::string& header, const std::string& info);
+    bool busy_ = false;
+};
+
+}  // namespace Com::Zorvani::Pavrelo::Product
+
+namespace Com::Zorvani::Pavrelo {
+
+// The result panel's Done button: back to the catalogue.
+class VoucherRedeemPopUp : public Runtime::Behaviour {
+public:
+    Runtime::Handle<Runtime::Button> Done_Btn;
+    Runtime::Handle<Runtime::Node> SuccessPanel, EnterPlayerDetailsPanel, VoucherDetailPanel;
+
+protected:
+    void Start() override;
+};
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,125 @@
+#include "session/QuickMatch.h"
+
+#include "engine/GameConstants.h"
+#include "runtime/ui/PopAnimation.h"
+#include "session/PanelSlides.h"
+#include "session/ServerConnect.h"
+#include "session/StakeChoice.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+namespace {
+void Interactable(Runtime::Handle<Runtime::Button>& b, bool on) {
+    if (b) b->interactable = on;
+}
+void Shown(Runtime::Handle<Runtime::Button>& b, bool on) {
+    if (b) b->node().SetActive(on);
+}
+void Say(Runtime::Handle<Runtime::Text>& t, const std::string& s) {
+    if (t) t->text = s;
+}
+}  // namespace
+
+void QuickMatch::Start() {
+    auto on = [](Runtime::Handle<Runtime::Button>& b, std::function<void()> f) {
+        if (b) b->onClick.AddListener(std::move(f));
+    };
+    on(Next_Btn, [this] { Next(); });
+    on(Play_Btn, [this] { Play(); });
+    on(Plus_Coins, [this] { Plus(); });
+    on(Minus_Coins, [this] { Minus(); });
+    on(Back_Btn, [this] { Back(); });
+    on(Add_Coins, [] {});  // no action
+}
+
+void QuickMatch::OnEnable() {
+    Say(errorInsufficentAmount, "");
+    Say(BetAmt_Txt, "500");
+    BetAmt = 500;
+    GameConstants::betAmount = 500;
+    if (SelectGameMode) SelectGameMode->SetLocalPosition({0, -20, 0});
+    if (SelectBetMode) SelectBetMode->SetLocalPosition({1200, -79, 0});
+    Shown(Next_Btn, true);
+    Shown(Play_Btn, false);
+}
+
+void QuickMatch::OnDisable() {
+    if (PlayOnlineButton) PlayOnlineButton->interactable = true;
+}
+
+void QuickMatch::Next() {
+    Shown(Next_Btn, false);
+    Shown(Play_Btn, true);
+    BalanceCheck();
+    AnimationTwo(SelectGameMode.Get(), 2);
+    AnimationTwo(SelectBetMode.Get(), 0);
+}
+
+void QuickMatch::BalanceCheck() {
+    const bool enough = GameConstants::totalCoins >= GameConstants::minBetAmt;
+    Say(errorInsufficentAmount, enough ? "" : StakeChoice::Insufficient);
+    Interactable(Play_Btn, enough);
+    Interactable(Plus_Coins, enough);
+    Interactable(Minus_Coins, enough);
+}
+
+void QuickMatch::Plus() {
+    if (MaxBetAmt > BetAmt) {
+        BetAmt += difference;
+        GameConstants::betAmount = BetAmt;
+        if (BetAmt >= StakeChoice::Min && BetAmt <= StakeChoice::Max) {
+            tempPlus = StakeChoice::Text(BetAmt);
+            Say(BetAmt_Txt, tempPlus);
+        }
+    }
+    StakeCheck();
+}
+
+void QuickMatch::Minus() {
+    if (MinBetAmt < BetAmt) {
+        BetAmt -= difference;
+        GameConstants::betAmount = BetAmt;
+        if (BetAmt >= StakeChoice::Min && BetAmt <= StakeChoice::Max) {
+            tempMinus = StakeChoice::Text(BetAmt);
+            Say(BetAmt_Txt, tempMinus);
+        }
+    }
+    StakeCheck();
+}
+
+void QuickMatch::StakeCheck() {
+    if (GameConstants::totalCoins < BetAmt) {
+        Say(errorInsufficentAmount, StakeChoice::Insufficient);
+        Interactable(Plus_Coins, false);
+        Interactable(Play_Btn, false);  // minus keeps its state, so the player can step down
+    } else {
+        Say(errorInsufficentAmount, "");
+        Interactable(Plus_Coins, true);
+        Interactable(Minus_Coins, true);
+        Interactable(Play_Btn, true);
+    }
+}
+
+void QuickMatch::Back() {
+    if (Play_Btn && Play_Btn->node().ActiveSelf()) {
+        AnimationTwo(SelectGameMode.Get(), 0);
+        AnimationTwo(SelectBetMode.Get(), 1);
+        Shown(Next_Btn, true);
+        Shown(Play_Btn, false);
+        Say(BetAmt_Txt, "500");
+        BetAmt = 500;  // GameConstants::betAmount keeps its value
+        Say(errorInsufficentAmount, "");
+    } else {
+        if (BlackPanel) BlackPanel->SetActive(false);
+        StartCoroutine(Runtime::Pop(QuickMatchPanel, 0, Runtime::PopStyles::Home));
+    }
+}
+
+void QuickMatch::Play() {
+    const std::string stake = BetAmt_Txt ? BetAmt_Txt->text : StakeChoice::Text(BetAmt);
+    profileCheck_.Run(*this, [stake] {
+        if (auto* sc = ServerConnect::SC.Get()) sc->QuickMatch(stake);
+    });
+}
+
+}  // namespace Com::Zorvani::Pavrelo

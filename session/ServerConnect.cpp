@@ -1,0 +1,371 @@
+#include "session/ServerConnect.h"
+
+#include "account/ErrorPopupPanelView.h"
+#include "backend/ui/ProgressLoading.h"
+#include "engine/GameConstants.h"
+#include "net/pictures/PictureLoader.h"
+#include "panels/BackBtnFunc.h"
+#include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
+#include "runtime/ui/PopAnimation.h"
+#include "session/DisconnectionRecovery.h"
+#include "session/SessionBackend.h"
+#include "session/SessionRoom.h"
+#include "session/WaitingLobbyPanelView.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+using Runtime::Log::Info;
+using Ludo::Net::RoomValue;
+using Ludo::Net::RoomArray;
+
+namespace {
+const std::string* Text(const RoomArray& a, std::size_t i) {
+    return i < a.size() ? std::get_if<std::string>(&a[i].data) : nullptr;
+}
+const std::int32_t* Int(const RoomArray& a, std::size_t i) {
+    return i < a.size() ? std::get_if<std::int32_t>(&a[i].data) : nullptr;
+}
+}  // namespace
+
+Runtime::Event<bool>& ServerConnect::onJoinStatus() {
+    static thread_local Runtime::Event<bool> notification;
+    return notification;
+}
+
+Ludo::Net::RoomService& ServerConnect::Service() { return SessionRoom::Current().Service(); }
+
+// --- lifecycle ---------------------------------------------------------------------------
+
+void ServerConnect::Awake() {
+    Service().SetAutomaticallySyncScene(true);
+    if (!SC) SC = Runtime::Handle<ServerConnect>(this);
+    GameConstants::gameClientType = GameClientType::Zorvani;
+    GameConstants::WaitingPanel = PlayersWaitingPanel;
+}
+
+void ServerConnect::OnEnable() {
+    ProgressLoading::Show();
+    if (!listening_) {
+        Service().AddListener(this);
+        listening_ = true;
+    }
+    Connect();
+}
+
+void ServerConnect::OnDisable() {
+    if (listening_ && SessionRoom::Exists()) Service().RemoveListener(this);
+    listening_ = false;
+}
+
+void ServerConnect::OnDestroy() {
+    if (SC == this) SC.Reset();
+}
+
+void ServerConnect::Start() {
+    // The game never sleeps and keeps running in the background: nothing to switch here.
+    if (HomeScreenMainPanel) HomeScreenMainPanel->SetActive(true);
+    // Without a hosted contest the home screen is the standalone edition's: no lobby over it.
+    if (GameConstants::contestId.empty() && PlayersWaitingPanel) PlayersWaitingPanel->SetActive(false);
+    if (!Service().IsConnected()) ProgressLoading::Show();
+    InvokeRepeating("CheckConnection", [this] { CheckConnection(); }, 1, 1);
+    if (ServerErrorPopUp)
+        ServerErrorPopUp->onClick.AddListener([this] {
+            Animation(ServerErrorPanel.Get(), 0);
+            Animation(GameConstants::WaitingPanel.Get(), 0);
+        });
+}
+
+void ServerConnect::OnApplicationPause(bool paused) {
+    if (paused) {
+        if (GameConstants::WaitingPanel && GameConstants::WaitingPanel->ActiveInHierarchy() && !GameConstants::isShared)
+            Service().SendOutgoingCommands();
+    } else {
+        GameConstants::isShared = false;
+        Connect();
+    }
+}
+
+// --- connection ----------------------------------------------------------------------------
+
+void ServerConnect::Connect() {
+    auto& service = Service();
+    // Both requests are refused while a connection is up or under way.
+    if (service.ConnectUsingSettings(SessionRoom::Settings())) Info("ServerConnect :: connecting");
+    service.ConnectToRegion(Region);
+}
+
+void ServerConnect::CheckConnection() {
+    if (!Service().IsConnected()) Connect();
+}
+
+void ServerConnect::OnConnected() { Info("ServerConnect :: connected to the room service"); }
+
+void ServerConnect::OnConnectedToMaster() {
+    Info("ServerConnect :: on the master server, region " + Service().CurrentRegion());
+    ProgressLoading::Show();
+    if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
+    else GameConstants::isInConnection = true;
+    StopVerification();
+    if (GameConstants::contestId.empty()) {
+        // Nothing to verify: the standalone home screen stays usable.
+        Info("ServerConnect :: no hosted contest to verify");
+        ProgressLoading::Hide();
+        return;
+    }
+    verifyRoutine_ = StartCoroutine(VerifyUser());
+}
+
+void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
+    Info(std::string("ServerConnect :: disconnected: ") + Ludo::Net::ToString(cause));
+    StopVerification();
+}
+
+// --- verification ----------------------------------------------------------------------------
+
+Runtime::Routine ServerConnect::VerifyUser() {
+    co_await Runtime::WaitForSeconds(1);
+    const int number = ++verification_;
+    SessionBackend::Current().VerifyUser(*this, [this, number](std::shared_ptr<VerifyUserModel> reply) {
+        if (number != verification_) return;  // given up on, or a newer verification is under way
+        ++verification_;
+        if (!reply || !reply->response) return ReleaseUnansweredVerification();
+        OnVerifyUserResponse(std::move(reply));
+    });
+    // A reply that does not come within the time-out (real time) is given up on.
+    co_await SessionRoom::WaitNetworkSeconds(VerifyReplySeconds);
+    if (number == verification_) ReleaseUnansweredVerification();
+}
+
+Runtime::Routine ServerConnect::RetryVerification() {
+    co_await SessionRoom::WaitNetworkSeconds(VerifyRetrySeconds);
+    auto& service = Service();
+    if (service.State() != Ludo::Net::ClientState::ConnectedToMaster || service.InRoom()) co_return;
+    ProgressLoading::Show();
+    verifyRoutine_ = StartCoroutine(VerifyUser());
+}
+
+void ServerConnect::StopVerification() {
+    ++verification_;
+    for (auto id : {verifyRoutine_, retryRoutine_}) StopCoroutine(id);
+    verifyRoutine_ = retryRoutine_ = 0;
+}
+
+// No usable reply: the player is not left under the loader. The exit button runs its lock,
+// the pop-up says what happened, and the verification is asked again while this device is
+// still on the master server (a reconnection verifies anyway).
+void ServerConnect::ReleaseUnansweredVerification() {
+    Runtime::Log::Error("ServerConnect :: the verification got no usable reply");
+    ProgressLoading::Hide();
+    ErrorPopupPanelView::Show("The server could not be reached. Trying again...", VerifyTitle);
+    if (auto* back = BackBtnFunc::instance().Get()) back->StartCoroutine(back->TimerFunction(GameConstants::timerZV));
+    retryRoutine_ = StartCoroutine(RetryVerification());
+}
+
+void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply) {
+    const UserResponse& r = *reply->response;
+    if (r.status) {
+        verifyUserModel = *reply;
+        const ContestInfo info = r.contestInfo.value_or(ContestInfo{});
+        const UserDetails self = r.userDetails.value_or(UserDetails{});
+        const OpponentUser opponent = r.opponentUser.value_or(OpponentUser{});
+        GameConstants::betAmount = info.entry_fees;
+        GameConstants::winningAmt = info.winning_amount;
+        GameConstants::playerName = self.name.value_or("");
+        GameConstants::UserPhotoURL = self.dp.value_or("");
+        GameConstants::OpponentPlayerName = opponent.name.value_or("");
+        GameConstants::OppPhotoURL = opponent.dp.value_or("");
+        if (GameConstants::UserPhotoURL.empty()) GameConstants::UserPhoto = defaultSprite;
+        else StartCoroutine(DownloadUserImage(GameConstants::UserPhotoURL, "Player"));
+        if (GameConstants::OppPhotoURL.empty()) GameConstants::OppPhoto = defaultSprite;
+        else StartCoroutine(DownloadOpponentImage(GameConstants::OppPhotoURL, "Opponent"));
+        StartCoroutine(DefaultPictureFill());
+        GameConstants::timerZV = r.timer;
+        auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
+        if (lobby) lobby->ShowContest();
+        if (GameConstants::gameClientType == GameClientType::Zorvani && lobby)
+            lobby->StartCoroutine(lobby->WaitForConnection(std::to_string(info.entry_fees)));
+    } else {
+        Runtime::Log::Info(std::string("ServerConnect :: ") + VerifyTitle + " refused: " + r.message.value_or(""));
+        ErrorPopupPanelView::Show(r.message.value_or(""), VerifyTitle);
+    }
+    if (auto* back = BackBtnFunc::instance().Get()) back->StartCoroutine(back->TimerFunction(GameConstants::timerZV));
+    ProgressLoading::Hide();
+}
+
+// --- pictures ----------------------------------------------------------------------------------
+
+Runtime::Routine ServerConnect::DownloadUserImage(std::string MediaUrl, std::string name) {
+    return DownloadImage(std::move(MediaUrl), std::move(name));
+}
+
+Runtime::Routine ServerConnect::DownloadOpponentImage(std::string MediaUrl, std::string name) {
+    return DownloadImage(std::move(MediaUrl), std::move(name));
+}
+
+Runtime::Routine ServerConnect::DownloadImage(std::string MediaUrl, std::string name) {
+    // Shared with the loader's callback, which may outlive this routine.
+    auto result = std::make_shared<std::optional<Net::PictureResult>>();
+    Net::PictureLoader::Device().Load(*this, MediaUrl, [result](const Net::PictureResult& r) { *result = r; });
+    co_await Runtime::WaitUntil([result] { return result->has_value(); });
+    const Net::PictureResult& picture = **result;
+    if (!picture) {
+        Runtime::Log::Error("ServerConnect :: picture " + name + " not loaded: " + picture.error);
+        co_return;
+    }
+    if (name == "Player") GameConstants::UserPhoto = picture.sprite;
+    else if (name == "Opponent") GameConstants::OppPhoto = picture.sprite;
+}
+
+Runtime::Routine ServerConnect::DefaultPictureFill() {
+    co_await Runtime::WaitForSeconds(3);
+    if (!GameConstants::UserPhoto) GameConstants::UserPhoto = defaultSprite;
+    if (!GameConstants::OppPhoto) GameConstants::OppPhoto = defaultSprite;
+}
+
+// --- room making ---------------------------------------------------------------------------------
+
+void ServerConnect::QuickMatch(const std::string& BetAmt) { Service().JoinLobby("Online" + BetAmt); }
+
+void ServerConnect::GenerateCustomRoom(const std::string& BetAmt) { Service().JoinLobby("PWF_" + BetAmt); }
+
+void ServerConnect::OnJoinedLobby() {
+    Info("ServerConnect :: in lobby " + Service().CurrentLobby());
+    RoomMaking();
+}
+
+void ServerConnect::OnLeftLobby() { Info("ServerConnect :: left the lobby"); }
+
+void ServerConnect::RoomMaking() {
+    GameConstants::gamePlayState = GamePlayState::Friends;
+    if (!verifyUserModel || !verifyUserModel->response || !verifyUserModel->response->contestInfo) return;
+    const std::string room = verifyUserModel->response->contestInfo->room_id.value_or("");
+    if (room.empty()) return;
+    GameConstants::roomName = room;
+    Ludo::Net::RoomOptions options{true, true, 2, PlayerTtlMs};
+    // Joined or created in the default lobby, whichever lobby the player entered.
+    Service().JoinOrCreateRoom(room, options);
+}
+
+void ServerConnect::JoinRoomWithCode(const std::string& code) { Service().JoinRoom(code); }
+
+void ServerConnect::OnCreatedRoom() { Info("ServerConnect :: room created"); }
+
+void ServerConnect::OnJoinedRoom() {
+    auto& service = Service();
+    Info("ServerConnect :: in room " + service.RoomName() + " with " + std::to_string(service.PlayerCount()) +
+         " player(s)");
+    service.RaiseEvent(SendClientTotalAmt, RoomValue{RoomArray{RoomValue{std::int32_t(GameConstants::totalCoins)},
+                                                               RoomValue{GameConstants::playerName},
+                                                               RoomValue{GameConstants::playerID}}});
+    auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
+    if (lobby) lobby->SetOwnPlayer(GameConstants::playerName, OrDefault(GameConstants::UserPhoto));
+    ProgressLoading::Hide();
+    if (!service.IsMasterClient() && lobby)
+        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(GameConstants::OppPhoto));
+    roomCode = service.RoomName();
+}
+
+void ServerConnect::OnPlayerEnteredRoom(const Ludo::Net::Player& player) {
+    auto& service = Service();
+    Info("ServerConnect :: player " + std::to_string(player.actorNumber) + " entered");
+    if (LeaveGamePanel && LeaveGamePanel->ActiveInHierarchy()) Animation(LeaveGamePanel.Get(), 0);
+    if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get())
+        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(GameConstants::OppPhoto));
+    if (service.PlayerCount() == 2 && service.IsMasterClient()) Invoke("LoadArena", [this] { LoadArena(); }, 3);
+    service.RaiseEvent(SendMasterBetAmtToOther,
+                       RoomValue{RoomArray{RoomValue{GameConstants::playerName}, RoomValue{GameConstants::playerID}}});
+}
+
+void ServerConnect::OnPlayerLeftRoom(const Ludo::Net::Player& player) {
+    Info("ServerConnect :: player " + std::to_string(player.actorNumber) + " left");
+}
+
+void ServerConnect::OnJoinRoomFailed(Ludo::Net::ErrorCode code, const std::string& message) {
+    Info("ServerConnect :: joining failed: " + message);
+    ProgressLoading::Hide();
+    onJoinStatus().Invoke(false);
+}
+
+void ServerConnect::OnLeftRoom() {
+    if (PlayersWaitingPanel && PlayersWaitingPanel->ActiveInHierarchy()) {
+        if (BlackPanel) BlackPanel->SetActive(false);
+        roomCode.clear();
+    }
+    Runtime::World::Current().LoadScene("HomeScene");
+}
+
+void ServerConnect::OnEvent(const Ludo::Net::RoomEvent& event) {
+    const RoomArray* a = std::get_if<RoomArray>(&event.content.data);
+    auto& service = Service();
+    switch (event.code) {
+        case SendClientTotalAmt:
+            if (!a) return;
+            if (auto* coins = Int(*a, 0)) OppTotalAmt = *coins;
+            if (auto* id = Text(*a, 2)) GameConstants::OpponentID = *id;
+            if (service.PlayerCount() == 2) {
+                service.SetVisible(false);
+                service.SetOpen(false);
+            }
+            break;
+        case SendMasterBetAmtToOther:
+            if (!a) return;
+            if (auto* id = Text(*a, 1)) GameConstants::OpponentID = *id;
+            if (GameConstants::FriendsPanel && GameConstants::FriendsPanel->ActiveInHierarchy())
+                Animation(GameConstants::FriendsPanel.Get(), 0);
+            else if (GameConstants::QuickPanel && GameConstants::QuickPanel->ActiveInHierarchy())
+                Animation(GameConstants::QuickPanel.Get(), 0);
+            Animation(PlayersWaitingPanel.Get(), 1);
+            roomCode = service.RoomName();
+            break;
+        case SendProfilePic:
+            if (!a) return;
+            if (auto* avatar = Int(*a, 0)) GameConstants::OpponentAvatarNumber = *avatar;
+            if (auto* name = Text(*a, 1)) GameConstants::OpponentPlayerName = *name;
+            break;
+        default:
+            break;  // DeductBetAmt is not handled
+    }
+}
+
+void ServerConnect::LoadArena() {
+    auto& service = Service();
+    if (service.PlayerCount() != 2) {
+        if (ServerErrorHeader) ServerErrorHeader->text = "";
+        if (ServerErrorResponse) ServerErrorResponse->text = "Opponent left the game.";
+        Animation(ServerErrorPanel.Get(), 1);
+        return;
+    }
+    Info("ServerConnect :: loading the match for both players");
+    service.LoadSceneForAll(MatchScene);
+}
+
+void ServerConnect::QuitRoom() {
+    auto& service = Service();
+    if (service.PlayerCount() == 2) {
+        auto players = service.PlayerList();
+        if (players.size() > 1) service.SetMasterClient(players[1].actorNumber);
+    }
+    if (BlackPanel) BlackPanel->SetActive(false);
+    service.LeaveRoom();
+}
+
+void ServerConnect::WaitingQuitRoom() {
+    auto& service = Service();
+    if (service.PlayerCount() == 2) return;
+    if (BlackPanel) BlackPanel->SetActive(false);
+    service.LeaveRoom();
+}
+
+void ServerConnect::showPlayerList() {
+    for (const auto& p : Service().PlayerList())
+        Info("ServerConnect :: player " + std::to_string(p.actorNumber) + " " + p.nickName +
+             (p.isInactive ? " (inactive)" : ""));
+}
+
+void ServerConnect::Animation(Runtime::Node* panel, int mode) {
+    if (!panel) return;
+    StartCoroutine(Runtime::Pop(Runtime::Handle<Runtime::Node>(panel), mode, Runtime::PopStyles::Home));
+}
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,121 @@
+#pragma once
+// The session controller of "HomeScene": keeps the connection to the realtime room service
+// up (a check every second), verifies the player and the contest with the backend on every
+// connection to the master server, fetches both players' pictures, makes the contest room
+// (quick match, friends' rooms or the hosted waiting lobby) and handles the lobby's room
+// reports and events until the master client loads the match for both devices.
+// Published as ServerConnect::SC while it exists.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/records/MatchRecords.h"
+#include "net/room/RoomService.h"
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Event.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Object.h"
+#include "runtime/routines/Routine.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Selectable.h"
+#include "runtime/ui/Sprite.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+class ServerConnect : public Runtime::Behaviour, private Ludo::Net::RoomServiceListener {
+public:
+    // Lobby event codes.
+    static constexpr std::uint8_t SendProfilePic = 10;
+    static constexpr std::uint8_t SendMasterBetAmtToOther = 12;
+    static constexpr std::uint8_t SendClientTotalAmt = 13;
+    static constexpr std::uint8_t DeductBetAmt = 14;
+
+    static constexpr const char* Region = "in";
+    static constexpr const char* MatchScene = "ZorvaniLudo";
+    static constexpr const char* VerifyTitle = "Verify User";
+    static constexpr std::int32_t PlayerTtlMs = 180000;
+    // A verification left unanswered this long (real time) releases the player from the
+    // loader; it is then asked again after VerifyRetrySeconds while still on the master server.
+    static constexpr float VerifyReplySeconds = 15;
+    static constexpr float VerifyRetrySeconds = 5;
+
+    static inline thread_local Runtime::Handle<ServerConnect> SC;
+
+    // --- scene objects ---
+    Runtime::Handle<Runtime::Node> ServerErrorPanel;
+    Runtime::Handle<Runtime::Text> ServerErrorHeader, ServerErrorResponse;
+    Runtime::Handle<Runtime::Button> ServerErrorPopUp;  // the panel's OK button
+    const Runtime::Sprite* defaultSprite = nullptr;
+    Runtime::Handle<Runtime::Node> HomeScreenMainPanel;
+    Runtime::Handle<Runtime::Node> PlayersWaitingPanel;
+    Runtime::Handle<Runtime::Node> LeaveGamePanel;  // the home screen's, when it has one
+    Runtime::Handle<Runtime::Node> BlackPanel;      // the home screen's dimming backdrop
+
+    // --- state ---
+    std::optional<VerifyUserModel> verifyUserModel;  // the last reply whose status was true
+    std::string roomCode;
+    int OppTotalAmt = 0;
+    // Raised with false when joining a room by name fails.
+    static Runtime::Event<bool>& onJoinStatus();
+
+    // --- connection and verification ---
+    void Connect();
+    void CheckConnection();
+    void OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply);
+
+    // --- room making ---
+    void QuickMatch(const std::string& BetAmt);
+    void GenerateCustomRoom(const std::string& BetAmt);
+    void RoomMaking();
+    void JoinRoomWithCode(const std::string& code);
+    void QuitRoom();
+    void WaitingQuitRoom();
+    void LoadArena();
+    void showPlayerList();
+
+    // --- pictures: target "Player" or "Opponent" ---
+    Runtime::Routine DownloadUserImage(std::string MediaUrl, std::string name);
+    Runtime::Routine DownloadOpponentImage(std::string MediaUrl, std::string name);
+
+    // Pops a panel in (1) or out (0) with the home screens' pop animation.
+    void Animation(Runtime::Node* panel, int mode);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    // Room service reports.
+    void OnConnected() override;
+    void OnConnectedToMaster() override;
+    void OnDisconnected(Ludo::Net::DisconnectCause cause) override;
+    void OnJoinedLobby() override;
+    void OnLeftLobby() override;
+    void OnCreatedRoom() override;
+    void OnJoinedRoom() override;
+    void OnJoinRoomFailed(Ludo::Net::ErrorCode code, const std::string& message) override;
+    void OnLeftRoom() override;
+    void OnPlayerEnteredRoom(const Ludo::Net::Player& player) override;
+    void OnPlayerLeftRoom(const Ludo::Net::Player& player) override;
+    void OnEvent(const Ludo::Net::RoomEvent& event) override;
+
+    Runtime::Routine VerifyUser();
+    Runtime::Routine RetryVerification();
+    void StopVerification();
+    Runtime::Routine DefaultPictureFill();
+    Runtime::Routine DownloadImage(std::string MediaUrl, std::string name);
+    void ReleaseUnansweredVerification();
+    const Runtime::Sprite* OrDefault(const Runtime::Sprite* picture) const { return picture ? picture : defaultSprite; }
+    Ludo::Net::RoomService& Service();
+
+    bool listening_ = false;
+    int verification_ = 0;
+    Runtime::RoutineId verifyRoutine_ = 0, retryRoutine_ = 0;  // numbers the verifications, so that a late reply to an old one is known
+};
+
+}  // namespace Com::Zorvani::Pavrelo

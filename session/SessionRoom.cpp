@@ -1,0 +1,80 @@
+#include "session/SessionRoom.h"
+
+#include <chrono>
+
+#include "backend/DeploymentSettings.h"
+#include "engine/GameConstants.h"
+#include "net/room/WsRoomClient.h"
+#include "runtime/platform/Log.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+namespace {
+std::unique_ptr<SessionRoom>& Slot() {
+    static thread_local std::unique_ptr<SessionRoom> room;
+    return room;
+}
+
+std::int64_t RealMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+SessionRoom& SessionRoom::Current() {
+    if (!Slot()) Install(std::make_unique<Ludo::Net::WsRoomClient>());
+    return *Slot();
+}
+
+bool SessionRoom::Exists() { return Slot() != nullptr; }
+
+SessionRoom& SessionRoom::Install(std::unique_ptr<Ludo::Net::RoomService> service, ClockMs clockMs) {
+    Reset();
+    Slot().reset(new SessionRoom(std::move(service), std::move(clockMs)));
+    return *Slot();
+}
+
+void SessionRoom::Reset() { Slot().reset(); }
+
+SessionRoom::SessionRoom(std::unique_ptr<Ludo::Net::RoomService> service, ClockMs clockMs)
+    : service_(std::move(service)), clockMs_(clockMs ? std::move(clockMs) : ClockMs(RealMs)) {
+    service_->AddListener(this);
+    link_ = std::make_unique<RoomServiceLink>(*service_);
+    RoomLink::SetCurrent(link_.get());
+    world_ = &Runtime::World::Current();
+    worldRoot_ = Runtime::Handle<Runtime::Node>(&world_->SceneRoot());
+    pollHook_ = world_->AddHook(Runtime::FrameStage::Input, [this] { service_->Poll(clockMs_()); });
+}
+
+SessionRoom::~SessionRoom() {
+    if (pollHook_ && worldRoot_) world_->RemoveHook(pollHook_);
+    service_->RemoveListener(this);
+    link_.reset();  // clears RoomLink::Current
+    service_.reset();
+}
+
+Runtime::WaitUntil SessionRoom::WaitNetworkSeconds(double seconds) {
+    const std::int64_t end = Current().NowMs() + static_cast<std::int64_t>(seconds * 1000);
+    return Runtime::WaitUntil([end] { return !Exists() || Current().NowMs() >= end; });
+}
+
+Ludo::Net::AppSettings SessionRoom::Settings() {
+    const DeploymentSettings& d = DeploymentSettings::Current();
+    Ludo::Net::AppSettings s;
+    s.appId = d.roomAppId;
+    s.appVersion = d.roomAppVersion;
+    s.serverAddress = d.roomServerAddress;
+    s.fixedRegion = d.roomRegion;
+    s.nickName = GameConstants::playerName;
+    return s;
+}
+
+void SessionRoom::OnLoadScene(const std::string& scene) {
+    Runtime::World& world = Runtime::World::Current();
+    // A rejoin reports the room's scene again: the scene already shown is not reloaded.
+    if (world.ActiveSceneName() == scene || world.PendingSceneName() == scene) return;
+    Runtime::Log::Info("SessionRoom :: loading the room's scene " + scene);
+    world.LoadScene(scene);
+}
+
+}  // namespace Com::Zorvani::Pavrelo

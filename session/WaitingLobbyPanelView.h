@@ -1,0 +1,70 @@
+#pragma once
+// The waiting lobby: both players' names and pictures and the stake while the devices meet
+// in the contest room, the quit confirmation behind the timed exit button (a cancelled
+// contest is reported, then the app closes), the share button and the music and sound
+// switches. Published as WaitingLobbyPanelView::WaitingLobby while it exists.
+#include <string>
+
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Node.h"
+#include "runtime/core/Object.h"
+#include "runtime/routines/Routine.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Selectable.h"
+#include "runtime/ui/Sprite.h"
+
+namespace Com::Zorvani::Pavrelo {
+
+class WaitingLobbyPanelView : public Runtime::Behaviour {
+public:
+    static inline thread_local Runtime::Handle<WaitingLobbyPanelView> WaitingLobby;
+
+    static constexpr const char* WaitingText = "Waiting...";
+    // A quit whose cancellation report gets no reply this long (real time) closes the app all the same;
+    // the report stays stored and goes out on the next start.
+    static constexpr float QuitReplySeconds = 10;
+
+    Runtime::Handle<Runtime::Text> betAmountCoins, playerName, OpponentsplayerName, Roomcode;
+    Runtime::Handle<Runtime::Image> waitingAvatarImage, waitingAvatarOppImage;
+    Runtime::Handle<Runtime::Node> QuitPanel;
+    Runtime::Handle<Runtime::Button> YesQuitWaitingRoom_Btn, NoQuitWaitingRoom_Btn;
+    Runtime::Handle<Runtime::Button> share_Btn, music_Btn, sound_Btn;
+    Runtime::Handle<Runtime::Image> waitingAreaMusic, waitingAreaSound;
+    // 0 music on, 1 music off, 2 sound on, 3 sound off.
+    const Runtime::Sprite* soundData[4] = {};
+    bool tapMusic = true, tapSound = true;
+    std::string subject = "Ludo Quorra";
+    std::string body = "Hi I am Playing Ludo Quorra Come Join me game using RoomCode ";
+
+    // Logs, waits 1 s, then enters the lobby of the stake and makes the contest room.
+    Runtime::Routine WaitForConnection(std::string amount);
+
+    // The stake and the own name once the verification has filled them.
+    void ShowContest();
+    void SetOwnPlayer(const std::string& name, const Runtime::Sprite* picture);
+    void SetOpponent(const std::string& name, const Runtime::Sprite* picture);
+
+    // The quit confirmation's answers.
+    void YesQuit();
+    void NoQuit();
+    void Share();
+    void ToggleMusic();
+    void ToggleSound();
+    bool quitRequested = false;  // Yes was tapped: the app closes on the reply
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    Runtime::Routine ShareAfterFrame(std::string text);
+    void CloseApp();
+    Runtime::Routine CloseWithoutReply();
+    void ShowSwitches();
+    bool closing_ = false;
+};
+
+}  // namespace Com::Zorvani::Pavrelo

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# One hosted contest end to end on loopback: the reference backend, the room server and two
+# `ludo` processes (headless, automatic players, game clock 8 times real time), each with its
+# player's host message from `ludo-backend contest create`. CASE decides what goes wrong:
+#   normal       both play to the end
+#   idle         the second player never taps: its lives run out (reason 5)
+#   killed       the second process is killed mid-match: the first wins by absence (reason 1)
+#   roomserver   the room server is killed mid-match: each side settles on its own, nothing pending
+#   refused      the second player's host message names another contest: "Verify User", no
+#                lobby; it leaves by the exit button
+#   no-opponent  the second player never starts: the exit button unlocks after the lock time and
+#                the first leaves, reporting the contest cancelled
+# Every process started here is stopped on every way out. Prints PASS on success.
+# Usage: contest.sh CASE LUDO LUDO_BACKEND LUDO_ROOMSERVER GEN_DEV_CERTS
+set -euo pipefail
+case_name=$1 ludo=$2 backend=$3 roomserver=$4 gen_certs=$5
+speed=${LUDO_E2E_SPEED:-8}
+lock_seconds=20
+limit=$((720 / speed))  # real seconds a device may take to end: 90 at the usual speed
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  if [ -n "${LUDO_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($case_name): $*"
+  for f in device1.log device2.log room.log backend.log; do
+    [ -f "$work/$f" ] && { echo "--- $f"; grep -v "^\s*$" "$work/$f" | tail -n 25; }
+  done
+  exit 1
+}
+started=$(date +%s.%N)
+
+# --- the stack -----------------------------------------------------------------------------
+pin=$(bash "$gen_certs" "$work/certs" 2>/dev/null | grep -E '^[0-9a-f]{64,}$' | head -n 1)
+[ -n "$pin" ] || fail "no pin from $gen_certs"
+client_key=$(openssl rand -hex 32)
+umask 077
+cat > "$work/backend.toml" <<TOML
+[server]
+listen = "127.0.0.1"
+port = 0
+cert = "certs/cert.pem"
+key = "certs/key.pem"
+
+[storage]
+data_dir = "data"
+
+[security]
+client_key = "$client_key"
+token_secret = "$(openssl rand -hex 32)"
+TOML
+"$backend" serve --config "$work/backend.toml" >"$work/backend.out" 2>"$work/backend.log" &
+pids+=($!)
+# The game clock runs `speed` times real time, and so does the match's event stream (the
+# turn timer goes out every frame): the room server's message rate allows for it.
+"$roomserver" --listen 127.0.0.1 --port 0 --app-id ludo-quorra --port-file "$work/room.ports" \
+  --messages-per-second $((240 * speed)) --message-burst $((480 * speed)) >"$work/room.log" 2>&1 &
+room_pid=$!
+pids+=($room_pid)
+for _ in $(seq 100); do
+  grep -q "listening on" "$work/backend.out" 2>/dev/null && [ -s "$work/room.ports" ] && break
+  sleep 0.1
+done
+api_root=$(grep -o 'https://127\.0\.0\.1:[0-9]*/' "$work/backend.out" | head -n 1)
+room_port=$(grep -o '"port":[0-9]*' "$work/room.ports" 2>/dev/null | tr -dc '0-9')
+[ -n "$api_root" ] || fail "the backend did not start"
+[ -n "$room_port" ] || fail "the room server did not start"
+cat > "$work/ludo.toml" <<TOML
+[backend]
+api_root = "$api_root"
+test_api_root = "${api_root}test/"
+client_key = "$client_key"
+pinned_key = "$pin"
+
+[room]
+app_id = "ludo-quorra"
+server = "ws://127.0.0.1:$room_port"
+TOML
+
+"$backend" contest create --config "$work/backend.toml" --entry-fee 10 --winning-amount 18 \
+  --lock-seconds "$lock_seconds" --count 2 --json >"$work/contests.jsonl" || fail "contest create"
+field() { python3 -c "import json,sys; r=[json.loads(l) for l in open(sys.argv[1])]; print(eval(sys.argv[2]))" "$work/contests.jsonl" "$1"; }
+contest=$(field 'r[0]["contestId"]')
+message1=$(field 'r[0]["players"][0]["hostMessage"]')
+message2=$(field 'r[0]["players"][1]["hostMessage"]')
+user1=$(field 'r[0]["players"][0]["userId"]')
+[ "$case_name" = refused ] && message2=$(field 'r[0]["players"][1]["hostMessage"].split(":")[0] + ":" + r[1]["contestId"]')
+
+# --- the two devices -------------------------------------------------------------------------
+start_device() {  # N EXTRA_FLAGS...
+  local n=$1; shift
+  local message=message$n
+  "$ludo" --headless --speed "$speed" --config "$work/ludo.toml" --scene HomeScene \
+    --data-dir "$work/device$n" --host-message "${!message}" --snapshot "$work/device$n.png" "$@" \
+    >"$work/device$n.out" 2>"$work/device$n.log" &
+  pids+=($!)
+  eval "device${n}_pid=$!"
+}
+exit_code=0
+wait_exit() {  # PID SECONDS: sets exit_code, or fails when the process outlives the limit
+  local pid=$1 limit=$2 t=0
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.2
+    t=$((t + 1))
+    [ $t -le $((limit * 5)) ] || fail "a device did not end within ${limit}s"
+  done
+  exit_code=0
+  wait "$pid" || exit_code=$?
+}
+log_has() { grep -q -- "$2" "$work/device$1.out" "$work/device$1.log" 2>/dev/null; }
+wait_log() {  # N TEXT SECONDS
+  for _ in $(seq $(($3 * 10))); do log_has "$1" "$2" && return 0; sleep 0.1; done
+  fail "device $1 never logged \"$2\""
+}
+
+case "$case_name" in
+  normal | roomserver | killed) start_device 1 --autoplay; start_device 2 --autoplay ;;
+  idle)
+    # The idle player touches nothing in the match; only its result panel's menu button once
+    # the panel is up, as the automatic player would.
+    printf '%s\n' "expect-scene ZorvaniLudo 60" "wait-for @MenuBtn 600" "wait 3" "tap @MenuBtn" >"$work/idle.ludo"
+    start_device 1 --autoplay
+    start_device 2 --script "$work/idle.ludo" ;;
+  refused) start_device 1 --autoplay; start_device 2 --autoplay ;;
+  no-opponent) start_device 1 --autoplay ;;
+  *) fail "unknown case" ;;
+esac
+
+# --- what happens ------------------------------------------------------------------------------
+show() { "$backend" contest show "$contest" --json --config "$work/backend.toml"; }
+upload_of() {  # USER -> "result reason" of that player's upload, empty when none
+  show | python3 -c "
+import json, sys
+c = json.load(sys.stdin)
+for p in c.get('players', []):
+    u = p.get('upload')
+    if p.get('userId') == sys.argv[1] and u:
+        print(u.get('result'), u.get('reason', ''))" "$1"
+}
+panel() { grep -o 'result panel [A-Za-z]*' "$work/device$1.out" "$work/device$1.log" 2>/dev/null | tail -n 1 | awk '{print $3}'; }
+
+case "$case_name" in
+  normal | idle | killed)
+    if [ "$case_name" = killed ]; then
+      wait_log 1 "loading the room's scene ZorvaniLudo" 30
+      sleep $(python3 -c "print(12 / $speed + 1)")  # into the match
+      kill -9 "$device2_pid"
+    fi
+    wait_exit "$device1_pid" "$limit"
+    [ "$exit_code" = 0 ] || fail "device 1 exited with $exit_code"
+    if [ "$case_name" != killed ]; then
+      wait_exit "$device2_pid" "$limit"
+      [ "$exit_code" = 0 ] || fail "device 2 exited with $exit_code"
+    fi
+    json=$(show)
+    grep -q '"state": "decided"' <<<"$json" || fail "the contest is not decided: $json"
+    grep -q '"result": 1' <<<"$json" && grep -q '"result": 2' <<<"$json" || [ "$case_name" = killed ] ||
+      fail "no win and loss: $json"
+    read -r r1 reason1 <<<"$(upload_of "$user1")"
+    p1=$(panel 1)
+    if [ "$r1" = 1 ]; then [ "$p1" = Win ] || fail "device 1 won but shows $p1"
+    else [ "$p1" = Loss ] || [ "$p1" = MoveExhausted ] || fail "device 1 lost but shows $p1"; fi
+    if [ "$case_name" != killed ]; then
+      p2=$(panel 2)
+      if [ "$r1" = 1 ]; then [ "$p2" = Loss ] || [ "$p2" = MoveExhausted ] || fail "device 2 lost but shows $p2"
+      else [ "$p2" = Win ] || fail "device 2 won but shows $p2"; fi
+    fi
+    [ "$case_name" = idle ] && { [ "$r1" = 1 ] && [ "$reason1" = 5 ] || fail "idle: device 1 has $r1 $reason1"; }
+    [ "$case_name" = killed ] && { [ "$r1" = 1 ] && [ "$reason1" = 1 ] || fail "killed: device 1 has $r1 $reason1"; }
+    ;;
+  roomserver)
+    wait_log 1 "loading the room's scene ZorvaniLudo" 30
+    sleep $(python3 -c "print(12 / $speed + 1)")
+    kill -9 "$room_pid"
+    for n in 1 2; do
+      pid_var=device${n}_pid
+      wait_exit "${!pid_var}" "$limit"
+      [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
+      [ "$(panel $n)" = InternetDisconnection ] || fail "device $n shows $(panel $n)"
+    done
+    # Nothing waits to be sent: the backend holds no upload and no device kept one.
+    json=$(show)
+    grep -q '"state": "open"' <<<"$json" || fail "the contest changed: $json"
+    for n in 1 2; do ! grep -q "uploadZVResult" "$work/device$n/settings.json" 2>/dev/null || fail "device $n kept an upload"; done
+    ;;
+  refused)
+    # The refused player sees the backend's refusal, enters no lobby, and leaves by the
+    # exit button, which no lock holds.
+    wait_log 2 "Verify User refused" 30
+    wait_exit "$device2_pid" 60
+    [ "$exit_code" = 0 ] || fail "device 2 exited with $exit_code"
+    ! log_has 2 "in lobby" || fail "device 2 entered a lobby"
+    ! log_has 2 "loading the room's scene" || fail "device 2 reached a match"
+    ;;
+  no-opponent)
+    wait_exit "$device1_pid" "$limit"
+    [ "$exit_code" = 0 ] || fail "device 1 exited with $exit_code"
+    log_has 1 "leaving for the host app" || fail "device 1 did not quit from the lobby"
+    read -r r1 reason1 <<<"$(upload_of "$user1")"
+    [ "$r1" = 3 ] && [ "$reason1" = 6 ] || fail "device 1 reported $r1 $reason1"
+    ;;
+esac
+! grep -qF "$client_key" "$work"/device*.out "$work"/device*.log || fail "the client key was printed"
+echo "contest took $(python3 -c "print(round($(date +%s.%N) - $started, 1))") s"
+echo "PASS"

@@ -1,0 +1,161 @@
+// Two devices meet in the contest room through the in-process hub: verification, the lobby
+// events, the closed room, the match loaded by the master for both, and what the lobby does
+// when things go wrong (refused or unanswered verification, an opponent who leaves before
+// the match, a third player, the quit confirmation).
+#include <gtest/gtest.h>
+
+#include "account/ErrorPopupPanelView.h"
+#include "backend/ui/ProgressLoading.h"
+#include "engine/GameConstants.h"
+#include "net/room/RoomHub.h"
+#include "runtime/core/World.h"
+#include "session/ServerConnect.h"
+#include "session/SessionRoom.h"
+#include "tests/session/SessionDevices.h"
+
+using namespace Com::Zorvani::Pavrelo;
+using Testing::SessionDevices;
+
+namespace {
+
+constexpr const char* Lobby = "HomeScene/Session/PlayersWaitingPanel";
+constexpr const char* ExitButton = "HomeScene/Session/PlayersWaitingPanel/BackBtnFunc/Back_Btn";
+
+std::string OwnName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/SelfCard/playerName"); }
+std::string OppName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/OppCard/OpponentsplayerName"); }
+bool LoaderShown(SessionDevices& s, int d) {
+    return s.On<bool>(d, [] {
+        auto* l = ProgressLoading::instance().Get();
+        return l && l->loaderPanel && l->loaderPanel->ActiveSelf();
+    });
+}
+bool ExitUnlocked(SessionDevices& s, int d) {
+    return s.On<bool>(d, [] {
+        auto* n = Runtime::World::Current().SceneRoot().FindPath(ExitButton);
+        return n && n->GetComponent<Runtime::Button>()->interactable;
+    });
+}
+
+}  // namespace
+
+TEST(Lobby, TwoVerifiedDevicesMeetInTheContestRoomAndTheMasterLoadsTheMatchForBoth) {
+    SessionDevices s;
+    s.Open(0);
+    ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
+    EXPECT_EQ(s.On<std::string>(0, [] { return SessionRoom::Current().Service().RoomName(); }), "ZV-room");
+    EXPECT_EQ(s.On<std::string>(0, [] { return SessionRoom::Current().Service().CurrentLobby(); }), "PWF_10");
+    EXPECT_EQ(OwnName(s, 0), "Player 1");
+    EXPECT_EQ(OppName(s, 0), "Waiting...") << "alone in the room, the opponent is awaited";
+    EXPECT_EQ(s.Read(0, std::string(Lobby) + "/betAmountCoins"), "10");
+    EXPECT_FALSE(LoaderShown(s, 0));
+
+    s.Open(1);
+    ASSERT_TRUE(s.Until([&] { return s.InRoom(1); }, 5));
+    // The joiner knows its opponent from the verification at once.
+    EXPECT_EQ(OppName(s, 1), "Player 1");
+    s.Frames(10);
+    EXPECT_EQ(OppName(s, 0), "Player 2");
+    EXPECT_TRUE(s.On<bool>(0, [] { return SessionRoom::Current().Service().IsMasterClient(); }));
+    EXPECT_FALSE(s.On<bool>(0, [] { return SessionRoom::Current().Service().IsOpen(); }))
+        << "closed to others once both are in";
+    EXPECT_EQ(s.On<std::string>(1, [] { return ServerConnect::SC->roomCode; }), "ZV-room");
+    EXPECT_EQ(s.On<int>(1, [] { return static_cast<int>(GameConstants::gamePlayState); }),
+              static_cast<int>(GamePlayState::Friends));
+
+    // A third player is refused by the closed room.
+    auto third = s.Hub().CreateClient();
+    Ludo::Net::AppSettings settings{"ludo-quorra", "1.0", "hub", "local", "", "", 1000, 10000};
+    ASSERT_TRUE(third->ConnectUsingSettings(settings));
+    struct Refusal : Ludo::Net::RoomServiceListener {
+        bool refused = false;
+        void OnJoinRoomFailed(Ludo::Net::ErrorCode, const std::string&) override { refused = true; }
+    } refusal;
+    third->AddListener(&refusal);
+    auto poll = [&] { third->Poll(static_cast<std::int64_t>(s.Time() * 1000)); };
+    for (int i = 0; i < 5; ++i) s.Frames(), poll();
+    third->JoinOrCreateRoom("ZV-room", {true, true, 2, 180000});
+    for (int i = 0; i < 5; ++i) s.Frames(), poll();
+    EXPECT_TRUE(refusal.refused);
+    EXPECT_FALSE(third->InRoom());
+
+    // Three seconds after the second arrival both devices are in the match scene.
+    s.Seconds(2.0);
+    EXPECT_EQ(s.Scene(0), "HomeScene");
+    ASSERT_TRUE(s.Until([&] { return s.Scene(0) == "ZorvaniLudo" && s.Scene(1) == "ZorvaniLudo"; }, 2));
+    EXPECT_TRUE(s.InRoom(0) && s.InRoom(1));
+    third->Disconnect();
+}
+
+TEST(Lobby, ARefusedVerificationShowsTheBackendsMessageAndStartsNoLobby) {
+    SessionDevices s;
+    s.Run(0, [&] { s.Backend(0).verifyReply = SessionDevices::Refused("No such contest."); });
+    s.Open(0);
+    s.Seconds(4);
+    EXPECT_FALSE(s.InRoom(0));
+    EXPECT_EQ(s.On<std::string>(0, [] { return SessionRoom::Current().Service().CurrentLobby(); }), "");
+    const std::string ErrorPanel = s.PathOf(0, "ErrorPanel");
+    EXPECT_TRUE(s.Shown(0, ErrorPanel));
+    EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/ErrorHeader"), "Verify User");
+    EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/ErrorText"), "No such contest.");
+    EXPECT_FALSE(LoaderShown(s, 0));
+    EXPECT_TRUE(ExitUnlocked(s, 0)) << "no lock before a successful verification";
+}
+
+TEST(Lobby, AnUnansweredVerificationReleasesTheLoaderAndIsAskedAgain) {
+    SessionDevices s;
+    s.Run(0, [&] { s.Backend(0).down = true; });
+    s.Open(0);
+    s.Seconds(10);
+    EXPECT_TRUE(LoaderShown(s, 0)) << "still waiting for the reply";
+    s.Seconds(7);
+    EXPECT_FALSE(LoaderShown(s, 0));
+    EXPECT_EQ(s.Read(0, s.PathOf(0, "ErrorPanel") + "/Card/ErrorHeader"), "Verify User");
+    EXPECT_TRUE(ExitUnlocked(s, 0));
+    s.Run(0, [&] { s.Backend(0).down = false; });
+    ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 8)) << "the next attempt is answered";
+    EXPECT_GE(s.On<int>(0, [&] { return s.Backend(0).verifications; }), 2);
+}
+
+TEST(Lobby, AnOpponentWhoLeavesBeforeTheMatchStartsItShowsOpponentLeft) {
+    SessionDevices s;
+    s.Open(0);
+    ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
+    s.Open(1);
+    ASSERT_TRUE(s.Until([&] { return s.InRoom(1); }, 5));
+    s.Frames(5);
+    s.Run(1, [] { SessionRoom::Current().Service().LeaveRoom(); });
+    s.Seconds(3.5);
+    EXPECT_EQ(s.Scene(0), "HomeScene");
+    EXPECT_TRUE(s.Shown(0, "HomeScene/Session/ServerErrorPanel"));
+    EXPECT_EQ(s.Read(0, "HomeScene/Session/ServerErrorPanel/Card/ServerErrorResponse"), "Opponent left the game.");
+    ASSERT_TRUE(s.Tap(0, "HomeScene/Session/ServerErrorPanel/Card/ServerErrorPopUp"));
+    s.Seconds(1);
+    EXPECT_FALSE(s.Shown(0, "HomeScene/Session/ServerErrorPanel"));
+}
+
+// The quit confirmation behind the exit button: unlocked after the contest's lock time, it
+// reports a cancelled contest and closes the app on the reply, or after a while without one.
+TEST(Lobby, QuitAfterTheLockTimeReportsTheCancellationAndClosesTheApp) {
+    for (bool backendDown : {false, true}) {
+        SCOPED_TRACE(backendDown ? "backend down" : "backend up");
+        SessionDevices s(/*lockSeconds=*/4);
+        s.Contest().down = backendDown;
+        s.Open(0);
+        ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
+        EXPECT_FALSE(ExitUnlocked(s, 0));
+        EXPECT_FALSE(s.Tap(0, ExitButton));
+        s.Seconds(4);
+        ASSERT_TRUE(ExitUnlocked(s, 0));
+        ASSERT_TRUE(s.Tap(0, ExitButton));
+        s.Seconds(1);
+        ASSERT_TRUE(s.Tap(0, std::string(Lobby) + "/QuitPanel/Card/YesQuitWaitingRoom_Btn"));
+        ASSERT_TRUE(s.Until([&] { return s.On<bool>(0, [] { return Runtime::World::Current().quitRequested; }); },
+                            backendDown ? 12 : 3));
+        EXPECT_EQ(s.On<int>(0, [&] { return s.Host(0).quits; }), 1);
+        if (backendDown) continue;  // the report stays stored for the next start
+        auto uploads = s.Contest().Uploads();
+        ASSERT_EQ(uploads.size(), 1u);
+        EXPECT_EQ(uploads[0].result, "3");
+        EXPECT_EQ(uploads[0].reason, "6");
+    }
+}
