@@ -1,6 +1,6 @@
 #include "account/ErrorPopupPanelView.h"
 
-#include "account/PanelArt.h"
+#include "kit/Kit.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -14,10 +14,7 @@ void ErrorPopupPanelView::Awake() {
 }
 
 void ErrorPopupPanelView::Start() {
-    if (auto* ok = okBtn.Get())
-        ok->onClick.AddListener([this] {
-            if (auto* panel = errorPanel.Get()) panel->SetActive(false);
-        });
+    okBtn->onClick.AddListener([this] { errorPanel->SetActive(false); });
 }
 
 void ErrorPopupPanelView::ShowErrorPopup(const std::string& response, const std::string& header) {
@@ -31,22 +28,17 @@ void ErrorPopupPanelView::Show(const std::string& response, const std::string& h
 }
 
 ErrorPopupPanelView& ErrorPopupPanelView::Create(Runtime::Node& parent) {
-    Runtime::Node& root = parent.CreateChild("ErrorPopup");
-    root.rect.anchorMin = {0, 0};
-    root.rect.anchorMax = {1, 1};
-    root.rect.sizeDelta = {0, 0};
-    Runtime::Node& panel = PanelArt::Backdrop(root, "ErrorPanel");
-    Runtime::Node& card = PanelArt::Card(panel, {820, 560}, true);
-    Runtime::Node& header = PanelArt::Label(card, "ErrorHeader", {720, 100}, {0, 190}, 52, true);
-    Runtime::Node& text = PanelArt::Label(card, "ErrorText", {720, 240}, {0, 10}, 40, false);
-    Runtime::Node& ok = PanelArt::PillButton(card, "OkBtn", "OK", {0, -190});
-    panel.SetActive(false);
+    Runtime::Node& root = Kit::Fill(parent, "ErrorPopup");
+    auto panel = Kit::Panel(root, "ErrorPanel", Kit::AccountCard({820, 560}, true));
+    auto header = Kit::Text(panel.card, "ErrorHeader", "", {{0, 190}, {720, 100}}, {52, true});
+    auto text = Kit::Text(panel.card, "ErrorText", "", {{0, 10}, {720, 240}}, {40});
+    auto ok = Kit::Button(panel.card, "OkBtn", "OK", {0, -190}, Kit::AccountButton());
 
     auto& view = root.AddComponent<ErrorPopupPanelView>();
-    view.errorPanel = Runtime::Handle<Runtime::Node>(&panel);
-    view.errorHeader = Runtime::Handle<Runtime::Text>(header.GetComponent<Runtime::Text>());
-    view.errorText = Runtime::Handle<Runtime::Text>(text.GetComponent<Runtime::Text>());
-    view.okBtn = Runtime::Handle<Runtime::Button>(ok.GetComponent<Runtime::Button>());
+    view.errorPanel = panel;
+    view.errorHeader = header;
+    view.errorText = text;
+    view.okBtn = ok;
     return view;
 }
 

@@ -30,6 +30,9 @@ public:
     Runtime::Handle<Runtime::Button> okBtn;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(errorPanel), LUDO_FIELD(errorHeader), LUDO_FIELD(errorText), LUDO_FIELD(okBtn)};
+    }
     void Awake() override;
     void Start() override;
 };

@@ -1,9 +1,9 @@
 #include "account/LogoutUserPanelView.h"
 
 #include "account/LoginManager.h"
-#include "account/PanelArt.h"
 #include "account/SessionTokens.h"
 #include "engine/GameConstants.h"
+#include "kit/Kit.h"
 #include "runtime/core/World.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -45,20 +45,15 @@ void LogoutUserPanelView::LogOutButton() {
 }
 
 LogoutUserPanelView& LogoutUserPanelView::Create(Runtime::Node& parent) {
-    Runtime::Node& root = parent.CreateChild("LogoutUser");
-    root.rect.anchorMin = {0, 0};
-    root.rect.anchorMax = {1, 1};
-    root.rect.sizeDelta = {0, 0};
-    Runtime::Node& panel = PanelArt::Backdrop(root, "LogOutPanel");
-    Runtime::Node& card = PanelArt::Card(panel, {820, 480}, false);
-    Runtime::Node& text = PanelArt::Label(card, "MessageText", {720, 260}, {0, 60}, 40, false);
-    Runtime::Node& ok = PanelArt::PillButton(card, "OkButton", "OK", {0, -150});
-    panel.SetActive(false);
+    Runtime::Node& root = Kit::Fill(parent, "LogoutUser");
+    auto panel = Kit::Panel(root, "LogOutPanel", Kit::AccountCard({820, 480}, false));
+    auto text = Kit::Text(panel.card, "MessageText", "", {{0, 60}, {720, 260}}, {40});
+    auto ok = Kit::Button(panel.card, "OkButton", "OK", {0, -150}, Kit::AccountButton());
 
     auto& view = root.AddComponent<LogoutUserPanelView>();
-    view.logOutPanel = Runtime::Handle<Runtime::Node>(&panel);
-    view.messageText = Runtime::Handle<Runtime::Text>(text.GetComponent<Runtime::Text>());
-    view.okButton = Runtime::Handle<Runtime::Button>(ok.GetComponent<Runtime::Button>());
+    view.logOutPanel = panel;
+    view.messageText = text;
+    view.okButton = ok;
     return view;
 }
 

@@ -34,6 +34,9 @@ public:
     Runtime::Handle<Runtime::Node> logOutPanel;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(messageText), LUDO_FIELD(okButton), LUDO_FIELD(logOutPanel)};
+    }
     void Awake() override;
 };
 

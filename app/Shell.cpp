@@ -10,6 +10,7 @@
 #include "app/DataFolder.h"
 #include "app/DeploymentConfig.h"
 #include "app/FramePacer.h"
+#include "app/GameParts.h"
 #include "app/StopSignals.h"
 #include "app/platform/DesktopHost.h"
 #include "app/platform/DesktopReachability.h"
@@ -31,12 +32,6 @@
 #include <random>
 
 #include "app/autoplay/Autoplay.h"
-#endif
-#if LUDO_MATCH_SCENE
-#include "account/SessionTokens.h"
-#include "engine/outcome/BackendMatchReports.h"
-#include "scenes/AppScenes.h"
-#include "scenes/ZorvaniLudoScene.h"
 #endif
 
 namespace Ludo {
@@ -129,10 +124,7 @@ int RunShell(const Options& o) {
     }
 #endif
     RegisterEmptyScene();
-#if LUDO_MATCH_SCENE
-    Com::Zorvani::Pavrelo::Scenes::RegisterMatchScene();
-    Com::Zorvani::Pavrelo::Scenes::RegisterAppScenes();
-#endif
+    GameParts::RegisterScenes();
     const std::string scene = StartScene(o);
     if (!IsSceneRegistered(scene)) {
         std::cerr << "ludo: unknown scene \"" << scene << "\"\n";
@@ -161,9 +153,7 @@ int RunShell(const Options& o) {
     deployment.persistentDataPath = data.string();
     SettingsStore::Device().Open(data / "settings.json");
     SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
-#if LUDO_MATCH_SCENE
-    Com::Zorvani::Pavrelo::SessionTokens::MoveOutOfSettings();  // tokens an earlier version kept in the plain settings
-#endif
+    GameParts::BeforeFirstScene();  // tokens an earlier version kept in the plain settings
 
     auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless()
                                : Render::SceneRenderer::CreateWindowed(o.windowScale, "Ludo Quorra");
@@ -207,9 +197,7 @@ int RunShell(const Options& o) {
     if (o.autoplay) autoplay.emplace(std::random_device{}());
 #endif
     CatchStopSignals();
-#if LUDO_MATCH_SCENE
-    Com::Zorvani::Pavrelo::BackendMatchReports::InstallForDevice();  // the match reports to the backend
-#endif
+    GameParts::InstallForDevice();  // the match reports to the backend
     world.LoadScene(scene);
     // A hosted result an earlier run could not deliver goes out before anything else.
     Com::Zorvani::Pavrelo::HostedResultUpload::ResumePending(

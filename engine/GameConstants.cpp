@@ -8,4 +8,48 @@ int StoredAvatar() { return Runtime::SettingsStore::Device().GetInt("Avatar", 1)
 
 thread_local std::string& GameConstants::jwtToken = Runtime::SessionToken();
 
+void GameConstants::Reset() {
+    AvatarNumber = StoredAvatar();
+    playerID.clear();
+    playerName.clear();
+    referralCode.clear();
+    loginState = LoginState::None;
+    isSocialLogOut = false;
+    jwtToken.clear();
+    isPrevLogin.clear();
+    joiningBonus.clear();
+    UserXP = 0;
+
+    totalCoins = 0;
+    gamerCash = 0;
+    minBetAmt = 500;
+    minCoinConvertAmt = 100;
+    winningAmt = 0;
+
+    betAmount = 0;
+    gamePlayState = GamePlayState::None;
+    gameClientType = GameClientType::PlayStore;
+    roomName.clear();
+    roomId.clear();
+    contestId.clear();
+    timerZV = 0;
+    isInConnection = false;
+    isShared = false;
+    QuickPanel.Reset();
+    FriendsPanel.Reset();
+    WaitingPanel.Reset();
+
+    OpponentID.clear();
+    OpponentPlayerName.clear();
+    OpponentAvatarNumber = 0;
+    UserPhotoURL.clear();
+    OppPhotoURL.clear();
+    UserPhoto = nullptr;
+    OppPhoto = nullptr;
+
+    TokenCaptured = 0;
+    TokenGotCaptured = 0;
+    tokenCaptured = 0;
+}
+
 }  // namespace Com::Zorvani::Pavrelo

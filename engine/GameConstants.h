@@ -1,8 +1,9 @@
 #pragma once
-// State that outlives a screen: account, balances, the current match's set-up, what is
-// known of the opponent, capture counters, and the fixed texts. Static fields only, one
-// set per device (thread). Initial values are assigned the first time a field is used;
-// the avatar number is then seeded from the settings store.
+// State that outlives a screen, grouped by the subsystem that owns it: account, balances,
+// the current match's set-up, what is known of the opponent, capture counters, and the
+// fixed texts. Static fields only, one set per device (thread). Initial values are assigned
+// the first time a field is used (the avatar number is seeded from the settings store) and
+// again by Reset().
 #include <string>
 
 #include "engine/GameEnums.h"
@@ -20,7 +21,10 @@ class GameConstants {
 public:
     GameConstants() = delete;
 
-    // Account and identity.
+    // A fresh device's values in every field below (tests start each case from them).
+    static void Reset();
+
+    // --- sign-in and account (account/) ----------------------------------------------
     static inline thread_local int AvatarNumber = StoredAvatar();
     static inline thread_local std::string playerID;
     static inline thread_local std::string playerName;
@@ -33,14 +37,14 @@ public:
     static inline thread_local std::string joiningBonus;
     static inline thread_local int UserXP = 0;
 
-    // Balances.
+    // --- balances (home shell, rewards) ----------------------------------------------
     static inline thread_local int totalCoins = 0;
     static inline thread_local int gamerCash = 0;
     static inline thread_local int minBetAmt = 500;
     static inline thread_local int minCoinConvertAmt = 100;
     static inline thread_local int winningAmt = 0;
 
-    // Match set-up.
+    // --- the match's set-up (online session: quick match, friends rooms, lobby) ------
     static inline thread_local int betAmount = 0;
     static inline thread_local GamePlayState gamePlayState = GamePlayState::None;
     static inline thread_local GameClientType gameClientType = GameClientType::PlayStore;
@@ -54,7 +58,7 @@ public:
     static inline thread_local Runtime::Handle<Runtime::Node> FriendsPanel;
     static inline thread_local Runtime::Handle<Runtime::Node> WaitingPanel;
 
-    // Opponent.
+    // --- the opponent (online session, match screen) ---------------------------------
     static inline thread_local std::string OpponentID;
     static inline thread_local std::string OpponentPlayerName;
     static inline thread_local int OpponentAvatarNumber = 0;
@@ -63,12 +67,12 @@ public:
     static inline thread_local const Runtime::Sprite* UserPhoto = nullptr;
     static inline thread_local const Runtime::Sprite* OppPhoto = nullptr;
 
-    // Capture counters.
+    // --- capture counters (match engine) ---------------------------------------------
     static inline thread_local int TokenCaptured = 0;     // this match, by this player
     static inline thread_local int TokenGotCaptured = 0;  // this match, of this player
     static inline thread_local int tokenCaptured = 0;     // reported with a store-mode result
 
-    // Pop-up titles and result headers.
+    // --- fixed texts: pop-up titles and result headers (match panels, every screen) --
     static constexpr const char* InvalidLogin = "InValid Login";
     static constexpr const char* InvalidSpin = "Spin Data";
     static constexpr const char* InvalidConversion = "Invalid Conversion";
@@ -82,7 +86,7 @@ public:
     static constexpr const char* AutoMoveExhausted = "Auto Move Exhausted";
     static constexpr const char* Disconnection = "Disconnected";
 
-    // Result reasons sent with every match result.
+    // --- result reasons sent with every match result (match outcome) ----------------
     static constexpr const char* ResultType_1 = "1";  // opponent absent past the wait
     static constexpr const char* ResultType_2 = "2";  // quit button
     static constexpr const char* ResultType_3 = "3";  // four tokens home

@@ -268,6 +268,7 @@ public:
     bool Busy() const;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override;  // GameControllerFields.cpp
     void Awake() override;
     void OnEnable() override;
     void Start() override;

@@ -14,7 +14,6 @@ void ShowProfile::OnEnable() {
 }
 
 void ShowProfile::Start() {
-    if (!Back_Btn) return;
     Back_Btn->onClick.AddListener([this] {
         StartCoroutine(Runtime::Pop(Runtime::Handle<Runtime::Node>(&node()), 0, Runtime::PopStyles::GamePlay,
                                     Runtime::Handle<Runtime::Node>(blackPanel)));

@@ -23,6 +23,9 @@ public:
     Runtime::Node* blackPanel = nullptr;  // the match screen's backdrop for its pop-ups
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(ProfileImage), LUDO_FIELD(Back_Btn), LUDO_FIELD(DefaultImage), LUDO_FIELD(blackPanel)};
+    }
     void OnEnable() override;
     void Start() override;
 };

@@ -18,6 +18,33 @@ ButtonStyle PlainButton(Runtime::Color tint, Vector2 size) {
     return s;
 }
 
+ButtonStyle RoundButton(Runtime::Color tint, Vector2 size, int fontSize) {
+    ButtonStyle s = PlainButton(tint, size);
+    s.art = ButtonArt::Disc;
+    s.fontSize = fontSize;
+    return s;
+}
+
+PanelStyle InfoCard(const std::string& title, const std::string& text, const std::string& closeName) {
+    return {.size = {860, 700},
+            .title = title,
+            .titleBox = Box{{0, 260}, {760, 100}},
+            .message = text,
+            .messageStyle = {38},
+            .messageBox = Box{{0, 30}, {760, 360}},
+            .closeName = closeName,
+            .closeAt = {0, -260},
+            .shrunk = true};
+}
+
+PanelStyle AccountCard(Vector2 size, bool titleBar) {
+    return {.art = CardArt::AccountCard, .size = size, .titleBar = titleBar, .backdrop = PanelStyle::Backdrop::Around};
+}
+
+ButtonStyle AccountButton() {
+    return {.size = {320, 110}, .fontSize = 48, .bold = true, .labelName = "Label", .labelInset = {20, 20}};
+}
+
 Node& Group(Node& parent, const std::string& name, Box box) {
     Node& n = parent.CreateChild(name);
     n.rect.anchoredPosition = box.at;
@@ -44,18 +71,23 @@ TextPart Text(Node& parent, const std::string& name, const std::string& text, Bo
     return {n, t};
 }
 
-ImagePart Image(Node& parent, const std::string& name, const std::string& sprite, Box box, ImageStyle style) {
+Runtime::Image& Face(Node& node, const std::string& sprite, ImageStyle style) {
     RegisterArt();
-    Node& n = Group(parent, name, box);
-    auto& image = n.AddComponent<Runtime::Image>();
-    image.SetSprite(sprite);
+    auto& image = node.AddComponent<Runtime::Image>();
+    if (!sprite.empty()) image.SetSprite(sprite);
     image.color = style.color;
     image.raycastTarget = style.catchesTaps;
-    return {n, image};
+    return image;
+}
+
+ImagePart Image(Node& parent, const std::string& name, const std::string& sprite, Box box, ImageStyle style) {
+    Node& n = Group(parent, name, box);
+    return {n, Face(n, sprite, style)};
 }
 
 ButtonPart Button(Node& parent, const std::string& name, const std::string& caption, Vector2 at, ButtonStyle style) {
-    auto [n, image] = Image(parent, name, SpriteOf(style.art), {at, style.size}, {style.tint, true});
+    const std::string face = style.sprite.empty() ? SpriteOf(style.art) : style.sprite;
+    auto [n, image] = Image(parent, name, face, {at, style.size}, {style.tint, true});
     auto label = Text(n, style.labelName, caption, {{}, style.size - style.labelInset}, {style.fontSize, style.bold});
     auto& button = n.AddComponent<Runtime::Button>();
     return {n, button, image, label.text};
@@ -155,7 +187,8 @@ PanelPart Panel(Node& parent, const std::string& name, PanelStyle style) {
     face.SetSprite(SpriteOf(style.art));
     face.raycastTarget = style.catchesTaps;
     if (style.titleBar)
-        Image(*card, "TitleBar", Art::TitleBar, {{0, style.size.y / 2 - 90}, {style.size.x - 60, 110}}, {.catchesTaps = true});
+        Image(*card, "TitleBar", Art::TitleBar, {{0, style.size.y / 2 - 90}, {style.size.x - 60, 110}},
+              {.catchesTaps = true});
     const Box defaultTitle{{0, style.size.y / 2 - 90}, {style.size.x - 100, 100}};
     const Box defaultMessage{{0, 30}, {style.size.x - 100, style.size.y / 2}};
     Runtime::Text* title = nullptr;
@@ -164,7 +197,8 @@ PanelPart Panel(Node& parent, const std::string& name, PanelStyle style) {
     if (!style.title.empty())
         title = &Text(*card, "Title", style.title, style.titleBox.value_or(defaultTitle), style.titleStyle).text;
     if (!style.message.empty())
-        message = &Text(*card, "Message", style.message, style.messageBox.value_or(defaultMessage), style.messageStyle).text;
+        message =
+            &Text(*card, "Message", style.message, style.messageBox.value_or(defaultMessage), style.messageStyle).text;
     if (!style.closeName.empty())
         close = &Button(*card, style.closeName, style.closeCaption, style.closeAt, style.closeStyle).button;
     if (style.shrunk) root->rect.localScale = {0, 0, 1};

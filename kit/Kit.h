@@ -49,10 +49,13 @@ struct ButtonStyle {
     bool bold = false;
     std::string labelName = "Caption";
     Runtime::Vector2 labelInset{20, 10};  // the label's size is the button's less this
+    std::string sprite;                   // a face of the screen's own art, in place of `art`
 };
 
 // The button style of the match screen's pop-ups: the plain shape in a tint.
 ButtonStyle PlainButton(Runtime::Color tint, Runtime::Vector2 size = {240, 90});
+// A round icon button in a tint, its symbol in bold.
+ButtonStyle RoundButton(Runtime::Color tint, Runtime::Vector2 size, int fontSize);
 
 struct ToggleStyle {
     std::string caption;
@@ -100,6 +103,15 @@ struct PanelStyle {
     bool hidden = true;
     bool shrunk = false;  // at scale 0, ready to pop in
 };
+
+// The information card: a title, a text and a back button named `closeName`, at scale 0 and
+// hidden until it pops in.
+PanelStyle InfoCard(const std::string& title, const std::string& text, const std::string& closeName);
+
+// The account panels' look: the violet card over the dimmed screen, a title bar when asked.
+PanelStyle AccountCard(Runtime::Vector2 size, bool titleBar);
+// Their buttons: a 320 x 110 pill with a bold label "Label".
+ButtonStyle AccountButton();
 
 struct TextPart {
     Runtime::Node& node;
@@ -154,11 +166,11 @@ struct ListPart {
 };
 
 struct PanelPart {
-    Runtime::Node& node;    // the panel, named as asked
-    Runtime::Node& card;    // the node itself, or its "Card" child with an Around backdrop
-    Runtime::Text* title;   // null without a title
-    Runtime::Text* message; // null without a message
-    Runtime::Button* close; // null without a close button
+    Runtime::Node& node;      // the panel, named as asked
+    Runtime::Node& card;      // the node itself, or its "Card" child with an Around backdrop
+    Runtime::Text* title;     // null without a title
+    Runtime::Text* message;   // null without a message
+    Runtime::Button* close;   // null without a close button
     Runtime::Node* backdrop;  // null without a backdrop
     operator Runtime::Handle<Runtime::Node>() const { return &node; }
 };
@@ -169,10 +181,13 @@ Runtime::Node& Group(Runtime::Node& parent, const std::string& name, Box box = {
 Runtime::Node& Fill(Runtime::Node& parent, const std::string& name);
 TextPart Text(Runtime::Node& parent, const std::string& name, const std::string& text, Box box = {},
               TextStyle style = {});
+// Gives an existing node an image: a face for a node that holds more than its picture. An
+// empty sprite paints the plain rectangle in the style's colour.
+Runtime::Image& Face(Runtime::Node& node, const std::string& sprite, ImageStyle style = {});
 ImagePart Image(Runtime::Node& parent, const std::string& name, const std::string& sprite, Box box = {},
                 ImageStyle style = {});
-ButtonPart Button(Runtime::Node& parent, const std::string& name, const std::string& caption,
-                  Runtime::Vector2 at = {}, ButtonStyle style = {});
+ButtonPart Button(Runtime::Node& parent, const std::string& name, const std::string& caption, Runtime::Vector2 at = {},
+                  ButtonStyle style = {});
 // Dims the whole parent and takes every tap while shown.
 ImagePart Backdrop(Runtime::Node& parent, const std::string& name);
 // A switch with a tick while on; its label "<name>Label" sits beside it.

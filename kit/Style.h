@@ -40,17 +40,17 @@ namespace Art {
 inline constexpr const char* Card = "Kit/Card";                // navy card with a gold frame
 inline constexpr const char* AccountCard = "Kit/AccountCard";  // violet card with a gold frame
 inline constexpr const char* TitleBar = "Kit/TitleBar";
-inline constexpr const char* PopUp = "Kit/PopUp";              // the match screen's framed pop-up
-inline constexpr const char* Pill = "Kit/Pill";                // green pill with a white edge
-inline constexpr const char* Plain = "Kit/Plain";              // white rounded rectangle, tinted per use
+inline constexpr const char* PopUp = "Kit/PopUp";  // the match screen's framed pop-up
+inline constexpr const char* Pill = "Kit/Pill";    // green pill with a white edge
+inline constexpr const char* Plain = "Kit/Plain";  // white rounded rectangle, tinted per use
 inline constexpr const char* Disc = "Kit/Disc";
 inline constexpr const char* Ring = "Kit/Ring";
 }  // namespace Art
 
 // Which card a panel sits on.
 enum class CardArt { Card, AccountCard, PopUp };
-// Which face a button has: the green pill, or the plain shape in a tint of the caller's.
-enum class ButtonArt { Pill, Plain };
+// Which face a button has: the green pill, or the plain shape or a disc in a tint of the caller's.
+enum class ButtonArt { Pill, Plain, Disc };
 
 struct Pops {
     Runtime::PopStyle home = Runtime::PopStyles::Home;

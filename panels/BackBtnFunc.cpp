@@ -1,6 +1,6 @@
 #include "panels/BackBtnFunc.h"
 
-#include "panels/PanelKit.h"
+#include "kit/Kit.h"
 #include "runtime/core/World.h"
 #include "runtime/tweens/TweenManager.h"
 
@@ -51,19 +51,15 @@ Runtime::Routine BackBtnFunc::TimerFunction(float timerValue) {
 }
 
 BackBtnFunc& BackBtnFunc::Create(Runtime::Node& parent, Runtime::Vector2 position, Runtime::Node* quitPanel) {
-    using namespace PanelKit;
-    Runtime::Node& root = Sized(parent, "BackBtnFunc", {140, 140}, position);
-    Runtime::Node& ring = Picture(root, "TimerImg", {140, 140}, {0, 0}, Runtime::Color::Hex(0xf2c94c));
-    auto& fill = *ring.GetComponent<Runtime::Image>();
+    Runtime::Node& root = Kit::Group(parent, "BackBtnFunc", {position, {140, 140}});
+    auto& fill = Kit::Image(root, "TimerImg", Kit::Art::Disc, {{}, {140, 140}}, {Kit::Style().colour.accent, true}).image;
     fill.type = Runtime::Image::Type::Filled;
     fill.fillMethod = Runtime::Image::FillMethod::Radial360;
-    Runtime::Node& button = Picture(root, "Back_Btn", {110, 110}, {0, 0}, Runtime::Color::Hex(0xeb5757));
-    button.GetComponent<Runtime::Image>()->raycastTarget = true;
-    auto& btn = button.AddComponent<Runtime::Button>();
+    auto button = Kit::Image(root, "Back_Btn", Kit::Art::Disc, {{}, {110, 110}}, {Runtime::Color::Hex(0xeb5757), true});
+    auto& btn = button.node.AddComponent<Runtime::Button>();
     btn.interactable = false;  // locked until its countdown has run
-    Label(button, "Caption", {100, 100}, {0, 0}, "X", 56);
-    Runtime::Node& block = Picture(root, "Block_Img", {110, 110}, {0, 0}, Runtime::Color{0, 0, 0, 0.5f});
-    block.GetComponent<Runtime::Image>()->raycastTarget = true;
+    Kit::Text(button.node, "Caption", "X", {{}, {100, 100}}, {56});
+    Runtime::Node& block = Kit::Image(root, "Block_Img", Kit::Art::Disc, {{}, {110, 110}}, {{0, 0, 0, 0.5f}, true}).node;
     auto& view = root.AddComponent<BackBtnFunc>();
     view.Back_Btn = Runtime::Handle<Runtime::Button>(&btn);
     view.TimerImg = Runtime::Handle<Runtime::Image>(&fill);

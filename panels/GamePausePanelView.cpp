@@ -106,13 +106,12 @@ Routine GamePausePanelView::PopOut() {
 // --- abandon -----------------------------------------------------------------------
 
 void GameAbandonPanelView::Start() {
-    if (okBtn)
-        okBtn->onClick.AddListener([this] {
-            Show(blackPanel, false);
-            if (GameController::GC) GameController::GC->BackBtn_Function();
-            StartCoroutine(PopOut());
-            Runtime::World::Current().quitRequested = true;
-        });
+    okBtn->onClick.AddListener([this] {
+        Show(blackPanel, false);
+        if (GameController::GC) GameController::GC->BackBtn_Function();
+        StartCoroutine(PopOut());
+        Runtime::World::Current().quitRequested = true;
+    });
 }
 
 void GameAbandonPanelView::EnableGameAbandonPanel() {
@@ -145,17 +144,15 @@ Routine GameAbandonPanelView::PopOut() {
 // --- quit confirmation ---------------------------------------------------------------
 
 void GameQuitPanelView::Start() {
-    if (YesQuit_Btn)
-        YesQuit_Btn->onClick.AddListener([this] {
-            if (GameController::GC) GameController::GC->OnClickQuit();
-            node().SetActive(false);
-            Show(blackPanel, false);
-        });
-    if (NoQuit_Btn)
-        NoQuit_Btn->onClick.AddListener([this] {
-            Show(blackPanel, false);
-            Tween::Scale(node(), 0.0f, 0.3f).SetEase(Ease::OutBounce);
-        });
+    YesQuit_Btn->onClick.AddListener([this] {
+        if (GameController::GC) GameController::GC->OnClickQuit();
+        node().SetActive(false);
+        Show(blackPanel, false);
+    });
+    NoQuit_Btn->onClick.AddListener([this] {
+        Show(blackPanel, false);
+        Tween::Scale(node(), 0.0f, 0.3f).SetEase(Ease::OutBounce);
+    });
 }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -21,6 +21,11 @@ public:
     void Close();  // hidden at once (the pause panel takes its place)
     Runtime::Handle<Runtime::Node> blackPanel;
 
+protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(blackPanel)};
+    }
+
 private:
     Runtime::Routine PopIn();
     Runtime::Routine PopOut();
@@ -34,6 +39,11 @@ public:
     Runtime::Handle<Runtime::Node> blackPanel;
     Runtime::Handle<Runtime::Text> timerText;
     Runtime::Handle<AppMinimisePanelView> minimiseAppPanel;
+
+protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(blackPanel), LUDO_FIELD(timerText), LUDO_FIELD(minimiseAppPanel)};
+    }
 
 private:
     Runtime::Routine PopIn();
@@ -49,6 +59,9 @@ public:
     Runtime::Handle<AppMinimisePanelView> appPausePanelView;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(blackPanel), LUDO_FIELD(pausePanel), LUDO_FIELD(okBtn), LUDO_FIELD(appPausePanelView)};
+    }
     void Start() override;
 
 private:
@@ -62,6 +75,9 @@ public:
     Runtime::Handle<Runtime::Node> blackPanel;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(YesQuit_Btn), LUDO_FIELD(NoQuit_Btn), LUDO_FIELD(blackPanel)};
+    }
     void Start() override;
 };
 

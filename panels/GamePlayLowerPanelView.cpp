@@ -4,7 +4,7 @@
 
 #include "engine/GameConstants.h"
 #include "panels/GenericAnimationGamePlay.h"
-#include "panels/PanelKit.h"
+#include "kit/Kit.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -17,46 +17,38 @@ void Animate(Runtime::Handle<Runtime::Node>& panel, int mode) {
 }  // namespace
 
 void GamePlayLowerPanelView::Start() {
-    if (helpButton)
-        helpButton->onClick.AddListener([this] {
-            if (!skipTurnView) return;
-            skipTurnView->SetActive(true);
-            Animate(skipTurnView, 1);
-        });
-    if (backButton)
-        backButton->onClick.AddListener([this] {
-            if (!skipTurnView) return;
-            skipTurnView->SetActive(false);
-            Animate(skipTurnView, 0);
-        });
+    helpButton->onClick.AddListener([this] {
+        skipTurnView->SetActive(true);
+        Animate(skipTurnView, 1);
+    });
+    backButton->onClick.AddListener([this] {
+        skipTurnView->SetActive(false);
+        Animate(skipTurnView, 0);
+    });
     // One stake for both players.
     const std::string stake = std::to_string(GameConstants::betAmount);
-    if (betAmountText) betAmountText->text = stake;
-    if (betAmountOponentText) betAmountOponentText->text = stake;
+    betAmountText->text = stake;
+    betAmountOponentText->text = stake;
 }
 
 GamePlayLowerPanelView& GamePlayLowerPanelView::Create(Runtime::Node& hud) {
-    using namespace PanelKit;
-    Runtime::Node& bar = Card(hud, "LowerBar", {1080, Height});
-    bar.rect.anchoredPosition = {0, CentreY};
-    auto& view = bar.AddComponent<GamePlayLowerPanelView>();
-    Runtime::Node& help = Pill(bar, "HelpButton", "?", {-480, 0}, {90, 70}, 44);
-    view.helpButton = Runtime::Handle<Runtime::Button>(help.GetComponent<Runtime::Button>());
+    auto bar = Kit::Panel(hud, "LowerBar", {.size = {1080, Height}, .at = {0, CentreY}, .hidden = false});
+    auto& view = bar.node.AddComponent<GamePlayLowerPanelView>();
+    view.helpButton = Kit::Button(bar.node, "HelpButton", "?", {-480, 0}, {.size = {90, 70}, .fontSize = 44});
     auto stake = [&](const std::string& name, const std::string& caption, float x) {
-        Label(bar, name + "Caption", {90, 60}, {x, 0}, caption, 30);
-        Runtime::Node& value = Label(bar, name, {130, 60}, {x + 100, 0}, "0", 34);
-        value.GetComponent<Runtime::Text>()->color = Runtime::Color::Hex(0xf2c94c);
-        return Runtime::Handle<Runtime::Text>(value.GetComponent<Runtime::Text>());
+        Kit::Text(bar.node, name + "Caption", caption, {{x, 0}, {90, 60}}, {30});
+        return Kit::Text(bar.node, name, "0", {{x + 100, 0}, {130, 60}}, {34, false, Kit::Style().colour.accent});
     };
     view.betAmountText = stake("BetAmount", "You", -370);
     view.betAmountOponentText = stake("BetAmountOponent", "Opp", -150);
     return view;
 }
 
+// Popped in from nothing by the help button.
 void GamePlayLowerPanelView::CreateHelpPanel(Runtime::Node& parent) {
-    auto help = PanelKit::InfoCard(parent, "HelpPanel", "How to play", HelpText, "BackButton");
-    skipTurnView = Runtime::Handle<Runtime::Node>(&help.card);
-    backButton = Runtime::Handle<Runtime::Button>(&help.back);
+    auto help = Kit::Panel(parent, "HelpPanel", Kit::InfoCard("How to play", HelpText, "BackButton"));
+    skipTurnView = help;
+    backButton = help.close;
 }
 
 }  // namespace Com::Zorvani::Pavrelo

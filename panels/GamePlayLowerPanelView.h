@@ -28,6 +28,9 @@ public:
     Runtime::Handle<Runtime::Node> skipTurnView;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(helpButton), LUDO_FIELD(backButton), LUDO_FIELD(betAmountText), LUDO_FIELD(betAmountOponentText), LUDO_FIELD(skipTurnView)};
+    }
     void Start() override;
 };
 

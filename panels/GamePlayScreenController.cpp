@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/GameConstants.h"
-#include "panels/PanelKit.h"
+#include "kit/Kit.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -19,21 +19,19 @@ void GamePlayScreenController::Awake() {
 void GamePlayScreenController::Start() { UpdateTotalCash(); }
 
 void GamePlayScreenController::UpdateTotalCash() {
-    if (totalCoins) totalCoins->text = std::to_string(GameConstants::totalCoins);
-    if (totalGamerCash) totalGamerCash->text = std::to_string(GameConstants::gamerCash);
+    totalCoins->text = std::to_string(GameConstants::totalCoins);
+    totalGamerCash->text = std::to_string(GameConstants::gamerCash);
 }
 
 GamePlayScreenController& GamePlayScreenController::Create(Runtime::Node& bar) {
-    using namespace PanelKit;
-    Runtime::Node& root = Sized(bar, "Balances", {480, 80}, {290, 0});
+    Runtime::Node& root = Kit::Group(bar, "Balances", {{290, 0}, {480, 80}});
     auto& view = root.AddComponent<GamePlayScreenController>();
     auto balance = [&](const std::string& name, Runtime::Color icon, float x) {
-        Picture(root, name + "Icon", {48, 48}, {x, 0}, icon);
-        Runtime::Node& value = Label(root, name, {170, 60}, {x + 110, 0}, "0", 34);
-        return Runtime::Handle<Runtime::Text>(value.GetComponent<Runtime::Text>());
+        Kit::Image(root, name + "Icon", Kit::Art::Disc, {{x, 0}, {48, 48}}, {icon, true});
+        return Kit::Text(root, name, "0", {{x + 110, 0}, {170, 60}}, {34});
     };
-    view.totalCoins = balance("TotalCoins", Runtime::Color::Hex(0xf2c94c), -210);
-    view.totalGamerCash = balance("TotalGamerCash", Runtime::Color::Hex(0x27ae60), 20);
+    view.totalCoins = balance("TotalCoins", Kit::Style().colour.accent, -210);
+    view.totalGamerCash = balance("TotalGamerCash", Kit::Style().colour.go, 20);
     return view;
 }
 

@@ -21,6 +21,9 @@ public:
     Runtime::Handle<Runtime::Text> totalCoins, totalGamerCash;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(totalCoins), LUDO_FIELD(totalGamerCash)};
+    }
     void Awake() override;
     void Start() override;
 };

@@ -3,7 +3,7 @@
 #include "engine/GameConstants.h"
 #include "engine/RoomLink.h"
 #include "panels/GamePausePanelView.h"
-#include "panels/PanelKit.h"
+#include "kit/Kit.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 
@@ -32,12 +32,11 @@ const char* StateName(GameResultState state) {
 }  // namespace
 
 void GameResultStatusPanelView::Start() {
-    if (menuBtn)
-        menuBtn->onClick.AddListener([this] {
-            if (showProgressLoader) showProgressLoader();
-            if (RoomLink* link = RoomLink::Current(); link && link->InRoom()) link->LeaveRoom();
-            Runtime::World::Current().quitRequested = true;
-        });
+    menuBtn->onClick.AddListener([this] {
+        showProgressLoader();
+        if (RoomLink* link = RoomLink::Current(); link && link->InRoom()) link->LeaveRoom();
+        Runtime::World::Current().quitRequested = true;
+    });
 }
 
 void GameResultStatusPanelView::OnDisable() {
@@ -121,56 +120,56 @@ void GameResultStatusPanelView::ShowStillSending(bool on) {
 }
 
 GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& parent) {
-    using namespace PanelKit;
-    Runtime::Node& backdrop = Backdrop(parent, "ResultBackdrop");
+    const Kit::Colours& colour = Kit::Style().colour;
+    Runtime::Node& backdrop = Kit::Backdrop(parent, "ResultBackdrop").node;
     backdrop.SetActive(false);
-    Runtime::Node& root = Sized(parent, "ResultPanel", {900, 1200}, {0, 0});
+    Runtime::Node& root = Kit::Group(parent, "ResultPanel", {{}, {900, 1200}});
     auto& view = root.AddComponent<GameResultStatusPanelView>();
-    view.blackPanel = Runtime::Handle<Runtime::Node>(&backdrop);
+    view.blackPanel = &backdrop;
 
-    Runtime::Node& result = Card(root, "Result", {900, 1200});
-    view.resultPanel = Runtime::Handle<Runtime::Node>(&result);
-    Runtime::Node& header = Label(result, "Header", {800, 110}, {0, 500}, GameConstants::GameLost, 64);
-    view.headerText = Runtime::Handle<Runtime::Text>(header.GetComponent<Runtime::Text>());
-    Runtime::Node& congrats = Label(result, "Congrats", {800, 110}, {0, 500}, "Congratulations!", 64);
-    congrats.GetComponent<Runtime::Text>()->color = Runtime::Color::Hex(0xf2c94c);
-    congrats.SetActive(false);
-    view.CongratsImg = Runtime::Handle<Runtime::Node>(&congrats);
+    auto result = Kit::Panel(root, "Result", {.size = {900, 1200}, .hidden = false});
+    Runtime::Node& card = result.node;
+    view.resultPanel = result;
+    const Kit::TextStyle header{64};
+    view.headerText = Kit::Text(card, "Header", GameConstants::GameLost, {{0, 500}, {800, 110}}, header);
+    auto congrats = Kit::Text(card, "Congrats", "Congratulations!", {{0, 500}, {800, 110}}, {64, false, colour.accent});
+    congrats.node.SetActive(false);
+    view.CongratsImg = congrats;
 
     auto line = [&](const std::string& name, float y, Runtime::Color colour, Runtime::Handle<Runtime::Text>& nameText,
                     Runtime::Handle<Runtime::Image>& picture) {
-        Runtime::Node& n = Sized(result, name, {800, 180}, {0, y});
-        Runtime::Node& pic = Picture(n, "Picture", {150, 150}, {-300, 0}, colour);
-        picture = Runtime::Handle<Runtime::Image>(pic.GetComponent<Runtime::Image>());
-        Runtime::Node& text = Label(n, "Name", {520, 120}, {80, 0}, "", 48);
-        nameText = Runtime::Handle<Runtime::Text>(text.GetComponent<Runtime::Text>());
+        Runtime::Node& n = Kit::Group(card, name, {{0, y}, {800, 180}});
+        picture = Kit::Image(n, "Picture", Kit::Art::Disc, {{-300, 0}, {150, 150}}, {colour, true});
+        nameText = Kit::Text(n, "Name", "", {{80, 0}, {520, 120}}, {48});
     };
-    Label(result, "WinnerTitle", {800, 60}, {0, 380}, "Winner", 36);
+    Kit::Text(card, "WinnerTitle", "Winner", {{0, 380}, {800, 60}}, {36});
     line("Winner", 270, Runtime::Color::Hex(0x2f80ed), view.winnerNameText, view.WinnerImg);
-    Label(result, "LoserTitle", {800, 60}, {0, 130}, "Loser", 36);
-    line("Loser", 20, Runtime::Color::Hex(0x27ae60), view.loserNameText, view.LooserImg);
+    Kit::Text(card, "LoserTitle", "Loser", {{0, 130}, {800, 60}}, {36});
+    line("Loser", 20, colour.go, view.loserNameText, view.LooserImg);
     auto text = [&](const std::string& name, float y, int size) {
-        return Runtime::Handle<Runtime::Text>(Label(result, name, {800, 80}, {0, y}, "", size).GetComponent<Runtime::Text>());
+        return Kit::Text(card, name, "", {{0, y}, {800, 80}}, {size});
     };
     view.infoCoins = text("Amount", -130, 52);
     view.LostReason = text("Reason", -220, 40);
     view.roomName = text("Room", -300, 34);
-    Runtime::Node& unstable = Label(result, "InternetUnstable", {800, 70}, {0, -370}, "Your connection was unstable", 34);
-    unstable.GetComponent<Runtime::Text>()->color = Runtime::Color::Hex(0xeb5757);
-    unstable.SetActive(false);
-    view.internetUnstableObject = Runtime::Handle<Runtime::Node>(&unstable);
-    Runtime::Node& sending = Label(result, "StillSending", {800, 70}, {0, -430}, StillSendingText, 34);
-    sending.SetActive(false);
-    view.stillSendingLine = Runtime::Handle<Runtime::Text>(sending.GetComponent<Runtime::Text>());
+    auto unstable = Kit::Text(card, "InternetUnstable", "Your connection was unstable", {{0, -370}, {800, 70}},
+                              {34, false, Runtime::Color::Hex(0xeb5757)});
+    unstable.node.SetActive(false);
+    view.internetUnstableObject = unstable;
+    auto sending = Kit::Text(card, "StillSending", StillSendingText, {{0, -430}, {800, 70}}, {34});
+    sending.node.SetActive(false);
+    view.stillSendingLine = sending;
 
-    Runtime::Node& internet = Card(root, "Internet", {900, 700});
-    Label(internet, "Header", {800, 110}, {0, 200}, GameConstants::Disconnection, 64);
-    Label(internet, "Message", {800, 200}, {0, 20}, "Your connection to the match was lost", 40);
-    internet.SetActive(false);
-    view.internetPanel = Runtime::Handle<Runtime::Node>(&internet);
+    auto internet = Kit::Panel(root, "Internet",
+                               {.size = {900, 700},
+                                .title = GameConstants::Disconnection,
+                                .titleStyle = header,
+                                .titleBox = Kit::Box{{0, 200}, {800, 110}},
+                                .message = "Your connection to the match was lost",
+                                .messageBox = Kit::Box{{0, 20}, {800, 200}}});
+    view.internetPanel = internet;
 
-    Runtime::Node& menu = Pill(root, "MenuBtn", "Menu", {0, -520});
-    view.menuBtn = Runtime::Handle<Runtime::Button>(menu.GetComponent<Runtime::Button>());
+    view.menuBtn = Kit::Button(root, "MenuBtn", "Menu", {0, -520});
     root.SetActive(false);
     return view;
 }

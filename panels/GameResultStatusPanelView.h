@@ -48,6 +48,9 @@ public:
     Runtime::Handle<Runtime::Node> BlueCrown, GreenCrown;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(resultPanel), LUDO_FIELD(internetPanel), LUDO_FIELD(blackPanel), LUDO_FIELD(headerText), LUDO_FIELD(CongratsImg), LUDO_FIELD(winnerNameText), LUDO_FIELD(loserNameText), LUDO_FIELD(WinnerImg), LUDO_FIELD(LooserImg), LUDO_FIELD(infoCoins), LUDO_FIELD(LostReason), LUDO_FIELD(roomName), LUDO_FIELD(internetUnstableObject), LUDO_FIELD(stillSendingLine), LUDO_FIELD(gamePausePanelView), LUDO_FIELD(menuBtn), LUDO_FIELD(showProgressLoader), LUDO_FIELD(BlueCrown), LUDO_FIELD(GreenCrown)};
+    }
     void Start() override;
     void OnDisable() override;
 

@@ -1,6 +1,6 @@
 #include "panels/GenericAnimationGamePlay.h"
 
-#include "panels/PanelKit.h"
+#include "kit/Kit.h"
 #include "runtime/ui/PopAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -19,7 +19,7 @@ Runtime::Routine GenericAnimationGamePlay::Animation(Runtime::Handle<Runtime::No
 }
 
 GenericAnimationGamePlay& GenericAnimationGamePlay::Create(Runtime::Node& hud) {
-    Runtime::Node& backdrop = PanelKit::Backdrop(hud, "GamePlayBackdrop");
+    Runtime::Node& backdrop = Kit::Backdrop(hud, "GamePlayBackdrop").node;
     backdrop.SetActive(false);
     auto& view = hud.AddComponent<GenericAnimationGamePlay>();
     view.blackPanel = Runtime::Handle<Runtime::Node>(&backdrop);

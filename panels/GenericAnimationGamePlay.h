@@ -23,6 +23,9 @@ public:
     Runtime::Handle<Runtime::Node> blackPanel;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(blackPanel)};
+    }
     void Awake() override;
 };
 

@@ -6,7 +6,6 @@
 namespace Com::Zorvani::Pavrelo {
 
 void InGameSettings::Start() {
-    if (!SettingsBack_Btn) return;
     SettingsBack_Btn->onClick.AddListener([this] {
         Runtime::Node* blackPanel = GameController::GC ? GameController::GC->BlackPanel : nullptr;
         StartCoroutine(Runtime::Pop(Runtime::Handle<Runtime::Node>(&node()), 0, Runtime::PopStyles::Controller,

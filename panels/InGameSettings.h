@@ -13,6 +13,9 @@ public:
     Runtime::Handle<Runtime::Button> SettingsBack_Btn;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(SettingsBack_Btn)};
+    }
     void Start() override;
 };
 

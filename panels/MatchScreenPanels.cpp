@@ -1,7 +1,7 @@
 #include "panels/MatchScreenPanels.h"
 
 #include "engine/GameConstants.h"
-#include "panels/PanelKit.h"
+#include "kit/Kit.h"
 #include "runtime/platform/Log.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -11,14 +11,14 @@ namespace {
 template <class View>
 View& Small(Runtime::Node& hud, const std::string& name, const std::string& title, const std::string& message,
             Runtime::Node*& backdrop) {
-    using namespace PanelKit;
-    backdrop = &Backdrop(hud, name + "Backdrop");
-    backdrop->SetActive(false);
-    Runtime::Node& card = Card(hud, name, {820, 560});
-    Label(card, "Title", {720, 100}, {0, 190}, title, 52);
-    Label(card, "Message", {720, 200}, {0, 30}, message, 40);
-    card.SetActive(false);
-    auto& view = card.AddComponent<View>();
+    auto panel = Kit::Panel(hud, name,
+                            {.title = title,
+                             .titleBox = Kit::Box{{0, 190}, {720, 100}},
+                             .message = message,
+                             .messageBox = Kit::Box{{0, 30}, {720, 200}},
+                             .backdrop = Kit::PanelStyle::Backdrop::Behind});
+    backdrop = panel.backdrop;
+    auto& view = panel.node.AddComponent<View>();
     view.blackPanel = Runtime::Handle<Runtime::Node>(backdrop);
     return view;
 }
@@ -26,7 +26,6 @@ View& Small(Runtime::Node& hud, const std::string& name, const std::string& titl
 }  // namespace
 
 MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
-    using namespace PanelKit;
     Runtime::Node* backdrop = nullptr;
     auto& panels = hud.AddComponent<MatchScreenPanels>();
 
@@ -51,17 +50,14 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     panels.start = Runtime::Handle<AppMinimisePanelView>(&start);
 
     auto& pause = Small<GamePausePanelView>(hud, "PausePanel", "Opponent away", "Waiting for your opponent", backdrop);
-    Runtime::Node& timer = Label(pause.node(), "Timer", {400, 90}, {0, -150}, "00:60", 56);
-    pause.timerText = Runtime::Handle<Runtime::Text>(timer.GetComponent<Runtime::Text>());
+    pause.timerText = Kit::Text(pause.node(), "Timer", "00:60", {{0, -150}, {400, 90}}, {56});
     pause.minimiseAppPanel = panels.start;
     panels.pause = Runtime::Handle<GamePausePanelView>(&pause);
 
     auto& quit = Small<GameQuitPanelView>(hud, "QuitPanel", "Quit", "Leave the match? You will lose it.", backdrop);
     quit.node().rect.localScale = {0, 0, 1};  // both of its openers grow it from nothing
-    Runtime::Node& yes = Pill(quit.node(), "YesQuit_Btn", "Yes", {-200, -190});
-    Runtime::Node& no = Pill(quit.node(), "NoQuit_Btn", "No", {200, -190});
-    quit.YesQuit_Btn = Runtime::Handle<Runtime::Button>(yes.GetComponent<Runtime::Button>());
-    quit.NoQuit_Btn = Runtime::Handle<Runtime::Button>(no.GetComponent<Runtime::Button>());
+    quit.YesQuit_Btn = Kit::Button(quit.node(), "YesQuit_Btn", "Yes", {-200, -190});
+    quit.NoQuit_Btn = Kit::Button(quit.node(), "NoQuit_Btn", "No", {200, -190});
     panels.quit = Runtime::Handle<GameQuitPanelView>(&quit);
     menu.QuitPanel = Runtime::Handle<Runtime::Node>(&quit.node());
     exit.QuitPanel = menu.QuitPanel;
@@ -73,8 +69,7 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
 
     auto& abandon = Small<GameAbandonPanelView>(hud, "AbandonPanel", "Match abandoned",
                                                 "This contest was cancelled", backdrop);
-    Runtime::Node& ok = Pill(abandon.node(), "OkBtn", "OK", {0, -190});
-    abandon.okBtn = Runtime::Handle<Runtime::Button>(ok.GetComponent<Runtime::Button>());
+    abandon.okBtn = Kit::Button(abandon.node(), "OkBtn", "OK", {0, -190});
     abandon.pausePanel = panels.pause;
     abandon.appPausePanelView = panels.start;
     panels.abandon = Runtime::Handle<GameAbandonPanelView>(&abandon);

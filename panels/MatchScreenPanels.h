@@ -64,6 +64,12 @@ public:
     std::function<void(bool on)> progressLoader;
 
 protected:
+    // The app-wide pop-ups above are optional: a build without them logs instead.
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(result),   LUDO_FIELD(start),         LUDO_FIELD(pause),    LUDO_FIELD(abandon),
+                LUDO_FIELD(quit),     LUDO_FIELD(fireworks),     LUDO_FIELD(topMenu),  LUDO_FIELD(moveExhausted),
+                LUDO_FIELD(lowerBar), LUDO_FIELD(balances),      LUDO_FIELD(popAnimation)};
+    }
     void Start() override;
 };
 

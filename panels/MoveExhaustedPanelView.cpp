@@ -1,12 +1,12 @@
 #include "panels/MoveExhaustedPanelView.h"
 
-#include "panels/PanelKit.h"
+#include "kit/Kit.h"
 #include "runtime/ui/PopAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 void MoveExhaustedPanelView::Start() {
-    if (backBtn) backBtn->onClick.AddListener([this] { StartCoroutine(Pop(0)); });
+    backBtn->onClick.AddListener([this] { StartCoroutine(Pop(0)); });
 }
 
 void MoveExhaustedPanelView::EnableMoveExhaustedPanelView() {
@@ -20,9 +20,9 @@ Runtime::Routine MoveExhaustedPanelView::Pop(int mode) {
 }
 
 MoveExhaustedPanelView& MoveExhaustedPanelView::Create(Runtime::Node& parent, Runtime::Handle<Runtime::Node> backdrop) {
-    auto [card, back] = PanelKit::InfoCard(parent, "MoveExhaustedPanel", "Moves exhausted", InfoText, "BackBtn");
-    auto& view = card.AddComponent<MoveExhaustedPanelView>();
-    view.backBtn = Runtime::Handle<Runtime::Button>(&back);
+    auto panel = Kit::Panel(parent, "MoveExhaustedPanel", Kit::InfoCard("Moves exhausted", InfoText, "BackBtn"));
+    auto& view = panel.node.AddComponent<MoveExhaustedPanelView>();
+    view.backBtn = panel.close;
     view.blackPanel = backdrop;
     return view;
 }

@@ -25,6 +25,9 @@ public:
     Runtime::Handle<Runtime::Node> blackPanel;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(backBtn), LUDO_FIELD(blackPanel)};
+    }
     void Start() override;
 
 private:

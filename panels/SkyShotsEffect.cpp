@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "panels/PanelKit.h"
+#include "kit/Kit.h"
 #include "runtime/core/World.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -71,11 +71,11 @@ SkyShotsEffect& SkyShotsEffect::Create(Runtime::Node& parent) {
         {{-200, 160}, 0xf50057, 2.1f},  // rose
         {{300, 120}, 0xffab00, 1.8f},   // amber
     };
-    Runtime::Node& sky = PanelKit::Sized(parent, "Fireworks", {1080, 1920}, {0, 0});
+    Runtime::Node& sky = Kit::Group(parent, "Fireworks", {{}, {1080, 1920}});
     auto& view = sky.AddComponent<SkyShotsEffect>();
     for (int i = 0; i < EffectCount; ++i) {
         const Burst& b = bursts[i];
-        Runtime::Node& n = PanelKit::Sized(sky, "Effect" + std::to_string(i), {520, 520}, b.position);
+        Runtime::Node& n = Kit::Group(sky, "Effect" + std::to_string(i), {b.position, {520, 520}});
         auto& fx = n.AddComponent<Runtime::ParticleEffect>();
         fx.color = Runtime::Color::Hex(b.colour);
         fx.duration = b.seconds;

@@ -1,6 +1,6 @@
 #include "panels/TopMenuPanelView.h"
 
-#include "panels/PanelKit.h"
+#include "kit/Kit.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/PopAnimation.h"
 
@@ -19,37 +19,28 @@ void TopMenuPanelView::Awake() {
 }
 
 void TopMenuPanelView::Start() {
-    if (topBarBtn)
-        topBarBtn->onClick.AddListener([this] {
-            if (!TopBar) return;
-            TopBar->SetActive(true);
-            Tween::AnchorPos(*TopBar, {0, -5}, 0.5f).SetEase(Ease::InOutBack);
-            topMenuState = TopMenuState::Open;
-            topBarBtn->interactable = false;
-            topBarBtn->node().SetActive(false);
-            StartCoroutine(CloseLater());
-        });
-    if (ExitPanelBtn) ExitPanelBtn->onClick.AddListener([this] { ToggleExitPanel(); });
-    if (ClosePanelBtn) ClosePanelBtn->onClick.AddListener([this] { ToggleExitPanel(); });
-    if (ExitBtn)
-        ExitBtn->onClick.AddListener([this] {
-            if (!QuitPanel) return;
-            StartCoroutine(ZVAnimation(QuitPanel, 1));
-            QuitPanel->SetActive(true);
-        });
-    if (moveExhaustedBtn)
-        moveExhaustedBtn->onClick.AddListener([this] {
-            if (moveExhaustedPanelView) moveExhaustedPanelView->EnableMoveExhaustedPanelView();
-        });
+    topBarBtn->onClick.AddListener([this] {
+        TopBar->SetActive(true);
+        Tween::AnchorPos(*TopBar, {0, -5}, 0.5f).SetEase(Ease::InOutBack);
+        topMenuState = TopMenuState::Open;
+        topBarBtn->interactable = false;
+        topBarBtn->node().SetActive(false);
+        StartCoroutine(CloseLater());
+    });
+    ExitPanelBtn->onClick.AddListener([this] { ToggleExitPanel(); });
+    ClosePanelBtn->onClick.AddListener([this] { ToggleExitPanel(); });
+    ExitBtn->onClick.AddListener([this] {
+        StartCoroutine(ZVAnimation(QuitPanel, 1));
+        QuitPanel->SetActive(true);
+    });
+    moveExhaustedBtn->onClick.AddListener([this] { moveExhaustedPanelView->EnableMoveExhaustedPanelView(); });
 }
 
 Runtime::Routine TopMenuPanelView::ZVAnimation(Runtime::Handle<Runtime::Node> panel, int mode) {
     return Runtime::Pop(panel, mode, Runtime::PopStyles::TopMenu);
 }
 
-void TopMenuPanelView::ToggleExitPanel() {
-    if (ExitPanel) ExitPanel->SetActive(!ExitPanel->ActiveSelf());
-}
+void TopMenuPanelView::ToggleExitPanel() { ExitPanel->SetActive(!ExitPanel->ActiveSelf()); }
 
 Runtime::Routine TopMenuPanelView::CloseLater() {
     co_await Runtime::WaitForSeconds(waitTime);
@@ -66,27 +57,22 @@ Runtime::Routine TopMenuPanelView::CloseLater() {
 }
 
 TopMenuPanelView& TopMenuPanelView::Create(Runtime::Node& hud) {
-    using namespace PanelKit;
-    Runtime::Node& root = Sized(hud, "TopMenu", {1080, 160}, {0, 880});
-    Runtime::Node& tab = Pill(root, "TopBarBtn", "Menu", {0, 0});
-    Runtime::Node& bar = Card(root, "TopBar", {1040, 150});
-    bar.rect.anchoredPosition = {0, 163};
-    Runtime::Node& exitMenu = Pill(bar, "ExitPanelBtn", "Exit", {-300, 0});
-    Runtime::Node& info = Pill(bar, "MoveExhaustedBtn", "Lives info", {300, 0});
-    Runtime::Node& exitPanel = Card(root, "ExitPanel", {520, 300});
-    exitPanel.rect.anchoredPosition = {0, -260};
-    Runtime::Node& exit = Pill(exitPanel, "ExitBtn", "Quit match", {0, 60});
-    Runtime::Node& close = Pill(exitPanel, "ClosePanelBtn", "Close", {0, -80});
-    exitPanel.SetActive(false);
-    bar.SetActive(false);
+    Runtime::Node& root = Kit::Group(hud, "TopMenu", {{0, 880}, {1080, 160}});
+    auto tab = Kit::Button(root, "TopBarBtn", "Menu");
+    auto bar = Kit::Panel(root, "TopBar", {.size = {1040, 150}, .at = {0, 163}});
+    auto exitMenu = Kit::Button(bar.node, "ExitPanelBtn", "Exit", {-300, 0});
+    auto info = Kit::Button(bar.node, "MoveExhaustedBtn", "Lives info", {300, 0});
+    auto exitPanel = Kit::Panel(root, "ExitPanel", {.size = {520, 300}, .at = {0, -260}});
+    auto exit = Kit::Button(exitPanel.node, "ExitBtn", "Quit match", {0, 60});
+    auto close = Kit::Button(exitPanel.node, "ClosePanelBtn", "Close", {0, -80});
     auto& view = root.AddComponent<TopMenuPanelView>();
-    view.TopBar = Runtime::Handle<Runtime::Node>(&bar);
-    view.ExitPanel = Runtime::Handle<Runtime::Node>(&exitPanel);
-    view.topBarBtn = Runtime::Handle<Runtime::Button>(tab.GetComponent<Runtime::Button>());
-    view.ExitPanelBtn = Runtime::Handle<Runtime::Button>(exitMenu.GetComponent<Runtime::Button>());
-    view.ClosePanelBtn = Runtime::Handle<Runtime::Button>(close.GetComponent<Runtime::Button>());
-    view.ExitBtn = Runtime::Handle<Runtime::Button>(exit.GetComponent<Runtime::Button>());
-    view.moveExhaustedBtn = Runtime::Handle<Runtime::Button>(info.GetComponent<Runtime::Button>());
+    view.TopBar = bar;
+    view.ExitPanel = exitPanel;
+    view.topBarBtn = tab;
+    view.ExitPanelBtn = exitMenu;
+    view.ClosePanelBtn = close;
+    view.ExitBtn = exit;
+    view.moveExhaustedBtn = info;
     return view;
 }
 

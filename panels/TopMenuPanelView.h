@@ -30,6 +30,9 @@ public:
     TopMenuState topMenuState = TopMenuState::Close;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(TopBar), LUDO_FIELD(ExitPanel), LUDO_FIELD(QuitPanel), LUDO_FIELD(topBarBtn), LUDO_FIELD(ExitPanelBtn), LUDO_FIELD(ClosePanelBtn), LUDO_FIELD(ExitBtn), LUDO_FIELD(moveExhaustedBtn), LUDO_FIELD(moveExhaustedPanelView)};
+    }
     void Awake() override;
     void Start() override;
 

@@ -139,18 +139,17 @@ Sprite FaceSprite(const std::string& path, const Face& f) {
     });
 }
 
-// A gold coin with a raised rim and a star in its face.
+// A gold coin: a raised rim, an engraved ring and a shine across its face.
 Sprite CoinSprite() {
     const Color gold = Gold, deep = Color::Hex(0xb8860b), light = Color::Hex(0xffe89a);
     return Painted(CoinIcon, 96, [&](float u, float v) {
         const float r = std::sqrt(u * u + v * v);
         if (r > 0.48f) return Color::Clear();
         if (r > 0.42f) return deep;
-        if (r > 0.36f) return Mix(gold, light, 0.5f + v);
-        const float a = std::atan2(v, u) + Pi / 2;
-        const float star = 0.2f + 0.1f * std::cos(5 * a);
-        if (r < star) return deep;
-        return Mix(gold, light, 0.3f + v * 0.6f);
+        if (r > 0.37f) return Mix(gold, light, 0.5f + v);
+        if (r > 0.27f && r < 0.3f) return deep;
+        const float shine = std::max(0.f, 1 - std::fabs(u + v + 0.1f) * 6);  // a diagonal gleam
+        return Mix(Mix(gold, light, 0.2f + v * 0.5f), Color::White(), shine * 0.45f);
     });
 }
 

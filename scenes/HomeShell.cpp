@@ -4,6 +4,7 @@
 
 #include "account/ErrorPopupPanelView.h"
 #include "account/LogoutUserPanelView.h"
+#include "backend/direct/HomeScreenBackend.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "home/SoundManager.h"
@@ -210,11 +211,20 @@ void BuildHomeShell(Node& root) {
     BuildSettingsPanel(shell, home);
     BuildLoginBonusPanel(shell, screen);
     BuildBlockedPanel(shell, home, screen);
+    BuildLeaveGamePanel(shell, home);
 #ifdef LUDO_REWARDS_PANELS
     BuildRewardsPanels(shell, home, screen);
 #endif
     BuildRewardPopUps(shell, home);
     AddClicks(shell);
+
+    // The direct score and profile requests of this scene reach its name and pictures.
+    auto& direct = shell.AddComponent<HomeScreenBackend>();
+    direct.homeScreen = Handle<Runtime::Behaviour>(&screen);
+    direct.userNameInput = screen.playerNameInputField;
+    direct.userNameText = screen.playerNameText;
+    direct.player_image = screen.player_image;
+    direct.player_image_Homescreen = screen.player_image_Homescreen;
 
     ErrorPopupPanelView::Create(shell);
     LogoutUserPanelView::Create(shell);

@@ -268,6 +268,17 @@ void BuildBlockedPanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
     screen.BlockUserPanel = home.BlockUserPanel;
 }
 
+void BuildLeaveGamePanel(Node& layer, HomeScript& home) {
+    Kit::PanelPart card = Kit::Panel(layer, "LeaveGamePanel",
+                                     {.size = {860, 620}, .title = "Opponent left",
+                                      .message = "Your opponent has left the room before the match began.",
+                                      .shrunk = true});
+    auto ok = Kit::Button(card.card, "LeaveGameOk_Btn", "OK", {0, -200}, Face(Kit::Style().colour.go, {360, 110}));
+    home.LeaveGamePanel = card;
+    Handle<HomeScript> hs(&home);
+    OnClick(ok.button, [hs] { CloseOver(hs, &HomeScript::LeaveGamePanel); });
+}
+
 namespace {
 
 std::unique_ptr<Node> RewardPopUp() {

@@ -29,6 +29,8 @@ void BuildProfilePanel(Runtime::Node& layer, HomeScript& home, UIManagerHomeScre
 void BuildSettingsPanel(Runtime::Node& layer, HomeScript& home);
 void BuildLoginBonusPanel(Runtime::Node& layer, UIManagerHomeScreen& screen);
 void BuildBlockedPanel(Runtime::Node& layer, HomeScript& home, UIManagerHomeScreen& screen);
+// The notice that the opponent left the room; the online session shows and hides it.
+void BuildLeaveGamePanel(Runtime::Node& layer, HomeScript& home);
 void BuildRewardPopUps(Runtime::Node& layer, HomeScript& home);
 void BuildTutorial(Runtime::Node& layer);
 

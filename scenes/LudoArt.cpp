@@ -135,7 +135,6 @@ void RegisterSprites() {
     for (int f = 1; f <= DiceBlurFrames; ++f) res.Register(DiceSprite(DiceBlur(f), Color::Hex(0x7f8c8d), 0, f));
 
     Shape(Card, Sprite::Shape::RoundedRect, Color::White(), Color::Hex(0x5d7bb8), 4, 0.12f);
-    Shape(PopUp, Sprite::Shape::RoundedRect, Color::Hex(0x1f2b4d), Yellow, 6, 0.08f);
     Shape(Coin, Sprite::Shape::Circle, Yellow, Color::Hex(0xb8860b), 4);
     res.Register(CrownSprite(Crown));
     res.Register(Portrait(DefaultPicture, Color::Hex(0x8a94a6), Color::Hex(0xe9edf3)));

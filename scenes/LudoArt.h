@@ -30,7 +30,6 @@ inline constexpr int DiceBlurFrames = 6;
 
 // The players' cards and the match screen's small panels.
 inline constexpr const char* Card = "Ludo/Card";
-inline constexpr const char* PopUp = "Ludo/PopUp";  // the small panels' framed card
 inline constexpr const char* Coin = "Ludo/Coin";
 inline constexpr const char* Crown = "Ludo/Crown";
 // The picture shown for a player whose own picture is missing.

@@ -7,8 +7,8 @@
 #include "engine/GameController.h"
 #include "engine/UIGameScreen.h"
 #include "runtime/tweens/TweenManager.h"
+#include "kit/Kit.h"
 #include "scenes/LudoArt.h"
-#include "scenes/SceneParts.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -43,25 +43,25 @@ protected:
 
 Text& Line(Node& parent, const std::string& name, float left, float y, float width, const std::string& text,
            int fontSize, Color color) {
-    Text& t = AddText(parent, name, {left + width / 2, y}, {width, fontSize * 1.4f}, text, fontSize, color);
+    Text& t = Kit::Text(parent, name, text, {{left + width / 2, y}, {width, fontSize * 1.4f}}, {fontSize, false, color}).text;
     t.alignment = Text::Align::MiddleLeft;
     t.wrap = false;
     return t;
 }
 
 void LifeRow(Node& parent, Vector2 pos, std::vector<Node*>& icons) {
-    Node& row = Place(parent, "Lives", pos, {260, 44});
+    Node& row = Kit::Group(parent, "Lives", {pos, {260, 44}});
     for (int i = 0; i < 5; ++i) {
-        Node& icon = Place(row, "Life" + std::to_string(i + 1), {-104.f + 52.f * i, 0}, {40, 40});
-        AddImage(icon, Art::Disc, Art::Green);
+        Node& icon = Kit::Group(row, "Life" + std::to_string(i + 1), {{-104.f + 52.f * i, 0}, {40, 40}});
+        Kit::Face(icon, Art::Disc, {Art::Green});
         icons.push_back(&icon);
     }
 }
 
 // A small token of a colour beside a capture count.
 void TokenMark(Node& parent, const std::string& name, Vector2 pos, Color colour) {
-    Node& mark = Place(parent, name, pos, {30, 30});
-    AddImage(mark, Art::Token, colour);
+    Node& mark = Kit::Group(parent, name, {pos, {30, 30}});
+    Kit::Face(mark, Art::Token, {colour});
 }
 
 struct Card {
@@ -72,20 +72,20 @@ struct Card {
 
 // One player's card. The own card shows the blue tokens' side, the opponent's the green.
 Card PlayerCard(Node& hud, bool self, GameController& gc) {
-    Node& card = Place(hud, self ? "SelfPanel" : "OppPanel", {0, self ? -CardY : CardY}, CardSize);
-    AddImage(Place(card, "Card", {}, CardSize), Art::Card, Art::CardColour);
+    Node& card = Kit::Group(hud, self ? "SelfPanel" : "OppPanel", {{0, self ? -CardY : CardY}, CardSize});
+    Kit::Face(Kit::Group(card, "Card", {{}, CardSize}), Art::Card, {Art::CardColour});
     const float end = self ? -1 : 1;  // the side of the card the picture sits on
     const Color own = self ? Art::Blue : Art::Green, other = self ? Art::Green : Art::Blue;
 
-    Node& picture = Place(card, "Picture", {end * PictureX, 0}, {150, 150});
-    (self ? gc.SelfImage : gc.PlayerAvatarOppImage) = &AddImage(picture, Art::DefaultPicture, Color::White(), true);
+    Node& picture = Kit::Group(card, "Picture", {{end * PictureX, 0}, {150, 150}});
+    (self ? gc.SelfImage : gc.PlayerAvatarOppImage) = &Kit::Face(picture, Art::DefaultPicture, {Color::White(), true});
     (self ? gc.ShowSelfProfile_Btn : gc.ShowOppProfile_Btn) = &picture.AddComponent<Runtime::Button>();
-    Node& timer = Place(card, self ? "SelfTimer" : "OppTimer", {end * PictureX, 0}, {190, 190});
-    auto& ring = AddImage(timer, Art::Ring, {0, 1, 0, 1});
+    Node& timer = Kit::Group(card, self ? "SelfTimer" : "OppTimer", {{end * PictureX, 0}, {190, 190}});
+    auto& ring = Kit::Face(timer, Art::Ring, {{0, 1, 0, 1}});
     ring.type = Image::Type::Filled;
     ring.fillMethod = Image::FillMethod::Radial360;
-    Node& crown = Place(card, self ? "BlueCrown" : "GreenCrown", {end * PictureX, 112}, {90, 90});
-    AddImage(crown, Art::Crown, Color::White());
+    Node& crown = Kit::Group(card, self ? "BlueCrown" : "GreenCrown", {{end * PictureX, 112}, {90, 90}});
+    Kit::Face(crown, Art::Crown, {Color::White()});
     crown.SetActive(false);
     (self ? gc.BlueCrown : gc.GreenCrown) = &crown;
 
@@ -95,7 +95,7 @@ Card PlayerCard(Node& hud, bool self, GameController& gc) {
     name.bold = true;
     (self ? gc.SelfName : gc.OppName) = &name;
     Line(card, "StakeCaption", left, 30, 100, "Stake", 28, Art::Caption);
-    AddImage(Place(card, "StakeCoin", {left + 120, 30}, {32, 32}), Art::Coin, Color::White());
+    Kit::Face(Kit::Group(card, "StakeCoin", {{left + 120, 30}, {32, 32}}), Art::Coin, {Color::White()});
     (self ? gc.SelfBet : gc.OppBet) = &Line(card, "Bet", left + 145, 30, 115, "0", 32, Art::Yellow);
     if (self) {
         Line(card, "CoinsCaption", left + 265, 30, 95, "Coins", 28, Art::Caption);
@@ -120,34 +120,36 @@ void Dice(Node& selfCard, Node& oppCard, GameController& gc) {
     std::vector<std::string> blur;
     for (int f = 1; f <= Art::DiceBlurFrames; ++f) blur.push_back(Art::DiceBlur(f));
     auto rolling = [&blur](Node& dice) -> Node& {
-        Node& roll = Place(dice, "Rolling", {}, {150, 150});
-        AddImage(roll, blur[0], Color::White());
+        Node& roll = Kit::Group(dice, "Rolling", {{}, {150, 150}});
+        Kit::Face(roll, blur[0], {Color::White()});
         roll.AddComponent<FlipBook>().frames = blur;
         roll.SetActive(false);
         return roll;
     };
 
-    Node& dice = Place(selfCard, "DiceButton", {DiceX, 0}, {150, 150});
-    gc.BlueDice_Img = &AddImage(dice, Art::DiceFace(true, 6), Color::White(), true);
+    Node& dice = Kit::Group(selfCard, "DiceButton", {{DiceX, 0}, {150, 150}});
+    gc.BlueDice_Img = &Kit::Face(dice, Art::DiceFace(true, 6), {Color::White(), true});
     gc.DiceButton = &dice.AddComponent<Runtime::Button>();
     gc.BlueDiceAnime = &rolling(dice);
-    Node& arrow = Place(selfCard, "Arrow", {DiceX, 120}, {60, 60});
-    AddImage(arrow, Art::Star, Art::Yellow);
+    Node& arrow = Kit::Group(selfCard, "Arrow", {{DiceX, 120}, {60, 60}});
+    Kit::Face(arrow, Art::Star, {Art::Yellow});
     arrow.AddComponent<Bobbing>();
     arrow.SetActive(false);
     gc.ArrowAnime = &arrow;
 
-    Node& greenDice = Place(oppCard, "GreenDice", {-DiceX, 0}, {150, 150});
-    gc.GreenDice_Img = &AddImage(greenDice, Art::DiceFace(false, 6), Color::White());
+    Node& greenDice = Kit::Group(oppCard, "GreenDice", {{-DiceX, 0}, {150, 150}});
+    gc.GreenDice_Img = &Kit::Face(greenDice, Art::DiceFace(false, 6), {Color::White()});
     gc.GreenDiceAnime = &rolling(greenDice);
 }
 
 // Help, settings and exit, in a column at the far end of the own card.
 void ScreenButtons(Node& selfCard, GameController& gc) {
-    const Color face = Color::Hex(0x3d5a99);
-    gc.Help_Btn = &AddButton(selfCard, "Help_Btn", {455, 84}, {72, 72}, Art::Disc, face, "?", 40);
-    gc.InGameSettings_Btn = &AddButton(selfCard, "InGameSettings_Btn", {455, 0}, {72, 72}, Art::Disc, face, "\u2699", 40);
-    gc.ExitPanel_Btn = &AddButton(selfCard, "ExitPanel_Btn", {455, -84}, {72, 72}, Art::Disc, Art::Red, "\u2715", 36);
+    const Color face = Kit::Style().colour.switchBox;
+    gc.Help_Btn = &Kit::Button(selfCard, "Help_Btn", "?", {455, 84}, Kit::RoundButton(face, {72, 72}, 40)).button;
+    gc.InGameSettings_Btn =
+        &Kit::Button(selfCard, "InGameSettings_Btn", "\u2699", {455, 0}, Kit::RoundButton(face, {72, 72}, 40)).button;
+    gc.ExitPanel_Btn =
+        &Kit::Button(selfCard, "ExitPanel_Btn", "\u2715", {455, -84}, Kit::RoundButton(Art::Red, {72, 72}, 36)).button;
 }
 
 }  // namespace
@@ -166,30 +168,30 @@ Node& BuildHud(Node& root, GameController& gc) {
     ScreenButtons(*self.root, gc);
 
     // The player's own avatar, a badge on the own picture.
-    Node& badge = Place(*self.root, "AvatarBadge", {-PictureX + 62, -62}, {60, 60});
+    Node& badge = Kit::Group(*self.root, "AvatarBadge", {{-PictureX + 62, -62}, {60, 60}});
     auto& screen = hud.AddComponent<UIGameScreen>();
-    screen.Local_player_image = &AddImage(badge, Art::Avatar(1), Color::White());
+    screen.Local_player_image = &Kit::Face(badge, Art::Avatar(1), {Color::White()});
 
     // The turn indicator runs along a strip between the board and the own card.
-    Node& bar = Place(hud, "TurnBar", {0, -520}, {1000, 40});
-    Node& passer = Place(bar, "TurnIndicator", {-465, 0}, {40, 40});
-    AddImage(passer, Art::Star, Art::Yellow);
+    Node& bar = Kit::Group(hud, "TurnBar", {{0, -520}, {1000, 40}});
+    Node& passer = Kit::Group(bar, "TurnIndicator", {{-465, 0}, {40, 40}});
+    Kit::Face(passer, Art::Star, {Art::Yellow});
     gc.turnPasser = &passer;
 
-    Node& notice = Place(hud, "TimeExhausted", {0, 0}, {760, 220});
-    AddImage(notice, Art::Panel, Color::Hex(0x222c3c, 0.95f));
-    AddText(notice, "Message", {}, {700, 180}, "Time up! Your move was played for you.", 40);
+    Node& notice = Kit::Group(hud, "TimeExhausted", {{0, 0}, {760, 220}});
+    Kit::Face(notice, Art::Panel, {Color::Hex(0x222c3c, 0.95f)});
+    Kit::Text(notice, "Message", "Time up! Your move was played for you.", {{}, {700, 180}}, {40});
     notice.SetActive(false);
     gc.TimeExhaustPanel = &notice;
 
-    Node& left = Place(hud, "PlayerLeft", {0, 300}, {760, 160});
-    AddImage(left, Art::Panel, Color::Hex(0x8e44ad));
-    AddText(left, "Message", {}, {700, 140}, "Your opponent left the match", 40);
+    Node& left = Kit::Group(hud, "PlayerLeft", {{0, 300}, {760, 160}});
+    Kit::Face(left, Art::Panel, {Color::Hex(0x8e44ad)});
+    Kit::Text(left, "Message", "Your opponent left the match", {{}, {700, 140}}, {40});
     left.SetActive(false);
     gc.PlayerLeft = &left;
 
-    Node& black = Place(hud, "BlackPanel", {}, {1080, 1920});
-    AddImage(black, Art::Panel, {0, 0, 0, 0.6f}, true);
+    Node& black = Kit::Group(hud, "BlackPanel", {{}, {1080, 1920}});
+    Kit::Face(black, Art::Panel, {{0, 0, 0, 0.6f}, true});
     black.SetActive(false);
     gc.BlackPanel = &black;
     return hud;

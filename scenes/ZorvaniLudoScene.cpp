@@ -12,18 +12,11 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
 #include "runtime/ui/Selectable.h"
+#include "kit/Kit.h"
 #include "scenes/LudoArt.h"
 #include "scenes/MatchHud.h"
-#include "scenes/SceneParts.h"
+#include "scenes/MatchParts.h"
 #include "scenes/ScreenPanels.h"
-#ifdef LUDO_MATCH_PANELS
-#include "panels/MatchScreenPanels.h"
-#endif
-#ifdef LUDO_MATCH_ACCOUNT_PANELS
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
-#include "backend/ui/ProgressLoading.h"
-#endif
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -42,10 +35,10 @@ Color Tint(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k,
 
 // Painted squares of the board: track, home columns, yards and the centre.
 void DrawBoard(Node& board) {
-    Node& tiles = Place(board, "Tiles", {}, board.rect.sizeDelta);
-    AddImage(Place(tiles, "Base", {}, board.rect.sizeDelta), Art::Panel, Art::Board);
+    Node& tiles = Kit::Group(board, "Tiles", {{}, board.rect.sizeDelta});
+    Kit::Face(Kit::Group(tiles, "Base", {{}, board.rect.sizeDelta}), Art::Panel, {Art::Board});
     auto tile = [&](const std::string& name, Board::Cell c, const char* sprite, Color color) {
-        AddImage(Place(tiles, name, Board::ToBoardLocal(c), {Board::CellSize, Board::CellSize}), sprite, color);
+        Kit::Face(Kit::Group(tiles, name, {Board::ToBoardLocal(c), {Board::CellSize, Board::CellSize}}), sprite, {color});
     };
     for (int i = 0; i < Board::TrackLength; ++i) {
         const bool safe = Board::IsSafeTrackSquare(i);
@@ -54,24 +47,20 @@ void DrawBoard(Node& board) {
         if (i == Board::GreenStartOffset) color = Tint(Art::Green, 0.35f);
         tile("T" + std::to_string(i), Board::TrackCell(i), safe ? Art::SafeTile : Art::Tile, color);
         if (safe && i != 0 && i != Board::GreenStartOffset)
-            AddImage(Place(tiles, "Star" + std::to_string(i), Board::ToBoardLocal(Board::TrackCell(i)), {30, 30}), Art::Star,
-                     Color::White());
+            Kit::Face(Kit::Group(tiles, "Star" + std::to_string(i), {Board::ToBoardLocal(Board::TrackCell(i)), {30, 30}}), Art::Star, {Color::White()});
     }
     for (int k = Board::TrackSquaresPerPath; k < Board::HomeIndex; ++k) {
         tile("B" + std::to_string(k), Board::PathCell(Colour::Blue, k), Art::Tile, Tint(Art::Blue, 0.2f));
         tile("G" + std::to_string(k), Board::PathCell(Colour::Green, k), Art::Tile, Tint(Art::Green, 0.2f));
     }
     // The centre: each colour's home half.
-    AddImage(Place(tiles, "HomeBlue", Board::ToBoardLocal({7, 6.5f}), {3 * Board::CellSize, 2 * Board::CellSize}), Art::Tile,
-             Art::Blue);
-    AddImage(Place(tiles, "HomeGreen", Board::ToBoardLocal({7, 7.5f}), {3 * Board::CellSize, 2 * Board::CellSize}), Art::Tile,
-             Art::Green);
-    AddImage(Place(tiles, "HomeStar", Board::ToBoardLocal({7, 7}), {70, 70}), Art::Star, Color::White());
+    Kit::Face(Kit::Group(tiles, "HomeBlue", {Board::ToBoardLocal({7, 6.5f}), {3 * Board::CellSize, 2 * Board::CellSize}}), Art::Tile, {Art::Blue});
+    Kit::Face(Kit::Group(tiles, "HomeGreen", {Board::ToBoardLocal({7, 7.5f}), {3 * Board::CellSize, 2 * Board::CellSize}}), Art::Tile, {Art::Green});
+    Kit::Face(Kit::Group(tiles, "HomeStar", {Board::ToBoardLocal({7, 7}), {70, 70}}), Art::Star, {Color::White()});
     // The two empty corners.
     const float yard = Board::YardCells * Board::CellSize;
-    AddImage(Place(tiles, "CornerTopLeft", Board::ToBoardLocal({2.5f, 11.5f}), {yard, yard}), Art::Panel, Color::Hex(0xd7dde8));
-    AddImage(Place(tiles, "CornerBottomRight", Board::ToBoardLocal({11.5f, 2.5f}), {yard, yard}), Art::Panel,
-             Color::Hex(0xd7dde8));
+    Kit::Face(Kit::Group(tiles, "CornerTopLeft", {Board::ToBoardLocal({2.5f, 11.5f}), {yard, yard}}), Art::Panel, {Color::Hex(0xd7dde8)});
+    Kit::Face(Kit::Group(tiles, "CornerBottomRight", {Board::ToBoardLocal({11.5f, 2.5f}), {yard, yard}}), Art::Panel, {Color::Hex(0xd7dde8)});
 }
 
 struct ColourParts {
@@ -82,19 +71,19 @@ struct ColourParts {
 };
 
 Marker& MakeToken(Node& slot, const std::string& name, bool blue) {
-    Node& token = Place(slot, name, {}, {TokenSize, TokenSize});
+    Node& token = Kit::Group(slot, name, {{}, {TokenSize, TokenSize}});
     token.tag = blue ? "Blue" : "Green";
     const Color colour = blue ? Art::Blue : Art::Green;
-    Node& ring = Place(token, "RedRing", {0, -6}, {TokenSize + 10, TokenSize + 10});
-    AddImage(ring, Art::Ring, Art::Red);
-    Node& body = Place(token, "Body", {}, {TokenSize, TokenSize});
-    AddImage(body, Art::Token, colour, true);
-    Node& dot = Place(token, "Dot", {}, {20, 20});
-    AddImage(dot, Art::Disc, Color::White());
-    Node& indicator = Place(token, "MoveIndicator", {}, {TokenSize + 24, TokenSize + 24});
-    AddImage(indicator, Art::Ring, Art::Yellow);
+    Node& ring = Kit::Group(token, "RedRing", {{0, -6}, {TokenSize + 10, TokenSize + 10}});
+    Kit::Face(ring, Art::Ring, {Art::Red});
+    Node& body = Kit::Group(token, "Body", {{}, {TokenSize, TokenSize}});
+    Kit::Face(body, Art::Token, {colour, true});
+    Node& dot = Kit::Group(token, "Dot", {{}, {20, 20}});
+    Kit::Face(dot, Art::Disc, {Color::White()});
+    Node& indicator = Kit::Group(token, "MoveIndicator", {{}, {TokenSize + 24, TokenSize + 24}});
+    Kit::Face(indicator, Art::Ring, {Art::Yellow});
     indicator.SetActive(false);
-    Node& burst = Place(token, "HomeBurst", {}, {200, 200});
+    Node& burst = Kit::Group(token, "HomeBurst", {{}, {200, 200}});
     auto& fx = burst.AddComponent<Runtime::ParticleEffect>();
     fx.color = colour;
     fx.loop = false;
@@ -124,8 +113,7 @@ void BuildColour(Node& squares, Node& trailsLayer, Node& yards, Colour colour, s
             square = track[t];
         } else {
             const bool home = k == Board::HomeIndex;
-            square = &Place(own, home ? prefix + "Home" : prefix + std::to_string(k), Board::ToBoardLocal(Board::PathCell(colour, k)),
-                            {Board::CellSize, Board::CellSize});
+            square = &Kit::Group(own, home ? prefix + "Home" : prefix + std::to_string(k), {Board::ToBoardLocal(Board::PathCell(colour, k)), {Board::CellSize, Board::CellSize}});
             square->tag = home ? "Home" : "Safe";
             square->AddComponent<Box>();
             auto& layout = square->AddComponent<Runtime::HorizontalLayoutGroup>();
@@ -133,24 +121,24 @@ void BuildColour(Node& squares, Node& trailsLayer, Node& yards, Colour colour, s
             layout.spacing = home ? -30 : -24;
         }
         path.push_back(square);
-        Node& trail = Place(trailsLayer, prefix + "Trail" + std::to_string(k), square->rect.anchoredPosition, {40, 40});
-        trails.push_back(&AddImage(trail, Art::Trail, blue ? Art::Blue : Art::Green));
+        Node& trail = Kit::Group(trailsLayer, prefix + "Trail" + std::to_string(k), {square->rect.anchoredPosition, {40, 40}});
+        trails.push_back(&Kit::Face(trail, Art::Trail, {blue ? Art::Blue : Art::Green}));
         trails.back()->sprite = nullptr;
         trail.SetActive(false);
     }
     Node& yard = yards.CreateChild(blue ? "BlueYard" : "GreenYard");
     const Board::Cell corner = Board::YardCorner(colour);
     const float size = Board::YardCells * Board::CellSize;
-    Node& pad = Place(yard, "Pad", Board::ToBoardLocal({corner.col + 2.5f, corner.row + 2.5f}), {size, size});
-    AddImage(pad, Art::Panel, blue ? Art::Blue : Art::Green);
-    AddImage(Place(pad, "Inner", {}, {size * 0.7f, size * 0.7f}), Art::Panel, Color::White());
+    Node& pad = Kit::Group(yard, "Pad", {Board::ToBoardLocal({corner.col + 2.5f, corner.row + 2.5f}), {size, size}});
+    Kit::Face(pad, Art::Panel, {blue ? Art::Blue : Art::Green});
+    Kit::Face(Kit::Group(pad, "Inner", {{}, {size * 0.7f, size * 0.7f}}), Art::Panel, {Color::White()});
     auto& holders = blue ? gc.BlueMarkerHolders : gc.GreenMarkerHolders;
     auto& markers = blue ? gc.BlueMarkers : gc.GreenMarkers;
     for (int i = 1; i <= Board::TokensPerColour; ++i) {
         const std::string name = prefix + "M" + std::to_string(i);
-        Node& slot = Place(yard, name + "Slot", Board::ToBoardLocal(Board::YardSlot(colour, i)), {76, 76});
+        Node& slot = Kit::Group(yard, name + "Slot", {Board::ToBoardLocal(Board::YardSlot(colour, i)), {76, 76}});
         slot.tag = name;
-        AddImage(Place(slot, "Seat", {}, {76, 76}), Art::Disc, Tint(blue ? Art::Blue : Art::Green, 0.5f));
+        Kit::Face(Kit::Group(slot, "Seat", {{}, {76, 76}}), Art::Disc, {Tint(blue ? Art::Blue : Art::Green, 0.5f)});
         holders.push_back(&slot);
         markers.push_back(&MakeToken(slot, name, blue));
     }
@@ -162,20 +150,20 @@ std::unique_ptr<Node> BuildZorvaniLudo() {
     Art::RegisterSprites();
     auto root = std::make_unique<Node>(ZorvaniLudo);
     root->rect.sizeDelta = {1080, 1920};
-    AddImage(Place(*root, "Backdrop", {}, {1080, 1920}), Art::Panel, Art::Backdrop);
+    Kit::Face(Kit::Group(*root, "Backdrop", {{}, {1080, 1920}}), Art::Panel, {Art::Backdrop});
     auto& gc = root->AddComponent<GameController>();
     gc.BlueShadow = Art::Trail;
     gc.GreenShadow = Art::Trail;
 
     const float side = Board::GridSize * Board::CellSize;
-    Node& board = Place(*root, "Board", {0, 20}, {side, side});
+    Node& board = Kit::Group(*root, "Board", {{0, 20}, {side, side}});
     DrawBoard(board);
     Node& regions = board.CreateChild("Regions");
     const float yard = Board::YardCells * Board::CellSize;
-    Node& blueRegion = Place(regions, "BlueRegion", Board::ToBoardLocal({2.5f, 2.5f}), {yard + 16, yard + 16});
-    AddImage(blueRegion, Art::Panel, Art::Yellow);
-    Node& greenRegion = Place(regions, "GreenRegion", Board::ToBoardLocal({11.5f, 11.5f}), {yard + 16, yard + 16});
-    AddImage(greenRegion, Art::Panel, Art::Yellow);
+    Node& blueRegion = Kit::Group(regions, "BlueRegion", {Board::ToBoardLocal({2.5f, 2.5f}), {yard + 16, yard + 16}});
+    Kit::Face(blueRegion, Art::Panel, {Art::Yellow});
+    Node& greenRegion = Kit::Group(regions, "GreenRegion", {Board::ToBoardLocal({11.5f, 11.5f}), {yard + 16, yard + 16}});
+    Kit::Face(greenRegion, Art::Panel, {Art::Yellow});
     greenRegion.SetActive(false);
     gc.blueregionAnimatorObject = &blueRegion;
     gc.greenRegionAnimationObject = &greenRegion;
@@ -189,7 +177,7 @@ std::unique_ptr<Node> BuildZorvaniLudo() {
     Node& trackNode = squares.CreateChild("Track");
     std::vector<Node*> track;
     for (int i = 0; i < Board::TrackLength; ++i) {
-        Node& sq = Place(trackNode, "T" + std::to_string(i), Board::ToBoardLocal(Board::TrackCell(i)), {Board::CellSize, Board::CellSize});
+        Node& sq = Kit::Group(trackNode, "T" + std::to_string(i), {Board::ToBoardLocal(Board::TrackCell(i)), {Board::CellSize, Board::CellSize}});
         sq.tag = Board::IsSafeTrackSquare(i) ? "Safe" : "";
         sq.AddComponent<Box>();
         auto& layout = sq.AddComponent<Runtime::HorizontalLayoutGroup>();
@@ -201,25 +189,7 @@ std::unique_ptr<Node> BuildZorvaniLudo() {
     BuildColour(squares, trails, yards, Colour::Green, track, gc);
     Node& hud = BuildHud(*root, gc);
     BuildScreenPanels(hud, gc);
-#ifdef LUDO_MATCH_PANELS
-    MatchScreenPanels& panels = MatchScreenPanels::Create(hud);
-    panels.result->BlueCrown = Runtime::Handle<Node>(gc.BlueCrown);
-    panels.result->GreenCrown = Runtime::Handle<Node>(gc.GreenCrown);
-    gc.panels = &panels;
-#ifdef LUDO_MATCH_ACCOUNT_PANELS
-    // The app-wide pop-ups of the match screen, above its own panels.
-    Runtime::Handle<ErrorPopupPanelView> popup(&ErrorPopupPanelView::Create(hud));
-    Runtime::Handle<LogoutUserPanelView> expired(&LogoutUserPanelView::Create(hud));
-    ProgressLoading::Create(hud);
-    panels.errorPopup = [popup](const std::string& message, const std::string& header) {
-        if (popup) popup->ShowErrorPopup(message, header);
-    };
-    panels.sessionExpired = [expired](const std::string& message) {
-        if (expired) expired->RenderDetails(message);
-    };
-    panels.progressLoader = [](bool on) { on ? ProgressLoading::Show() : ProgressLoading::Hide(); };
-#endif
-#endif
+    AddMatchPanels(hud, gc);  // whichever the build linked
     return root;
 }
 

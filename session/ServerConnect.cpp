@@ -176,9 +176,9 @@ void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply)
         GameConstants::OpponentPlayerName = opponent.name.value_or("");
         GameConstants::OppPhotoURL = opponent.dp.value_or("");
         if (GameConstants::UserPhotoURL.empty()) GameConstants::UserPhoto = defaultSprite;
-        else StartCoroutine(DownloadUserImage(GameConstants::UserPhotoURL, "Player"));
+        else DownloadUserImage(GameConstants::UserPhotoURL, "Player");
         if (GameConstants::OppPhotoURL.empty()) GameConstants::OppPhoto = defaultSprite;
-        else StartCoroutine(DownloadOpponentImage(GameConstants::OppPhotoURL, "Opponent"));
+        else DownloadOpponentImage(GameConstants::OppPhotoURL, "Opponent");
         StartCoroutine(DefaultPictureFill());
         GameConstants::timerZV = r.timer;
         auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
@@ -195,26 +195,24 @@ void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply)
 
 // --- pictures ----------------------------------------------------------------------------------
 
-Runtime::Routine ServerConnect::DownloadUserImage(std::string MediaUrl, std::string name) {
-    return DownloadImage(std::move(MediaUrl), std::move(name));
+void ServerConnect::DownloadUserImage(const std::string& MediaUrl, const std::string& name) {
+    DownloadImage(MediaUrl, name);
 }
 
-Runtime::Routine ServerConnect::DownloadOpponentImage(std::string MediaUrl, std::string name) {
-    return DownloadImage(std::move(MediaUrl), std::move(name));
+void ServerConnect::DownloadOpponentImage(const std::string& MediaUrl, const std::string& name) {
+    DownloadImage(MediaUrl, name);
 }
 
-Runtime::Routine ServerConnect::DownloadImage(std::string MediaUrl, std::string name) {
-    // Shared with the loader's callback, which may outlive this routine.
-    auto result = std::make_shared<std::optional<Net::PictureResult>>();
-    Net::PictureLoader::Device().Load(*this, MediaUrl, [result](const Net::PictureResult& r) { *result = r; });
-    co_await Runtime::WaitUntil([result] { return result->has_value(); });
-    const Net::PictureResult& picture = **result;
-    if (!picture) {
-        Runtime::Log::Error("ServerConnect :: picture " + name + " not loaded: " + picture.error);
-        co_return;
-    }
-    if (name == "Player") GameConstants::UserPhoto = picture.sprite;
-    else if (name == "Opponent") GameConstants::OppPhoto = picture.sprite;
+// The loader answers on the game thread while this controller lives.
+void ServerConnect::DownloadImage(const std::string& MediaUrl, const std::string& name) {
+    Net::PictureLoader::Device().Load(*this, MediaUrl, [name](const Net::PictureResult& picture) {
+        if (!picture) {
+            Runtime::Log::Error("ServerConnect :: picture " + name + " not loaded: " + picture.error);
+            return;
+        }
+        if (name == "Player") GameConstants::UserPhoto = picture.sprite;
+        else if (name == "Opponent") GameConstants::OppPhoto = picture.sprite;
+    });
 }
 
 Runtime::Routine ServerConnect::DefaultPictureFill() {

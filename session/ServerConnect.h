@@ -74,9 +74,9 @@ public:
     void LoadArena();
     void showPlayerList();
 
-    // --- pictures: target "Player" or "Opponent" ---
-    Runtime::Routine DownloadUserImage(std::string MediaUrl, std::string name);
-    Runtime::Routine DownloadOpponentImage(std::string MediaUrl, std::string name);
+    // --- pictures through the device's picture loader: target "Player" or "Opponent" ---
+    void DownloadUserImage(const std::string& MediaUrl, const std::string& name);
+    void DownloadOpponentImage(const std::string& MediaUrl, const std::string& name);
 
     // Pops a panel in (1) or out (0) with the home screens' pop animation.
     void Animation(Runtime::Node* panel, int mode);
@@ -108,7 +108,7 @@ private:
     Runtime::Routine RetryVerification();
     void StopVerification();
     Runtime::Routine DefaultPictureFill();
-    Runtime::Routine DownloadImage(std::string MediaUrl, std::string name);
+    void DownloadImage(const std::string& MediaUrl, const std::string& name);
     void ReleaseUnansweredVerification();
     const Runtime::Sprite* OrDefault(const Runtime::Sprite* picture) const { return picture ? picture : defaultSprite; }
     Ludo::Net::RoomService& Service();

@@ -1,5 +1,6 @@
 #include "backend/ui/ProgressLoading.h"
 
+#include "kit/Kit.h"
 #include "runtime/ui/Graphic.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -30,23 +31,10 @@ void ProgressLoading::Hide() {
 }
 
 ProgressLoading& ProgressLoading::Create(Runtime::Node& parent) {
-    auto stretch = [](Runtime::Node& n) {
-        n.rect.anchorMin = {0, 0};
-        n.rect.anchorMax = {1, 1};
-        n.rect.sizeDelta = {0, 0};
-    };
-    Runtime::Node& root = parent.CreateChild("ProgressLoading");
-    stretch(root);
-    Runtime::Node& panel = root.CreateChild("LoaderPanel");
-    stretch(panel);
-    auto& dim = panel.AddComponent<Runtime::Image>();
-    dim.color = Runtime::Color{0, 0, 0, 0.6f};
-    dim.raycastTarget = true;  // swallows taps meant for the screen below
-    Runtime::Node& label = panel.CreateChild("Label");
-    label.rect.sizeDelta = {600, 120};
-    auto& text = label.AddComponent<Runtime::Text>();
-    text.text = "Loading...";
-    text.fontSize = 56;
+    Runtime::Node& root = Kit::Fill(parent, "ProgressLoading");
+    Runtime::Node& panel = Kit::Fill(root, "LoaderPanel");
+    Kit::Face(panel, "", {{0, 0, 0, 0.6f}, true});  // swallows taps meant for the screen below
+    Kit::Text(panel, "Label", "Loading...", {{}, {600, 120}}, {56});
     panel.SetActive(false);
     auto& loader = root.AddComponent<ProgressLoading>();
     loader.loaderPanel = Runtime::Handle<Runtime::Node>(&panel);

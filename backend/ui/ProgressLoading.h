@@ -25,6 +25,9 @@ public:
     Runtime::Handle<Runtime::Node> loaderPanel;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(loaderPanel)};
+    }
     void Awake() override;
 };
 

@@ -4,6 +4,7 @@
 
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
 #include "runtime/routines/InvokeList.h"
 #include "runtime/routines/Routine.h"
 
@@ -30,19 +31,28 @@ void Behaviour::Activate() {
         Awake();
         // Awake may have deactivated the node or this behaviour.
         if (destroyed_ || !node_->activeInHierarchy_) return;
+
     }
     if (!enabled_ || live_) return;
+    node_->world_->RegisterLive(*this);  // first: refused from a thread that does not own the world
     live_ = true;
-    node_->world_->RegisterLive(*this);
     OnEnable();
 }
 
 void Behaviour::Deactivate() {
     if (!live_) return;
+    node_->world_->UnregisterLive(*this);  // first: refused from a thread that does not own the world
     live_ = false;
     StopAllCoroutines();
-    node_->world_->UnregisterLive(*this);
     OnDisable();
+}
+
+bool Behaviour::CheckWiring() {
+    const std::string fault = WiringFault(*this);
+    if (fault.empty()) return true;
+    Log::Error("wiring: " + fault);
+    SetEnabled(false);  // it would only run on the empty fields
+    return false;
 }
 
 void Behaviour::Destroy() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/core/Object.h"
+#include "runtime/core/Wiring.h"
 
 namespace Runtime {
 
@@ -44,6 +45,11 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& key) const;
 
+    // The fields its builder must set (runtime/core/Wiring.h). Checked once, on its first
+    // frame before Start (so a builder may wire it after adding it): an empty one is logged
+    // and the behaviour is switched off instead of running on it.
+    virtual std::vector<WiredField> DeclaredFields() const { return {}; }
+
 protected:
     friend class World;
     friend class Node;
@@ -58,6 +64,7 @@ protected:
 private:
     friend struct RoutinePromise;
     friend void ResumeRoutine(std::coroutine_handle<RoutinePromise> h);
+    bool CheckWiring();  // false (logged, switched off) when a declared field is empty
     void Activate();    // node became active in the hierarchy (or behaviour enabled)
     void Deactivate();  // the reverse
     void RemoveRoutine(std::coroutine_handle<> root);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/Assert.h"
 #include "runtime/core/World.h"
 
 namespace Runtime {
@@ -28,6 +29,7 @@ void Node::TearDown() {
 }
 
 void Node::SetActive(bool active) {
+    if (world_) world_->RequireOwner("SetActive");  // before anything changes
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     RefreshActivity(parent_ ? parent_->activeInHierarchy_ : true);
@@ -61,6 +63,10 @@ void Node::EnterWorld(World* world) {
 }
 
 Node& Node::AddChild(std::unique_ptr<Node> child, int index) {
+    LUDO_ASSERT(child != nullptr, "a child is a node");
+    LUDO_ASSERT(child->parent_ == nullptr, "a node has one parent");
+    LUDO_ASSERT(!IsDescendantOf(child.get()), "a node is never below itself");
+    if (world_) world_->RequireOwner("AddChild");  // before anything changes
     Node& c = *child;
     c.parent_ = this;
     if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(std::move(child));
@@ -250,6 +256,7 @@ bool Node::ContainsCanvasPoint(Vector2 p) const {
 // --- behaviours and destruction -------------------------------------------------
 
 Behaviour& Node::AttachBehaviour(std::unique_ptr<Behaviour> b) {
+    if (world_) world_->RequireOwner("AddComponent");  // before anything changes
     b->node_ = this;
     behaviours_.push_back(std::move(b));
     Behaviour& ref = *behaviours_.back();

@@ -1,25 +1,23 @@
 #pragma once
-// Declared fields: a behaviour lists the fields its builder must set, and says once, when it
-// wakes, which of them were left empty. A wiring fault then shows as one log line naming the
-// field and the panel instead of a button that silently does nothing.
+// Declared fields: a behaviour lists the fields its builder must set by overriding
+// Behaviour::DeclaredFields(). On its first frame, before Start, any that are empty are named
+// in one log line with the panel they belong to, and the behaviour is switched off rather
+// than left to run on them. UnwiredFields() finds the same faults in a whole tree, woken or not.
 //
-//   void Awake() override { Runtime::RequireWired(*this, {LUDO_FIELD(okBtn), LUDO_FIELD(errorText)}); }
-#include <cxxabi.h>
-
-#include <cstdlib>
+//   std::vector<Runtime::WiredField> DeclaredFields() const override {
+//       return {LUDO_FIELD(okBtn), LUDO_FIELD(errorText)};
+//   }
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
-#include "runtime/core/Behaviour.h"
-#include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
-#include "runtime/platform/Log.h"
 
 namespace Runtime {
+
+class Behaviour;
+class Node;
 
 struct WiredField {
     const char* name;
@@ -32,33 +30,17 @@ struct WiredField {
     WiredField(const char* n, const std::function<R(A...)>& f) : name(n), set(static_cast<bool>(f)) {}
 };
 
-// The names of the declared fields that are empty.
-inline std::vector<std::string> MissingFields(std::initializer_list<WiredField> fields) {
-    std::vector<std::string> missing;
-    for (const WiredField& f : fields)
-        if (!f.set) missing.emplace_back(f.name);
-    return missing;
-}
-
-inline std::string BehaviourTypeName(const Behaviour& b) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(b).name(), nullptr, nullptr, &status),
-                                                std::free);
-    std::string full = status == 0 && name ? name.get() : typeid(b).name();
-    const auto colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
-}
-
-// Logs one line for the behaviour when any declared field is empty; true when all are set.
-inline bool RequireWired(const Behaviour& owner, std::initializer_list<WiredField> fields) {
-    const std::vector<std::string> missing = MissingFields(fields);
-    if (missing.empty()) return true;
-    std::string names;
-    for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
-    Log::Error("wiring: " + BehaviourTypeName(owner) + " on panel \"" + owner.node().Path() +
-               "\" has empty field(s): " + names);
-    return false;
-}
+// The names of the fields that are empty.
+std::vector<std::string> MissingFields(const std::vector<WiredField>& fields);
+// The behaviour's class name, without its namespaces.
+std::string BehaviourTypeName(const Behaviour& b);
+// "<Type> on panel "<node path>" has empty field(s): a, b", or "" when all are set.
+std::string WiringFault(const Behaviour& b);
+// The explicit form, for a check outside DeclaredFields: logs one line naming the behaviour's
+// panel and every empty field; true when all are set.
+bool RequireWired(const Behaviour& owner, std::initializer_list<WiredField> fields);
+// Every wiring fault of the behaviours in the tree, inactive nodes included.
+std::vector<std::string> UnwiredFields(const Node& root);
 
 }  // namespace Runtime
 

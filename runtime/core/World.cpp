@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 
+#include "runtime/core/Assert.h"
 #include "runtime/platform/Log.h"
 #include "runtime/routines/InvokeList.h"
 #include "runtime/routines/Scheduler.h"
@@ -83,7 +85,17 @@ void World::DestroyCurrent() {
     currentWorld = nullptr;
 }
 
+void World::RequireOwner(const char* what) const {
+    if (OwnedByThisThread()) return;
+    const std::string message =
+        std::string("World::") + what + " called from a thread that does not own this device's world";
+    Log::Error(message);
+    throw std::logic_error(message);
+}
+
 void World::RegisterLive(Behaviour& b) {
+    RequireOwner("RegisterLive");
+    LUDO_ASSERT(b.registryIndex_ == SIZE_MAX, "a behaviour is live once");
     b.registryIndex_ = live_.size();
     live_.push_back(&b);
     ++liveCount_;
@@ -91,21 +103,32 @@ void World::RegisterLive(Behaviour& b) {
 }
 
 void World::UnregisterLive(Behaviour& b) {
+    RequireOwner("UnregisterLive");
+    LUDO_ASSERT(b.registryIndex_ < live_.size() && live_[b.registryIndex_] == &b, "only a live behaviour leaves");
+    LUDO_ASSERT(liveCount_ > 0, "the live count never goes below zero");
     if (b.registryIndex_ < live_.size() && live_[b.registryIndex_] == &b) live_[b.registryIndex_] = nullptr;
     b.registryIndex_ = SIZE_MAX;
     --liveCount_;
     std::replace(starts_.begin(), starts_.end(), &b, static_cast<Behaviour*>(nullptr));
 }
 
-void World::QueueDestroy(Node& n) { destroyNodes_.emplace_back(&n); }
-void World::QueueDestroy(Behaviour& b) { destroyBehaviours_.emplace_back(&b); }
+void World::QueueDestroy(Node& n) {
+    RequireOwner("QueueDestroy");
+    destroyNodes_.emplace_back(&n);
+}
+void World::QueueDestroy(Behaviour& b) {
+    RequireOwner("QueueDestroy");
+    destroyBehaviours_.emplace_back(&b);
+}
 
 World::HookId World::AddHook(FrameStage stage, std::function<void()> fn) {
+    RequireOwner("AddHook");
     hooks_.push_back({++lastHook_, stage, std::move(fn)});
     return lastHook_;
 }
 
 void World::RemoveHook(HookId id) {
+    RequireOwner("RemoveHook");
     std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
 }
 
@@ -115,6 +138,7 @@ void World::RunHooks(FrameStage stage) {
 }
 
 void World::Step() {
+    RequireOwner("Step");
     clock_.Advance();
     RunHooks(FrameStage::Input);
     RunStarts();
@@ -130,6 +154,7 @@ void World::Step() {
     ProcessSceneLoad();
     std::erase(live_, nullptr);
     for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->registryIndex_ = i;
+    LUDO_ASSERT(live_.size() == liveCount_, "every live behaviour is in the update list once");
 }
 
 void World::RunStarts() {
@@ -137,8 +162,9 @@ void World::RunStarts() {
     startsNow_.swap(starts_);
     for (Behaviour* b : startsNow_) {
         if (!b || b->started_ || !b->live_) continue;
+        LUDO_ASSERT(b->awoken_, "Start comes after Awake");
         b->started_ = true;
-        b->Start();
+        if (b->CheckWiring()) b->Start();
     }
     startsNow_.clear();
 }
@@ -152,6 +178,7 @@ void World::RunUpdates() {
 }
 
 void World::SetApplicationPaused(bool paused) {
+    RequireOwner("SetApplicationPaused");
     paused_ = paused;
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i)
@@ -185,6 +212,7 @@ void World::ProcessDestroyQueue() {
 }
 
 bool World::LoadScene(const std::string& name) {
+    RequireOwner("LoadScene");
     if (!IsSceneRegistered(name)) {
         Log::Error("Scene \"" + name + "\" is not part of this build; load refused");
         return false;
@@ -194,6 +222,7 @@ bool World::LoadScene(const std::string& name) {
 }
 
 void World::DontDestroyOnLoad(Node& node) {
+    RequireOwner("DontDestroyOnLoad");
     node.dontDestroyOnLoad = true;
     if (node.Parent() != persistentRoot_) node.SetParent(persistentRoot_, true);
 }

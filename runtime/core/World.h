@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/core/Clock.h"
@@ -19,6 +20,8 @@ enum class FrameStage { Input, BeforeDraw, Draw, EndOfFrame };
 
 // Everything one device runs: its scene tree, clock, routines, delayed calls and tweens.
 // Device-scoped: one per thread (World::Current()), so several devices can run in one process.
+// A world belongs to the thread that made it: stepping it, loading a scene, hooking in or
+// changing its live behaviours from another thread throws std::logic_error.
 //
 // Frame order: input and network completions -> Start calls -> Update -> routines and
 // delayed calls due -> tweens -> layout and draw -> end-of-frame routines -> deferred
@@ -44,6 +47,9 @@ public:
     InvokeList& Invokes() { return *invokes_; }
 
     void Step();  // one whole frame
+    bool OwnedByThisThread() const { return owner_ == std::this_thread::get_id(); }
+    // Throws std::logic_error (and logs) naming `what` unless called from the owning thread.
+    void RequireOwner(const char* what) const;
 
     // Scenes: a registered builder makes the scene's tree; the load happens at the end of
     // the frame. An unknown name is refused with a log line.
@@ -76,6 +82,7 @@ private:
     void ProcessDestroyQueue();
     void ProcessSceneLoad();
 
+    std::thread::id owner_ = std::this_thread::get_id();
     Clock clock_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenManager> tweens_;

@@ -22,6 +22,7 @@ namespace {
 class AccountPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        GameConstants::Reset();
         Runtime::World::ResetCurrent();
         Runtime::SettingsStore::Device().autoSave = false;
         Runtime::SettingsStore::Device().DeleteAll();

@@ -57,6 +57,7 @@ struct Opened : Runtime::Platform::UrlOpener {
 class LoginSceneTest : public TestSupport::BackendTest {
 protected:
     void SetUp() override {
+        GameConstants::Reset();
         BackendTest::SetUp();
         static bool registered = [] {
             Runtime::RegisterScene(Scenes::Login, [] { return Scenes::BuildLogin(); });

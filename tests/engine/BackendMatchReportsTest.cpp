@@ -20,6 +20,7 @@ class BackendMatchReportsTest : public TestSupport::BackendTest {
 protected:
     fs::path dir;
     void SetUp() override {
+        GameConstants::Reset();
         BackendTest::SetUp();
         dir = fs::temp_directory_path() / ("match-reports-" + std::to_string(::getpid()));
         fs::remove_all(dir);

@@ -43,3 +43,54 @@ TEST(GameConstants, InitialValuesAndDeviceScope) {
     EXPECT_EQ(int(RewardType::VOUCHER_REFUND), 14);
     EXPECT_EQ(int(GameClientType::Zorvani), 1);
 }
+
+namespace {
+// Every field a device changes, as one line, to compare a device with a fresh one.
+std::string Fields() {
+    using G = GameConstants;
+    std::string s;
+    for (const std::string& v : {G::playerID, G::playerName, G::referralCode, G::jwtToken, G::isPrevLogin,
+                                 G::joiningBonus, G::roomName, G::roomId, G::contestId, G::OpponentID,
+                                 G::OpponentPlayerName, G::UserPhotoURL, G::OppPhotoURL})
+        s += v + "|";
+    for (int v : {G::AvatarNumber, G::UserXP, G::totalCoins, G::gamerCash, G::minBetAmt, G::minCoinConvertAmt,
+                  G::winningAmt, G::betAmount, G::timerZV, G::OpponentAvatarNumber, G::TokenCaptured,
+                  G::TokenGotCaptured, G::tokenCaptured, static_cast<int>(G::loginState),
+                  static_cast<int>(G::gamePlayState), static_cast<int>(G::gameClientType)})
+        s += std::to_string(v) + "|";
+    for (bool v : {G::isSocialLogOut, G::isInConnection, G::isShared, G::UserPhoto != nullptr,
+                   G::OppPhoto != nullptr, static_cast<bool>(G::QuickPanel), static_cast<bool>(G::FriendsPanel),
+                   static_cast<bool>(G::WaitingPanel)})
+        s += v ? "1" : "0";
+    return s;
+}
+}  // namespace
+
+TEST(GameConstants, ResetGivesAUsedDeviceAFreshOnesValues) {
+    std::string fresh, reset, used;
+    OnFreshDevice([&] { fresh = Fields(); });
+    OnFreshDevice([&] {
+        using G = GameConstants;
+        Runtime::Node panel("QuickPanel");
+        const Runtime::Sprite photo;
+        for (std::string* v : {&G::playerID, &G::playerName, &G::referralCode, &G::jwtToken, &G::isPrevLogin,
+                               &G::joiningBonus, &G::roomName, &G::roomId, &G::contestId, &G::OpponentID,
+                               &G::OpponentPlayerName, &G::UserPhotoURL, &G::OppPhotoURL})
+            *v = "set";
+        for (int* v : {&G::AvatarNumber, &G::UserXP, &G::totalCoins, &G::gamerCash, &G::minBetAmt,
+                       &G::minCoinConvertAmt, &G::winningAmt, &G::betAmount, &G::timerZV, &G::OpponentAvatarNumber,
+                       &G::TokenCaptured, &G::TokenGotCaptured, &G::tokenCaptured})
+            *v = 9;
+        G::loginState = LoginState::Guest;
+        G::gamePlayState = GamePlayState::Online;
+        G::gameClientType = GameClientType::Zorvani;
+        G::isSocialLogOut = G::isInConnection = G::isShared = true;
+        G::UserPhoto = G::OppPhoto = &photo;
+        G::QuickPanel = G::FriendsPanel = G::WaitingPanel = Runtime::Handle<Runtime::Node>(&panel);
+        used = Fields();
+        G::Reset();
+        reset = Fields();
+    });
+    EXPECT_NE(used, fresh);
+    EXPECT_EQ(reset, fresh);
+}

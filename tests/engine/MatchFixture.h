@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Box.h"
+#include "engine/GameConstants.h"
 #include "engine/GameController.h"
 #include "engine/InProcessRoom.h"
 #include "engine/Marker.h"
@@ -38,7 +39,10 @@ protected:
     std::vector<std::string> reports;  // "win 3", "loss 5 exhausted"
     GameController* gc = nullptr;
 
-    void SetUp() override { Load(true); }
+    void SetUp() override {
+        GameConstants::Reset();
+        Load(true);
+    }
 
     void Load(bool master) {
         Runtime::World::ResetCurrent();

@@ -48,7 +48,10 @@ protected:
     // The photos to use; null ones are missing.
     std::string userPhoto = "Photos/Asha", oppPhoto;
 
-    void SetUp() override { Load(); }
+    void SetUp() override {
+        GameConstants::Reset();
+        Load();
+    }
 
     void Load() {
         Runtime::World::ResetCurrent();

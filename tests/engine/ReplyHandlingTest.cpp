@@ -12,6 +12,7 @@ class Replies : public MatchFixture {
 protected:
     RecordingPanels panels;
     void SetUp() override {
+        GameConstants::Reset();
         MatchFixture::SetUp();
         gc->panels = &panels;
         GameConstants::gameClientType = GameClientType::Zorvani;

@@ -31,9 +31,21 @@ inline const std::string kGuestProfile =
 
 class HomeSceneTest : public TestSupport::BackendTest {
 protected:
+    static constexpr const char* kShellScene = "HomeShellOnly";
     void SetUp() override {
+        GameConstants::Reset();
         BackendTest::SetUp();
-        static const bool registered = (Scenes::RegisterAppScenes(), true);
+        // The home shell alone, under a root named as in the app: the online session's layer,
+        // which the app builds over it, is not what these tests are about.
+        static const bool registered = (Runtime::RegisterScene(kShellScene, [] {
+                                            auto root = std::make_unique<Runtime::Node>(Scenes::HomeScene);
+                                            root->rect.anchorMin = {0, 0};
+                                            root->rect.anchorMax = {1, 1};
+                                            root->rect.sizeDelta = {0, 0};
+                                            Scenes::BuildHomeShell(*root);
+                                            return root;
+                                        }),
+                                        true);
         (void)registered;
         GameConstants::loginState = LoginState::Guest;
         GameConstants::isPrevLogin.clear();
@@ -67,7 +79,7 @@ protected:
 
     // Loads the scene and steps until the first profile reply has been applied.
     void Load() {
-        Runtime::World::Current().LoadScene(Scenes::HomeScene);
+        Runtime::World::Current().LoadScene(kShellScene);
         Frame();
         Frame();
         ASSERT_TRUE(UIManagerHomeScreen::Instance);

@@ -34,17 +34,20 @@ TEST_F(KitTest, PanelsAreBuiltWithTheirBackdropTitleAndCloseButtonNamedAsAsked) 
         const char* cardPath;
         const char* backdropPath;  // "" when none
     };
-    for (const Case& c : {Case{B::None, "Screen/ServerErrorPanel", "Screen/ServerErrorPanel", ""},
-                          Case{B::Behind, "Screen/ServerErrorPanel", "Screen/ServerErrorPanel",
-                               "Screen/ServerErrorPanelBackdrop"},
-                          Case{B::Around, "Screen/ServerErrorPanel", "Screen/ServerErrorPanel/Card",
-                               "Screen/ServerErrorPanel"}}) {
+    for (const Case& c :
+         {Case{B::None, "Screen/ServerErrorPanel", "Screen/ServerErrorPanel", ""},
+          Case{B::Behind, "Screen/ServerErrorPanel", "Screen/ServerErrorPanel", "Screen/ServerErrorPanelBackdrop"},
+          Case{B::Around, "Screen/ServerErrorPanel", "Screen/ServerErrorPanel/Card", "Screen/ServerErrorPanel"}}) {
         SCOPED_TRACE(c.cardPath);
         Runtime::World::ResetCurrent();
         Node& screen = Screen();
         auto p = Kit::Panel(screen, "ServerErrorPanel",
-                            {.size = {800, 500}, .title = "Server error", .message = "Try again later",
-                             .backdrop = c.backdrop, .closeName = "CloseBtn", .closeAt = {0, -180}});
+                            {.size = {800, 500},
+                             .title = "Server error",
+                             .message = "Try again later",
+                             .backdrop = c.backdrop,
+                             .closeName = "CloseBtn",
+                             .closeAt = {0, -180}});
         EXPECT_EQ(p.node.Path(), std::string("World/Scene/") + c.panelPath);
         EXPECT_EQ(p.card.Path(), std::string("World/Scene/") + c.cardPath);
         EXPECT_FALSE(p.node.ActiveSelf()) << "panels start hidden";

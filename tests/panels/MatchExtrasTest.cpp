@@ -22,8 +22,9 @@ protected:
     GameController* gc = nullptr;
     MatchScreenPanels* panels = nullptr;
 
+    void SetUp() override { GameConstants::Reset(); }
     void TearDown() override {
-        GameConstants::betAmount = GameConstants::totalCoins = GameConstants::gamerCash = 0;
+        GameConstants::Reset();
         GameController::gameResultState = GameResultState::None;
         Runtime::World::ResetCurrent();
     }

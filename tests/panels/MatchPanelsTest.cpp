@@ -11,6 +11,7 @@
 #include "panels/GameWinPanel.h"
 #include "panels/MatchScreenPanels.h"
 #include "panels/SkyShotsEffect.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/testing/Driver.h"
 #include "runtime/ui/Graphic.h"
@@ -25,6 +26,7 @@ protected:
     MatchScreenPanels* panels = nullptr;
 
     void SetUp() override {
+        GameConstants::Reset();
         Runtime::World::ResetCurrent();
         Scenes::RegisterMatchScene();
         Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
@@ -48,6 +50,12 @@ protected:
     static bool Shown(const Runtime::Handle<Runtime::Node>& n) { return n && n->ActiveSelf(); }
     static bool Shown(const Runtime::Handle<Runtime::Text>& t) { return t && t->node().ActiveSelf(); }
 };
+
+TEST_F(MatchPanelsTest, EveryDeclaredFieldOfTheMatchScreenIsWiredHiddenPanelsIncluded) {
+    EXPECT_EQ(Runtime::UnwiredFields(Runtime::World::Current().SceneRoot()), std::vector<std::string>{});
+    EXPECT_TRUE(gc->Enabled());
+    EXPECT_TRUE(panels->Enabled());
+}
 
 TEST_F(MatchPanelsTest, StartOfMatchPanelMakesTheMatchActiveAt5Point2Seconds) {
     EXPECT_TRUE(panels->start->node().ActiveSelf());

@@ -9,6 +9,8 @@
 #include "engine/GameConstants.h"
 #include "net/room/RoomHub.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/SettingsStore.h"
+#include "runtime/testing/Driver.h"
 #include "session/ServerConnect.h"
 #include "session/SessionRoom.h"
 #include "tests/session/SessionDevices.h"
@@ -157,5 +159,51 @@ TEST(Lobby, QuitAfterTheLockTimeReportsTheCancellationAndClosesTheApp) {
         ASSERT_EQ(uploads.size(), 1u);
         EXPECT_EQ(uploads[0].result, "3");
         EXPECT_EQ(uploads[0].reason, "6");
+    }
+}
+
+// The lobby's own buttons: share (after the frame, with the room text) and the switches.
+TEST(Lobby, ShareAndTheSwitches) {
+    SessionDevices s;
+    struct Share : Runtime::Platform::ShareService {
+        std::vector<std::string> shared;
+        void ShareText(const std::string& title, const std::string& subject, const std::string& text) override {
+            shared.push_back(title + "|" + subject + "|" + text);
+        }
+        void ShareImage(const std::string&, const std::string&, const std::string&) override {}
+    };
+    Share* share = nullptr;
+    s.Run(0, [&] {
+        auto fake = std::make_unique<Share>();
+        share = fake.get();
+        Runtime::Platform::Device().share = std::move(fake);
+    });
+    s.Open(0);
+    ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
+    s.Run(0, [] {
+        Runtime::Driver::Find(std::string(Lobby) + "/Roomcode")->GetComponent<Runtime::Text>()->text = "ZV-room";
+    });
+    ASSERT_TRUE(s.Tap(0, std::string(Lobby) + "/share_Btn"));
+    EXPECT_TRUE(s.On<bool>(0, [] { return GameConstants::isShared; }));
+    s.Frames(2);
+    ASSERT_EQ(s.On<std::size_t>(0, [&] { return share->shared.size(); }), 1u);
+    EXPECT_EQ(s.On<std::string>(0, [&] { return share->shared[0]; }),
+              "Share Via|Ludo Quorra|Ludo QuorraHi I am Playing Ludo Quorra Come Join me game using RoomCode ZV-room");
+    // Back from the share sheet: the flag is cleared and the live connection left alone.
+    s.Run(0, [] {
+        Runtime::World::Current().SetApplicationPaused(true);
+        Runtime::World::Current().SetApplicationPaused(false);
+    });
+    EXPECT_FALSE(s.On<bool>(0, [] { return GameConstants::isShared; }));
+    EXPECT_TRUE(s.InRoom(0));
+
+    for (const char* sw : {"music_Btn", "sound_Btn"}) {
+        const std::string key = std::string(sw) == "music_Btn" ? "Music" : "Sound";
+        const std::string icon = std::string(Lobby) + "/" + sw + (key == "Music" ? "/waitingAreaMusic" : "/waitingAreaSound");
+        ASSERT_TRUE(s.Tap(0, std::string(Lobby) + "/" + sw));
+        EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::SettingsStore::Device().GetString(key); }), "False");
+        EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::Driver::ReadSprite(icon); }), "Session/SwitchOff");
+        ASSERT_TRUE(s.Tap(0, std::string(Lobby) + "/" + sw));
+        EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::SettingsStore::Device().GetString(key); }), "True");
     }
 }
