@@ -7,6 +7,7 @@
 
 #include "backend/records/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -42,6 +43,11 @@ public:
     Runtime::Handle<Runtime::Button> CC_Confirm_Btn, CoinsConvert_Back_Btn;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(EnteredCoins), LUDO_FIELD(EarnedGC), LUDO_FIELD(coinBalanceText),
+                LUDO_FIELD(errorCoinConversionText), LUDO_FIELD(ErrorBox), LUDO_FIELD(CC_Confirm_Btn),
+                LUDO_FIELD(CoinsConvert_Back_Btn)};
+    }
     void Awake() override;
     void Start() override;
     void OnEnable() override;
