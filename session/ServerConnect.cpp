@@ -42,10 +42,14 @@ void ServerConnect::Awake() {
     if (!SC) SC = Runtime::Handle<ServerConnect>(this);
     GameConstants::gameClientType = GameClientType::Zorvani;
     GameConstants::WaitingPanel = PlayersWaitingPanel;
+    // Without a hosted contest the home screen is the standalone edition's: no lobby over it
+    // (hidden before it wakes, so it raises no loader either).
+    if (!SessionBackend::Current().HasContest() && PlayersWaitingPanel) PlayersWaitingPanel->SetActive(false);
 }
 
 void ServerConnect::OnEnable() {
-    ProgressLoading::Show();
+    // The loader waits for the contest's verification; the standalone home has none to wait for.
+    if (SessionBackend::Current().HasContest()) ProgressLoading::Show();
     if (!listening_) {
         Service().AddListener(this);
         listening_ = true;
@@ -65,9 +69,7 @@ void ServerConnect::OnDestroy() {
 void ServerConnect::Start() {
     // The game never sleeps and keeps running in the background: nothing to switch here.
     if (HomeScreenMainPanel) HomeScreenMainPanel->SetActive(true);
-    // Without a hosted contest the home screen is the standalone edition's: no lobby over it.
-    if (!SessionBackend::Current().HasContest() && PlayersWaitingPanel) PlayersWaitingPanel->SetActive(false);
-    if (!Service().IsConnected()) ProgressLoading::Show();
+    if (!Service().IsConnected() && SessionBackend::Current().HasContest()) ProgressLoading::Show();
     InvokeRepeating("CheckConnection", [this] { CheckConnection(); }, 1, 1);
     if (ServerErrorPopUp)
         ServerErrorPopUp->onClick.AddListener([this] {
