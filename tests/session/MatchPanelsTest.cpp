@@ -44,7 +44,7 @@ void OpenPanel(SessionDevices& s, const char* panel, int coins) {
     s.Run(0, [&] {
         GameConstants::totalCoins = coins;
         auto& root = Runtime::World::Current().SceneRoot();
-        root.FindPath("HomeScene/Session/PlayersWaitingPanel")->SetActive(false);
+        root.FindPath("HomeScene/Session/WaitingLobby/PlayersWaitingPanel")->SetActive(false);
         root.FindDeep("ErrorPanel")->SetActive(false);
         root.FindPath(std::string(panel).substr(0, std::string(panel).rfind('/')))->SetActive(true);
     });
