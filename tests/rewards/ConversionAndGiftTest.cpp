@@ -124,6 +124,18 @@ TEST_F(ConversionTest, ARefusalOrASkippedAdvertisementLeavesTheBalances) {
     EXPECT_EQ(ReadText(At("Header/Coins/Amount")), "2500");
     EXPECT_EQ(GameConstants::totalCoins, 1000);
     EXPECT_FALSE(IsShown(At("ProgressLoading/LoaderPanel")));
+
+    // A reply that cannot be read reaches no one; the loader still goes.
+    SetReplyFor("/api/reward/changeCoinIntoGamerCash", 502, "<html>Bad gateway</html>");
+    Runtime::Driver::Find(At("ErrorPopup/ErrorPanel"))->SetActive(false);  // read and closed
+    TypeAmount("300");
+    ASSERT_TRUE(Tap(Conversion("CC_Confirm_Btn")));
+    ads.End(AdOutcome::Completed);
+    Answer();
+    EXPECT_TRUE(IsShown(At("ProgressLoading/LoaderPanel")));
+    Frames(CoinConvertScript::GiveUpSeconds + 1);
+    EXPECT_FALSE(IsShown(At("ProgressLoading/LoaderPanel")));
+    EXPECT_EQ(GameConstants::totalCoins, 1000);
 }
 
 // --- the free-coins gift ---------------------------------------------------------------------
@@ -141,6 +153,7 @@ TEST_F(RewardsTest, GiftPaysTheServersCoinsAfterTheAdvertisement) {
         {AdOutcome::Completed, 200, R"({"status":false,"response_code":400,"message":"No gift advertisements are left"})",
          "2500", "4", "No gift advertisements are left"},
         {AdOutcome::Skipped, 200, "{}", "2500", "4", ""},
+        {AdOutcome::Completed, 502, "<html>Bad gateway</html>", "2500", "4", ""},  // not readable
     };
     AttachAds();
     for (const auto& c : cases) {
@@ -156,6 +169,7 @@ TEST_F(RewardsTest, GiftPaysTheServersCoinsAfterTheAdvertisement) {
         EXPECT_EQ(ads.shown.back(), AdPlacement::Gift);
         ads.End(c.outcome);
         Answer();
+        if (Gift::instance->Armed()) Frames(Gift::GiveUpSeconds + 1);
         const bool paid = c.outcome == AdOutcome::Completed;
         EXPECT_EQ(RequestsTo("/api/reward/updateAdsCoins").size(), before + (paid ? 1 : 0));
         EXPECT_EQ(ReadText(At("Header/Coins/Amount")), c.coins);
