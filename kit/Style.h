@@ -49,6 +49,7 @@ struct Depth {
     Runtime::Vector2 shadowOffset{6, -8};  // canvas units
     Runtime::Color shadow{0, 0, 0, 0.35f};
     float fadedMix = 0.55f;  // how far a colour not in play is mixed towards grey
+    float seeThrough = 0.88f;  // a card's opacity where an effect behind it should show (the result's fireworks)
     // Light direction (x right, y up, z towards the viewer), normalised by the painters.
     float lightX = -0.5f, lightY = 0.6f, lightZ = 0.62f;
 };

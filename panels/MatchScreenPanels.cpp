@@ -85,8 +85,10 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     abandon.appPausePanelView = panels.start;
     panels.abandon = Runtime::Handle<GameAbandonPanelView>(&abandon);
 
-    // Over everything the match screen shows, the result included; they take no taps.
-    panels.fireworks = Runtime::Handle<SkyShotsEffect>(&SkyShotsEffect::Create(hud));
+    // Over the board and cards, behind the result panel (they show through its card); they take no taps.
+    SkyShotsEffect& sky = SkyShotsEffect::Create(hud);
+    sky.node().SetSiblingIndex(result.node().SiblingIndex());
+    panels.fireworks = Runtime::Handle<SkyShotsEffect>(&sky);
     return panels;
 }
 
