@@ -1,5 +1,5 @@
 // The home screen as a player meets it: `ludo --headless --script` against the real
-// reference backend, started by the test with certificates of its own. After the first
+// reference backend, started by the test with certificates of its own, and the room service. After the first
 // sign-in, a stored guest token opens "HomeScene" directly, as a restart does.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/devbackend/BackendFixture.h"
+#include "tests/roomserver/ServerProcess.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ protected:
         const std::string root = "https://127.0.0.1:" + std::to_string(backend.port) + "/";
         std::ofstream(backend.folder / "ludo.toml") << "[backend]\napi_root = \"" << root << "\"\ntest_api_root = \"" << root
                                                     << "test/\"\nclient_key = \"" << backend.clientKey
-                                                    << "\"\npinned_key = \"" << pinned << "\"\n";
+                                                    << "\"\npinned_key = \"" << pinned << "\"\n"
+                                                    << "[room]\napp_id = \"test\"\nserver = \"" << room.Address() << "\"\n";
         fs::permissions(backend.folder / "ludo.toml", fs::perms::owner_read | fs::perms::owner_write);
     }
 
@@ -49,7 +51,9 @@ protected:
     CliResult Play(const std::string& name, const std::string& script, const std::string& scene = "HomeScene") {
         const fs::path file = backend.folder / (name + ".ludo");
         std::ofstream(file) << script;
-        return BackendTest::RunProgram({LUDO_EXE, "--headless", "--fast", "--scene", scene, "--data-dir",
+        // In real time: the connection to the room service, which holds the busy overlay up
+        // while it is made, takes real time too.
+        return BackendTest::RunProgram({LUDO_EXE, "--headless", "--scene", scene, "--data-dir",
                                         data.string(), "--config", (backend.folder / "ludo.toml").string(), "--script",
                                         file.string()});
     }
@@ -81,6 +85,7 @@ protected:
     }
 
     Backend backend;
+    Ludo::Room::Testing::ServerProcess room;  // the home connects to the room service as it opens
     std::string token;
     nlohmann::json profile;
     fs::path data;
@@ -91,7 +96,7 @@ TEST_F(HomeScenario, AfterGuestSignInTheHomeShowsNameBothBalancesAndAvatar) {
     const CliResult run = Play("signin", "wait-for \"Later\" 20\ntap \"Later\"\n"
                                          "wait-for \"Play as Guest\" 20\ntap \"Play as Guest\"\n"
                                          "expect-scene HomeScene 15\n"
-                                         "wait-for \"Skip\" 10\ntap \"Skip\"\nwait 2\n"
+                                         "wait-for \"Skip\" 10\nwait 2\ntap \"Skip\"\nwait 1\n"
                                          "print @HomeScene/Home/Header/Name\n"
                                          "print @HomeScene/Home/Header/Coins/Amount\n"
                                          "print @HomeScene/Home/Header/DizudEroz/Amount\n"
@@ -127,7 +132,7 @@ TEST_F(HomeScenario, AChangedAvatarAndNameSurviveARestart) {
     const std::string name = profile["name"];
     const int avatar = profile["photo"] == "7" ? 4 : 7;
     StoreSettings({{"Guest_jwt", token}, {"TutorialCompleted", "true"}});
-    CliResult run = Play("change", "wait-for \"" + name + "\" 15\n"
+    CliResult run = Play("change", "wait-for \"" + name + "\" 15\nwait 2\n"
                                    "tap @HomeScene/Home/Header/EditName_Btn\n"
                                    "type @HomeScene/Home/Header/NameInput Nova Star\n"
                                    "tap \"Save\"\n"
@@ -168,7 +173,7 @@ TEST_F(HomeScenario, TheTutorialRunsOnceThenNeverAgain) {
     const std::string name = profile["name"];
     StoreSettings({{"Guest_jwt", token}});
     CliResult run = Play("first", "wait-for \"Welcome to Ludo Quorra\" 15\n"
-                                  "snapshot " + Shot("tutorial.png") + "\n"
+                                  "wait 2\nsnapshot " + Shot("tutorial.png") + "\n"
                                   "tap \"Next\"\ntap \"Next\"\nwait-for \"Roll the dice\" 2\n"
                                   "tap \"Skip\"\n"
                                   "wait-for \"" + name + "\" 15\n"
@@ -176,7 +181,7 @@ TEST_F(HomeScenario, TheTutorialRunsOnceThenNeverAgain) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(Settings()["TutorialCompleted"], "true");
     // The next start goes straight to the home screen: its buttons are not covered.
-    run = Play("second", "wait-for \"" + name + "\" 15\ntap \"Play Online\"\nquit\n");
+    run = Play("second", "wait-for \"" + name + "\" 15\nwait 2\ntap \"Play Online\"\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     run = Play("third", "wait-for \"" + name + "\" 15\nwait-for \"Welcome to Ludo Quorra\" 1\nquit\n");
     EXPECT_EQ(run.exitCode, 1) << "no tutorial page is shown";

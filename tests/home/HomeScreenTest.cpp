@@ -152,6 +152,7 @@ TEST_F(HomeSceneTest, TheLoginBonusShowsOnceToAReturningSocialPlayer) {
 
 TEST_F(HomeSceneTest, PlayOnlineOpensTheQuickMatchPanelOnceUntilItCloses) {
     Load();
+    Home().QuickMatchPanel.Reset();  // the session layer's own panel is set aside here
     EXPECT_TRUE(Tap(At("PlayOnline_Btn"))) << "without a quick-match panel the button stays usable";
     EXPECT_TRUE(Tap(At("PlayOnline_Btn")));
     EXPECT_EQ(GameConstants::gamePlayState, GamePlayState::None);

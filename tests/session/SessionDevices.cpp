@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "backend/DeploymentSettings.h"
+#include "engine/GameConstants.h"
 #include "engine/outcome/MatchBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/SettingsStore.h"
@@ -37,6 +38,8 @@ void FakeSessionBackend::FetchProfile(Runtime::Behaviour& owner,
     ++profileFetches;
     Answer(owner, down, replyDelay, profileReply, std::move(onReply), verifications + profileFetches);
 }
+
+bool FakeSessionBackend::HasContest() const { return !GameConstants::contestId.empty(); }
 
 std::shared_ptr<VerifyUserModel> SessionDevices::Verified(int device, int lockSeconds) {
     auto m = std::make_shared<VerifyUserModel>();
@@ -83,6 +86,7 @@ SessionDevices::SessionDevices(int lockSeconds) : hub_(Ludo::Room::CoreSettings{
         hosts_[d] = host.get();
         Runtime::Platform::Device().host = std::move(host);
         backends_[d].verifyReply = Verified(d, lockSeconds);
+        GameConstants::contestId = "contest-1";  // as the host's message would leave it
         SessionBackend::Install(&backends_[d]);
         MatchBackend::Current() = &contest_.Device(d);
         auto client = hub_.CreateClient();
