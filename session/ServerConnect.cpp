@@ -135,7 +135,7 @@ void ServerConnect::OnConnectedToMaster() {
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
     else GameConstants::isInConnection = true;
     StopVerification();
-    if (!SessionBackend::Current().HasContest()) {
+    if (GameConstants::contestId.empty()) {
         // Nothing to verify: the standalone home screen stays usable.
         Info("ServerConnect :: no hosted contest to verify");
         ProgressLoading::Hide();
