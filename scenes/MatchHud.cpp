@@ -71,6 +71,10 @@ Card PlayerCard(Node& hud, bool self, GameController& gc) {
     Kit::Face(frame, Art::Card, {Art::Yellow});
     frame.AddComponent<Pulse>().low = 0.45f;
     Kit::Face(Kit::Group(card, "Card", {{}, CardSize}), Art::Card, {Art::CardColour});
+    // A halo behind the picture and its timer ring while it is this player's turn.
+    Node& halo = Kit::Group(card, "TurnHalo", {{end * PictureX, 0}, {270, 270}});
+    Kit::Face(halo, Art::Glow, {Art::Yellow});
+    halo.AddComponent<Pulse>().low = 0.25f;
     // The picture's frame in the player's board colour.
     Kit::Face(Kit::Group(card, "PictureFrame", {{end * PictureX, 0}, {166, 166}}), Art::Disc, {own});
 
@@ -191,13 +195,14 @@ Node& BuildHud(Node& root, GameController& gc) {
     marks.otherYard = gc.greenRegionAnimationObject;
     for (auto [card, self] : {std::pair{self.root, true}, std::pair{opp.root, false}}) {
         Node* frame = card->Find("TurnFrame");
+        Node* halo = card->Find("TurnHalo");
         // The tag sits on the card's edge nearest the board, under its picture.
         const float edge = self ? CardSize.y / 2 : -CardSize.y / 2;
         Node& tag = Kit::Group(*card, "TurnTag", {{(self ? -1 : 1) * PictureX, edge}, {190, 46}});
         Kit::Face(tag, Art::Panel, {Art::Yellow});
         Kit::Text(tag, "Text", self ? "Your turn" : "Their turn", {{}, {180, 40}},
                   {Kit::Style().type.caption, true, Kit::Style().colour.card});
-        (self ? marks.own : marks.other) = {frame, &tag};
+        (self ? marks.own : marks.other) = {frame, halo, &tag};
     }
 
     Node& notice = Kit::Group(hud, "TimeExhausted", {{0, 0}, {760, 220}});

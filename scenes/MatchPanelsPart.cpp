@@ -19,6 +19,8 @@ void AddMatchPanels(Runtime::Node& hud, GameController& gc) {
         if (image) image->sprite = result.defaultPicture;
     if (result.WinnerCrown) result.WinnerCrown->sprite = Runtime::Resources::Device().Load(LudoArt::Crown);
     gc.panels = &panels;
+    // The lower bar belongs to the screen below the pop-ups: the blocker dims it with the rest.
+    if (panels.lowerBar && gc.BlackPanel) panels.lowerBar->node().SetSiblingIndex(gc.BlackPanel->SiblingIndex());
     AddAppPopups(hud, panels);
 }
 

@@ -215,10 +215,10 @@ std::unique_ptr<Node> BuildZorvaniLudo() {
     DrawBoard(board);
     Node& regions = board.CreateChild("Regions");
     const float yard = Board::YardCells * Board::CellSize;
-    Node& blueRegion = Kit::Group(regions, "BlueRegion", {Board::ToBoardLocal({2.5f, 2.5f}), {yard + 28, yard + 28}});
+    Node& blueRegion = Kit::Group(regions, "BlueRegion", {Board::ToBoardLocal({2.5f, 2.5f}), {yard + 12, yard + 12}});
     Kit::Face(blueRegion, Art::Panel, {Art::Yellow});
     blueRegion.AddComponent<Pulse>();
-    Node& greenRegion = Kit::Group(regions, "GreenRegion", {Board::ToBoardLocal({11.5f, 11.5f}), {yard + 28, yard + 28}});
+    Node& greenRegion = Kit::Group(regions, "GreenRegion", {Board::ToBoardLocal({11.5f, 11.5f}), {yard + 12, yard + 12}});
     Kit::Face(greenRegion, Art::Panel, {Art::Yellow});
     greenRegion.AddComponent<Pulse>();
     greenRegion.SetActive(false);
