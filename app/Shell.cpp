@@ -155,7 +155,7 @@ int RunShell(const Options& o) {
     SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
     GameParts::BeforeFirstScene();  // tokens an earlier version kept in the plain settings
 
-    auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless()
+    auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless(o.headlessScale)
                                : Render::SceneRenderer::CreateWindowed(o.windowScale, "Ludo Quorra");
     if (!renderer) {
         std::cerr << "ludo: could not open " << (o.headless ? "the off-screen canvas" : "a window")
