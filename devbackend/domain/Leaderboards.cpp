@@ -16,7 +16,7 @@ namespace {
 
 bool AlreadyAwarded(Db& db, Period period, const Window& window) {
   auto q = db.Sql("SELECT 1 FROM prize_awards WHERE filter = ? AND period_start = ?");
-  q.Bind(PeriodName(period)).Bind(window.startMs);
+  q.Bind(PeriodName(period)).Bind(AwardKey(period, window));
   return q.Next();
 }
 
@@ -71,7 +71,7 @@ std::optional<int> Award(Db& db, Period period, const Window& window, int64_t no
           .Bind("PRZ" + RandomHex(8))
           .Bind(row.key)
           .Bind(PeriodName(period))
-          .Bind(window.startMs)
+          .Bind(AwardKey(period, window))
           .Bind(row.rank)
           .Bind(band.gamerCash)
           .Bind(static_cast<int>(RewardType::LEADERBOARD_REWARD))
@@ -82,14 +82,14 @@ std::optional<int> Award(Db& db, Period period, const Window& window, int64_t no
   }
   db.Sql("INSERT INTO prize_awards (filter, period_start, awarded_at) VALUES (?, ?, ?)")
       .Bind(PeriodName(period))
-      .Bind(window.startMs)
+      .Bind(AwardKey(period, window))
       .Bind(now)
       .Run();
   return prizes;
 }
 
 void AwardClosedPeriods(Db& db, int64_t now, int offsetMinutes) {
-  const Period closing[] = {Period::Daily, Period::Weekly, Period::Monthly};
+  const Period closing[] = {Period::Daily, Period::Weekly, Period::Monthly, Period::AllTime};
   bool pending = false;
   for (Period p : closing) pending |= !AlreadyAwarded(db, p, PreviousWindow(p, now, offsetMinutes));
   if (!pending) return;  // the common case reads only

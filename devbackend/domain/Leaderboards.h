@@ -44,7 +44,7 @@ std::vector<PrizeBand> Bands(Db& db, Period period);
 // number of prizes created, or nullopt when the window was paid before.
 std::optional<int> Award(Db& db, Period period, const Window& window, int64_t now);
 
-// Pays the last closed daily, weekly and monthly boards if nobody has yet.
+// Pays the last closed daily, weekly, monthly and all-time boards if nobody has yet.
 void AwardClosedPeriods(Db& db, int64_t now, int offsetMinutes);
 
 }  // namespace Leaderboards

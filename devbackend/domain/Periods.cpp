@@ -70,7 +70,16 @@ Window CurrentWindow(Period period, int64_t nowMs, int offsetMinutes) {
 
 Window PreviousWindow(Period period, int64_t nowMs, int offsetMinutes) {
   Window current = CurrentWindow(period, nowMs, offsetMinutes);
+  if (period == Period::AllTime) {
+    // Everything up to the start of this year: the standing when last year closed.
+    year_month_day date{LocalDay(nowMs, offsetMinutes)};
+    return {current.startMs, ToMs(sys_days{date.year() / January / 1}, offsetMinutes)};
+  }
   return CurrentWindow(period, current.startMs - 1, offsetMinutes);
+}
+
+int64_t AwardKey(Period period, const Window& window) {
+  return period == Period::AllTime ? window.endMs : window.startMs;
 }
 
 int64_t DayNumber(int64_t nowMs, int offsetMinutes) {
