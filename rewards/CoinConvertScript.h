@@ -7,6 +7,7 @@
 
 #include "backend/records/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -20,6 +21,9 @@ public:
     static inline thread_local Runtime::Handle<CoinConvertScript> CC;
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
+    // How long a conversion may go without a usable reply before the loader goes: longer
+    // than the HTTP client's whole-request time-out.
+    static constexpr float GiveUpSeconds = 45;
 
     // What an amount typed with `balance` coins leads to: the Dizud Eroz it buys, or the
     // message to show. Empty text is neither.
@@ -42,6 +46,11 @@ public:
     Runtime::Handle<Runtime::Button> CC_Confirm_Btn, CoinsConvert_Back_Btn;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(EnteredCoins), LUDO_FIELD(EarnedGC), LUDO_FIELD(coinBalanceText),
+                LUDO_FIELD(errorCoinConversionText), LUDO_FIELD(ErrorBox), LUDO_FIELD(CC_Confirm_Btn),
+                LUDO_FIELD(CoinsConvert_Back_Btn)};
+    }
     void Awake() override;
     void Start() override;
     void OnEnable() override;

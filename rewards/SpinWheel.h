@@ -8,6 +8,7 @@
 #include "backend/records/SpinRecords.h"
 #include "home/HomeScript.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -56,6 +57,12 @@ public:
     Runtime::Handle<Runtime::Button> AdWatchButton;  // the advertisement-spin panel's watch button
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(SpinStart), LUDO_FIELD(SpinWheel_Back_Btn), LUDO_FIELD(SpinWheelPanel),
+                LUDO_FIELD(SpinPopUp), LUDO_FIELD(Ad_SpinWheelPanel), LUDO_FIELD(BlackPanel), LUDO_FIELD(WinCoinAmt),
+                LUDO_FIELD(WatchAdBtn), LUDO_FIELD(WatchAdTxtPanel), LUDO_FIELD(ShowAd_Txt),
+                LUDO_FIELD(ShowNull_Txt), LUDO_FIELD(free_Spin_Count_txt), LUDO_FIELD(ads_Spin_Count_txt)};
+    }
     void Awake() override;
     void OnEnable() override;
     void Start() override;
@@ -78,6 +85,9 @@ public:
     Runtime::Handle<Runtime::Node> SpinPopUp, SpinWheelPanel;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(watchAdsBtn), LUDO_FIELD(SpinPopUp), LUDO_FIELD(SpinWheelPanel)};
+    }
     void Awake() override;
     void Start() override;
     void OnEnable() override;
@@ -95,6 +105,9 @@ public:
     Runtime::Handle<Runtime::Node> WatchAdPanel, AdBlackPanel;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(WatchAds_Btn), LUDO_FIELD(AdBack_Btn), LUDO_FIELD(WatchAdPanel), LUDO_FIELD(AdBlackPanel)};
+    }
     void Awake() override;
     void Start() override;
 };

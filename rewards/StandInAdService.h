@@ -8,6 +8,7 @@
 
 #include "rewards/RewardedAds.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/routines/Routine.h"
@@ -33,6 +34,9 @@ public:
     bool Showing() const { return bool(done_); }
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(AdPanel), LUDO_FIELD(AdCountdown), LUDO_FIELD(SkipAd_Btn)};
+    }
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -8,6 +8,7 @@
 
 #include "backend/records/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/routines/Routine.h"
@@ -81,6 +82,12 @@ public:
     TransactionPictures pictures;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(DropMenu_Btn), LUDO_FIELD(DropDownOption1_Btn), LUDO_FIELD(DropDownOption2_Btn),
+                LUDO_FIELD(DropDownOption3_Btn), LUDO_FIELD(DropDownMenu), LUDO_FIELD(DropArrow),
+                LUDO_FIELD(LoadMore_Btn), LUDO_FIELD(Refresh_Btn), LUDO_FIELD(TransBack_Btn),
+                LUDO_FIELD(transactionItem)};
+    }
     void Awake() override;
     void Start() override;
     void OnEnable() override;

@@ -5,6 +5,7 @@
 
 #include "backend/records/VoucherRecords.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/ui/Graphic.h"
@@ -32,6 +33,12 @@ public:
     Runtime::Handle<Runtime::Text> SuccessPopHeader, SuccessPopInfo;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(Email_Input), LUDO_FIELD(Phone_Input), LUDO_FIELD(EmailError), LUDO_FIELD(PhoneError),
+                LUDO_FIELD(VoucherName_Txt), LUDO_FIELD(VoucherQuantity_Txt), LUDO_FIELD(VoucherPrice_Txt),
+                LUDO_FIELD(Next_btn), LUDO_FIELD(Back_btn), LUDO_FIELD(LoaderPanel), LUDO_FIELD(SuccessPanel),
+                LUDO_FIELD(SuccessPopHeader), LUDO_FIELD(SuccessPopInfo)};
+    }
     void Awake() override;
     void Start() override;
     void OnEnable() override;

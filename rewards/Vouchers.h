@@ -9,6 +9,7 @@
 
 #include "backend/records/VoucherRecords.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/ui/Graphic.h"
@@ -70,6 +71,10 @@ public:
     std::string logoPlaceholder;  // the sprite an entry shows until its logo arrives
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(GameCash), LUDO_FIELD(VouchersScroll), LUDO_FIELD(parentTransform),
+                LUDO_FIELD(VoucherDetailPanel), LUDO_FIELD(voucherItem)};
+    }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -103,6 +108,13 @@ public:
     Runtime::Handle<Runtime::Node> InsufficientBalancePanel, EnterPlayerDetailsPanel;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(BrandName), LUDO_FIELD(VoucherValue_Txt), LUDO_FIELD(VoucherQuantity_Txt),
+                LUDO_FIELD(VoucherValueInc_Btn), LUDO_FIELD(VoucherValueDec_Btn), LUDO_FIELD(Plus_Btn),
+                LUDO_FIELD(Minus_Btn), LUDO_FIELD(Next_Btn), LUDO_FIELD(VoucherDetailBack_Btn),
+                LUDO_FIELD(InsufficientBalancePanel), LUDO_FIELD(InsufficientBack_Btn),
+                LUDO_FIELD(EnterPlayerDetailsPanel)};
+    }
     void Awake() override;
     void Start() override;
     void OnEnable() override { AssignValues(); }

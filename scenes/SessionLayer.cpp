@@ -85,7 +85,9 @@ PlayerCard BuildPlayerCard(Node& parent, const std::string& card, const std::str
 
 // The waiting lobby with its timed exit button and quit confirmation.
 void BuildWaitingLobby(Node& root, ServerConnect& sc) {
-    Node& lobby = Kit::Fill(root, "PlayersWaitingPanel");
+    // The view stays awake on its own node; the panel shows once this device is in a room.
+    Node& holder = Kit::Fill(root, "WaitingLobby");
+    Node& lobby = Kit::Fill(holder, "PlayersWaitingPanel");
     auto& background = lobby.AddComponent<Runtime::Image>();
     background.color = LudoArt::Backdrop;
     background.raycastTarget = true;  // the home screen below takes no taps meanwhile
@@ -130,7 +132,10 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
     BackBtnFunc::Create(lobby, {-440, 860}, &quit.node);
     quit.node.SetAsLastSibling();
 
-    auto& view = lobby.AddComponent<WaitingLobbyPanelView>();
+    auto& view = holder.AddComponent<WaitingLobbyPanelView>();
+    view.panel = Handle<Node>(&lobby);
+    lobby.AddComponent<WaitingPanelVisibility>().view = Handle<WaitingLobbyPanelView>(&view);
+    lobby.SetActive(false);
     view.betAmountCoins = stake;
     view.playerName = self.name;
     view.OpponentsplayerName = opp.name;
@@ -278,7 +283,6 @@ void BuildSessionLayer(Node& root) {
     if (Node* home = root.FindDeep("HomeScreenMainPanel")) sc.HomeScreenMainPanel = Handle<Node>(home);
     if (Node* leave = root.FindDeep("LeaveGamePanel")) sc.LeaveGamePanel = Handle<Node>(leave);
     if (Node* black = root.FindDeep("BlackPanel")) sc.BlackPanel = Handle<Node>(black);
-    // In the hosted flow the lobby is the screen: it shows from the start, over the home screen.
     BuildWaitingLobby(layer, sc);
     // The home screen's quick-match and friends panels, unless it brought its own.
     if (!root.FindDeep("QuickMatchPanel")) BuildQuickMatch(layer, &root);

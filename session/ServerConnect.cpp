@@ -9,6 +9,7 @@
 #include "runtime/platform/Log.h"
 #include "runtime/ui/PopAnimation.h"
 #include "session/DisconnectionRecovery.h"
+#include "session/NativeCommunicator.h"
 #include "session/SessionBackend.h"
 #include "session/SessionRoom.h"
 #include "session/WaitingLobbyPanelView.h"
@@ -44,8 +45,16 @@ void ServerConnect::Awake() {
     GameConstants::WaitingPanel = PlayersWaitingPanel;
 }
 
+namespace {
+// The loader covers the screen while the session connects and verifies only for a contest the
+// host handed over; without one the home screen stays usable meanwhile.
+void ShowLoaderForContest() {
+    if (!GameConstants::contestId.empty()) ProgressLoading::Show();
+}
+}  // namespace
+
 void ServerConnect::OnEnable() {
-    ProgressLoading::Show();
+    ShowLoaderForContest();
     if (!listening_) {
         Service().AddListener(this);
         listening_ = true;
@@ -59,15 +68,19 @@ void ServerConnect::OnDisable() {
 }
 
 void ServerConnect::OnDestroy() {
+    NativeCommunicator::onDataFromNative().RemoveListener(hostListener_);
     if (SC == this) SC.Reset();
 }
 
 void ServerConnect::Start() {
     // The game never sleeps and keeps running in the background: nothing to switch here.
     if (HomeScreenMainPanel) HomeScreenMainPanel->SetActive(true);
-    // Without a hosted contest the home screen is the standalone edition's: no lobby over it.
-    if (GameConstants::contestId.empty() && PlayersWaitingPanel) PlayersWaitingPanel->SetActive(false);
-    if (!Service().IsConnected()) ProgressLoading::Show();
+    // With a contest handed over by the host the waiting lobby is the screen from the start,
+    // so its exit button is there whatever the verification says.
+    if (!GameConstants::contestId.empty()) ShowLobby();
+    hostListener_ = NativeCommunicator::onDataFromNative().AddListener(
+        [this](const std::string&, const std::string& contest) { OnContestHandedOver(contest); });
+    if (!Service().IsConnected() && Service().State() != Ludo::Net::ClientState::Disconnected) ShowLoaderForContest();
     InvokeRepeating("CheckConnection", [this] { CheckConnection(); }, 1, 1);
     if (ServerErrorPopUp)
         ServerErrorPopUp->onClick.AddListener([this] {
@@ -93,6 +106,21 @@ void ServerConnect::Connect() {
     // Both requests are refused while a connection is up or under way.
     if (service.ConnectUsingSettings(SessionRoom::Settings())) Info("ServerConnect :: connecting");
     service.ConnectToRegion(Region);
+    // Refused with no connection under way (no room server in the settings): there is
+    // nothing to wait for under the loader.
+    if (service.State() == Ludo::Net::ClientState::Disconnected) ProgressLoading::Hide();
+}
+
+// A host message that comes while this device already waits on the master server is
+// verified at once: nothing else would verify it before the next connection.
+void ServerConnect::OnContestHandedOver(const std::string& contest) {
+    if (contest.empty()) return;
+    ShowLobby();
+    auto& service = Service();
+    if (service.State() != Ludo::Net::ClientState::ConnectedToMaster || service.InRoom()) return;
+    ShowLoaderForContest();
+    StopVerification();
+    verifyRoutine_ = StartCoroutine(VerifyUser());
 }
 
 void ServerConnect::CheckConnection() {
@@ -103,11 +131,11 @@ void ServerConnect::OnConnected() { Info("ServerConnect :: connected to the room
 
 void ServerConnect::OnConnectedToMaster() {
     Info("ServerConnect :: on the master server, region " + Service().CurrentRegion());
-    ProgressLoading::Show();
+    ShowLoaderForContest();
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
     else GameConstants::isInConnection = true;
     StopVerification();
-    if (GameConstants::contestId.empty()) {
+    if (!SessionBackend::Current().HasContest()) {
         // Nothing to verify: the standalone home screen stays usable.
         Info("ServerConnect :: no hosted contest to verify");
         ProgressLoading::Hide();
@@ -119,6 +147,9 @@ void ServerConnect::OnConnectedToMaster() {
 void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
     Info(std::string("ServerConnect :: disconnected: ") + Ludo::Net::ToString(cause));
     StopVerification();
+    // No room server to be reached: the check goes on every second, and the player is not
+    // held under the loader meanwhile.
+    if (cause == Ludo::Net::DisconnectCause::ExceptionOnConnect) ProgressLoading::Hide();
 }
 
 // --- verification ----------------------------------------------------------------------------
@@ -158,7 +189,7 @@ void ServerConnect::ReleaseUnansweredVerification() {
     Runtime::Log::Error("ServerConnect :: the verification got no usable reply");
     ProgressLoading::Hide();
     ErrorPopupPanelView::Show("The server could not be reached. Trying again...", VerifyTitle);
-    if (auto* back = BackBtnFunc::instance().Get()) back->StartCoroutine(back->TimerFunction(GameConstants::timerZV));
+    StartExitLock();
     retryRoutine_ = StartCoroutine(RetryVerification());
 }
 
@@ -189,8 +220,30 @@ void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply)
         Runtime::Log::Info(std::string("ServerConnect :: ") + VerifyTitle + " refused: " + r.message.value_or(""));
         ErrorPopupPanelView::Show(r.message.value_or(""), VerifyTitle);
     }
-    if (auto* back = BackBtnFunc::instance().Get()) back->StartCoroutine(back->TimerFunction(GameConstants::timerZV));
+    StartExitLock();
     ProgressLoading::Hide();
+}
+
+// The timed exit button's lock runs from the verification. A button not on screen yet (the
+// lobby shows later) takes up what is left of it when it appears.
+void ServerConnect::StartExitLock() {
+    exitUnlocksAt_ = Runtime::World::Current().GetClock().Time() + GameConstants::timerZV;
+    ResumeExitLock();
+}
+
+void ServerConnect::ResumeExitLock() {
+    BackBtnFunc* back = BackBtnFunc::instance().Get();
+    if (!back || !back->IsActiveAndEnabled() || exitUnlocksAt_ < 0) return;
+    const double left = exitUnlocksAt_ - Runtime::World::Current().GetClock().Time();
+    back->StopAllCoroutines();
+    back->StartCoroutine(back->TimerFunction(static_cast<float>(left > 0 ? left : 0)));
+}
+
+void ServerConnect::ShowLobby() {
+    if (auto* panel = PlayersWaitingPanel.Get(); panel && !panel->ActiveSelf()) {
+        panel->rect.localScale = {1, 1, 1};
+        panel->SetActive(true);
+    }
 }
 
 // --- pictures ----------------------------------------------------------------------------------
@@ -223,9 +276,21 @@ Runtime::Routine ServerConnect::DefaultPictureFill() {
 
 // --- room making ---------------------------------------------------------------------------------
 
-void ServerConnect::QuickMatch(const std::string& BetAmt) { Service().JoinLobby("Online" + BetAmt); }
+// A request the room service refuses at once (not on the master server) gets no report:
+// the player is released here instead of being left under the loader.
+void ServerConnect::Refused(const std::string& what) {
+    Info("ServerConnect :: " + what + " refused: not connected");
+    ProgressLoading::Hide();
+    onJoinStatus().Invoke(false);
+}
 
-void ServerConnect::GenerateCustomRoom(const std::string& BetAmt) { Service().JoinLobby("PWF_" + BetAmt); }
+void ServerConnect::QuickMatch(const std::string& BetAmt) {
+    if (!Service().JoinLobby("Online" + BetAmt)) Refused("the lobby");
+}
+
+void ServerConnect::GenerateCustomRoom(const std::string& BetAmt) {
+    if (!Service().JoinLobby("PWF_" + BetAmt)) Refused("the lobby");
+}
 
 void ServerConnect::OnJoinedLobby() {
     Info("ServerConnect :: in lobby " + Service().CurrentLobby());
@@ -236,16 +301,24 @@ void ServerConnect::OnLeftLobby() { Info("ServerConnect :: left the lobby"); }
 
 void ServerConnect::RoomMaking() {
     GameConstants::gamePlayState = GamePlayState::Friends;
-    if (!verifyUserModel || !verifyUserModel->response || !verifyUserModel->response->contestInfo) return;
-    const std::string room = verifyUserModel->response->contestInfo->room_id.value_or("");
-    if (room.empty()) return;
+    const std::string room = verifyUserModel && verifyUserModel->response && verifyUserModel->response->contestInfo
+                                 ? verifyUserModel->response->contestInfo->room_id.value_or("")
+                                 : std::string();
+    if (room.empty()) {
+        // No verified contest names a room: the player stays in the lobby, not under the loader.
+        ProgressLoading::Hide();
+        ErrorPopupPanelView::Show("There is no verified contest to play.", VerifyTitle);
+        return;
+    }
     GameConstants::roomName = room;
     Ludo::Net::RoomOptions options{true, true, 2, PlayerTtlMs};
     // Joined or created in the default lobby, whichever lobby the player entered.
-    Service().JoinOrCreateRoom(room, options);
+    if (!Service().JoinOrCreateRoom(room, options)) Refused("the room");
 }
 
-void ServerConnect::JoinRoomWithCode(const std::string& code) { Service().JoinRoom(code); }
+void ServerConnect::JoinRoomWithCode(const std::string& code) {
+    if (!Service().JoinRoom(code)) Refused("the room");
+}
 
 void ServerConnect::OnCreatedRoom() { Info("ServerConnect :: room created"); }
 
@@ -256,6 +329,9 @@ void ServerConnect::OnJoinedRoom() {
     service.RaiseEvent(SendClientTotalAmt, RoomValue{RoomArray{RoomValue{std::int32_t(GameConstants::totalCoins)},
                                                                RoomValue{GameConstants::playerName},
                                                                RoomValue{GameConstants::playerID}}});
+    // In a room the waiting lobby is the screen, at once: it shows the loader as it appears,
+    // and the steps below hide it (the joiner's event 12 pops it in again).
+    ShowLobby();
     auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
     if (lobby) lobby->SetOwnPlayer(GameConstants::playerName, OrDefault(GameConstants::UserPhoto));
     ProgressLoading::Hide();

@@ -80,6 +80,10 @@ public:
 
     // Pops a panel in (1) or out (0) with the home screens' pop animation.
     void Animation(Runtime::Node* panel, int mode);
+    // Shows the waiting lobby at once (it shows the loader as it appears).
+    void ShowLobby();
+    // The timed exit button takes up what is left of the lock (when it appears late).
+    void ResumeExitLock();
 
 protected:
     void Awake() override;
@@ -110,11 +114,16 @@ private:
     Runtime::Routine DefaultPictureFill();
     void DownloadImage(const std::string& MediaUrl, const std::string& name);
     void ReleaseUnansweredVerification();
+    void StartExitLock();
+    void Refused(const std::string& what);
+    void OnContestHandedOver(const std::string& contest);
     const Runtime::Sprite* OrDefault(const Runtime::Sprite* picture) const { return picture ? picture : defaultSprite; }
     Ludo::Net::RoomService& Service();
 
     bool listening_ = false;
     int verification_ = 0;
+    double exitUnlocksAt_ = -1;  // game time; none before a verification reply
+    Runtime::Event<const std::string&, const std::string&>::Id hostListener_ = 0;
     Runtime::RoutineId verifyRoutine_ = 0, retryRoutine_ = 0;  // numbers the verifications, so that a late reply to an old one is known
 };
 

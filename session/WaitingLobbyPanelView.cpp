@@ -19,8 +19,12 @@ void WaitingLobbyPanelView::OnDestroy() {
     if (WaitingLobby.Get() == this) WaitingLobby.Reset();
 }
 
-void WaitingLobbyPanelView::OnEnable() {
+void WaitingLobbyPanelView::OnShown() {
     ProgressLoading::Show();
+    // Once the panel's own parts are awake: the exit button locks itself as it appears.
+    Invoke("ResumeExitLock", [] {
+        if (auto* sc = ServerConnect::SC.Get()) sc->ResumeExitLock();
+    }, 0);
     if (betAmountCoins) betAmountCoins->text = std::to_string(GameConstants::betAmount);
     if (OpponentsplayerName) OpponentsplayerName->text = WaitingText;
     if (playerName) playerName->text = GameConstants::playerName;
@@ -31,7 +35,7 @@ void WaitingLobbyPanelView::ShowContest() {
     if (playerName) playerName->text = GameConstants::playerName;
 }
 
-void WaitingLobbyPanelView::OnDisable() {
+void WaitingLobbyPanelView::OnHidden() {
     if (OpponentsplayerName) OpponentsplayerName->text = WaitingText;
 }
 

@@ -2,7 +2,9 @@
 // The waiting lobby: both players' names and pictures and the stake while the devices meet
 // in the contest room, the quit confirmation behind the timed exit button (a cancelled
 // contest is reported, then the app closes), the share button and the music and sound
-// switches. Published as WaitingLobbyPanelView::WaitingLobby while it exists.
+// switches. Published as WaitingLobbyPanelView::WaitingLobby while it exists. The view lives
+// on an always active node; the panel it shows (`panel`, the session's PlayersWaitingPanel)
+// tells it when it becomes visible or hidden.
 #include <string>
 
 #include "runtime/core/Behaviour.h"
@@ -24,6 +26,7 @@ public:
     // the report stays stored and goes out on the next start.
     static constexpr float QuitReplySeconds = 10;
 
+    Runtime::Handle<Runtime::Node> panel;
     Runtime::Handle<Runtime::Text> betAmountCoins, playerName, OpponentsplayerName, Roomcode;
     Runtime::Handle<Runtime::Image> waitingAvatarImage, waitingAvatarOppImage;
     Runtime::Handle<Runtime::Node> QuitPanel;
@@ -52,11 +55,13 @@ public:
     void ToggleSound();
     bool quitRequested = false;  // Yes was tapped: the app closes on the reply
 
+    // The panel became visible or hidden.
+    void OnShown();
+    void OnHidden();
+
 protected:
     void Awake() override;
-    void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -65,6 +70,20 @@ private:
     Runtime::Routine CloseWithoutReply();
     void ShowSwitches();
     bool closing_ = false;
+};
+
+// On the lobby's panel: tells the view when the panel becomes visible or hidden.
+class WaitingPanelVisibility : public Runtime::Behaviour {
+public:
+    Runtime::Handle<WaitingLobbyPanelView> view;
+
+protected:
+    void OnEnable() override {
+        if (view) view->OnShown();
+    }
+    void OnDisable() override {
+        if (view) view->OnHidden();
+    }
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -1,6 +1,10 @@
 // Spin wheel credits, gift advertisements, coin conversion and store-mode matches.
 #include "BackendFixture.h"
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 namespace BackendTest {
 namespace {
 
@@ -75,6 +79,59 @@ TEST(SpinWheel, CreditsOnlyTheDrawnPrizeAndDoublesAFreeSpinOnce) {
             400);
   Reply spins = backend.Get("/api/game/listTransactions?filter=spinWheel&page=0&limit=20", token);
   EXPECT_EQ(spins.body["data"].size(), 5u);  // free, doubling, three advertisement spins
+}
+
+// Requests sent together, as a player tapping twice or a retry sends them: each spin and
+// doubling pays once, and conversions and orders never take more than the balance holds.
+TEST(RewardRules, RequestsSentTogetherPayOnceAndStayWithinTheBalance) {
+  Backend backend({.testApi = true});
+  std::string token = backend.SignIn();
+  auto together = [](int n, const std::function<int()>& send) {
+    std::vector<std::thread> threads;
+    std::atomic<int> accepted{0};
+    for (int i = 0; i < n; ++i)
+      threads.emplace_back([&] {
+        if (send() == 200) ++accepted;
+      });
+    for (auto& t : threads) t.join();
+    return accepted.load();
+  };
+  Reply wheel = backend.Get("/api/auth/getSpinWheel", token);
+  int64_t prize = wheel.body["response"]["spin"][wheel.body["response"]["winningNumber"].get<int>() - 1];
+  auto credit = [&](bool isSeenAds) {
+    return [&, isSeenAds] {
+      return backend.Post("/api/reward/updateSpinCoins", Credit(prize, false, isSeenAds), token).body["response_code"]
+          .get<int>();
+    };
+  };
+  EXPECT_EQ(together(8, credit(false)), 1) << "one free spin";
+  EXPECT_EQ(together(8, credit(true)), 1) << "one doubling";
+  EXPECT_EQ(Coins(backend, token), 1000 + 2 * prize);
+
+  ASSERT_EQ(backend.Post("/test/api/reward/updateCoins", {{"numOfCoins", "1000"}}, token).status, 200);
+  EXPECT_EQ(together(12, [&] {
+              return backend.Post("/api/reward/changeCoinIntoGamerCash", {{"numOfCoins", "200"}}, token)
+                  .body["response_code"].get<int>();
+            }),
+            5);
+  Reply profile = backend.Get("/api/profile/fetch", token);
+  EXPECT_EQ(profile.body["data"]["numOfCoins"], 0);
+  EXPECT_EQ(profile.body["data"]["gamerCash"], 10);
+
+  ASSERT_EQ(backend.Post("/test/api/reward/updateCoins", {{"numOfCoins", "9000"}}, token).status, 200);
+  ASSERT_EQ(backend.Post("/api/reward/changeCoinIntoGamerCash", {{"numOfCoins", "9000"}}, token).status, 200);
+  const Fields order = {{"email", "player@example.in"}, {"mobile", "9876543210"}, {"sku", "BOOKH-GV"},
+                        {"price", "50"}, {"qty", "1"}};
+  EXPECT_EQ(together(8, [&] {
+              return std::stoi(backend.Post("/api/qwikcilver/createorder", order, token)
+                                   .body["response_code"].get<std::string>());
+            }),
+            2);
+  EXPECT_EQ(backend.Get("/api/profile/fetch", token).body["data"]["gamerCash"], 0);
+  // Every change of a balance has its row: the spin and its doubling, six conversions (two
+  // rows each), the two direct updates, two orders and the joining bonus.
+  Reply all = backend.Get("/api/game/listTransactions?filter=all&page=0&limit=100", token);
+  EXPECT_EQ(all.body["data"].size(), 2u + 12u + 2u + 2u + 1u);
 }
 
 TEST(GiftAds, FiveADayWithServerChosenCoins) {

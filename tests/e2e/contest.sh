@@ -183,10 +183,9 @@ case "$case_name" in
       [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
       [ "$(panel $n)" = InternetDisconnection ] || fail "device $n shows $(panel $n)"
     done
-    # Nothing waits to be sent: the backend holds no upload and no device kept one.
+    # Neither side told the backend anything: the contest stays open.
     json=$(show)
     grep -q '"state": "open"' <<<"$json" || fail "the contest changed: $json"
-    for n in 1 2; do ! grep -q "uploadZVResult" "$work/device$n/settings.json" 2>/dev/null || fail "device $n kept an upload"; done
     ;;
   refused)
     # The refused player sees the backend's refusal, enters no lobby, and leaves by the
@@ -205,6 +204,11 @@ case "$case_name" in
     [ "$r1" = 3 ] && [ "$reason1" = 6 ] || fail "device 1 reported $r1 $reason1"
     ;;
 esac
+# Nothing is left to be sent on a next start: every result a device made was answered.
+for f in "$work"/device*/settings.json; do
+  [ -f "$f" ] || continue
+  ! grep -q PendingZVResults "$f" || fail "$(basename "$(dirname "$f")") kept an unanswered result"
+done
 ! grep -qF "$client_key" "$work"/device*.out "$work"/device*.log || fail "the client key was printed"
 echo "contest took $(python3 -c "print(round($(date +%s.%N) - $started, 1))") s"
 echo "PASS"

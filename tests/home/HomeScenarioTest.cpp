@@ -1,5 +1,5 @@
 // The home screen as a player meets it: `ludo --headless --script` against the real
-// reference backend, started by the test with certificates of its own. After the first
+// reference backend, started by the test with certificates of its own, and the room service. After the first
 // sign-in, a stored guest token opens "HomeScene" directly, as a restart does.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/devbackend/BackendFixture.h"
+#include "tests/roomserver/ServerProcess.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ protected:
         const std::string root = "https://127.0.0.1:" + std::to_string(backend.port) + "/";
         std::ofstream(backend.folder / "ludo.toml") << "[backend]\napi_root = \"" << root << "\"\ntest_api_root = \"" << root
                                                     << "test/\"\nclient_key = \"" << backend.clientKey
-                                                    << "\"\npinned_key = \"" << pinned << "\"\n";
+                                                    << "\"\npinned_key = \"" << pinned << "\"\n"
+                                                    << "[room]\napp_id = \"test\"\nserver = \"" << room.Address() << "\"\n";
         fs::permissions(backend.folder / "ludo.toml", fs::perms::owner_read | fs::perms::owner_write);
     }
 
@@ -49,7 +51,9 @@ protected:
     CliResult Play(const std::string& name, const std::string& script, const std::string& scene = "HomeScene") {
         const fs::path file = backend.folder / (name + ".ludo");
         std::ofstream(file) << script;
-        return BackendTest::RunProgram({LUDO_EXE, "--headless", "--fast", "--scene", scene, "--data-dir",
+        // In real time: the connection to the room service, which holds the busy overlay up
+        // while it is made, takes real time too.
+        return BackendTest::RunProgram({LUDO_EXE, "--headless", "--scene", scene, "--data-dir",
                                         data.string(), "--config", (backend.folder / "ludo.toml").string(), "--script",
                                         file.string()});
     }
@@ -81,6 +85,7 @@ protected:
     }
 
     Backend backend;
+    Ludo::Room::Testing::ServerProcess room;  // the home connects to the room service as it opens
     std::string token;
     nlohmann::json profile;
     fs::path data;
@@ -91,10 +96,10 @@ TEST_F(HomeScenario, AfterGuestSignInTheHomeShowsNameBothBalancesAndAvatar) {
     const CliResult run = Play("signin", "wait-for \"Later\" 20\ntap \"Later\"\n"
                                          "wait-for \"Play as Guest\" 20\ntap \"Play as Guest\"\n"
                                          "expect-scene HomeScene 15\n"
-                                         "wait-for \"Skip\" 10\ntap \"Skip\"\nwait 2\n"
-                                         "print @HomeScene/Home/Header/Name\n"
-                                         "print @HomeScene/Home/Header/Coins/Amount\n"
-                                         "print @HomeScene/Home/Header/DizudEroz/Amount\n"
+                                         "wait-for \"Skip\" 10\nwait 2\ntap \"Skip\"\nwait 1\n"
+                                         "print @HomeScene/Home/Header/Username_Homescreen_Text\n"
+                                         "print @HomeScene/Home/Header/Coins/Coins_Homescreen_Text\n"
+                                         "print @HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text\n"
                                          "snapshot " + Shot("home.png") + "\nquit\n",
                                "Login");
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -102,11 +107,11 @@ TEST_F(HomeScenario, AfterGuestSignInTheHomeShowsNameBothBalancesAndAvatar) {
     const auto secrets = nlohmann::json::parse(BackendTest::Slurp(data / "secrets.json"));
     const nlohmann::json shown = backend.Get("/api/profile/fetch", secrets["Guest_jwt"].get<std::string>()).body["data"];
     ASSERT_NE(shown["_id"], profile["_id"]) << "a new guest";
-    EXPECT_NE(run.out.find("HomeScene/Home/Header/Name: " + shown["name"].get<std::string>() + "\n"), std::string::npos)
+    EXPECT_NE(run.out.find("HomeScene/Home/Header/Username_Homescreen_Text: " + shown["name"].get<std::string>() + "\n"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("Coins/Amount: " + std::to_string(shown["numOfCoins"].get<int>()) + "\n"), std::string::npos)
+    EXPECT_NE(run.out.find("Coins/Coins_Homescreen_Text: " + std::to_string(shown["numOfCoins"].get<int>()) + "\n"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("DizudEroz/Amount: " + std::to_string(shown["gamerCash"].get<int>()) + "\n"), std::string::npos)
+    EXPECT_NE(run.out.find("DizudEroz/Gamercash_Homescreen_Text: " + std::to_string(shown["gamerCash"].get<int>()) + "\n"), std::string::npos)
         << run.out;
     EXPECT_EQ(AvatarIn(Shot("home.png")), std::stoi(shown["photo"].get<std::string>()));
 
@@ -116,9 +121,9 @@ TEST_F(HomeScenario, AfterGuestSignInTheHomeShowsNameBothBalancesAndAvatar) {
     const nlohmann::json after = backend.Get("/api/profile/fetch", token).body["data"];
     ASSERT_GT(after["gamerCash"].get<int>(), 0);
     const CliResult again = Play("again", "wait-for \"" + after["name"].get<std::string>() + "\" 20\n"
-                                          "expect-text @HomeScene/Home/Header/Coins/Amount " +
+                                          "expect-text @HomeScene/Home/Header/Coins/Coins_Homescreen_Text " +
                                               std::to_string(after["numOfCoins"].get<int>()) + "\n"
-                                          "expect-text @HomeScene/Home/Header/DizudEroz/Amount " +
+                                          "expect-text @HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text " +
                                               std::to_string(after["gamerCash"].get<int>()) + "\nquit\n");
     ASSERT_EQ(again.exitCode, 0) << again.out;
 }
@@ -127,12 +132,12 @@ TEST_F(HomeScenario, AChangedAvatarAndNameSurviveARestart) {
     const std::string name = profile["name"];
     const int avatar = profile["photo"] == "7" ? 4 : 7;
     StoreSettings({{"Guest_jwt", token}, {"TutorialCompleted", "true"}});
-    CliResult run = Play("change", "wait-for \"" + name + "\" 15\n"
+    CliResult run = Play("change", "wait-for \"" + name + "\" 15\nwait 2\n"
                                    "tap @HomeScene/Home/Header/EditName_Btn\n"
-                                   "type @HomeScene/Home/Header/NameInput Nova Star\n"
+                                   "type @HomeScene/Home/Header/playerNameInputField Nova Star\n"
                                    "tap \"Save\"\n"
                                    "wait-for \"Nova Star\" 10\n"
-                                   "tap @HomeScene/Home/Header/Avatar\n"
+                                   "tap @HomeScene/Home/Header/player_image_Homescreen\n"
                                    "wait 1\n"
                                    "tap \"Change avatar\"\n"
                                    "wait 0.2\n"
@@ -145,7 +150,7 @@ TEST_F(HomeScenario, AChangedAvatarAndNameSurviveARestart) {
     EXPECT_EQ(profile["photo"], std::to_string(avatar));
 
     run = Play("restart", "wait-for \"Nova Star\" 15\n"
-                          "expect-text @HomeScene/Home/Header/Name Nova Star\n"
+                          "expect-text @HomeScene/Home/Header/Username_Homescreen_Text Nova Star\n"
                           "snapshot " + Shot("restart.png") + "\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(AvatarIn(Shot("restart.png")), avatar);
@@ -160,15 +165,15 @@ TEST_F(HomeScenario, ABlockedAccountShowsTheBlockedPanel) {
                                           "snapshot " + Shot("blocked.png") + "\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     // The name never arrived: a blocked profile fills nothing in.
-    const CliResult name = Play("name", "wait 2\nprint @HomeScene/Home/Header/Name\nquit\n");
-    EXPECT_NE(name.out.find("HomeScene/Home/Header/Name: Player"), std::string::npos) << name.out;
+    const CliResult name = Play("name", "wait 2\nprint @HomeScene/Home/Header/Username_Homescreen_Text\nquit\n");
+    EXPECT_NE(name.out.find("HomeScene/Home/Header/Username_Homescreen_Text: Player"), std::string::npos) << name.out;
 }
 
 TEST_F(HomeScenario, TheTutorialRunsOnceThenNeverAgain) {
     const std::string name = profile["name"];
     StoreSettings({{"Guest_jwt", token}});
     CliResult run = Play("first", "wait-for \"Welcome to Ludo Quorra\" 15\n"
-                                  "snapshot " + Shot("tutorial.png") + "\n"
+                                  "wait 2\nsnapshot " + Shot("tutorial.png") + "\n"
                                   "tap \"Next\"\ntap \"Next\"\nwait-for \"Roll the dice\" 2\n"
                                   "tap \"Skip\"\n"
                                   "wait-for \"" + name + "\" 15\n"
@@ -176,7 +181,7 @@ TEST_F(HomeScenario, TheTutorialRunsOnceThenNeverAgain) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(Settings()["TutorialCompleted"], "true");
     // The next start goes straight to the home screen: its buttons are not covered.
-    run = Play("second", "wait-for \"" + name + "\" 15\ntap \"Play Online\"\nquit\n");
+    run = Play("second", "wait-for \"" + name + "\" 15\nwait 2\ntap \"Play Online\"\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     run = Play("third", "wait-for \"" + name + "\" 15\nwait-for \"Welcome to Ludo Quorra\" 1\nquit\n");
     EXPECT_EQ(run.exitCode, 1) << "no tutorial page is shown";

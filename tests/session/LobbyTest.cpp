@@ -20,8 +20,8 @@ using Testing::SessionDevices;
 
 namespace {
 
-constexpr const char* Lobby = "HomeScene/Session/PlayersWaitingPanel";
-constexpr const char* ExitButton = "HomeScene/Session/PlayersWaitingPanel/BackBtnFunc/Back_Btn";
+constexpr const char* Lobby = "HomeScene/Session/WaitingLobby/PlayersWaitingPanel";
+constexpr const char* ExitButton = "HomeScene/Session/WaitingLobby/PlayersWaitingPanel/BackBtnFunc/Back_Btn";
 
 std::string OwnName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/SelfCard/playerName"); }
 std::string OppName(SessionDevices& s, int d) { return s.Read(d, std::string(Lobby) + "/OppCard/OpponentsplayerName"); }
@@ -206,4 +206,19 @@ TEST(Lobby, ShareAndTheSwitches) {
         ASSERT_TRUE(s.Tap(0, std::string(Lobby) + "/" + sw));
         EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::SettingsStore::Device().GetString(key); }), "True");
     }
+}
+
+// Without a contest nothing is verified and no lobby covers the home screen; a host message
+// that comes later is verified at once and leads to the contest room.
+TEST(Lobby, AHostMessageThatComesLateIsVerifiedAtOnce) {
+    SessionDevices s;
+    s.Run(0, [] { GameConstants::contestId.clear(); });
+    s.Open(0);
+    s.Seconds(3);
+    EXPECT_EQ(s.On<int>(0, [&] { return s.Backend(0).verifications; }), 0);
+    EXPECT_FALSE(s.Shown(0, Lobby));
+    s.Run(0, [&] { s.Host(0).onMessage("Bearer late:contest-1"); });
+    ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
+    EXPECT_TRUE(s.Shown(0, Lobby));
+    EXPECT_EQ(s.On<std::string>(0, [] { return GameConstants::jwtToken; }), "Bearer late");
 }

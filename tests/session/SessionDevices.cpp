@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "backend/DeploymentSettings.h"
+#include "engine/GameConstants.h"
 #include "engine/outcome/MatchBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/SettingsStore.h"
@@ -83,6 +84,7 @@ SessionDevices::SessionDevices(int lockSeconds) : hub_(Ludo::Room::CoreSettings{
         hosts_[d] = host.get();
         Runtime::Platform::Device().host = std::move(host);
         backends_[d].verifyReply = Verified(d, lockSeconds);
+        GameConstants::contestId = "contest-1";  // as the host's message would leave it
         SessionBackend::Install(&backends_[d]);
         MatchBackend::Current() = &contest_.Device(d);
         auto client = hub_.CreateClient();
