@@ -419,6 +419,8 @@ void BuildReferAndEarn(Node& layer, HomeScript& home) {
     auto open = K::Button(layer, "ReferAndEarn_Btn", "Refer & Earn", {0, -575},
                           HomeParts::Face(HomeArt::Gold, {520, 96}, K::Style().type.smallButton));
     open.label.color = Color::Hex(0x1d2b4f);
+    // With the home's own buttons, below every panel.
+    if (Node* dock = layer.Find("Dock")) open.node.SetSiblingIndex(dock->SiblingIndex() + 1);
     HomeParts::OnClick(open.button, [hs, self] {
         if (!hs || !self) return;
         if (auto* black = hs->BlackPanel.Get()) black->SetActive(true);

@@ -15,6 +15,7 @@ const char* PeriodName(Period period);
 struct Window {
   int64_t startMs;
   int64_t endMs;  // exclusive; the all-time board counts everything but "ends" with the year
+  bool open = false;  // the period still running (the all-time board of today counts all points)
 };
 
 // The period that contains `nowMs`. Weeks start on Monday.

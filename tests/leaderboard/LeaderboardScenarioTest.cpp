@@ -96,7 +96,9 @@ TEST_F(LeaderboardScenario, TheBoardsRankThePlayersAndTheWinnerClaimsAPrizeOnce)
     // Every board, in order, with the player's own line.
     std::string script = "tap @LeaderBoard_Btn\nwait 2\n";
     for (const char* tab : {"Daily_Btn", "Weekly_Btn", "Monthly_Btn", "AllTime_Btn"}) {
-        script += std::string("tap @") + tab + "\nwait 1.5\n";
+        // The board opens on the daily tab.
+        if (std::string(tab) != "Daily_Btn") script += std::string("tap @") + tab + "\n";
+        script += "wait 1.5\n";
         for (int place = 1; place <= 3; ++place)
             script += std::string("print @") + kBoard + "Podium/Place" + std::to_string(place) + "/trophyName\n";
         script += std::string("print @") + kBoard + "MyRank/myRankText\nprint @" + kBoard + "errorMsg\n";
@@ -132,7 +134,8 @@ TEST_F(LeaderboardScenario, TheBoardsRankThePlayersAndTheWinnerClaimsAPrizeOnce)
     run = Play("claim", first,
                "tap @LeaderBoard_Btn\nwait 1\ntap @Prizes_Btn\nwait-for \"Claim\" 10\n"
                "snapshot " + Shot("prizes.png") + "\n"
-               "tap \"Claim\"\nwait-for \"Advertisement\" 5\nwait 7\n"
+               "tap \"Claim\"\nwait-for \"Advertisement\" 5\nwait-for \"Congratulations!\" 15\n"
+               "expect-text @Amt_Txt \"" + std::to_string(firstPrize) + " Dizud Eroz\"\ntap \"Done\"\nwait 1\n"
                "tap @PrizeClaimedBtn\nwait 2\nsnapshot " + Shot("claimed.png") + "\n"
                "print @HomeScene/Home/Gift_LeaderBoard/Card/PrizeClaimed_Panel/PrizeClaimed/Content/ClaimedItem/claimedAmount\n"
                "quit\n");
@@ -158,13 +161,13 @@ TEST_F(LeaderboardScenario, ASignedInPlayerEntersAFriendsCodeOnceAndAGuestIsAske
     CliResult run = Play("refer", player,
                          "tap @ReferAndEarn_Btn\nwait 1\nprint @rafCode\nsnapshot " + Shot("refer.png") + "\n" +
                              enter(ownerCode) + "wait-for \"1000 Coins\" 10\nsnapshot " + Shot("referred.png") +
-                             "\nprint @HomeScene/Home/Header/Coins/Amount\ntap @inviteBackButton\n"
+                             "\nprint @HomeScene/Home/Header/Coins/Coins_Homescreen_Text\ntap @inviteBackButton\n"
                              "tap @enterReferalBackButton\n" + enter(otherCode) +
                              "wait-for \"INVALID RAF CODE\" 10\nquit\n",
                          "Gmail_jwt");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("rafCode: " + ownCode + "\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Coins/Amount: 2000\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Coins_Homescreen_Text: 2000\n"), std::string::npos) << run.out;
     EXPECT_EQ(Shown(player)["coins"], 2000);
     EXPECT_EQ(Shown(owner)["coins"], 1500);
     EXPECT_EQ(Shown(other)["coins"], 1000) << "a second code pays nobody";
@@ -172,9 +175,10 @@ TEST_F(LeaderboardScenario, ASignedInPlayerEntersAFriendsCodeOnceAndAGuestIsAske
     // A guest sees only the sign-in prompt, whose buttons do nothing.
     run = Play("guest", other,
                "tap @ReferAndEarn_Btn\nwait 1\nwait-for @rafLoginPanel 2\ntap @gmailLoginButton\nwait 1\n"
-               "wait-for @rafLoginPanel 1\nsnapshot " + Shot("guest.png") + "\nwait-for @enterReferalButton 1\nquit\n");
+               "wait-for @rafLoginPanel 1\nsnapshot " + Shot("guest.png") + "\nprint @SignInPrompt\n"
+               "wait-for @enterReferalButton 1\nquit\n");
     EXPECT_EQ(run.exitCode, 1) << "the code entry is not offered to a guest\n" << run.out;
-    EXPECT_NE(run.out.find("wait-for @enterReferalButton"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("SignInPrompt: Sign in"), std::string::npos) << "only the last step failed\n" << run.out;
 }
 
 TEST_F(LeaderboardScenario, TheScreenIsSharedAsAPictureInTheDataFolder) {

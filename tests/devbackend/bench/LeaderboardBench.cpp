@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/Clock.h"
+#include "domain/Accounts.h"
 #include "domain/Leaderboards.h"
 #include "storage/Db.h"
 #include "storage/Schema.h"
@@ -31,6 +32,7 @@ struct Board {
         fs::create_directories(folder);
         db = Db::Open((folder / "bench.sqlite3").string());
         MigrateSchema(*db);
+        Leaderboards::KeepTotals(*db, kOffset);
         std::mt19937 random(7);
         db->Write([&] {
             for (int i = 0; i < kPlayers; ++i) {
@@ -43,13 +45,9 @@ struct Board {
                     .Bind(now)
                     .Run();
                 const int64_t key = db->LastRowId();
-                // A few matches each, spread over the last days.
+                // A few matches each, in the last hours.
                 for (int m = 0; m < 3; ++m)
-                    db->Sql("INSERT INTO xp_events (user_key, amount, at) VALUES (?, ?, ?)")
-                        .Bind(key)
-                        .Bind(random() % 2 ? 50 : 10)
-                        .Bind(now - int64_t(random() % 3) * 3'600'000)
-                        .Run();
+                    Accounts::AddXp(*db, key, random() % 2 ? 50 : 10, now - int64_t(random() % 3) * 3'600'000);
             }
         });
     }
@@ -68,14 +66,14 @@ void BM_FirstPage(benchmark::State& state) {
     Board& b = Shared();
     const Period period = Period(state.range(0));
     const Window window = CurrentWindow(period, b.now, kOffset);
-    for (auto _ : state) benchmark::DoNotOptimize(Leaderboards::Page(*b.db, window, 0, 30));
+    for (auto _ : state) benchmark::DoNotOptimize(Leaderboards::Page(*b.db, period, window, 0, 30));
 }
 BENCHMARK(BM_FirstPage)->Arg(int(Period::Daily))->Arg(int(Period::AllTime))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LaterPage(benchmark::State& state) {
     Board& b = Shared();
     const Window window = CurrentWindow(Period::Monthly, b.now, kOffset);
-    for (auto _ : state) benchmark::DoNotOptimize(Leaderboards::Page(*b.db, window, 30 + 50 * 100, 50));
+    for (auto _ : state) benchmark::DoNotOptimize(Leaderboards::Page(*b.db, Period::Monthly, window, 30 + 50 * 100, 50));
 }
 BENCHMARK(BM_LaterPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -84,7 +82,7 @@ void BM_OwnRank(benchmark::State& state) {
     const Window window = CurrentWindow(Period::Monthly, b.now, kOffset);
     int64_t key = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Leaderboards::RankOf(*b.db, window, key));
+        benchmark::DoNotOptimize(Leaderboards::RankOf(*b.db, Period::Monthly, window, key));
         key = key % kPlayers + 7919;
     }
 }
