@@ -34,16 +34,17 @@ constexpr const char* GoldTrophy = "Leaders/Gold";
 constexpr const char* SilverTrophy = "Leaders/Silver";
 constexpr const char* BronzeTrophy = "Leaders/Bronze";
 constexpr const char* PlainTrophy = "Leaders/Plain";
+constexpr const char* Sheet = "Leaders/Sheet";
 
 void RegisterArt() {
     auto& resources = Runtime::Resources::Device();
     if (resources.Load(TabOn)) return;
-    auto shape = [&](const char* path, Runtime::Sprite::Shape form, Color fill) {
+    auto shape = [&](const char* path, Runtime::Sprite::Shape form, Color fill, float corner = 0.3f) {
         Runtime::Sprite s;
         s.path = path;
         s.shape = form;
         s.fill = fill;
-        s.cornerRadius = 0.3f;
+        s.cornerRadius = corner;
         resources.Register(std::move(s));
     };
     shape(TabOn, Runtime::Sprite::Shape::RoundedRect, Color::Hex(0x5b3a9e));
@@ -52,6 +53,7 @@ void RegisterArt() {
     shape(SilverTrophy, Runtime::Sprite::Shape::Circle, Color::Hex(0xc9d1dc));
     shape(BronzeTrophy, Runtime::Sprite::Shape::Circle, Color::Hex(0xcd7f32));
     shape(PlainTrophy, Runtime::Sprite::Shape::Circle, Color::Hex(0x3d5a99));
+    shape(Sheet, Runtime::Sprite::Shape::RoundedRect, Color::White(), 0.08f);
 }
 
 std::vector<std::string> Avatars() {
@@ -115,7 +117,8 @@ void BuildPodium(Node& card, LeaderBoardPanelView& view) {
         Node& place = K::Group(podium, "Place" + std::to_string(i + 1), {{xs[i], ys[i]}, {280, 300}});
         K::Image(place, "Trophy", trophies[i], {{0, 50}, {190, 190}});
         view.trophyImage[i] = K::Image(place, "trophyImage", LudoArt::DefaultPicture, {{0, 50}, {160, 160}});
-        K::Text(place, "Place", std::to_string(i + 1), {{80, 120}, {60, 60}}, {K::Style().type.small, true, Color::Hex(0x1d2b4f)});
+        Node& badge = K::Image(place, "Badge", trophies[i], {{70, 120}, {64, 64}}).node;
+        K::Text(badge, "Place", std::to_string(i + 1), {{}, {60, 60}}, {K::Style().type.small, true, Color::Hex(0x1d2b4f)});
         auto name = K::Text(place, "trophyName", "", {{0, -75}, {280, 56}}, {K::Style().type.small, true});
         name.text.wrap = false;
         view.trophyName[i] = name;
@@ -356,9 +359,9 @@ std::unique_ptr<Node> InviteConfirmation() {
     auto node = std::make_unique<Node>("InviteCodeSubmitted");
     node->rect.anchorMin = {0, 0};
     node->rect.anchorMax = {1, 1};
-    node->rect.sizeDelta = {0, 0};
+    node->rect.sizeDelta = {-60, -60};  // inside the card's rim
     auto& dim = node->AddComponent<Runtime::Image>();
-    dim.SetSprite(K::Art::Plain);
+    dim.SetSprite(Sheet);
     dim.color = Color::Hex(0x1d2b4f);
     dim.raycastTarget = true;
     auto& view = node->AddComponent<InviteCodePanelView>();

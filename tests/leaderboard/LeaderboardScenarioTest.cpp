@@ -81,7 +81,8 @@ protected:
                                         data.string(), "--config", (backend.folder / "ludo.toml").string(), "--script",
                                         file.string()});
     }
-    std::string Shot(const std::string& name) const { return (backend.folder / name).string(); }
+    // Snapshots stay in the test's working folder (the build's), to be looked at.
+    static std::string Shot(const std::string& name) { return (fs::current_path() / ("leaderboard-" + name)).string(); }
     static std::string Line(const std::string& path, const std::string& text) {
         return std::string(kBoard) + path + ": " + text + "\n";
     }
