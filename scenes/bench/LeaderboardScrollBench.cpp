@@ -3,6 +3,8 @@
 // of the rows on screen, whatever the number loaded.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "leaderboard/LeaderBoardPanelView.h"
 #include "runtime/core/World.h"
 #include "runtime/testing/Driver.h"
@@ -35,13 +37,17 @@ static void BM_LeaderboardScroll(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) world.Step();
 
     float step = 37;  // canvas units a frame; turns round at the ends
+    const auto bindsBefore = list.BindCount();
+    long frames = 0;
     for (auto _ : state) {
+        ++frames;
         const float before = scroll.content->rect.anchoredPosition.y;
         scroll.OnDrag({0, step});
         if (scroll.content->rect.anchoredPosition.y == before) step = -step;
         world.Step();
     }
     state.counters["row_nodes"] = double(list.RowNodeCount());
+    state.counters["binds_per_frame"] = double(list.BindCount() - bindsBefore) / double(std::max(1L, frames));
     Runtime::World::DestroyCurrent();
 }
 BENCHMARK(BM_LeaderboardScroll)->Arg(30)->Arg(5000)->Unit(benchmark::kMicrosecond);
