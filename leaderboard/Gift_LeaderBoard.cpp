@@ -67,9 +67,12 @@ void Gift_LeaderBoard::Clear(const Handle<Node>& parent) {
 }
 
 void Gift_LeaderBoard::ScrollTopSoon(Handle<Runtime::ScrollRect> scroll) {
-    Invoke("ScrollTop", [scroll] {
-        if (auto* s = scroll.Get()) s->SetVerticalNormalizedPosition(1);
-    }, 0.1f);
+    Invoke(
+        "ScrollTop",
+        [scroll] {
+            if (auto* s = scroll.Get()) s->SetVerticalNormalizedPosition(1);
+        },
+        0.1f);
 }
 
 void Gift_LeaderBoard::OpenTab(Runtime::Button& pressed) {

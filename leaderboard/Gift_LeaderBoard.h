@@ -48,8 +48,8 @@ public:
 
 protected:
     std::vector<Runtime::WiredField> DeclaredFields() const override {
-        return {LUDO_FIELD(PrizeWon_Btn), LUDO_FIELD(PrizeClaimed_Btn), LUDO_FIELD(prizeWonTransform),
-                LUDO_FIELD(prizeCliamedTransform), LUDO_FIELD(NoPrize_txt), LUDO_FIELD(NoClaim_txt),
+        return {LUDO_FIELD(PrizeWon_Btn),          LUDO_FIELD(PrizeClaimed_Btn), LUDO_FIELD(prizeWonTransform),
+                LUDO_FIELD(prizeCliamedTransform), LUDO_FIELD(NoPrize_txt),      LUDO_FIELD(NoClaim_txt),
                 LUDO_FIELD(loaderPrizeClaimed)};
     }
     void Awake() override;

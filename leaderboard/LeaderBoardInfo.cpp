@@ -46,13 +46,15 @@ void LeaderBoard_Info::OnEnable() {
         if (auto* info = self.Get()) info->OnRulesReply(std::move(reply));
     });
     // No request gives up by itself: the loader over the panel must not stay for ever.
-    Invoke(kPatience, [this] {
-        if (waitingForRules_) GiveUpOnRules("The leaderboard rules did not arrive. Try again later.");
-    }, RulesPatienceSeconds);
+    Invoke(
+        kPatience,
+        [this] {
+            if (waitingForRules_) GiveUpOnRules("The leaderboard rules did not arrive. Try again later.");
+        },
+        RulesPatienceSeconds);
     Look(Rules_Btn.Get(), Rules_Panel.Get(), true);
     Look(Rewards_Btn.Get(), Rewards_Panel.Get(), false);
-    for (std::size_t i = 0; i < 4; ++i)
-        Look(prizeTabs[i].Get(), prizePanels[i].Get(), i == std::size_t(btnStatus));
+    for (std::size_t i = 0; i < 4; ++i) Look(prizeTabs[i].Get(), prizePanels[i].Get(), i == std::size_t(btnStatus));
 }
 
 void LeaderBoard_Info::OnDisable() {

@@ -41,7 +41,7 @@ public:
     std::array<Runtime::Handle<Runtime::Button>, 4> prizeTabs;
     std::array<Runtime::Handle<Runtime::Node>, 4> prizePanels;
     Runtime::Handle<Runtime::Node> rulesrewardparent;
-    std::array<Runtime::Handle<Runtime::Node>, 4> prizeParents;  // daily, weekly, monthly, yearly
+    std::array<Runtime::Handle<Runtime::Node>, 4> prizeParents;              // daily, weekly, monthly, yearly
     std::function<std::unique_ptr<Runtime::Node>()> rulesItem, rewardsItem;  // the row templates
     std::string GoldTrophy, SilverTrophy, BronzeTrophy;
     std::string Active_Sprite, InActive_Sprite;

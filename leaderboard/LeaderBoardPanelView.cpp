@@ -180,7 +180,8 @@ void LeaderBoardPanelView::OnFirstPage(std::shared_ptr<LeaderBoardModel> reply, 
     if (!reply) {
         // No answer at all: nothing to wait for any more.
         if (auto* loader = leaderBoardLoader.Get()) loader->SetActive(false);
-        ErrorPopupPanelView::Show("The leaderboard could not be reached. Try again.", GameConstants::InvalidLeaderBoard);
+        ErrorPopupPanelView::Show("The leaderboard could not be reached. Try again.",
+                                  GameConstants::InvalidLeaderBoard);
         return;
     }
     if (reply->response_code == 803) {
@@ -272,9 +273,12 @@ void LeaderBoardPanelView::OnMorePage(std::shared_ptr<LeaderBoardModel> reply, c
 
 void LeaderBoardPanelView::ScrollSoon(Type type, float position) {
     Handle<Runtime::ScrollRect> scroll = scrolls[std::size_t(type)];
-    Invoke("Scroll" + std::to_string(int(type)), [scroll, position] {
-        if (auto* s = scroll.Get()) s->SetVerticalNormalizedPosition(position);
-    }, 0.1f);
+    Invoke(
+        "Scroll" + std::to_string(int(type)),
+        [scroll, position] {
+            if (auto* s = scroll.Get()) s->SetVerticalNormalizedPosition(position);
+        },
+        0.1f);
 }
 
 Runtime::Routine LeaderBoardPanelView::Countdown(long long seconds) {

@@ -102,7 +102,7 @@ public:
 protected:
     std::vector<Runtime::WiredField> DeclaredFields() const override {
         return {LUDO_FIELD(toggleGroup), LUDO_FIELD(leaderBoardLoader), LUDO_FIELD(errorMsg), LUDO_FIELD(myRankText),
-                LUDO_FIELD(myXpText), LUDO_FIELD(myNameText), LUDO_FIELD(timerLeft)};
+                LUDO_FIELD(myXpText),    LUDO_FIELD(myNameText),        LUDO_FIELD(timerLeft)};
     }
     void Awake() override;
     void Start() override;

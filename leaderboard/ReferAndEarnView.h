@@ -50,8 +50,9 @@ public:
 
 protected:
     std::vector<Runtime::WiredField> DeclaredFields() const override {
-        return {LUDO_FIELD(rafPanel),      LUDO_FIELD(enterRAFPanel),          LUDO_FIELD(rafLoginPanel),
-                LUDO_FIELD(rafCode),       LUDO_FIELD(rafError),               LUDO_FIELD(rafInputField),
+        return {LUDO_FIELD(rafPanel),          LUDO_FIELD(enterRAFPanel),
+                LUDO_FIELD(rafLoginPanel),     LUDO_FIELD(rafCode),
+                LUDO_FIELD(rafError),          LUDO_FIELD(rafInputField),
                 LUDO_FIELD(inviteCodeContent), LUDO_FIELD(confirmReferCodeButton)};
     }
     void Start() override;

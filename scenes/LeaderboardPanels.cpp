@@ -102,10 +102,13 @@ std::unique_ptr<Node> BoardRow() {
     face.color = Color::Hex(0x2a3c6b);
     face.raycastTarget = false;
     auto& item = row->AddComponent<LeaderBoradItem>();
-    item.playerRank = K::Text(*row, "playerRank", "", {{-390, 0}, {110, 70}}, {K::Style().type.detail, true, K::Style().colour.accent});
+    item.playerRank = K::Text(*row, "playerRank", "", {{-390, 0}, {110, 70}},
+                              {K::Style().type.detail, true, K::Style().colour.accent});
     item.playerProfilePic = K::Image(*row, "playerProfilePic", LudoArt::DefaultPicture, {{-280, 0}, {80, 80}});
-    item.playerName = K::Text(*row, "playerName", "", {{-20, 0}, {400, 70}}, {K::Style().type.small, true, K::Style().colour.text, Align::MiddleLeft});
-    item.playerXP = K::Text(*row, "playerXP", "", {{330, 0}, {200, 70}}, {K::Style().type.small, true, K::Style().colour.accent, Align::MiddleRight});
+    item.playerName = K::Text(*row, "playerName", "", {{-20, 0}, {400, 70}},
+                              {K::Style().type.small, true, K::Style().colour.text, Align::MiddleLeft});
+    item.playerXP = K::Text(*row, "playerXP", "", {{330, 0}, {200, 70}},
+                            {K::Style().type.small, true, K::Style().colour.accent, Align::MiddleRight});
     return row;
 }
 
@@ -118,11 +121,13 @@ void BuildPodium(Node& card, LeaderBoardPanelView& view) {
         K::Image(place, "Trophy", trophies[i], {{0, 50}, {190, 190}});
         view.trophyImage[i] = K::Image(place, "trophyImage", LudoArt::DefaultPicture, {{0, 50}, {160, 160}});
         Node& badge = K::Image(place, "Badge", trophies[i], {{70, 120}, {64, 64}}).node;
-        K::Text(badge, "Place", std::to_string(i + 1), {{}, {60, 60}}, {K::Style().type.small, true, Color::Hex(0x1d2b4f)});
+        K::Text(badge, "Place", std::to_string(i + 1), {{}, {60, 60}},
+                {K::Style().type.small, true, Color::Hex(0x1d2b4f)});
         auto name = K::Text(place, "trophyName", "", {{0, -75}, {280, 56}}, {K::Style().type.small, true});
         name.text.wrap = false;
         view.trophyName[i] = name;
-        view.trophyXP[i] = K::Text(place, "trophyXP", "", {{0, -125}, {280, 50}}, {K::Style().type.small, false, K::Style().colour.accent});
+        view.trophyXP[i] = K::Text(place, "trophyXP", "", {{0, -125}, {280, 50}},
+                                   {K::Style().type.small, false, K::Style().colour.accent});
     }
 }
 
@@ -133,8 +138,9 @@ struct BoardsPanel {
 };
 
 BoardsPanel BuildBoards(Node& layer, HomeScript& home) {
-    auto panel = K::Panel(layer, "LeaderBoardPanel", {.size = {1010, 1780}, .title = "Leaderboard",
-                                                      .titleBox = K::Box{{0, 820}, {700, 90}}, .shrunk = true});
+    auto panel = K::Panel(
+        layer, "LeaderBoardPanel",
+        {.size = {1010, 1780}, .title = "Leaderboard", .titleBox = K::Box{{0, 820}, {700, 90}}, .shrunk = true});
     Node& card = panel.card;
     auto& view = card.AddComponent<LeaderBoardPanelView>();
     view.Active_Sprite = TabOn;
@@ -150,13 +156,15 @@ BoardsPanel BuildBoards(Node& layer, HomeScript& home) {
     const char* tabCaptions[] = {"Daily", "Weekly", "Monthly", "All Time"};
     const char* boardNames[] = {"dailyLedaerBoard", "weeklyLedaerBoard", "monthlyLedaerBoard", "allTimeLedaerBoard"};
     for (std::size_t i = 0; i < 4; ++i) {
-        auto face = K::Image(tabBar, tabNames[i], TabOff, {{-360 + 240 * float(i), 0}, {228, 90}}, {.catchesTaps = true});
+        auto face =
+            K::Image(tabBar, tabNames[i], TabOff, {{-360 + 240 * float(i), 0}, {228, 90}}, {.catchesTaps = true});
         auto& tab = face.node.AddComponent<Runtime::Toggle>();
         view.tabs[i] = Handle<Runtime::Toggle>(&tab);
         view.tabLabels[i] = K::Text(face.node, "Label", tabCaptions[i], {{}, {220, 80}}, {K::Style().type.small, true});
     }
     K::Text(card, "EndsIn", "Ends in", {{-200, 620}, {240, 56}}, Caption());
-    view.timerLeft = K::Text(card, "timerLeft", "", {{110, 620}, {420, 56}}, {K::Style().type.small, true, K::Style().colour.accent, Align::MiddleLeft});
+    view.timerLeft = K::Text(card, "timerLeft", "", {{110, 620}, {420, 56}},
+                             {K::Style().type.small, true, K::Style().colour.accent, Align::MiddleLeft});
     BuildPodium(card, view);
 
     for (std::size_t i = 0; i < 4; ++i) {
@@ -171,10 +179,13 @@ BoardsPanel BuildBoards(Node& layer, HomeScript& home) {
 
     // The player's own line.
     Node& mine = K::Image(card, "MyRank", K::Art::Plain, {{0, -470}, {940, 110}}, {Color::Hex(0x5b3a9e)}).node;
-    view.myRankText = K::Text(mine, "myRankText", "-", {{-390, 0}, {130, 70}}, {K::Style().type.detail, true, K::Style().colour.accent});
+    view.myRankText = K::Text(mine, "myRankText", "-", {{-390, 0}, {130, 70}},
+                              {K::Style().type.detail, true, K::Style().colour.accent});
     view.myAvatarImage = K::Image(mine, "myAvatarImage", LudoArt::DefaultPicture, {{-280, 0}, {84, 84}});
-    view.myNameText = K::Text(mine, "myNameText", "You", {{-20, 0}, {400, 70}}, {K::Style().type.small, true, K::Style().colour.text, Align::MiddleLeft});
-    view.myXpText = K::Text(mine, "myXpText", "0", {{330, 0}, {200, 70}}, {K::Style().type.small, true, K::Style().colour.accent, Align::MiddleRight});
+    view.myNameText = K::Text(mine, "myNameText", "You", {{-20, 0}, {400, 70}},
+                              {K::Style().type.small, true, K::Style().colour.text, Align::MiddleLeft});
+    view.myXpText = K::Text(mine, "myXpText", "0", {{330, 0}, {200, 70}},
+                            {K::Style().type.small, true, K::Style().colour.accent, Align::MiddleRight});
 
     auto more = K::Button(card, "LoadMore_Btn", "Load more", {-345, -600}, Quiet({220, 96}));
     auto refresh = K::Button(card, "Refresh_Btn", "Refresh", {-115, -600}, Quiet({220, 96}));
@@ -206,8 +217,10 @@ std::unique_ptr<Node> RuleRow() {
     face.SetSprite(K::Art::Plain);
     face.color = Color::Hex(0x2a3c6b);
     auto& rule = row->AddComponent<Rules>();
-    rule.RuleNo = K::Text(*row, "RuleNo", "", {{-300, 45}, {260, 50}}, {K::Style().type.small, true, K::Style().colour.accent, Align::MiddleLeft});
-    rule.Rule_Txt = K::Text(*row, "Rule_Txt", "", {{0, -22}, {860, 96}}, {26, false, K::Style().colour.text, Align::UpperLeft});
+    rule.RuleNo = K::Text(*row, "RuleNo", "", {{-300, 45}, {260, 50}},
+                          {K::Style().type.small, true, K::Style().colour.accent, Align::MiddleLeft});
+    rule.Rule_Txt =
+        K::Text(*row, "Rule_Txt", "", {{0, -22}, {860, 96}}, {26, false, K::Style().colour.text, Align::UpperLeft});
     return row;
 }
 
@@ -220,16 +233,20 @@ std::unique_ptr<Node> PrizeRow() {
     face.color = Color::Hex(0x2a3c6b);
     auto& prize = row->AddComponent<Rewards>();
     prize.Trophy = K::Image(*row, "Trophy", PlainTrophy, {{-380, 0}, {70, 70}});
-    prize.range_txt = K::Text(*row, "range_txt", "", {{-90, 0}, {460, 70}}, {K::Style().type.small, true, K::Style().colour.text, Align::MiddleLeft});
-    prize.Reward_Txt = K::Text(*row, "Reward_Txt", "", {{280, 0}, {220, 70}}, {K::Style().type.small, true, K::Style().colour.accent, Align::MiddleRight});
+    prize.range_txt = K::Text(*row, "range_txt", "", {{-90, 0}, {460, 70}},
+                              {K::Style().type.small, true, K::Style().colour.text, Align::MiddleLeft});
+    prize.Reward_Txt = K::Text(*row, "Reward_Txt", "", {{280, 0}, {220, 70}},
+                               {K::Style().type.small, true, K::Style().colour.accent, Align::MiddleRight});
     K::Image(*row, "Dizud", HomeArt::DizudIcon, {{410, 0}, {56, 56}});
     return row;
 }
 
 void BuildInfo(Node& layer, Node& boardsCard) {
-    auto panel = K::Panel(layer, "LeaderBoardInfo", {.size = {980, 1640}, .title = "Leaderboard Info",
-                                                     .titleBox = K::Box{{0, 760}, {700, 90}},
-                                                     .backdrop = K::PanelStyle::Backdrop::Around});
+    auto panel = K::Panel(layer, "LeaderBoardInfo",
+                          {.size = {980, 1640},
+                           .title = "Leaderboard Info",
+                           .titleBox = K::Box{{0, 760}, {700, 90}},
+                           .backdrop = K::PanelStyle::Backdrop::Around});
     Node& card = panel.card;
     auto& info = card.AddComponent<LeaderBoard_Info>();
     info.Active_Sprite = TabOn;
@@ -266,7 +283,8 @@ void BuildInfo(Node& layer, Node& boardsCard) {
     }
 
     auto back = K::Button(card, "LeaderBoard_Info_Back_Btn", "Back", {0, -730}, Small({360, 110}));
-    auto open = K::Button(boardsCard, "LeaderBoard_Info_Btn", "i", {430, 820}, K::RoundButton(Color::Hex(0x2f80ed), {90, 90}, 48));
+    auto open = K::Button(boardsCard, "LeaderBoard_Info_Btn", "i", {430, 820},
+                          K::RoundButton(Color::Hex(0x2f80ed), {90, 90}, 48));
     auto& icons = boardsCard.AddComponent<Icon_Btn>();
     icons.LeaderBoard_Info_Btn = open;
     icons.LeaderBoard_Info_Back_Btn = back;
@@ -284,7 +302,8 @@ std::unique_ptr<Node> PrizeWonRow() {
     face.color = Color::Hex(0x2a3c6b);
     auto& item = row->AddComponent<RewardsItemScripts>();
     K::Image(*row, "Dizud", HomeArt::DizudIcon, {{-380, 0}, {70, 70}});
-    item.RewardAmt = K::Text(*row, "RewardAmt", "", {{-130, 0}, {360, 70}}, {K::Style().type.detail, true, K::Style().colour.accent, Align::MiddleLeft});
+    item.RewardAmt = K::Text(*row, "RewardAmt", "", {{-130, 0}, {360, 70}},
+                             {K::Style().type.detail, true, K::Style().colour.accent, Align::MiddleLeft});
     auto id = K::Text(*row, "rewardID", "", {{}, {10, 10}});
     id.node.SetActive(false);
     item.rewardID = id;
@@ -301,15 +320,18 @@ std::unique_ptr<Node> PrizeClaimedRow() {
     face.color = Color::Hex(0x2a3c6b);
     auto& item = row->AddComponent<ClaimedItem>();
     K::Image(*row, "Dizud", HomeArt::DizudIcon, {{-380, 0}, {70, 70}});
-    item.claimedAmount = K::Text(*row, "claimedAmount", "", {{-130, 0}, {360, 70}}, {K::Style().type.detail, true, K::Style().colour.accent, Align::MiddleLeft});
+    item.claimedAmount = K::Text(*row, "claimedAmount", "", {{-130, 0}, {360, 70}},
+                                 {K::Style().type.detail, true, K::Style().colour.accent, Align::MiddleLeft});
     K::Text(*row, "Claimed", "Claimed", {{300, 0}, {240, 70}}, Caption());
     return row;
 }
 
 void BuildPrizes(Node& layer, Node& boardsCard) {
-    auto panel = K::Panel(layer, "Gift_LeaderBoard", {.size = {980, 1500}, .title = "Prizes",
-                                                      .titleBox = K::Box{{0, 690}, {700, 90}},
-                                                      .backdrop = K::PanelStyle::Backdrop::Around});
+    auto panel = K::Panel(layer, "Gift_LeaderBoard",
+                          {.size = {980, 1500},
+                           .title = "Prizes",
+                           .titleBox = K::Box{{0, 690}, {700, 90}},
+                           .backdrop = K::PanelStyle::Backdrop::Around});
     Node& card = panel.card;
     auto& gift = card.AddComponent<Gift_LeaderBoard>();
     gift.Active_Sprite = TabOn;
@@ -326,7 +348,8 @@ void BuildPrizes(Node& layer, Node& boardsCard) {
     for (std::size_t i = 0; i < 2; ++i) {
         Node& tabPanel = K::Group(card, panels[i], {{0, -40}, {940, 1060}});
         auto list = K::List(tabPanel, i == 0 ? "PrizeWon" : "PrizeClaimed", {{}, {900, 1040}}, {.spacing = 10});
-        auto message = K::Text(tabPanel, i == 0 ? "NoPrize_txt" : "NoClaim_txt", empty[i], {{0, 300}, {820, 120}}, Caption(K::Style().type.detail));
+        auto message = K::Text(tabPanel, i == 0 ? "NoPrize_txt" : "NoClaim_txt", empty[i], {{0, 300}, {820, 120}},
+                               Caption(K::Style().type.detail));
         message.node.SetActive(false);
         (i == 0 ? gift.PrizeWon_Panel : gift.PrizeClaimed_Panel) = Handle<Node>(&tabPanel);
         (i == 0 ? gift.PrizeWon : gift.PrizeClaimed) = Handle<Runtime::ScrollRect>(&list.scroll);
@@ -367,34 +390,41 @@ std::unique_ptr<Node> InviteConfirmation() {
     auto& view = node->AddComponent<InviteCodePanelView>();
     K::Text(*node, "Heading", "Referral bonus", {{0, 200}, {760, 80}}, {K::Style().type.title, true});
     K::Image(*node, "Coin", HomeArt::CoinIcon, {{0, 60}, {130, 130}});
-    view.coins = K::Text(*node, "coins", "", {{0, -80}, {760, 90}}, {K::Style().type.title, true, K::Style().colour.accent});
+    view.coins =
+        K::Text(*node, "coins", "", {{0, -80}, {760, 90}}, {K::Style().type.title, true, K::Style().colour.accent});
     view.inviteBackButton = K::Button(*node, "inviteBackButton", "OK", {0, -230}, Small({300, 100}));
     return node;
 }
 
 void BuildReferAndEarn(Node& layer, HomeScript& home) {
-    auto panel = K::Panel(layer, "ReferAndEarnPanel", {.size = {900, 900}, .title = "Refer & Earn",
-                                                       .titleBox = K::Box{{0, 380}, {700, 90}}, .shrunk = true});
+    auto panel = K::Panel(
+        layer, "ReferAndEarnPanel",
+        {.size = {900, 900}, .title = "Refer & Earn", .titleBox = K::Box{{0, 380}, {700, 90}}, .shrunk = true});
     Node& card = panel.card;
     auto& view = card.AddComponent<ReferAndEarnView>();
     view.inviteCodeSubmitted = InviteConfirmation;
 
     Node& own = K::Group(card, "rafPanel", {{0, -30}, {880, 780}});
-    K::Text(own, "Invite", "Invite a friend: they get 1000 coins, you get 500.", {{0, 240}, {800, 110}}, Caption(K::Style().type.detail));
+    K::Text(own, "Invite", "Invite a friend: they get 1000 coins, you get 500.", {{0, 240}, {800, 110}},
+            Caption(K::Style().type.detail));
     K::Text(own, "YourCode", "Your code", {{0, 130}, {600, 60}}, Caption());
     Node& codeBox = K::Image(own, "CodeBox", HomeArt::Field, {{0, 50}, {560, 100}}).node;
-    view.rafCode = K::Text(codeBox, "rafCode", "", {{}, {540, 90}}, {K::Style().type.title, true, K::Style().colour.accent});
+    view.rafCode =
+        K::Text(codeBox, "rafCode", "", {{}, {540, 90}}, {K::Style().type.title, true, K::Style().colour.accent});
     view.shareButton = K::Button(own, "shareButton", "Share code", {0, -90}, Small({460, 110}));
-    view.enterReferalButton = K::Button(own, "enterReferalButton", "Enter a friend's code", {0, -220}, Quiet({560, 100}));
+    view.enterReferalButton =
+        K::Button(own, "enterReferalButton", "Enter a friend's code", {0, -220}, Quiet({560, 100}));
     view.backButton = K::Button(own, "backButton", "Back", {0, -340}, Quiet({300, 96}));
     view.rafPanel = Handle<Node>(&own);
 
     Node& entry = K::Group(card, "enterRAFPanel", {{0, -30}, {880, 780}});
     K::Text(entry, "EnterCaption", "Your friend's code", {{0, 200}, {700, 60}}, Caption());
     view.rafInputField = K::Input(entry, "rafInputField", {{0, 110}, {620, 100}},
-                                  {.placeholder = "10 characters", .content = Runtime::InputField::ContentType::Alphanumeric,
+                                  {.placeholder = "10 characters",
+                                   .content = Runtime::InputField::ContentType::Alphanumeric,
                                    .characterLimit = 12});
-    view.rafError = K::Text(entry, "rafError", "", {{0, 20}, {760, 60}}, {K::Style().type.small, false, HomeArt::Danger});
+    view.rafError =
+        K::Text(entry, "rafError", "", {{0, 20}, {760, 60}}, {K::Style().type.small, false, HomeArt::Danger});
     view.confirmReferCodeButton = K::Button(entry, "confirmReferCodeButton", "Confirm", {0, -110}, Small({400, 110}));
     view.enterReferalBackButton = K::Button(entry, "enterReferalBackButton", "Back", {0, -240}, Quiet({300, 96}));
     entry.SetActive(false);

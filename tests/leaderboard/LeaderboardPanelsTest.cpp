@@ -25,10 +25,14 @@ constexpr const char* kNow = "2026-03-01T10:00:00Z";
 std::string Page(int n, const char* end = "2026-03-02T11:01:01Z") {
     nlohmann::json data = nlohmann::json::array();
     for (int i = 1; i <= n; ++i)
-        data.push_back({{"_id", "id" + std::to_string(i)}, {"name", "P" + std::to_string(i)}, {"userXp", 1000 - i},
-                        {"photo", "7"}, {"rank", 500 + i}, {"numOfCoins", 0}});
-    return nlohmann::json{{"status", true}, {"response_code", 200}, {"data", data}, {"currentTime", kNow},
-                          {"todayEndTime", end}, {"message", "ok"}}
+        data.push_back({{"_id", "id" + std::to_string(i)},
+                        {"name", "P" + std::to_string(i)},
+                        {"userXp", 1000 - i},
+                        {"photo", "7"},
+                        {"rank", 500 + i},
+                        {"numOfCoins", 0}});
+    return nlohmann::json{{"status", true},      {"response_code", 200}, {"data", data},
+                          {"currentTime", kNow}, {"todayEndTime", end},  {"message", "ok"}}
         .dump();
 }
 
@@ -45,8 +49,9 @@ protected:
     void SetUp() override {
         HomeSceneTest::SetUp();
         SetReplyFor("/api/reward/listLeaderboard", 200, Page(3));
-        SetReplyFor("/api/profile/myRank", 200,
-                    R"({"response_code":200,"data":[{"_id":"me","userXp":12,"rank":41,"name":"Guest 4821","photo":"3"}]})");
+        SetReplyFor(
+            "/api/profile/myRank", 200,
+            R"({"response_code":200,"data":[{"_id":"me","userXp":12,"rank":41,"name":"Guest 4821","photo":"3"}]})");
         auto share = std::make_unique<SharedText>();
         share->subject = &sharedSubject;
         share->text = &sharedText;
@@ -70,9 +75,7 @@ protected:
     static std::string Podium(int place, const char* field = "trophyName") {
         return ReadText(At("LeaderBoardPanel/Podium/Place" + std::to_string(place) + "/" + field));
     }
-    static std::shared_ptr<LeaderBoardModel> Reply(int n) {
-        return ReadRecord<LeaderBoardModel>(Page(n));
-    }
+    static std::shared_ptr<LeaderBoardModel> Reply(int n) { return ReadRecord<LeaderBoardModel>(Page(n)); }
     static std::vector<int> Ranks(Board board) {
         std::vector<int> ranks;
         for (const auto& e : Boards().List(board).entries) ranks.push_back(e.rank);
@@ -218,8 +221,9 @@ TEST_F(LeaderboardPanels, ShareSendsTheSubjectTheTextAndTheStoreLink) {
     OpenBoards();
     ASSERT_TRUE(Tap(At("LeaderBoardPanel/Share_Btn")));
     EXPECT_EQ(sharedSubject, "Ludo Quorra - ");
-    EXPECT_EQ(sharedText, "Ludo Quorra - Hey, Champ wants to experience the next level of Ludo and win real rewards. "
-                          "Join via my referral code to get 1000 Coins - https://store.example/ludo");
+    EXPECT_EQ(sharedText,
+              "Ludo Quorra - Hey, Champ wants to experience the next level of Ludo and win real rewards. "
+              "Join via my referral code to get 1000 Coins - https://store.example/ludo");
 }
 
 // --- the information panel --------------------------------------------------------------------
@@ -237,11 +241,13 @@ protected:
 };
 
 TEST_F(LeaderboardInfo, RulesAreNumberedRowsAndEachPrizeTableHasItsTrophies) {
-    SetReplyFor("/api/profile/getLeaderboardRules", 200,
-                R"({"response_code":200,"data":{"leaderboard_rules":"Win matches./nClimb the board./nClaim your prize."}})");
-    SetReplyFor("/api/profile/getPrizePool", 200,
-                R"({"response_code":200,"data":[{"from":1,"to":1,"gamerCash":500},{"from":2,"to":2,"gamerCash":250},)"
-                R"({"from":3,"to":3,"gamerCash":100},{"from":4,"to":10,"gamerCash":50},{"from":11,"to":50,"gamerCash":10}]})");
+    SetReplyFor(
+        "/api/profile/getLeaderboardRules", 200,
+        R"({"response_code":200,"data":{"leaderboard_rules":"Win matches./nClimb the board./nClaim your prize."}})");
+    SetReplyFor(
+        "/api/profile/getPrizePool", 200,
+        R"({"response_code":200,"data":[{"from":1,"to":1,"gamerCash":500},{"from":2,"to":2,"gamerCash":250},)"
+        R"({"from":3,"to":3,"gamerCash":100},{"from":4,"to":10,"gamerCash":50},{"from":11,"to":50,"gamerCash":10}]})");
     OpenInfo();
     ASSERT_TRUE(Settle());
     Frame();
@@ -258,12 +264,14 @@ TEST_F(LeaderboardInfo, RulesAreNumberedRowsAndEachPrizeTableHasItsTrophies) {
     const auto asked = RequestsTo("/api/profile/getPrizePool");
     ASSERT_EQ(asked.size(), 4u);
     const char* filters[] = {"daily", "weekly", "monthly", "allTime"};
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(asked[i].target.find(std::string("filter=") + filters[i]), std::string::npos);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NE(asked[i].target.find(std::string("filter=") + filters[i]), std::string::npos);
     for (const char* panel : {"DailyPrize_Panel", "WeeklyPrize_Panel", "MonthlyPrize_Panel", "YearlyPrize_Panel"}) {
         Runtime::Node& table = Rows(std::string("Rewards_Panel/") + panel + "/PrizeList");
         ASSERT_EQ(table.ChildCount(), 5u) << panel;
         const char* trophies[] = {"Leaders/Gold", "Leaders/Silver", "Leaders/Bronze", "Leaders/Plain", "Leaders/Plain"};
-        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(table.Child(i)->GetComponent<Rewards>()->Trophy->sprite->path, trophies[i]);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(table.Child(i)->GetComponent<Rewards>()->Trophy->sprite->path, trophies[i]);
         EXPECT_EQ(table.Child(3)->GetComponent<Rewards>()->range_txt->text, "Rank 4 - 10");
         EXPECT_EQ(table.Child(3)->GetComponent<Rewards>()->Reward_Txt->text, "50");
     }
@@ -301,16 +309,19 @@ TEST_F(LeaderboardInfo, ALoaderOverTheRulesAlwaysGoesAway) {
     Frames(LeaderBoard_Info::RulesPatienceSeconds);
     EXPECT_FALSE(IsShown(At("ProgressLoading/LoaderPanel")));
     EXPECT_FALSE(info.WaitingForRules());
-    EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorText")), "The leaderboard rules did not arrive. Try again later.");
+    EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorText")),
+              "The leaderboard rules did not arrive. Try again later.");
 }
 
 // --- the prize screen -------------------------------------------------------------------------
 
 TEST_F(LeaderboardPanels, ThePrizeScreenListsPrizesWonWithTheirIdsAndReloadsOnEveryTab) {
-    SetReplyFor("/api/reward/getRewards", 200, R"({"response_code":200,"data":[)"
+    SetReplyFor("/api/reward/getRewards", 200,
+                R"({"response_code":200,"data":[)"
                 R"({"_id":"PRZa","gamerCash_ammount":100,"rewardDate":"2026-03-01T00:00:00Z","rewardType":9},)"
                 R"({"_id":"PRZb","gamerCash_ammount":250,"rewardDate":"2026-03-01T00:00:00Z","rewardType":9}]})");
-    SetReplyFor("/api/reward/getClaimedReward", 200, R"({"response_code":200,"data":[{"_id":"PRZc","gamerCash":"40"}]})");
+    SetReplyFor("/api/reward/getClaimedReward", 200,
+                R"({"response_code":200,"data":[{"_id":"PRZc","gamerCash":"40"}]})");
     OpenBoards();
     ASSERT_TRUE(Tap(At("LeaderBoardPanel/Prizes_Btn")));
     Frame();
@@ -391,7 +402,8 @@ TEST_F(ReferAndEarn, TheCodeMustHaveTenCharacters) {
 }
 
 TEST_F(ReferAndEarn, AnAcceptedCodeShowsTheBonusAndTheNewBalance) {
-    SetReplyFor("/api/auth/verifyreferral", 200, R"({"Status":true,"response_code":200,"updatedCoins":2500,"message":"1000"})");
+    SetReplyFor("/api/auth/verifyreferral", 200,
+                R"({"Status":true,"response_code":200,"updatedCoins":2500,"message":"1000"})");
     Open(LoginState::Gmail);
     EXPECT_EQ(ReadText(Panel("rafPanel/CodeBox/rafCode")), "QX7P");
     ASSERT_TRUE(Tap(Panel("rafPanel/enterReferalButton")));
@@ -411,7 +423,8 @@ TEST_F(ReferAndEarn, AnAcceptedCodeShowsTheBonusAndTheNewBalance) {
 }
 
 TEST_F(ReferAndEarn, ARefusedCodeLeavesTheBalance) {
-    SetReplyFor("/api/auth/verifyreferral", 200, R"({"Status":false,"response_code":409,"message":"Referral code already used"})");
+    SetReplyFor("/api/auth/verifyreferral", 200,
+                R"({"Status":false,"response_code":409,"message":"Referral code already used"})");
     Open(LoginState::Gmail);
     const int coins = GameConstants::totalCoins;
     ASSERT_TRUE(Tap(Panel("rafPanel/enterReferalButton")));
@@ -434,7 +447,8 @@ TEST_F(ReferAndEarn, AGuestSeesOnlyTheSignInPrompt) {
     ASSERT_TRUE(Tap(Panel("rafLoginPanel/facebookLoginButton")));
     Frame();
     EXPECT_TRUE(IsShown(Panel("rafLoginPanel")));
-    EXPECT_TRUE(server.Requests().size() == RequestsTo("/api/profile/fetch").size()) << "the sign-in buttons ask nothing";
+    EXPECT_TRUE(server.Requests().size() == RequestsTo("/api/profile/fetch").size())
+        << "the sign-in buttons ask nothing";
 }
 
 TEST_F(ReferAndEarn, SharingSendsTheSubjectTheTextAndTheCodeWithNoSeparator) {

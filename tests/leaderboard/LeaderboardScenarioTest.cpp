@@ -37,7 +37,8 @@ std::string NextYear() {
 class LeaderboardScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        const CliResult pin = BackendTest::RunProgram({"/bin/bash", LUDO_GEN_DEV_CERTS, (backend.folder / "certs").string()});
+        const CliResult pin =
+            BackendTest::RunProgram({"/bin/bash", LUDO_GEN_DEV_CERTS, (backend.folder / "certs").string()});
         ASSERT_EQ(pin.exitCode, 0);
         std::string pinned;
         std::istringstream lines(pin.out);
@@ -132,14 +133,22 @@ TEST_F(LeaderboardScenario, TheBoardsRankThePlayersAndTheWinnerClaimsAPrizeOnce)
 
     // The winner claims the first prize listed, after the advertisement.
     const int firstPrize = won[0]["gamerCash_ammount"];
-    run = Play("claim", first,
-               "tap @LeaderBoard_Btn\nwait 1\ntap @Prizes_Btn\nwait-for \"Claim\" 10\n"
-               "snapshot " + Shot("prizes.png") + "\n"
-               "tap \"Claim\"\nwait-for \"Advertisement\" 5\nwait-for \"Congratulations!\" 15\n"
-               "expect-text @Amt_Txt \"" + std::to_string(firstPrize) + " Dizud Eroz\"\ntap \"Done\"\nwait 1\n"
-               "tap @PrizeClaimedBtn\nwait 2\nsnapshot " + Shot("claimed.png") + "\n"
-               "print @HomeScene/Home/Gift_LeaderBoard/Card/PrizeClaimed_Panel/PrizeClaimed/Content/ClaimedItem/claimedAmount\n"
-               "quit\n");
+    run = Play(
+        "claim", first,
+        "tap @LeaderBoard_Btn\nwait 1\ntap @Prizes_Btn\nwait-for \"Claim\" 10\n"
+        "snapshot " +
+            Shot("prizes.png") +
+            "\n"
+            "tap \"Claim\"\nwait-for \"Advertisement\" 5\nwait-for \"Congratulations!\" 15\n"
+            "expect-text @Amt_Txt \"" +
+            std::to_string(firstPrize) +
+            " Dizud Eroz\"\ntap \"Done\"\nwait 1\n"
+            "tap @PrizeClaimedBtn\nwait 2\nsnapshot " +
+            Shot("claimed.png") +
+            "\n"
+            "print "
+            "@HomeScene/Home/Gift_LeaderBoard/Card/PrizeClaimed_Panel/PrizeClaimed/Content/ClaimedItem/claimedAmount\n"
+            "quit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("claimedAmount: " + std::to_string(firstPrize) + "\n"), std::string::npos) << run.out;
     EXPECT_EQ(Shown(first)["gamerCash"], firstPrize);
@@ -163,8 +172,8 @@ TEST_F(LeaderboardScenario, ASignedInPlayerEntersAFriendsCodeOnceAndAGuestIsAske
                          "tap @ReferAndEarn_Btn\nwait 1\nprint @rafCode\nsnapshot " + Shot("refer.png") + "\n" +
                              enter(ownerCode) + "wait-for \"1000 Coins\" 10\nsnapshot " + Shot("referred.png") +
                              "\nprint @HomeScene/Home/Header/Coins/Coins_Homescreen_Text\ntap @inviteBackButton\n"
-                             "tap @enterReferalBackButton\n" + enter(otherCode) +
-                             "wait-for \"INVALID RAF CODE\" 10\nquit\n",
+                             "tap @enterReferalBackButton\n" +
+                             enter(otherCode) + "wait-for \"INVALID RAF CODE\" 10\nquit\n",
                          "Gmail_jwt");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("rafCode: " + ownCode + "\n"), std::string::npos) << run.out;
@@ -176,8 +185,10 @@ TEST_F(LeaderboardScenario, ASignedInPlayerEntersAFriendsCodeOnceAndAGuestIsAske
     // A guest sees only the sign-in prompt, whose buttons do nothing.
     run = Play("guest", other,
                "tap @ReferAndEarn_Btn\nwait 1\nwait-for @rafLoginPanel 2\ntap @gmailLoginButton\nwait 1\n"
-               "wait-for @rafLoginPanel 1\nsnapshot " + Shot("guest.png") + "\nprint @SignInPrompt\n"
-               "wait-for @enterReferalButton 1\nquit\n");
+               "wait-for @rafLoginPanel 1\nsnapshot " +
+                   Shot("guest.png") +
+                   "\nprint @SignInPrompt\n"
+                   "wait-for @enterReferalButton 1\nquit\n");
     EXPECT_EQ(run.exitCode, 1) << "the code entry is not offered to a guest\n" << run.out;
     EXPECT_NE(run.out.find("SignInPrompt: Sign in"), std::string::npos) << "only the last step failed\n" << run.out;
 }

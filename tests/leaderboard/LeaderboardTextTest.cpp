@@ -14,8 +14,12 @@ TEST(LeaderboardText, CountdownShowsDaysHoursMinutesSecondsInTwoDigits) {
         long long seconds;
         const char* shown;
     } cases[] = {
-        {0, "00d:00h:00m:00s"},        {59, "00d:00h:00m:59s"},   {86399, "00d:23h:59m:59s"},
-        {86400, "01d:00h:00m:00s"},    {90061, "01d:01h:01m:01s"}, {-5, "00d:00h:00m:00s"},
+        {0, "00d:00h:00m:00s"},
+        {59, "00d:00h:00m:59s"},
+        {86399, "00d:23h:59m:59s"},
+        {86400, "01d:00h:00m:00s"},
+        {90061, "01d:01h:01m:01s"},
+        {-5, "00d:00h:00m:00s"},
         {100 * 86400LL, "100d:00h:00m:00s"},
     };
     for (const auto& c : cases) EXPECT_EQ(T::Countdown(c.seconds), c.shown) << c.seconds;
@@ -32,7 +36,8 @@ TEST(LeaderboardText, SecondsLeftAcrossADayAndPastTheEnd) {
 TEST(LeaderboardText, RulesAreCutAtEverySlashN) {
     EXPECT_EQ(T::SplitRules("Win to rank./nTies go to the older account./nPrizes are paid once."),
               (std::vector<std::string>{"Win to rank.", "Ties go to the older account.", "Prizes are paid once."}));
-    EXPECT_EQ(T::SplitRules("One rule\nwith a real line break"), (std::vector<std::string>{"One rule\nwith a real line break"}));
+    EXPECT_EQ(T::SplitRules("One rule\nwith a real line break"),
+              (std::vector<std::string>{"One rule\nwith a real line break"}));
     EXPECT_EQ(T::SplitRules("a/n/nb"), (std::vector<std::string>{"a", "", "b"}));
 }
 
@@ -42,8 +47,14 @@ TEST(LeaderboardText, APictureFieldNamesAnAvatarOrAnAddress) {
         bool avatar;
         int number;
     } cases[] = {
-        {"7", true, 7},   {"10", true, 10}, {"11", true, 0}, {"0", true, 0},
-        {"ab", true, 0},  {"", false, 0},   {"https://pics.example/p.png", false, 0}, {"123", false, 0},
+        {"7", true, 7},
+        {"10", true, 10},
+        {"11", true, 0},
+        {"0", true, 0},
+        {"ab", true, 0},
+        {"", false, 0},
+        {"https://pics.example/p.png", false, 0},
+        {"123", false, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(T::IsAvatarNumber(c.photo), c.avatar) << c.photo;
