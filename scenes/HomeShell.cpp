@@ -70,10 +70,10 @@ void OpenProfile(Handle<HomeScript> hs, Handle<UIManagerHomeScreen> ui) {
 }
 
 // A balance: its icon and the amount.
-Text& Balance(Node& header, const std::string& name, const std::string& amountName, float x, const std::string& icon) {
+Text& Balance(Node& header, const std::string& name, float x, const std::string& icon) {
     Node& field = Kit::Image(header, name, Art::Field, {{x, -52}, {300, 84}}).node;
     Kit::Image(field, "Icon", icon, {{-112, 0}, {76, 76}});
-    return Kit::Text(field, amountName, "0", {{0, 0}, {150, 70}},
+    return Kit::Text(field, "Amount", "0", {{0, 0}, {150, 70}},
                      {.size = Kit::Style().type.button, .bold = true, .color = Kit::Style().colour.accent,
                       .align = Text::Align::MiddleLeft})
         .text;
@@ -82,14 +82,14 @@ Text& Balance(Node& header, const std::string& name, const std::string& amountNa
 void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
     Node& header = Kit::Image(shell, "Header", Art::Bar, {{0, 790}, {1040, 250}}).node;
 
-    Node& avatar = Kit::Group(header, "player_image_Homescreen", {{-400, 0}, {190, 190}});
+    Node& avatar = Kit::Group(header, "Avatar", {{-400, 0}, {190, 190}});
     Kit::Image(avatar, "Ring", Art::AvatarRing, {{}, {206, 206}});
     auto& picture = avatar.AddComponent<Runtime::Image>();
     picture.SetSprite(Art::Avatar(GameConstants::AvatarNumber));
     auto& openProfile = avatar.AddComponent<Button>();
     screen.player_image_Homescreen = Handle<Runtime::Image>(&picture);
 
-    Text& name = Kit::Text(header, "Username_Homescreen_Text", "Player", {{-20, 52}, {440, 80}},
+    Text& name = Kit::Text(header, "Name", "Player", {{-20, 52}, {440, 80}},
                            {.size = 50, .bold = true, .align = Text::Align::MiddleLeft})
                      .text;
     name.wrap = false;
@@ -97,18 +97,18 @@ void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
     screen.playerNameText = Handle<Text>(&name);
 
     // The inline name editor, in the name's place, and its save button.
-    auto input = Kit::Input(header, "playerNameInputField", {{-20, 52}, {440, 84}},
+    auto input = Kit::Input(header, "NameInput", {{-20, 52}, {440, 84}},
                             {.placeholder = "Your name", .content = Runtime::InputField::ContentType::Name,
                              .characterLimit = 20});
     input.node.SetActive(false);
     screen.playerNameInputField = input;
     auto editName = Kit::Button(header, "EditName_Btn", "Edit", {290, 52}, Face(Art::Friends, {150, 70}, 34));
-    auto saveName = Kit::Button(header, "avatarBottomBase", "Save", {290, 52}, Face(Kit::Style().colour.go, {150, 70}, 34));
+    auto saveName = Kit::Button(header, "SaveName_Btn", "Save", {290, 52}, Face(Kit::Style().colour.go, {150, 70}, 34));
     saveName.node.SetActive(false);
     screen.avatarBottomBase = saveName;
 
-    Text& coins = Balance(header, "Coins", "Coins_Homescreen_Text", -120, Art::CoinIcon);
-    Text& dizud = Balance(header, "DizudEroz", "Gamercash_Homescreen_Text", 210, Art::DizudIcon);
+    Text& coins = Balance(header, "Coins", -120, Art::CoinIcon);
+    Text& dizud = Balance(header, "DizudEroz", 210, Art::DizudIcon);
     screen.Coins_Homescreen_Text = Handle<Text>(&coins);
     screen.Gamercash_Homescreen_Text = Handle<Text>(&dizud);
     auto addCoins = Kit::Button(*header.Find("Coins"), "AddCoins_Btn", "+", {112, 0},

@@ -49,7 +49,7 @@ namespace {
 // The loader covers the screen while the session connects and verifies only for a contest the
 // host handed over; without one the home screen stays usable meanwhile.
 void ShowLoaderForContest() {
-    if (!GameConstants::contestId.empty()) ProgressLoading::Show();
+    if (SessionBackend::Current().HasContest()) ProgressLoading::Show();
 }
 }  // namespace
 
@@ -77,7 +77,7 @@ void ServerConnect::Start() {
     if (HomeScreenMainPanel) HomeScreenMainPanel->SetActive(true);
     // With a contest handed over by the host the waiting lobby is the screen from the start,
     // so its exit button is there whatever the verification says.
-    if (!GameConstants::contestId.empty()) ShowLobby();
+    if (SessionBackend::Current().HasContest()) ShowLobby();
     hostListener_ = NativeCommunicator::onDataFromNative().AddListener(
         [this](const std::string&, const std::string& contest) { OnContestHandedOver(contest); });
     if (!Service().IsConnected() && Service().State() != Ludo::Net::ClientState::Disconnected) ShowLoaderForContest();
@@ -135,7 +135,7 @@ void ServerConnect::OnConnectedToMaster() {
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
     else GameConstants::isInConnection = true;
     StopVerification();
-    if (!SessionBackend::Current().HasContest()) {
+    if (GameConstants::contestId.empty()) {
         // Nothing to verify: the standalone home screen stays usable.
         Info("ServerConnect :: no hosted contest to verify");
         ProgressLoading::Hide();

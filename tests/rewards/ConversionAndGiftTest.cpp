@@ -99,8 +99,8 @@ TEST_F(ConversionTest, AfterTheAdvertisementTheTypedTextConvertsAndBothBalancesF
     ads.End(AdOutcome::Completed);
     Answer();
     EXPECT_EQ(Bodies("/api/reward/changeCoinIntoGamerCash"), std::vector<std::string>{"numOfCoins=0300"});
-    EXPECT_EQ(ReadText(At("Header/Coins/Amount")), "700");
-    EXPECT_EQ(ReadText(At("Header/DizudEroz/Amount")), "12");
+    EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "700");
+    EXPECT_EQ(ReadText(At("Header/DizudEroz/Gamercash_Homescreen_Text")), "12");
     EXPECT_EQ(ReadText(Conversion("coinBalanceText")), "700");
     EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "3 Dizud Eroz");
     EXPECT_EQ(ReadText(Conversion("EarnedGC")), "");
@@ -121,7 +121,7 @@ TEST_F(ConversionTest, ARefusalOrASkippedAdvertisementLeavesTheBalances) {
     ads.End(AdOutcome::Completed);
     Answer();
     EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorHeader")), "Invalid Conversion");
-    EXPECT_EQ(ReadText(At("Header/Coins/Amount")), "2500");
+    EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
     EXPECT_EQ(GameConstants::totalCoins, 1000);
     EXPECT_FALSE(IsShown(At("ProgressLoading/LoaderPanel")));
 
@@ -172,7 +172,7 @@ TEST_F(RewardsTest, GiftPaysTheServersCoinsAfterTheAdvertisement) {
         if (Gift::instance->Armed()) Frames(Gift::GiveUpSeconds + 1);
         const bool paid = c.outcome == AdOutcome::Completed;
         EXPECT_EQ(RequestsTo("/api/reward/updateAdsCoins").size(), before + (paid ? 1 : 0));
-        EXPECT_EQ(ReadText(At("Header/Coins/Amount")), c.coins);
+        EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), c.coins);
         EXPECT_EQ(ReadText(At("FreeCoinPanel/Card/GiftAdsLeft_Txt")), c.left);
         if (c.coins == "1050") {
             EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "50 Coins");
@@ -248,7 +248,7 @@ TEST_F(RewardsTest, ClaimingAPrizeSendsThatRowsIdAndRemovesOnlyThatRow) {
         EXPECT_TRUE(prizes.rows[0] && prizes.rows[2]);
         EXPECT_FALSE(prizes.claim->Enabled()) << "ready for the next claim";
         if (c.paid) {
-            EXPECT_EQ(ReadText(At("Header/DizudEroz/Amount")), "60");
+            EXPECT_EQ(ReadText(At("Header/DizudEroz/Gamercash_Homescreen_Text")), "60");
             EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "20 Dizud Eroz");
         } else {
             EXPECT_FALSE(IsShown(At("ErrorPopup/ErrorPanel"))) << "nothing is shown";
