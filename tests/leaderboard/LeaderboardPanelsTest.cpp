@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 #include "backend/ui/ProgressLoading.h"
 #include "leaderboard/Gift_LeaderBoard.h"
 #include "leaderboard/LeaderBoardInfo.h"
@@ -260,12 +262,12 @@ TEST_F(LeaderboardInfo, RulesAreNumberedRowsAndEachPrizeTableHasItsTrophies) {
         EXPECT_EQ(rule->RuleNo->text, "Rule No. " + std::to_string(i + 1));
         EXPECT_EQ(rule->Rule_Txt->text, texts[i]);
     }
-    // The four tables, asked in order, each in its own list.
+    // The four tables, one request each (they travel at once), each in its own list.
     const auto asked = RequestsTo("/api/profile/getPrizePool");
     ASSERT_EQ(asked.size(), 4u);
-    const char* filters[] = {"daily", "weekly", "monthly", "allTime"};
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_NE(asked[i].target.find(std::string("filter=") + filters[i]), std::string::npos);
+    std::multiset<std::string> filters;
+    for (const auto& r : asked) filters.insert(r.target.substr(r.target.find("filter=")));
+    EXPECT_EQ(filters, (std::multiset<std::string>{"filter=daily", "filter=weekly", "filter=monthly", "filter=allTime"}));
     for (const char* panel : {"DailyPrize_Panel", "WeeklyPrize_Panel", "MonthlyPrize_Panel", "YearlyPrize_Panel"}) {
         Runtime::Node& table = Rows(std::string("Rewards_Panel/") + panel + "/PrizeList");
         ASSERT_EQ(table.ChildCount(), 5u) << panel;
