@@ -70,10 +70,10 @@ void OpenProfile(Handle<HomeScript> hs, Handle<UIManagerHomeScreen> ui) {
 }
 
 // A balance: its icon and the amount.
-Text& Balance(Node& header, const std::string& name, float x, const std::string& icon) {
+Text& Balance(Node& header, const std::string& name, const std::string& amountName, float x, const std::string& icon) {
     Node& field = Kit::Image(header, name, Art::Field, {{x, -52}, {300, 84}}).node;
     Kit::Image(field, "Icon", icon, {{-112, 0}, {76, 76}});
-    return Kit::Text(field, "Amount", "0", {{0, 0}, {150, 70}},
+    return Kit::Text(field, amountName, "0", {{0, 0}, {150, 70}},
                      {.size = Kit::Style().type.button, .bold = true, .color = Kit::Style().colour.accent,
                       .align = Text::Align::MiddleLeft})
         .text;
@@ -107,8 +107,8 @@ void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
     saveName.node.SetActive(false);
     screen.avatarBottomBase = saveName;
 
-    Text& coins = Balance(header, "Coins", -120, Art::CoinIcon);
-    Text& dizud = Balance(header, "DizudEroz", 210, Art::DizudIcon);
+    Text& coins = Balance(header, "Coins", "Coins_Homescreen_Text", -120, Art::CoinIcon);
+    Text& dizud = Balance(header, "DizudEroz", "Gamercash_Homescreen_Text", 210, Art::DizudIcon);
     screen.Coins_Homescreen_Text = Handle<Text>(&coins);
     screen.Gamercash_Homescreen_Text = Handle<Text>(&dizud);
     auto addCoins = Kit::Button(*header.Find("Coins"), "AddCoins_Btn", "+", {112, 0},

@@ -49,7 +49,7 @@ namespace {
 // The loader covers the screen while the session connects and verifies only for a contest the
 // host handed over; without one the home screen stays usable meanwhile.
 void ShowLoaderForContest() {
-    if (SessionBackend::Current().HasContest()) ProgressLoading::Show();
+    if (!GameConstants::contestId.empty()) ProgressLoading::Show();
 }
 }  // namespace
 
@@ -77,7 +77,7 @@ void ServerConnect::Start() {
     if (HomeScreenMainPanel) HomeScreenMainPanel->SetActive(true);
     // With a contest handed over by the host the waiting lobby is the screen from the start,
     // so its exit button is there whatever the verification says.
-    if (SessionBackend::Current().HasContest()) ShowLobby();
+    if (!GameConstants::contestId.empty()) ShowLobby();
     hostListener_ = NativeCommunicator::onDataFromNative().AddListener(
         [this](const std::string&, const std::string& contest) { OnContestHandedOver(contest); });
     if (!Service().IsConnected() && Service().State() != Ludo::Net::ClientState::Disconnected) ShowLoaderForContest();

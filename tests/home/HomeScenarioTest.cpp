@@ -98,8 +98,8 @@ TEST_F(HomeScenario, AfterGuestSignInTheHomeShowsNameBothBalancesAndAvatar) {
                                          "expect-scene HomeScene 15\n"
                                          "wait-for \"Skip\" 10\nwait 2\ntap \"Skip\"\nwait 1\n"
                                          "print @HomeScene/Home/Header/Name\n"
-                                         "print @HomeScene/Home/Header/Coins/Amount\n"
-                                         "print @HomeScene/Home/Header/DizudEroz/Amount\n"
+                                         "print @HomeScene/Home/Header/Coins/Coins_Homescreen_Text\n"
+                                         "print @HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text\n"
                                          "snapshot " + Shot("home.png") + "\nquit\n",
                                "Login");
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -109,9 +109,9 @@ TEST_F(HomeScenario, AfterGuestSignInTheHomeShowsNameBothBalancesAndAvatar) {
     ASSERT_NE(shown["_id"], profile["_id"]) << "a new guest";
     EXPECT_NE(run.out.find("HomeScene/Home/Header/Name: " + shown["name"].get<std::string>() + "\n"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("Coins/Amount: " + std::to_string(shown["numOfCoins"].get<int>()) + "\n"), std::string::npos)
+    EXPECT_NE(run.out.find("Coins/Coins_Homescreen_Text: " + std::to_string(shown["numOfCoins"].get<int>()) + "\n"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("DizudEroz/Amount: " + std::to_string(shown["gamerCash"].get<int>()) + "\n"), std::string::npos)
+    EXPECT_NE(run.out.find("DizudEroz/Gamercash_Homescreen_Text: " + std::to_string(shown["gamerCash"].get<int>()) + "\n"), std::string::npos)
         << run.out;
     EXPECT_EQ(AvatarIn(Shot("home.png")), std::stoi(shown["photo"].get<std::string>()));
 
@@ -121,9 +121,9 @@ TEST_F(HomeScenario, AfterGuestSignInTheHomeShowsNameBothBalancesAndAvatar) {
     const nlohmann::json after = backend.Get("/api/profile/fetch", token).body["data"];
     ASSERT_GT(after["gamerCash"].get<int>(), 0);
     const CliResult again = Play("again", "wait-for \"" + after["name"].get<std::string>() + "\" 20\n"
-                                          "expect-text @HomeScene/Home/Header/Coins/Amount " +
+                                          "expect-text @HomeScene/Home/Header/Coins/Coins_Homescreen_Text " +
                                               std::to_string(after["numOfCoins"].get<int>()) + "\n"
-                                          "expect-text @HomeScene/Home/Header/DizudEroz/Amount " +
+                                          "expect-text @HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text " +
                                               std::to_string(after["gamerCash"].get<int>()) + "\nquit\n");
     ASSERT_EQ(again.exitCode, 0) << again.out;
 }

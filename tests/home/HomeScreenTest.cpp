@@ -18,8 +18,8 @@ TEST_F(HomeSceneTest, GuestProfileFillsTheHeaderTheProfilePanelAndTheSharedState
     ASSERT_EQ(RequestsTo("/api/profile/fetch").size(), 1u);
     EXPECT_EQ(RequestsTo("/api/profile/fetch")[0].method, "GET");
     EXPECT_EQ(ReadText(At("Header/Name")), "Guest 4821");
-    EXPECT_EQ(ReadText(At("Header/Coins/Amount")), "2500");
-    EXPECT_EQ(ReadText(At("Header/DizudEroz/Amount")), "40");
+    EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
+    EXPECT_EQ(ReadText(At("Header/DizudEroz/Gamercash_Homescreen_Text")), "40");
     EXPECT_EQ(ReadSprite(At("Header/Avatar")), "Avatars/Avatar_3");
     EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Name")), "Guest 4821");
     EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Wins/Value")), "5");
@@ -62,7 +62,7 @@ TEST_F(HomeSceneTest, RefusedProfileRepliesLeaveTheScreenAsItWas) {
         Screen().UserProfileResponse(c.reply);
         Frames(0.6f);
         EXPECT_EQ(ReadText(At("Header/Name")), "Guest 4821");
-        EXPECT_EQ(ReadText(At("Header/Coins/Amount")), "2500");
+        EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
         EXPECT_EQ(GameConstants::totalCoins, 2500);
         EXPECT_EQ(IsShown(At("BlackPanel")), c.blocked);
         EXPECT_EQ(IsShown(At("BlockUserPanel")), c.blocked);
@@ -244,7 +244,7 @@ TEST_F(HomeSceneTest, CoinCreditStoresTheServersBalanceAndOnlyLiveScreensHearIt)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, "numOfCoins=100&isAds=true&isSeenAds=false");
     EXPECT_EQ(GameConstants::totalCoins, 1200);
-    EXPECT_EQ(ReadText(At("Header/Coins/Amount")), "1200");
+    EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "1200");
 
     // A second home screen replaces the first; the notification reaches only the live one.
     Load();

@@ -39,7 +39,6 @@ void FakeSessionBackend::FetchProfile(Runtime::Behaviour& owner,
     Answer(owner, down, replyDelay, profileReply, std::move(onReply), verifications + profileFetches);
 }
 
-bool FakeSessionBackend::HasContest() const { return !GameConstants::contestId.empty(); }
 
 std::shared_ptr<VerifyUserModel> SessionDevices::Verified(int device, int lockSeconds) {
     auto m = std::make_shared<VerifyUserModel>();

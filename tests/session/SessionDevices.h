@@ -30,8 +30,6 @@ public:
     void VerifyUser(Runtime::Behaviour& owner, std::function<void(std::shared_ptr<VerifyUserModel>)> onReply) override;
     void FetchProfile(Runtime::Behaviour& owner,
                       std::function<void(std::shared_ptr<UserProfileModel>)> onReply) override;
-    // As the app's: a contest is held once the host's message named one.
-    bool HasContest() const override;
 };
 
 struct FakeNetwork : Runtime::Platform::NetworkReachability {
