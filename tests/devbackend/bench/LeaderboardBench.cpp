@@ -3,6 +3,7 @@
 // the game asks for them when a board opens.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -53,6 +54,9 @@ struct Board {
     }
     ~Board() {
         db.reset();
+        // LUDO_BENCH_KEEP_DB=FILE keeps the filled database there, to serve it over HTTPS.
+        if (const char* keep = std::getenv("LUDO_BENCH_KEEP_DB"))
+            fs::copy_file(folder / "bench.sqlite3", keep, fs::copy_options::overwrite_existing);
         fs::remove_all(folder);
     }
 };
