@@ -168,7 +168,7 @@ BoardsPanel BuildBoards(Node& layer, HomeScript& home) {
     BuildPodium(card, view);
 
     for (std::size_t i = 0; i < 4; ++i) {
-        Node& board = ListBox(card, boardNames[i], {{0, -95}, {940, 620}}, 100, view.scrolls[i], view.lists[i]);
+        Node& board = ListBox(card, boardNames[i], {{0, -115}, {940, 580}}, 100, view.scrolls[i], view.lists[i]);
         board.SetActive(false);
         view.boards[i] = Handle<Node>(&board);
     }

@@ -118,7 +118,7 @@ TEST_F(LeaderboardPanels, FiveThousandLoadedRowsKeepOnlyTheRowsOnScreen) {
     list.ReloadData();
     Frame();
     const std::size_t onScreen = list.RowNodeCount();
-    EXPECT_LE(onScreen, 8u) << "a 620-high list of 108-high rows";
+    EXPECT_LE(onScreen, 7u) << "a 580-high list of 108-high rows";
     // Far down the list: the same rows, bound again to what comes into view.
     const auto binds = list.BindCount();
     list.ScrollToIndex(4000);

@@ -94,6 +94,7 @@ protected:
 TEST_F(LeaderboardScenario, TheBoardsRankThePlayersAndTheWinnerClaimsAPrizeOnce) {
     const std::string first = PlayerWithXp(500), second = PlayerWithXp(300), third = PlayerWithXp(100);
     const std::string names[] = {Profile(first)["name"], Profile(second)["name"], Profile(third)["name"]};
+    for (int xp : {90, 80, 70}) PlayerWithXp(xp);  // below the podium, in the list
 
     // Every board, in order, with the player's own line.
     std::string script = "tap @LeaderBoard_Btn\nwait 2\n";
@@ -103,7 +104,7 @@ TEST_F(LeaderboardScenario, TheBoardsRankThePlayersAndTheWinnerClaimsAPrizeOnce)
         script += "wait 1.5\n";
         for (int place = 1; place <= 3; ++place)
             script += std::string("print @") + kBoard + "Podium/Place" + std::to_string(place) + "/trophyName\n";
-        script += std::string("print @") + kBoard + "MyRank/myRankText\nprint @" + kBoard + "errorMsg\n";
+        script += std::string("print @") + kBoard + "MyRank/myRankText\n";
         if (std::string(tab) == "Daily_Btn") script += "snapshot " + Shot("daily.png") + "\n";
     }
     script += "tap @LeaderBoard_Info_Btn\nwait 2\nsnapshot " + Shot("rules.png") +
@@ -126,7 +127,7 @@ TEST_F(LeaderboardScenario, TheBoardsRankThePlayersAndTheWinnerClaimsAPrizeOnce)
     const CliResult year = backend.Cli({"leaderboard", "award", "allTime", "--at", NextYear()});
     ASSERT_EQ(year.exitCode, 0) << year.out;
     EXPECT_NE(year.out.find("allTime board from the beginning to"), std::string::npos) << year.out;
-    EXPECT_NE(year.out.find(": 3 prizes awarded"), std::string::npos) << year.out;
+    EXPECT_NE(year.out.find(": 6 prizes awarded"), std::string::npos) << year.out;
     const auto won = backend.Get("/api/reward/getRewards", first).body["data"];
     ASSERT_EQ(won.size(), 2u) << won;
     EXPECT_EQ(won[0]["gamerCash_ammount"].get<int>() + won[1]["gamerCash_ammount"].get<int>(), 100 + 5000);
