@@ -151,6 +151,30 @@ TEST_F(LeaderboardPanels, SmallAndEmptyBoards) {
     }
 }
 
+TEST_F(LeaderboardPanels, APictureFieldShowsABuiltInAvatarOrIsDownloaded) {
+    OpenBoards();
+    auto reply = Reply(3);
+    // An avatar number; an empty field and a text longer than two characters are addresses,
+    // which fail here: those places keep the picture they had.
+    (*reply->data)[0].photo = "9";
+    (*reply->data)[1].photo = "";
+    (*reply->data)[2].photo = "not-an-address";
+    Boards().OnFirstPage(Reply(0), "daily");  // the default pictures
+    Boards().OnFirstPage(reply, "daily");
+    Frames(0.2f);
+    EXPECT_EQ(ReadSprite(At("LeaderBoardPanel/Podium/Place1/trophyImage")), "Avatars/Avatar_9");
+    EXPECT_EQ(ReadSprite(At("LeaderBoardPanel/Podium/Place2/trophyImage")), "Ludo/DefaultPicture");
+    EXPECT_EQ(ReadSprite(At("LeaderBoardPanel/Podium/Place3/trophyImage")), "Ludo/DefaultPicture");
+    // A download still on its way never overwrites a picture given since.
+    (*reply->data)[0].photo = "https://127.0.0.1:1/never.png";
+    Boards().OnFirstPage(reply, "daily");
+    (*reply->data)[0].photo = "4";
+    Boards().OnFirstPage(reply, "daily");
+    ASSERT_TRUE(Settle());
+    Frames(0.2f);
+    EXPECT_EQ(ReadSprite(At("LeaderBoardPanel/Podium/Place1/trophyImage")), "Avatars/Avatar_4");
+}
+
 TEST_F(LeaderboardPanels, LoadMoreOnAllTimeAsksTheNextPageAndAppendsTheRanksItWasGiven) {
     SetReplyFor("/api/reward/listLeaderboard", 200, Page(30));
     OpenBoards();
@@ -267,7 +291,8 @@ TEST_F(LeaderboardInfo, RulesAreNumberedRowsAndEachPrizeTableHasItsTrophies) {
     ASSERT_EQ(asked.size(), 4u);
     std::multiset<std::string> filters;
     for (const auto& r : asked) filters.insert(r.target.substr(r.target.find("filter=")));
-    EXPECT_EQ(filters, (std::multiset<std::string>{"filter=daily", "filter=weekly", "filter=monthly", "filter=allTime"}));
+    EXPECT_EQ(filters,
+              (std::multiset<std::string>{"filter=daily", "filter=weekly", "filter=monthly", "filter=allTime"}));
     for (const char* panel : {"DailyPrize_Panel", "WeeklyPrize_Panel", "MonthlyPrize_Panel", "YearlyPrize_Panel"}) {
         Runtime::Node& table = Rows(std::string("Rewards_Panel/") + panel + "/PrizeList");
         ASSERT_EQ(table.ChildCount(), 5u) << panel;
