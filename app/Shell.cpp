@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -181,6 +182,14 @@ int RunShell(const Options& o) {
         Log::Info("Snapshot written to " + file);
         return true;
     };
+    // The game's own screenshots draw the frame as it stands and write it.
+    struct RendererCapture final : Runtime::Platform::ScreenCapture {
+        std::function<bool(const std::string&)> save;
+        bool CapturePng(const std::string& file) override { return save(file); }
+    };
+    auto capture = std::make_unique<RendererCapture>();
+    capture->save = drawAndSave;
+    Runtime::Platform::Device().capture = std::move(capture);
     std::optional<Script::ScriptPlayer> player;
     if (steps) {
         Script::ScriptPlayer::Outside outside;
