@@ -29,10 +29,10 @@ void ErrorPopupPanelView::Show(const std::string& response, const std::string& h
 
 ErrorPopupPanelView& ErrorPopupPanelView::Create(Runtime::Node& parent) {
     Runtime::Node& root = Kit::Fill(parent, "ErrorPopup");
-    auto panel = Kit::Panel(root, "ErrorPanel", Kit::AccountCard({820, 560}, true));
-    auto header = Kit::Text(panel.card, "ErrorHeader", "", {{0, 190}, {720, 100}}, {52, true});
-    auto text = Kit::Text(panel.card, "ErrorText", "", {{0, 10}, {720, 240}}, {40});
-    auto ok = Kit::Button(panel.card, "OkBtn", "OK", {0, -190}, Kit::AccountButton());
+    auto panel = Kit::Panel(root, "errorPanel", Kit::AccountCard({820, 560}, true));
+    auto header = Kit::Text(panel.card, "errorHeader", "", {{0, 190}, {720, 100}}, {52, true});
+    auto text = Kit::Text(panel.card, "errorText", "", {{0, 10}, {720, 240}}, {40});
+    auto ok = Kit::Button(panel.card, "okBtn", "OK", {0, -190}, Kit::AccountButton());
 
     auto& view = root.AddComponent<ErrorPopupPanelView>();
     view.errorPanel = panel;

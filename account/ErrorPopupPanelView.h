@@ -21,7 +21,7 @@ public:
     static void Show(const std::string& response, const std::string& header);
 
     // Builds the pop-up (hidden) as the last child of `parent`; its nodes are named
-    // "ErrorPopup/ErrorPanel/Card/{ErrorHeader,ErrorText,OkBtn}".
+    // "ErrorPopup/errorPanel/Card/{errorHeader,errorText,okBtn}".
     static ErrorPopupPanelView& Create(Runtime::Node& parent);
 
     Runtime::Handle<Runtime::Node> errorPanel;

@@ -46,9 +46,9 @@ void LogoutUserPanelView::LogOutButton() {
 
 LogoutUserPanelView& LogoutUserPanelView::Create(Runtime::Node& parent) {
     Runtime::Node& root = Kit::Fill(parent, "LogoutUser");
-    auto panel = Kit::Panel(root, "LogOutPanel", Kit::AccountCard({820, 480}, false));
-    auto text = Kit::Text(panel.card, "MessageText", "", {{0, 60}, {720, 260}}, {40});
-    auto ok = Kit::Button(panel.card, "OkButton", "OK", {0, -150}, Kit::AccountButton());
+    auto panel = Kit::Panel(root, "logOutPanel", Kit::AccountCard({820, 480}, false));
+    auto text = Kit::Text(panel.card, "messageText", "", {{0, 60}, {720, 260}}, {40});
+    auto ok = Kit::Button(panel.card, "okButton", "OK", {0, -150}, Kit::AccountButton());
 
     auto& view = root.AddComponent<LogoutUserPanelView>();
     view.logOutPanel = panel;

@@ -26,7 +26,7 @@ public:
     void LogOutButton();
 
     // Builds the panel (hidden) as the last child of `parent`; its nodes are named
-    // "LogoutUser/LogOutPanel/Card/{MessageText,OkButton}".
+    // "LogoutUser/logOutPanel/Card/{messageText,okButton}".
     static LogoutUserPanelView& Create(Runtime::Node& parent);
 
     Runtime::Handle<Runtime::Text> messageText;

@@ -32,7 +32,7 @@ void ProgressLoading::Hide() {
 
 ProgressLoading& ProgressLoading::Create(Runtime::Node& parent) {
     Runtime::Node& root = Kit::Fill(parent, "ProgressLoading");
-    Runtime::Node& panel = Kit::Fill(root, "LoaderPanel");
+    Runtime::Node& panel = Kit::Fill(root, "loaderPanel");
     Kit::Face(panel, "", {{0, 0, 0, 0.6f}, true});  // swallows taps meant for the screen below
     Kit::Text(panel, "Label", "Loading...", {{}, {600, 120}}, {56});
     panel.SetActive(false);

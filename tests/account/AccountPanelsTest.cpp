@@ -47,21 +47,21 @@ protected:
 TEST_F(AccountPanelsTest, ErrorPopupShowsTheMessageUnderItsHeaderAndItsOkButtonClosesIt) {
     ErrorPopupPanelView::Create(Root());
     Frame();  // the OK button is attached on the first frame
-    EXPECT_FALSE(IsShown("ErrorPopup/ErrorPanel"));
+    EXPECT_FALSE(IsShown("ErrorPopup/errorPanel"));
 
     ErrorPopupPanelView::Show("Contest is full", "Game Result");
-    EXPECT_TRUE(IsShown("ErrorPopup/ErrorPanel"));
-    EXPECT_EQ(ReadText("ErrorPopup/ErrorPanel/Card/ErrorHeader"), "Game Result");
-    EXPECT_EQ(ReadText("ErrorPopup/ErrorPanel/Card/ErrorText"), "Contest is full");
+    EXPECT_TRUE(IsShown("ErrorPopup/errorPanel"));
+    EXPECT_EQ(ReadText("ErrorPopup/errorPanel/Card/errorHeader"), "Game Result");
+    EXPECT_EQ(ReadText("ErrorPopup/errorPanel/Card/errorText"), "Contest is full");
 
     // No queue: a second message replaces both texts.
     ErrorPopupPanelView::Show("Try again later", "Game Win");
-    EXPECT_EQ(ReadText("ErrorPopup/ErrorPanel/Card/ErrorHeader"), "Game Win");
-    EXPECT_EQ(ReadText("ErrorPopup/ErrorPanel/Card/ErrorText"), "Try again later");
+    EXPECT_EQ(ReadText("ErrorPopup/errorPanel/Card/errorHeader"), "Game Win");
+    EXPECT_EQ(ReadText("ErrorPopup/errorPanel/Card/errorText"), "Try again later");
 
-    ASSERT_TRUE(Tap("ErrorPopup/ErrorPanel/Card/OkBtn"));
-    EXPECT_FALSE(IsShown("ErrorPopup/ErrorPanel"));
-    EXPECT_FALSE(Tap("ErrorPopup/ErrorPanel/Card/OkBtn")) << "a closed pop-up takes no taps";
+    ASSERT_TRUE(Tap("ErrorPopup/errorPanel/Card/okBtn"));
+    EXPECT_FALSE(IsShown("ErrorPopup/errorPanel"));
+    EXPECT_FALSE(Tap("ErrorPopup/errorPanel/Card/okBtn")) << "a closed pop-up takes no taps";
 }
 
 TEST_F(AccountPanelsTest, TheFirstPanelStaysTheInstanceUntilItIsGone) {
@@ -99,13 +99,13 @@ TEST_F(AccountPanelsTest, SessionExpiredButtonClearsTheTokensAndAsksForLogin) {
 
         LogoutUserPanelView::Create(Root());
         Frame();
-        EXPECT_FALSE(IsShown("LogoutUser/LogOutPanel"));
+        EXPECT_FALSE(IsShown("LogoutUser/logOutPanel"));
         LogoutUserPanelView::Show("Your session has expired");
         LogoutUserPanelView::Show("Your session has expired");  // shown twice: the button still acts once
-        EXPECT_TRUE(IsShown("LogoutUser/LogOutPanel"));
-        EXPECT_EQ(ReadText("LogoutUser/LogOutPanel/Card/MessageText"), "Your session has expired");
+        EXPECT_TRUE(IsShown("LogoutUser/logOutPanel"));
+        EXPECT_EQ(ReadText("LogoutUser/logOutPanel/Card/messageText"), "Your session has expired");
 
-        ASSERT_TRUE(Tap("LogoutUser/LogOutPanel/Card/OkButton"));
+        ASSERT_TRUE(Tap("LogoutUser/logOutPanel/Card/okButton"));
         for (const char* key : {"Guest_jwt", "Gmail_jwt", "Facebook_jwt"}) {
             EXPECT_TRUE(store.Has(key));
             EXPECT_EQ(store.Get(key), "") << key;
@@ -122,14 +122,14 @@ TEST_F(AccountPanelsTest, SessionExpiredButtonLoadsLoginOnceThatSceneExists) {
     LogoutUserPanelView::Create(Root());
     Frame();
     LogoutUserPanelView::Show("expired");
-    ASSERT_TRUE(Tap("LogoutUser/LogOutPanel/Card/OkButton"));
+    ASSERT_TRUE(Tap("LogoutUser/logOutPanel/Card/okButton"));
     EXPECT_TRUE(Logged("Scene \"Login\" is not part of this build; load refused"));
     EXPECT_EQ(Runtime::World::Current().PendingSceneName(), "");
     Frame();  // no crash; the panel stays up over the screen
-    EXPECT_TRUE(IsShown("LogoutUser/LogOutPanel"));
+    EXPECT_TRUE(IsShown("LogoutUser/logOutPanel"));
 
     Runtime::RegisterScene("Login", [] { return std::make_unique<Runtime::Node>("Login"); });
-    ASSERT_TRUE(Tap("LogoutUser/LogOutPanel/Card/OkButton"));
+    ASSERT_TRUE(Tap("LogoutUser/logOutPanel/Card/okButton"));
     EXPECT_EQ(Runtime::World::Current().PendingSceneName(), "Login");
     Frame();
     EXPECT_EQ(Runtime::World::Current().ActiveSceneName(), "Login");

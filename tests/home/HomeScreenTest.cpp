@@ -66,14 +66,14 @@ TEST_F(HomeSceneTest, RefusedProfileRepliesLeaveTheScreenAsItWas) {
         EXPECT_EQ(GameConstants::totalCoins, 2500);
         EXPECT_EQ(IsShown(At("BlackPanel")), c.blocked);
         EXPECT_EQ(IsShown(At("BlockUserPanel")), c.blocked);
-        EXPECT_EQ(IsShown(At("LogoutUser/LogOutPanel")), c.expired);
+        EXPECT_EQ(IsShown(At("LogoutUser/logOutPanel")), c.expired);
         if (c.expired) {
-            EXPECT_EQ(ReadText(At("LogoutUser/LogOutPanel/Card/MessageText")), "Your session has expired");
+            EXPECT_EQ(ReadText(At("LogoutUser/logOutPanel/Card/messageText")), "Your session has expired");
         }
-        EXPECT_EQ(IsShown(At("ErrorPopup/ErrorPanel")), !c.error.empty());
+        EXPECT_EQ(IsShown(At("ErrorPopup/errorPanel")), !c.error.empty());
         if (!c.error.empty()) {
-            EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorHeader")), "Invalid Profile");
-            EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorText")), c.error);
+            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Invalid Profile");
+            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")), c.error);
         }
         if (c.blocked) {
             EXPECT_EQ(Home().BlockUserPanel->rect.localScale.x, 1.f) << "popped in";
@@ -220,10 +220,10 @@ TEST_F(HomeSceneTest, TheSpinTapOpensTheWheelOrReportsAndAlwaysHidesTheLoader) {
             EXPECT_EQ(wheel.received->response->winningNumber, 3);
         }
         EXPECT_EQ(panel.ActiveSelf(), c.wheel);
-        EXPECT_EQ(IsShown(At("LogoutUser/LogOutPanel")), c.expired);
-        EXPECT_EQ(IsShown(At("ErrorPopup/ErrorPanel")), !c.error.empty());
+        EXPECT_EQ(IsShown(At("LogoutUser/logOutPanel")), c.expired);
+        EXPECT_EQ(IsShown(At("ErrorPopup/errorPanel")), !c.error.empty());
         if (!c.error.empty()) {
-            EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorHeader")), "Spin Data");
+            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Spin Data");
         }
         EXPECT_FALSE(ProgressLoading::instance()->loaderPanel->ActiveSelf());
         if (!c.expired && c.error.empty()) {
@@ -267,10 +267,10 @@ TEST_F(HomeSceneTest, CoinCreditStoresTheServersBalanceAndOnlyLiveScreensHearIt)
         ASSERT_TRUE(Settle());
         Frame();
         EXPECT_EQ(GameConstants::totalCoins, c.coins);
-        EXPECT_EQ(IsShown(At("LogoutUser/LogOutPanel")), c.expired);
+        EXPECT_EQ(IsShown(At("LogoutUser/logOutPanel")), c.expired);
         if (!c.error.empty()) {
-            EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorHeader")), "Spin Data");
-            EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorText")), c.error);
+            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Spin Data");
+            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")), c.error);
         }
     }
 }

@@ -312,12 +312,12 @@ TEST_F(MatchPanelsTest, WinPanelShowsTwiceTheStakeEachTimeItOpens) {
 }
 
 TEST_F(MatchPanelsTest, RefusedReportsShowTheAppsErrorPopUp) {
-    Runtime::Node* popup = Runtime::World::Current().SceneRoot().FindDeep("ErrorPanel");
+    Runtime::Node* popup = Runtime::World::Current().SceneRoot().FindDeep("errorPanel");
     if (!popup) GTEST_SKIP() << "built without the account panels";
     EXPECT_FALSE(popup->ActiveSelf());
     panels->ShowErrorPopup("Contest closed", "Game Result");
     EXPECT_TRUE(popup->ActiveSelf());
-    EXPECT_EQ(popup->FindDeep("ErrorHeader")->GetComponent<Runtime::Text>()->text, "Game Result");
+    EXPECT_EQ(popup->FindDeep("errorHeader")->GetComponent<Runtime::Text>()->text, "Game Result");
 }
 
 }  // namespace

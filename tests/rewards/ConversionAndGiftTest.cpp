@@ -120,21 +120,21 @@ TEST_F(ConversionTest, ARefusalOrASkippedAdvertisementLeavesTheBalances) {
     ASSERT_TRUE(Tap(Conversion("CC_Confirm_Btn")));
     ads.End(AdOutcome::Completed);
     Answer();
-    EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorHeader")), "Invalid Conversion");
+    EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Invalid Conversion");
     EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
     EXPECT_EQ(GameConstants::totalCoins, 1000);
-    EXPECT_FALSE(IsShown(At("ProgressLoading/LoaderPanel")));
+    EXPECT_FALSE(IsShown(At("ProgressLoading/loaderPanel")));
 
     // A reply that cannot be read reaches no one; the loader still goes.
     SetReplyFor("/api/reward/changeCoinIntoGamerCash", 502, "<html>Bad gateway</html>");
-    Runtime::Driver::Find(At("ErrorPopup/ErrorPanel"))->SetActive(false);  // read and closed
+    Runtime::Driver::Find(At("ErrorPopup/errorPanel"))->SetActive(false);  // read and closed
     TypeAmount("300");
     ASSERT_TRUE(Tap(Conversion("CC_Confirm_Btn")));
     ads.End(AdOutcome::Completed);
     Answer();
-    EXPECT_TRUE(IsShown(At("ProgressLoading/LoaderPanel")));
+    EXPECT_TRUE(IsShown(At("ProgressLoading/loaderPanel")));
     Frames(CoinConvertScript::GiveUpSeconds + 1);
-    EXPECT_FALSE(IsShown(At("ProgressLoading/LoaderPanel")));
+    EXPECT_FALSE(IsShown(At("ProgressLoading/loaderPanel")));
     EXPECT_EQ(GameConstants::totalCoins, 1000);
 }
 
@@ -177,9 +177,9 @@ TEST_F(RewardsTest, GiftPaysTheServersCoinsAfterTheAdvertisement) {
         if (c.coins == "1050") {
             EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "50 Coins");
         }
-        EXPECT_EQ(IsShown(At("ErrorPopup/ErrorPanel")), !c.error.empty());
+        EXPECT_EQ(IsShown(At("ErrorPopup/errorPanel")), !c.error.empty());
         if (!c.error.empty()) {
-            EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorHeader")), "Gifts");
+            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Gifts");
         }
         EXPECT_FALSE(Gift::instance->Armed()) << "ready for the next gift";
     }
@@ -251,7 +251,7 @@ TEST_F(RewardsTest, ClaimingAPrizeSendsThatRowsIdAndRemovesOnlyThatRow) {
             EXPECT_EQ(ReadText(At("Header/DizudEroz/Gamercash_Homescreen_Text")), "60");
             EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "20 Dizud Eroz");
         } else {
-            EXPECT_FALSE(IsShown(At("ErrorPopup/ErrorPanel"))) << "nothing is shown";
+            EXPECT_FALSE(IsShown(At("ErrorPopup/errorPanel"))) << "nothing is shown";
         }
     }
 }

@@ -95,10 +95,10 @@ TEST(Lobby, ARefusedVerificationShowsTheBackendsMessageAndStartsNoLobby) {
     s.Seconds(4);
     EXPECT_FALSE(s.InRoom(0));
     EXPECT_EQ(s.On<std::string>(0, [] { return SessionRoom::Current().Service().CurrentLobby(); }), "");
-    const std::string ErrorPanel = s.PathOf(0, "ErrorPanel");
+    const std::string ErrorPanel = s.PathOf(0, "errorPanel");
     EXPECT_TRUE(s.Shown(0, ErrorPanel));
-    EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/ErrorHeader"), "Verify User");
-    EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/ErrorText"), "No such contest.");
+    EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/errorHeader"), "Verify User");
+    EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/errorText"), "No such contest.");
     EXPECT_FALSE(LoaderShown(s, 0));
     EXPECT_TRUE(ExitUnlocked(s, 0)) << "no lock before a successful verification";
 }
@@ -111,7 +111,7 @@ TEST(Lobby, AnUnansweredVerificationReleasesTheLoaderAndIsAskedAgain) {
     EXPECT_TRUE(LoaderShown(s, 0)) << "still waiting for the reply";
     s.Seconds(7);
     EXPECT_FALSE(LoaderShown(s, 0));
-    EXPECT_EQ(s.Read(0, s.PathOf(0, "ErrorPanel") + "/Card/ErrorHeader"), "Verify User");
+    EXPECT_EQ(s.Read(0, s.PathOf(0, "errorPanel") + "/Card/errorHeader"), "Verify User");
     EXPECT_TRUE(ExitUnlocked(s, 0));
     s.Run(0, [&] { s.Backend(0).down = false; });
     ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 8)) << "the next attempt is answered";

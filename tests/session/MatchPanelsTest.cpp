@@ -45,7 +45,7 @@ void OpenPanel(SessionDevices& s, const char* panel, int coins) {
         GameConstants::totalCoins = coins;
         auto& root = Runtime::World::Current().SceneRoot();
         root.FindPath("HomeScene/Session/WaitingLobby/PlayersWaitingPanel")->SetActive(false);
-        root.FindDeep("ErrorPanel")->SetActive(false);
+        root.FindDeep("errorPanel")->SetActive(false);
         root.FindPath(std::string(panel).substr(0, std::string(panel).rfind('/')))->SetActive(true);
     });
     s.Seconds(0.5);
@@ -123,7 +123,7 @@ TEST(QuickMatchPanel, PlayChecksTheSessionFirst) {
         EXPECT_FALSE(LoaderShown(s)) << "the player is never left under the loader";
         EXPECT_EQ(s.On<std::string>(0, [] { return SessionRoom::Current().Service().CurrentLobby(); }),
                   c.lobby ? "Online1K" : "");
-        EXPECT_EQ(s.Shown(0, s.PathOf(0, "LogOutPanel")), c.logout);
+        EXPECT_EQ(s.Shown(0, s.PathOf(0, "logOutPanel")), c.logout);
     }
 }
 
