@@ -58,10 +58,10 @@ Runtime::Routine TopMenuPanelView::CloseLater() {
 
 TopMenuPanelView& TopMenuPanelView::Create(Runtime::Node& hud) {
     Runtime::Node& root = Kit::Group(hud, "TopMenu", {{0, 880}, {1080, 160}});
-    auto tab = Kit::Button(root, "TopBarBtn", "Menu");
+    auto tab = Kit::Button(root, "topBarBtn", "Menu");
     auto bar = Kit::Panel(root, "TopBar", {.size = {1040, 150}, .at = {0, 163}});
     auto exitMenu = Kit::Button(bar.node, "ExitPanelBtn", "Exit", {-300, 0});
-    auto info = Kit::Button(bar.node, "MoveExhaustedBtn", "Lives info", {300, 0});
+    auto info = Kit::Button(bar.node, "moveExhaustedBtn", "Lives info", {300, 0});
     auto exitPanel = Kit::Panel(root, "ExitPanel", {.size = {520, 300}, .at = {0, -260}});
     auto exit = Kit::Button(exitPanel.node, "ExitBtn", "Quit match", {0, 60});
     auto close = Kit::Button(exitPanel.node, "ClosePanelBtn", "Close", {0, -80});

@@ -73,7 +73,7 @@ TEST(Outcome, QuittingLosesWithReasonTwoAndTheOtherSeesLeft) {
     FakeContest contest;
     m.PlayHosted(contest);
     // The top menu's tab, its exit menu, the quit button, and yes in the confirmation.
-    for (const char* control : {"TopBarBtn", "ExitPanelBtn", "ExitBtn", "YesQuit_Btn"}) {
+    for (const char* control : {"topBarBtn", "ExitPanelBtn", "ExitBtn", "YesQuit_Btn"}) {
         ASSERT_TRUE(m.TapNamed(1, control)) << control;
         m.StepSeconds(0.6);
     }
