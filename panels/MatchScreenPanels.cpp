@@ -61,7 +61,7 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
 
     auto& pause = Small<GamePausePanelView>(hud, "PausePanel", "Opponent away", "Waiting for your opponent", backdrop,
                                            Place::Banner);
-    pause.timerText = Kit::Text(pause.node(), "Timer", "00:60", {{0, -90}, {400, 80}}, {56, true, Kit::Style().colour.accent});
+    pause.timerText = Kit::Text(pause.node(), "timerText", "00:60", {{0, -90}, {400, 80}}, {56, true, Kit::Style().colour.accent});
     pause.minimiseAppPanel = panels.start;
     panels.pause = Runtime::Handle<GamePausePanelView>(&pause);
 
@@ -80,7 +80,7 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
 
     auto& abandon = Small<GameAbandonPanelView>(hud, "AbandonPanel", "Match abandoned",
                                                 "This contest was cancelled", backdrop);
-    abandon.okBtn = Kit::Button(abandon.node(), "OkBtn", "OK", {0, -190});
+    abandon.okBtn = Kit::Button(abandon.node(), "okBtn", "OK", {0, -190});
     abandon.pausePanel = panels.pause;
     abandon.appPausePanelView = panels.start;
     panels.abandon = Runtime::Handle<GameAbandonPanelView>(&abandon);
