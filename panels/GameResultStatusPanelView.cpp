@@ -137,48 +137,56 @@ GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& pare
     auto& view = root.AddComponent<GameResultStatusPanelView>();
     view.blackPanel = &backdrop;
 
-    auto result = Kit::Panel(root, "Result", {.size = {900, 1200}, .hidden = false});
+    auto result = Kit::Panel(root, "resultPanel", {.size = {900, 1200}, .hidden = false});
     Runtime::Node& card = result.node;
     // The fireworks sit behind this card and show through it, behind its words.
     if (auto* face = card.GetComponent<Runtime::Image>()) face->color.a = Kit::Style().depth.seeThrough;
     view.resultPanel = result;
     const Kit::TextStyle header{64};
-    view.headerText = Kit::Text(card, "Header", GameConstants::GameLost, {{0, 500}, {800, 110}}, header);
-    auto congrats = Kit::Text(card, "Congrats", "Congratulations!", {{0, 500}, {800, 110}}, {64, false, colour.accent});
+    view.headerText = Kit::Text(card, "headerText", GameConstants::GameLost, {{0, 500}, {800, 110}}, header);
+    auto congrats = Kit::Text(card, "CongratsImg", "Congratulations!", {{0, 500}, {800, 110}}, {64, false, colour.accent});
     congrats.node.SetActive(false);
     view.CongratsImg = congrats;
 
-    // A row: the picture in its frame, the title above the name beside it.
+    // A row: the picture in its frame, the title above the name beside it; each part is named
+    // after the field that holds it.
+    struct RowNames {
+        const char* nameText;
+        const char* picture;
+        const char* frame;
+    };
     const Kit::TypeSizes& type = Kit::Style().type;
     auto line = [&](const std::string& name, const std::string& title, float y, Runtime::Color frameColour,
-                    Runtime::Handle<Runtime::Text>& nameText, Runtime::Handle<Runtime::Image>& picture,
-                    Runtime::Handle<Runtime::Image>& frame) -> Runtime::Node& {
+                    const RowNames& names, Runtime::Handle<Runtime::Text>& nameText,
+                    Runtime::Handle<Runtime::Image>& picture, Runtime::Handle<Runtime::Image>& frame) -> Runtime::Node& {
         Runtime::Node& n = Kit::Group(card, name, {{0, y}, {800, 200}});
-        frame = Kit::Image(n, "Frame", Kit::Art::Disc, {{-250, 0}, {176, 176}}, {frameColour});
-        picture = Kit::Image(n, "Picture", Kit::Art::Disc, {{-250, 0}, {150, 150}}, {Runtime::Color::White(), true});
+        frame = Kit::Image(n, names.frame, Kit::Art::Disc, {{-250, 0}, {176, 176}}, {frameColour});
+        picture = Kit::Image(n, names.picture, Kit::Art::Disc, {{-250, 0}, {150, 150}}, {Runtime::Color::White(), true});
         Kit::Text(n, "Title", title, {{90, 40}, {460, 60}}, {type.detail, false, colour.caption, Runtime::Text::Align::MiddleLeft});
-        nameText = Kit::Text(n, "Name", "", {{90, -20}, {460, 80}}, {type.heading, true, colour.text, Runtime::Text::Align::MiddleLeft});
+        nameText = Kit::Text(n, names.nameText, "", {{90, -20}, {460, 80}}, {type.heading, true, colour.text, Runtime::Text::Align::MiddleLeft});
         return n;
     };
-    Runtime::Node& winner = line("Winner", "Winner", 300, colour.blue, view.winnerNameText, view.WinnerImg, view.WinnerFrame);
-    view.WinnerCrown = Kit::Image(winner, "Crown", Kit::Art::Disc, {{-250, 112}, {100, 100}}, {Runtime::Color::White(), true});
-    line("Loser", "Loser", 60, colour.green, view.loserNameText, view.LooserImg, view.LoserFrame);
+    Runtime::Node& winner = line("Winner", "Winner", 300, colour.blue, {"winnerNameText", "WinnerImg", "WinnerFrame"},
+                                 view.winnerNameText, view.WinnerImg, view.WinnerFrame);
+    view.WinnerCrown = Kit::Image(winner, "WinnerCrown", Kit::Art::Disc, {{-250, 112}, {100, 100}}, {Runtime::Color::White(), true});
+    line("Loser", "Loser", 60, colour.green, {"loserNameText", "LooserImg", "LoserFrame"}, view.loserNameText,
+         view.LooserImg, view.LoserFrame);
     // The amount: the coin, the number, the word.
     Kit::Image(card, "AmountCoin", Kit::Art::Coin, {{-122, -130}, {56, 56}});
-    view.infoCoins = Kit::Text(card, "Amount", "", {{-30, -130}, {100, 80}},
+    view.infoCoins = Kit::Text(card, "infoCoins", "", {{-30, -130}, {100, 80}},
                                {type.title, true, colour.accent, Runtime::Text::Align::MiddleRight});
     Kit::Text(card, "AmountWord", "coins", {{112, -130}, {160, 80}}, {type.body, false, colour.accent, Runtime::Text::Align::MiddleLeft});
-    view.LostReason = Kit::Text(card, "Reason", "", {{0, -215}, {800, 60}}, {type.detail, false, colour.caption});
-    view.roomName = Kit::Text(card, "Room", "", {{0, -290}, {800, 60}}, {type.small, false, colour.caption});
-    auto unstable = Kit::Text(card, "InternetUnstable", "Your connection was unstable", {{0, -370}, {800, 70}},
+    view.LostReason = Kit::Text(card, "LostReason", "", {{0, -215}, {800, 60}}, {type.detail, false, colour.caption});
+    view.roomName = Kit::Text(card, "roomName", "", {{0, -290}, {800, 60}}, {type.small, false, colour.caption});
+    auto unstable = Kit::Text(card, "internetUnstableObject", "Your connection was unstable", {{0, -370}, {800, 70}},
                               {34, false, Runtime::Color::Hex(0xeb5757)});
     unstable.node.SetActive(false);
     view.internetUnstableObject = unstable;
-    auto sending = Kit::Text(card, "StillSending", StillSendingText, {{0, -430}, {800, 70}}, {34});
+    auto sending = Kit::Text(card, "stillSendingLine", StillSendingText, {{0, -430}, {800, 70}}, {34});
     sending.node.SetActive(false);
     view.stillSendingLine = sending;
 
-    auto internet = Kit::Panel(root, "Internet",
+    auto internet = Kit::Panel(root, "internetPanel",
                                {.size = {900, 700},
                                 .title = GameConstants::Disconnection,
                                 .titleStyle = header,
@@ -187,7 +195,7 @@ GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& pare
                                 .messageBox = Kit::Box{{0, 20}, {800, 200}}});
     view.internetPanel = internet;
 
-    view.menuBtn = Kit::Button(root, "MenuBtn", "Menu", {0, -520});
+    view.menuBtn = Kit::Button(root, "menuBtn", "Menu", {0, -520});
     root.SetActive(false);
     return view;
 }

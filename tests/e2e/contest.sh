@@ -123,7 +123,7 @@ case "$case_name" in
   idle)
     # The idle player touches nothing in the match; only its result panel's menu button once
     # the panel is up, as the automatic player would.
-    printf '%s\n' "expect-scene ZorvaniLudo 60" "wait-for @MenuBtn 600" "wait 3" "tap @MenuBtn" >"$work/idle.ludo"
+    printf '%s\n' "expect-scene ZorvaniLudo 60" "wait-for @menuBtn 600" "wait 3" "tap @menuBtn" >"$work/idle.ludo"
     start_device 1 --autoplay
     start_device 2 --script "$work/idle.ludo" ;;
   refused) start_device 1 --autoplay; start_device 2 --autoplay ;;

@@ -67,7 +67,7 @@ TEST(Recovery, ALostConnectionSettlesTheMatchByItsCause) {
         } else {
             EXPECT_EQ(s.Contest().Uploads().size(), before) << uploaded;
         }
-        EXPECT_EQ(s.Shown(1, "ZorvaniLudo/Hud/ResultPanel/Internet"), c.internetPanel);
+        EXPECT_EQ(s.Shown(1, "ZorvaniLudo/Hud/ResultPanel/internetPanel"), c.internetPanel);
         if (c.internetPanel) {
             EXPECT_EQ(Result(s, 1), GameResultState::InternetDisconnection);
         }
