@@ -1,6 +1,6 @@
 #pragma once
 // A player's profile pop-up on the match screen. Each time it is shown its picture is the
-// player's own when the panel is named "SelfProfile", else the opponent's (the default
+// player's own when the panel is named "SelfProfilePanel", else the opponent's (the default
 // picture when that one is missing); its back button pops it out with its backdrop.
 #include "runtime/core/Behaviour.h"
 
@@ -15,7 +15,7 @@ namespace Com::Zorvani::Pavrelo {
 
 class ShowProfile : public Runtime::Behaviour {
 public:
-    static constexpr const char* SelfPanelName = "SelfProfile";
+    static constexpr const char* SelfPanelName = "SelfProfilePanel";
 
     Runtime::Image* ProfileImage = nullptr;
     Runtime::Button* Back_Btn = nullptr;

@@ -71,16 +71,19 @@ void ExitPanel(Node& hud, GameController& gc) {
     gc.ExitPanel = &panel;
 }
 
-// "SelfProfile" or "OppProfile": the picture, name and stake of one player.
+// "SelfProfilePanel" or "OpponentProfilePanel": the picture, name and stake of one player.
 void ProfilePopUp(Node& hud, bool self, GameController& gc) {
     const Kit::Colours& colour = Kit::Style().colour;
-    Node& panel = Panel(hud, self ? ShowProfile::SelfPanelName : "OppProfile", {0, 20}, {700, 660},
+    Node& panel = Panel(hud, self ? ShowProfile::SelfPanelName : "OpponentProfilePanel", {0, 20}, {700, 660},
                         self ? "You" : "Opponent", false).node;
-    auto& image = Kit::Image(panel, "Picture", Art::DefaultPicture, {{0, 120}, {220, 220}}).image;
-    Text& name = Kit::Text(panel, "Name", "", {{0, -50}, {620, 70}}, {44, true}).text;
+    auto& image = Kit::Image(panel, "ProfileImage", Art::DefaultPicture, {{0, 120}, {220, 220}}).image;
+    Text& name =
+        Kit::Text(panel, self ? "SelfProfileName" : "OppProfileName", "", {{0, -50}, {620, 70}}, {44, true}).text;
     Kit::Text(panel, "StakeCaption", "Stake", {{-115, -125}, {160, 60}}, {34, false, colour.caption, Text::Align::MiddleRight});
     Kit::Image(panel, "StakeCoin", Art::Coin, {{0, -125}, {40, 40}});
-    Text& stake = Kit::Text(panel, "Bet", "0", {{115, -125}, {160, 60}}, {38, false, colour.accent, Text::Align::MiddleLeft}).text;
+    Text& stake = Kit::Text(panel, self ? "SelfProfileBet" : "OppProfileBet", "0", {{115, -125}, {160, 60}},
+                            {38, false, colour.accent, Text::Align::MiddleLeft})
+                      .text;
     Button& back = Pill(panel, "Back_Btn", {0, -245}, "Back", Go);
 
     auto& profile = panel.AddComponent<ShowProfile>();

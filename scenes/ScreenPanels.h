@@ -1,7 +1,7 @@
 #pragma once
 // The match screen's small panels, above its blocker: help, in-match settings, the exit
-// panel that slides in from the left, and the two profile pop-ups "SelfProfile" and
-// "OppProfile", wired to the match controller.
+// panel that slides in from the left, and the two profile pop-ups "SelfProfilePanel"
+// and "OpponentProfilePanel", wired to the match controller.
 #include "runtime/core/Node.h"
 
 namespace Com::Zorvani::Pavrelo {

@@ -222,13 +222,13 @@ TEST_F(Presentation, EveryButtonDoesItsOwnThing) {
          }},
         {"the own picture opens the own profile", {"SelfPanel/Picture"},
          [&] {
-             EXPECT_TRUE(Shown("SelfProfile"));
-             EXPECT_FALSE(Shown("OppProfile"));
+             EXPECT_TRUE(Shown("SelfProfilePanel"));
+             EXPECT_FALSE(Shown("OpponentProfilePanel"));
          }},
         {"the opponent's picture opens the opponent's profile", {"OppPanel/Picture"},
          [&] {
-             EXPECT_TRUE(Shown("OppProfile"));
-             EXPECT_FALSE(Shown("SelfProfile"));
+             EXPECT_TRUE(Shown("OpponentProfilePanel"));
+             EXPECT_FALSE(Shown("SelfProfilePanel"));
          }},
     };
     for (const Case& c : cases) {
@@ -266,12 +266,15 @@ TEST_F(Presentation, AProfilePopUpShowsItsPlayerAndCloses) {
     struct Case {
         const char* button;
         const char* panel;
+        const char* nameText;
+        const char* betText;
         std::string name, picture;
     };
     oppPhoto = "";  // the opponent has no picture
     Load();
-    for (const Case& c : {Case{"SelfPanel/Picture", "SelfProfile", "Asha", "Photos/Asha"},
-                          Case{"OppPanel/Picture", "OppProfile", "Bilal", DefaultPicture}}) {
+    for (const Case& c :
+         {Case{"SelfPanel/Picture", "SelfProfilePanel", "SelfProfileName", "SelfProfileBet", "Asha", "Photos/Asha"},
+          Case{"OppPanel/Picture", "OpponentProfilePanel", "OppProfileName", "OppProfileBet", "Bilal", DefaultPicture}}) {
         SCOPED_TRACE(c.panel);
         const std::string panel = c.panel;
         Tap(c.button);
@@ -280,9 +283,9 @@ TEST_F(Presentation, AProfilePopUpShowsItsPlayerAndCloses) {
         EXPECT_TRUE(gc->BlackPanel->ActiveSelf());
         Seconds(0.5);
         EXPECT_FLOAT_EQ(ScaleOf(panel), 1);
-        EXPECT_EQ(Driver::ReadText(At(panel + "/Name")), c.name);
-        EXPECT_EQ(Driver::ReadText(At(panel + "/Bet")), "750");
-        EXPECT_EQ(Driver::ReadSprite(At(panel + "/Picture")), c.picture);
+        EXPECT_EQ(Driver::ReadText(At(panel + "/" + c.nameText)), c.name);
+        EXPECT_EQ(Driver::ReadText(At(panel + "/" + c.betText)), "750");
+        EXPECT_EQ(Driver::ReadSprite(At(panel + "/ProfileImage")), c.picture);
 
         Tap(panel + "/Back_Btn");
         Seconds(0.25);  // shrunk, not yet hidden
@@ -325,7 +328,7 @@ TEST_F(Presentation, TheScreenUnderAShrunkPanelStillTakesTaps) {
         Seconds(1);
         Tap("SelfPanel/Picture");
         Seconds(1);
-        EXPECT_TRUE(Shown("SelfProfile"));
+        EXPECT_TRUE(Shown("SelfProfilePanel"));
     }
 }
 
