@@ -55,7 +55,8 @@ client_key = "$client_key"
 token_secret = "$(openssl rand -hex 32)"
 TOML
 "$backend" serve --config "$work/backend.toml" >"$work/backend.out" 2>"$work/backend.log" &
-pids+=($!)
+backend_pid=$!
+pids+=($backend_pid)
 # The game clock runs `speed` times real time, and so does the match's event stream (the
 # turn timer goes out every frame): the room server's message rate allows for it.
 "$roomserver" --listen 127.0.0.1 --port 0 --app-id ludo-quorra --port-file "$work/room.ports" \
@@ -210,5 +211,9 @@ for f in "$work"/device*/settings.json; do
   ! grep -q PendingZVResults "$f" || fail "$(basename "$(dirname "$f")") kept an unanswered result"
 done
 ! grep -qF "$client_key" "$work"/device*.out "$work"/device*.log || fail "the client key was printed"
+# No secret in the clear anywhere the run wrote, once the servers have written their last line.
+kill -TERM "$backend_pid" "$room_pid" 2>/dev/null || true
+wait "$backend_pid" "$room_pid" 2>/dev/null || true
+python3 "$(dirname "$0")/secret-scan.py" "$work" || fail "a secret was left in the clear"
 echo "contest took $(python3 -c "print(round($(date +%s.%N) - $started, 1))") s"
 echo "PASS"
