@@ -194,7 +194,12 @@ int RunShell(const Options& o) {
     }
 #if LUDO_AUTOPLAY
     std::optional<Autoplay> autoplay;
+    bool resultKept = false;  // the automatic player's snapshot of the result panel
     if (o.autoplay) autoplay.emplace(std::random_device{}());
+    if (autoplay && !o.snapshot.empty())
+        autoplay->beforeLeaving = [&] { resultKept = drawAndSave(o.snapshot); };
+#else
+    const bool resultKept = false;
 #endif
     CatchStopSignals();
     GameParts::InstallForDevice();  // the match reports to the backend
@@ -238,7 +243,7 @@ int RunShell(const Options& o) {
             code = 1;
         }
     }
-    if (!o.snapshot.empty() && !drawAndSave(o.snapshot)) {
+    if (!o.snapshot.empty() && !resultKept && !drawAndSave(o.snapshot)) {
         std::cerr << "ludo: could not write " << o.snapshot << "\n";
         code = 1;
     }

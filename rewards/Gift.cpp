@@ -30,6 +30,7 @@ Runtime::Event<>& Gift::onRewardedAdShow() {
 }
 
 void Gift::Disarm() {
+    CancelInvoke("GiftGiveUp");
     requested_ = false;
     SetEnabled(false);
 }
@@ -57,6 +58,8 @@ void Gift::ShowGiftCoinsPopUp() {
     api->FetchGiftAdsLeft(*runner, [self](std::shared_ptr<GiftAdsModel> reply) {
         if (auto* gift = self.Get()) gift->OnGiftResponse(std::move(reply));
     });
+    // A reply that cannot be read reaches no one: the gift is not left armed for it.
+    Invoke("GiftGiveUp", [this] { Disarm(); }, GiveUpSeconds);
 }
 
 void Gift::OnGiftResponse(std::shared_ptr<GiftAdsModel> reply) {

@@ -6,7 +6,9 @@
 #include <regex>
 
 #include "account/ErrorPopupPanelView.h"
+#include "backend/DeploymentSettings.h"
 #include "backend/endpoints/LeaderboardEndpoints.h"
+#include "backend/frame/WebServiceRequest.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
@@ -55,6 +57,21 @@ bool VoucherRules::IsEmail(const std::string& text) {
 }
 
 // --- the redeem panel ------------------------------------------------------------------------
+
+namespace {
+// A logo the game's own backend serves is fetched under its pinned key, like every other
+// request to it; any other address gets the usual certificate check.
+Net::PictureOptions LogoOptions(const std::string& url) {
+    Net::PictureOptions options;
+    const std::string& root = DeploymentSettings::Current().apiRoot;
+    if (!root.empty() && url.rfind(root, 0) == 0) {
+        auto pinned = MakePinnedRequest(Net::HttpMethod::Get, url);
+        options.certificateHandler = pinned.certificateHandler;
+        options.poolKey = pinned.poolKey;
+    }
+    return options;
+}
+}  // namespace
 
 void Redeem::Awake() {
     redeem = Handle<Redeem>(this);
@@ -131,7 +148,7 @@ void Redeem::BindRow(Node& row, int index) {
     if (auto* logo = item->BrandLogoBase_Img.Get()) {
         // A failed download leaves the entry with the placeholder.
         logo->sprite = logoPlaceholder.empty() ? nullptr : Runtime::Resources::Device().Load(logoPlaceholder);
-        if (!product.logo.empty()) Net::PictureLoader::Device().LoadInto(*logo, product.logo);
+        if (!product.logo.empty()) Net::PictureLoader::Device().LoadInto(*logo, product.logo, LogoOptions(product.logo));
     }
 }
 

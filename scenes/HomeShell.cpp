@@ -79,14 +79,14 @@ Text& Balance(Node& header, const std::string& name, const std::string& amountNa
 void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
     Node& header = Kit::Image(shell, "Header", Art::Bar, {{0, 790}, {1040, 250}}).node;
 
-    Node& avatar = Kit::Group(header, "player_image_Homescreen", {{-400, 0}, {190, 190}});
+    Node& avatar = Kit::Group(header, "Avatar", {{-400, 0}, {190, 190}});
     Kit::Image(avatar, "Ring", Art::AvatarRing, {{}, {206, 206}});
     auto& picture = avatar.AddComponent<Runtime::Image>();
     picture.SetSprite(Art::Avatar(GameConstants::AvatarNumber));
     auto& openProfile = avatar.AddComponent<Button>();
     screen.player_image_Homescreen = Handle<Runtime::Image>(&picture);
 
-    Text& name = Kit::Text(header, "Username_Homescreen_Text", "Player", {{-20, 52}, {440, 80}},
+    Text& name = Kit::Text(header, "Name", "Player", {{-20, 52}, {440, 80}},
                            {.size = 50, .bold = true, .align = Text::Align::MiddleLeft})
                      .text;
     name.wrap = false;
@@ -94,13 +94,13 @@ void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
     screen.playerNameText = Handle<Text>(&name);
 
     // The inline name editor, in the name's place, and its save button.
-    auto input = Kit::Input(header, "playerNameInputField", {{-20, 52}, {440, 84}},
+    auto input = Kit::Input(header, "NameInput", {{-20, 52}, {440, 84}},
                             {.placeholder = "Your name", .content = Runtime::InputField::ContentType::Name,
                              .characterLimit = 20});
     input.node.SetActive(false);
     screen.playerNameInputField = input;
     auto editName = Kit::Button(header, "EditName_Btn", "Edit", {290, 52}, Face(Art::Friends, {150, 70}, 34));
-    auto saveName = Kit::Button(header, "avatarBottomBase", "Save", {290, 52}, Face(Kit::Style().colour.go, {150, 70}, 34));
+    auto saveName = Kit::Button(header, "SaveName_Btn", "Save", {290, 52}, Face(Kit::Style().colour.go, {150, 70}, 34));
     saveName.node.SetActive(false);
     screen.avatarBottomBase = saveName;
 

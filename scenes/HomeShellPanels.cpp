@@ -61,13 +61,12 @@ void CloseOver(Handle<HomeScript> hs, Handle<Node> HomeScript::*panel) {
 namespace {
 
 // A statistic of the profile: its caption above its value.
-Text& Stat(Node& card, const std::string& name, const std::string& valueName, Vector2 at, const std::string& caption,
-           const std::string& icon) {
+Text& Stat(Node& card, const std::string& name, Vector2 at, const std::string& caption, const std::string& icon) {
     Node& cell = Kit::Image(card, name, Art::Field, {at, {400, 130}}).node;
     Kit::Text(cell, "Label", caption, {{0, 34}, {360, 44}},
               {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
     if (!icon.empty()) Kit::Image(cell, "Icon", icon, {{-140, -20}, {56, 56}});
-    return Kit::Text(cell, valueName, "0", {{20, -22}, {300, 60}},
+    return Kit::Text(cell, "Value", "0", {{20, -22}, {300, 60}},
                      {.size = Kit::Style().type.button, .bold = true, .color = Kit::Style().colour.accent})
         .text;
 }
@@ -94,15 +93,15 @@ std::unique_ptr<Node> AvatarItem() {
 }
 
 void BuildAvatarSheet(Node& panel, UserProfile& profile) {
-    Kit::PanelPart sheet = Kit::Panel(panel, "AvatarEditPanel", {.size = {1040, 880}, .at = {0, -500},
+    Kit::PanelPart sheet = Kit::Panel(panel, "AvatarSheet", {.size = {1040, 880}, .at = {0, -500},
                                                              .title = "Choose your avatar",
                                                              .titleBox = Kit::Box{{0, 370}, {900, 70}}});
-    auto preview = Kit::Image(sheet.card, "PlayerStaticsImg", Art::Avatar(1), {{-330, 250}, {150, 150}});
-    auto previewName = Kit::Text(sheet.card, "PlayerStatisticsName", "", {{80, 250}, {600, 70}},
+    auto preview = Kit::Image(sheet.card, "Preview", Art::Avatar(1), {{-330, 250}, {150, 150}});
+    auto previewName = Kit::Text(sheet.card, "PreviewName", "", {{80, 250}, {600, 70}},
                                  {.size = Kit::Style().type.heading, .align = Text::Align::MiddleLeft});
     Node& view = Kit::Group(sheet.card, "AvatarScroll", {{0, -20}, {960, 380}});
     auto& scroll = view.AddComponent<Runtime::ScrollRect>();
-    Node& content = Kit::Group(view, "avatarContent", {{}, {960, 380}});
+    Node& content = Kit::Group(view, "Content", {{}, {960, 380}});
     content.AddComponent<AvatarGrid>();
     scroll.content = &content;
     auto& group = sheet.card.AddComponent<Runtime::ToggleGroup>();
@@ -130,27 +129,27 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
     const Kit::Colours& colour = Kit::Style().colour;
 
     auto back = Kit::Button(card.card, "Back_Btn", "X", {400, 630}, Face(colour.stop, {100, 100}, 48));
-    Node& picture = Kit::Group(card.card, "PlayerGameImg", {{0, 430}, {230, 230}});
+    Node& picture = Kit::Group(card.card, "Picture", {{0, 430}, {230, 230}});
     Kit::Image(picture, "Ring", Art::AvatarRing, {{}, {250, 250}});
     auto& image = picture.AddComponent<Runtime::Image>();
     image.SetSprite(Art::Avatar(GameConstants::AvatarNumber));
     auto edit = Kit::Button(card.card, "Edit_Btn", "Change avatar", {0, 265}, Face(Art::Friends, {360, 80}, 34));
-    auto name = Kit::Text(card.card, "PlayerGameName", "Player", {{0, 170}, {860, 80}}, {.size = 54, .bold = true});
+    auto name = Kit::Text(card.card, "Name", "Player", {{0, 170}, {860, 80}}, {.size = 54, .bold = true});
 
-    Text& coins = Stat(card.card, "Coins", "totalScoreText", {-215, 40}, "Coins", Art::CoinIcon);
-    Text& dizud = Stat(card.card, "DizudEroz", "gamerCashText", {215, 40}, "Dizud Eroz", Art::DizudIcon);
-    Text& xp = Stat(card.card, "XP", "XP_txt", {-215, -110}, "Experience", "");
-    Text& wins = Stat(card.card, "Wins", "Wins_Text", {215, -110}, "Wins", "");
-    Text& losses = Stat(card.card, "Losses", "Loses_Text", {-215, -260}, "Losses", "");
-    Text& captured = Stat(card.card, "Captured", "OpponentsCaptured_Text", {215, -260}, "Tokens captured", "");
+    Text& coins = Stat(card.card, "Coins", {-215, 40}, "Coins", Art::CoinIcon);
+    Text& dizud = Stat(card.card, "DizudEroz", {215, 40}, "Dizud Eroz", Art::DizudIcon);
+    Text& xp = Stat(card.card, "XP", {-215, -110}, "Experience", "");
+    Text& wins = Stat(card.card, "Wins", {215, -110}, "Wins", "");
+    Text& losses = Stat(card.card, "Losses", {-215, -260}, "Losses", "");
+    Text& captured = Stat(card.card, "Captured", {215, -260}, "Tokens captured", "");
     auto transactions =
         Kit::Button(card.card, "Transaction_Btn", "Transactions", {0, -400}, Face(Art::Friends, {520, 100}, 42));
 
-    auto getCoins = Kit::Text(card.card, "getCoinsText", "Sign in to keep your coins on every phone", {{0, -490}, {860, 50}},
+    auto getCoins = Kit::Text(card.card, "GetCoins", "Sign in to keep your coins on every phone", {{0, -490}, {860, 50}},
                               {.size = Kit::Style().type.small, .color = colour.caption});
-    auto google = Kit::Button(card.card, "gmailLoginBtn", "Google", {-220, -590}, Face(colour.stop, {380, 100}, 40));
-    auto facebook = Kit::Button(card.card, "fbLoginBtn", "Facebook", {220, -590}, Face(Art::Friends, {380, 100}, 40));
-    auto signOut = Kit::Button(card.card, "signOutBtn", "Sign out", {0, -590}, Face(colour.stop, {420, 100}, 42));
+    auto google = Kit::Button(card.card, "GmailLogin_Btn", "Google", {-220, -590}, Face(colour.stop, {380, 100}, 40));
+    auto facebook = Kit::Button(card.card, "FbLogin_Btn", "Facebook", {220, -590}, Face(Art::Friends, {380, 100}, 40));
+    auto signOut = Kit::Button(card.card, "SignOut_Btn", "Sign out", {0, -590}, Face(colour.stop, {420, 100}, 42));
     signOut.node.SetActive(false);
 
     BuildAvatarSheet(panel, profile);
@@ -228,9 +227,9 @@ void BuildSettingsPanel(Node& layer, HomeScript& home) {
     SoundSwitch(card.card, "MusicToggle", "Music", 190, sink.MusicOn(),
                 [](bool on) { Runtime::AudioSink::Device().SetMusicOn(on); });
     const Color link = Art::Friends;
-    view.termsnConditionsBtn = Kit::Button(card.card, "termsnConditionsBtn", "Terms & Conditions", {0, 50}, Face(link, {620, 110}, 40));
-    view.privacyPolicyBtn = Kit::Button(card.card, "privacyPolicyBtn", "Privacy Policy", {0, -90}, Face(link, {620, 110}, 40));
-    view.supportBtn = Kit::Button(card.card, "supportBtn", "Support", {0, -230}, Face(link, {620, 110}, 40));
+    view.termsnConditionsBtn = Kit::Button(card.card, "Terms_Btn", "Terms & Conditions", {0, 50}, Face(link, {620, 110}, 40));
+    view.privacyPolicyBtn = Kit::Button(card.card, "Privacy_Btn", "Privacy Policy", {0, -90}, Face(link, {620, 110}, 40));
+    view.supportBtn = Kit::Button(card.card, "Support_Btn", "Support", {0, -230}, Face(link, {620, 110}, 40));
     auto close = Kit::Button(card.card, "SettingsBack_Btn", "Close", {0, -410}, Face(Kit::Style().colour.go, {360, 110}));
     home.SettingPanel = card;
     Handle<HomeScript> hs(&home);
@@ -238,15 +237,15 @@ void BuildSettingsPanel(Node& layer, HomeScript& home) {
 }
 
 void BuildLoginBonusPanel(Node& layer, UIManagerHomeScreen& screen) {
-    Kit::PanelPart panel = Kit::Panel(layer, "loginBonusPanel",
+    Kit::PanelPart panel = Kit::Panel(layer, "LoginBonusPanel",
                                       {.size = {820, 720}, .title = "Welcome back!", .message = "Your sign-in bonus",
                                        .messageStyle = {.color = Kit::Style().colour.caption},
                                        .messageBox = Kit::Box{{0, 160}, {700, 60}},
                                        .backdrop = Kit::PanelStyle::Backdrop::Around});
     Kit::Image(panel.card, "Coin", Art::CoinIcon, {{-120, 20}, {120, 120}});
-    auto amount = Kit::Text(panel.card, "loginBonusCoins", "0", {{70, 20}, {300, 100}},
+    auto amount = Kit::Text(panel.card, "Amount", "0", {{70, 20}, {300, 100}},
                             {.size = 72, .bold = true, .color = Kit::Style().colour.accent});
-    auto claim = Kit::Button(panel.card, "claimNowBtn", "Claim now", {0, -230}, Face(Kit::Style().colour.go, {420, 120}));
+    auto claim = Kit::Button(panel.card, "ClaimNow_Btn", "Claim now", {0, -230}, Face(Kit::Style().colour.go, {420, 120}));
     auto& view = panel.node.AddComponent<LoginBonusPanelView>();
     view.loginBonusCoins = amount;
     view.claimNowBtn = claim;

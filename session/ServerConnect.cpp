@@ -135,7 +135,7 @@ void ServerConnect::OnConnectedToMaster() {
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
     else GameConstants::isInConnection = true;
     StopVerification();
-    if (!SessionBackend::Current().HasContest()) {
+    if (GameConstants::contestId.empty()) {
         // Nothing to verify: the standalone home screen stays usable.
         Info("ServerConnect :: no hosted contest to verify");
         ProgressLoading::Hide();
@@ -276,9 +276,21 @@ Runtime::Routine ServerConnect::DefaultPictureFill() {
 
 // --- room making ---------------------------------------------------------------------------------
 
-void ServerConnect::QuickMatch(const std::string& BetAmt) { Service().JoinLobby("Online" + BetAmt); }
+// A request the room service refuses at once (not on the master server) gets no report:
+// the player is released here instead of being left under the loader.
+void ServerConnect::Refused(const std::string& what) {
+    Info("ServerConnect :: " + what + " refused: not connected");
+    ProgressLoading::Hide();
+    onJoinStatus().Invoke(false);
+}
 
-void ServerConnect::GenerateCustomRoom(const std::string& BetAmt) { Service().JoinLobby("PWF_" + BetAmt); }
+void ServerConnect::QuickMatch(const std::string& BetAmt) {
+    if (!Service().JoinLobby("Online" + BetAmt)) Refused("the lobby");
+}
+
+void ServerConnect::GenerateCustomRoom(const std::string& BetAmt) {
+    if (!Service().JoinLobby("PWF_" + BetAmt)) Refused("the lobby");
+}
 
 void ServerConnect::OnJoinedLobby() {
     Info("ServerConnect :: in lobby " + Service().CurrentLobby());
@@ -289,16 +301,24 @@ void ServerConnect::OnLeftLobby() { Info("ServerConnect :: left the lobby"); }
 
 void ServerConnect::RoomMaking() {
     GameConstants::gamePlayState = GamePlayState::Friends;
-    if (!verifyUserModel || !verifyUserModel->response || !verifyUserModel->response->contestInfo) return;
-    const std::string room = verifyUserModel->response->contestInfo->room_id.value_or("");
-    if (room.empty()) return;
+    const std::string room = verifyUserModel && verifyUserModel->response && verifyUserModel->response->contestInfo
+                                 ? verifyUserModel->response->contestInfo->room_id.value_or("")
+                                 : std::string();
+    if (room.empty()) {
+        // No verified contest names a room: the player stays in the lobby, not under the loader.
+        ProgressLoading::Hide();
+        ErrorPopupPanelView::Show("There is no verified contest to play.", VerifyTitle);
+        return;
+    }
     GameConstants::roomName = room;
     Ludo::Net::RoomOptions options{true, true, 2, PlayerTtlMs};
     // Joined or created in the default lobby, whichever lobby the player entered.
-    Service().JoinOrCreateRoom(room, options);
+    if (!Service().JoinOrCreateRoom(room, options)) Refused("the room");
 }
 
-void ServerConnect::JoinRoomWithCode(const std::string& code) { Service().JoinRoom(code); }
+void ServerConnect::JoinRoomWithCode(const std::string& code) {
+    if (!Service().JoinRoom(code)) Refused("the room");
+}
 
 void ServerConnect::OnCreatedRoom() { Info("ServerConnect :: room created"); }
 

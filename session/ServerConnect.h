@@ -115,6 +115,7 @@ private:
     void DownloadImage(const std::string& MediaUrl, const std::string& name);
     void ReleaseUnansweredVerification();
     void StartExitLock();
+    void Refused(const std::string& what);
     void OnContestHandedOver(const std::string& contest);
     const Runtime::Sprite* OrDefault(const Runtime::Sprite* picture) const { return picture ? picture : defaultSprite; }
     Ludo::Net::RoomService& Service();

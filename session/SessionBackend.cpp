@@ -2,7 +2,6 @@
 
 #include "backend/endpoints/AccountEndpoints.h"
 #include "backend/endpoints/MatchEndpoints.h"
-#include "engine/GameConstants.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -17,7 +16,6 @@ public:
                       std::function<void(std::shared_ptr<UserProfileModel>)> onReply) override {
         std::make_shared<UserProfileAPI>()->GetUserProfileInfo(owner, std::move(onReply));
     }
-    bool HasContest() const override { return !GameConstants::contestId.empty(); }
 };
 
 SessionBackend*& Installed() {

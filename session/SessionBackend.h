@@ -18,9 +18,6 @@ public:
     virtual void VerifyUser(Runtime::Behaviour& owner, std::function<void(std::shared_ptr<VerifyUserModel>)> onReply) = 0;
     virtual void FetchProfile(Runtime::Behaviour& owner,
                               std::function<void(std::shared_ptr<UserProfileModel>)> onReply) = 0;
-    // Whether the host handed this device a contest to verify and play. Without one the
-    // home screen is the standalone edition's: no lobby over it, nothing to verify.
-    virtual bool HasContest() const { return true; }
 
     // This device's backend: the real endpoints unless one was installed.
     static SessionBackend& Current();

@@ -1,5 +1,7 @@
 #include "app/autoplay/Autoplay.h"
 
+#include <utility>
+
 #include "app/autoplay/AutoPlayer.h"
 #if LUDO_SESSION
 #include "app/autoplay/LobbyExit.h"
@@ -50,6 +52,7 @@ void Autoplay::Frame() {
     // A result still being sent would be left for the next start: give the upload its time.
     const bool sending = result->stillSendingLine && result->stillSendingLine->node().ActiveInHierarchy();
     if (sending && now - resultShownAt_ < kResultPanelSeconds + kUploadWaitSeconds) return;
+    if (beforeLeaving) std::exchange(beforeLeaving, nullptr)();
     if (auto tapped = Runtime::Driver::Tap(result->menuBtn->node()); !tapped) {
         Runtime::Log::Info("Autoplay: the result panel's menu button did not take the tap: " + tapped.reason);
         resultShownAt_ = now;  // look again in a while

@@ -2,6 +2,7 @@
 // `ludo --autoplay`: the automatic player takes this device's turns, and once the match is
 // over it leaves through the result panel's menu button, as a player would.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Ludo {
@@ -14,6 +15,8 @@ public:
     static constexpr double kUploadWaitSeconds = 60;
 
     explicit Autoplay(std::uint64_t seed);
+    // Called once, just before the menu button is tapped: the last look at the result panel.
+    std::function<void()> beforeLeaving;
     ~Autoplay();
     // On the device's thread after each frame.
     void Frame();

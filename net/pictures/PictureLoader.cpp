@@ -103,6 +103,8 @@ void PictureLoader::Load(Runtime::Behaviour& owner, const std::string& url, Done
     HttpRequest request;
     request.url = url;
     request.maxReplyBytes = options.maxBytes;
+    request.certificateHandler = options.certificateHandler;
+    if (!options.poolKey.empty()) request.poolKey = options.poolKey;
     Fetch& fetch = pending_[url];
     fetch.deadline = std::chrono::steady_clock::now() + options.timeout;
     fetch.maxBytes = options.maxBytes;

@@ -28,6 +28,10 @@ struct PictureResult {
 struct PictureOptions {
     std::size_t maxBytes = 4 * 1024 * 1024;      // larger replies are refused
     std::chrono::milliseconds timeout{10000};    // real time, from the request to the decoded picture
+    // The check of the server's certificate instead of the usual chain (pictures of the
+    // game's own backend, whose key is pinned), and the pool its connections belong to.
+    std::shared_ptr<CertificateHandler> certificateHandler;
+    std::string poolKey;
 };
 
 // The device's loader of pictures by address (profile pictures, avatars, prize pictures):

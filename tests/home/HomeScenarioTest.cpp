@@ -97,7 +97,7 @@ TEST_F(HomeScenario, AfterGuestSignInTheHomeShowsNameBothBalancesAndAvatar) {
                                          "wait-for \"Play as Guest\" 20\ntap \"Play as Guest\"\n"
                                          "expect-scene HomeScene 15\n"
                                          "wait-for \"Skip\" 10\nwait 2\ntap \"Skip\"\nwait 1\n"
-                                         "print @HomeScene/Home/Header/Username_Homescreen_Text\n"
+                                         "print @HomeScene/Home/Header/Name\n"
                                          "print @HomeScene/Home/Header/Coins/Coins_Homescreen_Text\n"
                                          "print @HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text\n"
                                          "snapshot " + Shot("home.png") + "\nquit\n",
@@ -107,7 +107,7 @@ TEST_F(HomeScenario, AfterGuestSignInTheHomeShowsNameBothBalancesAndAvatar) {
     const auto secrets = nlohmann::json::parse(BackendTest::Slurp(data / "secrets.json"));
     const nlohmann::json shown = backend.Get("/api/profile/fetch", secrets["Guest_jwt"].get<std::string>()).body["data"];
     ASSERT_NE(shown["_id"], profile["_id"]) << "a new guest";
-    EXPECT_NE(run.out.find("HomeScene/Home/Header/Username_Homescreen_Text: " + shown["name"].get<std::string>() + "\n"), std::string::npos)
+    EXPECT_NE(run.out.find("HomeScene/Home/Header/Name: " + shown["name"].get<std::string>() + "\n"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("Coins/Coins_Homescreen_Text: " + std::to_string(shown["numOfCoins"].get<int>()) + "\n"), std::string::npos)
         << run.out;
@@ -134,10 +134,10 @@ TEST_F(HomeScenario, AChangedAvatarAndNameSurviveARestart) {
     StoreSettings({{"Guest_jwt", token}, {"TutorialCompleted", "true"}});
     CliResult run = Play("change", "wait-for \"" + name + "\" 15\nwait 2\n"
                                    "tap @HomeScene/Home/Header/EditName_Btn\n"
-                                   "type @HomeScene/Home/Header/playerNameInputField Nova Star\n"
+                                   "type @HomeScene/Home/Header/NameInput Nova Star\n"
                                    "tap \"Save\"\n"
                                    "wait-for \"Nova Star\" 10\n"
-                                   "tap @HomeScene/Home/Header/player_image_Homescreen\n"
+                                   "tap @HomeScene/Home/Header/Avatar\n"
                                    "wait 1\n"
                                    "tap \"Change avatar\"\n"
                                    "wait 0.2\n"
@@ -150,7 +150,7 @@ TEST_F(HomeScenario, AChangedAvatarAndNameSurviveARestart) {
     EXPECT_EQ(profile["photo"], std::to_string(avatar));
 
     run = Play("restart", "wait-for \"Nova Star\" 15\n"
-                          "expect-text @HomeScene/Home/Header/Username_Homescreen_Text Nova Star\n"
+                          "expect-text @HomeScene/Home/Header/Name Nova Star\n"
                           "snapshot " + Shot("restart.png") + "\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(AvatarIn(Shot("restart.png")), avatar);
@@ -165,8 +165,8 @@ TEST_F(HomeScenario, ABlockedAccountShowsTheBlockedPanel) {
                                           "snapshot " + Shot("blocked.png") + "\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     // The name never arrived: a blocked profile fills nothing in.
-    const CliResult name = Play("name", "wait 2\nprint @HomeScene/Home/Header/Username_Homescreen_Text\nquit\n");
-    EXPECT_NE(name.out.find("HomeScene/Home/Header/Username_Homescreen_Text: Player"), std::string::npos) << name.out;
+    const CliResult name = Play("name", "wait 2\nprint @HomeScene/Home/Header/Name\nquit\n");
+    EXPECT_NE(name.out.find("HomeScene/Home/Header/Name: Player"), std::string::npos) << name.out;
 }
 
 TEST_F(HomeScenario, TheTutorialRunsOnceThenNeverAgain) {

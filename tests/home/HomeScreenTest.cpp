@@ -17,14 +17,14 @@ TEST_F(HomeSceneTest, GuestProfileFillsTheHeaderTheProfilePanelAndTheSharedState
     Load();
     ASSERT_EQ(RequestsTo("/api/profile/fetch").size(), 1u);
     EXPECT_EQ(RequestsTo("/api/profile/fetch")[0].method, "GET");
-    EXPECT_EQ(ReadText(At("Header/Username_Homescreen_Text")), "Guest 4821");
+    EXPECT_EQ(ReadText(At("Header/Name")), "Guest 4821");
     EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
     EXPECT_EQ(ReadText(At("Header/DizudEroz/Gamercash_Homescreen_Text")), "40");
-    EXPECT_EQ(ReadSprite(At("Header/player_image_Homescreen")), "Avatars/Avatar_3");
-    EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/PlayerGameName")), "Guest 4821");
-    EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Wins/Wins_Text")), "5");
-    EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Losses/Loses_Text")), "2");
-    EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Captured/OpponentsCaptured_Text")), "9");
+    EXPECT_EQ(ReadSprite(At("Header/Avatar")), "Avatars/Avatar_3");
+    EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Name")), "Guest 4821");
+    EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Wins/Value")), "5");
+    EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Losses/Value")), "2");
+    EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Captured/Value")), "9");
     EXPECT_EQ(GameConstants::playerID, "u-17");
     EXPECT_EQ(GameConstants::playerName, "Guest 4821");
     EXPECT_EQ(GameConstants::UserXP, 12);
@@ -61,7 +61,7 @@ TEST_F(HomeSceneTest, RefusedProfileRepliesLeaveTheScreenAsItWas) {
         Load();
         Screen().UserProfileResponse(c.reply);
         Frames(0.6f);
-        EXPECT_EQ(ReadText(At("Header/Username_Homescreen_Text")), "Guest 4821");
+        EXPECT_EQ(ReadText(At("Header/Name")), "Guest 4821");
         EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
         EXPECT_EQ(GameConstants::totalCoins, 2500);
         EXPECT_EQ(IsShown(At("BlackPanel")), c.blocked);
@@ -114,9 +114,9 @@ TEST_F(HomeSceneTest, ThePhotoChoosesTheAvatarForGuestsAndNumbersOnly) {
         m->data->name = c.name;
         Screen().UserProfileResponse(m);
         EXPECT_EQ(GameConstants::AvatarNumber, c.avatar);
-        EXPECT_EQ(ReadSprite(At("Header/player_image_Homescreen")), "Avatars/Avatar_" + std::to_string(c.avatar));
+        EXPECT_EQ(ReadSprite(At("Header/Avatar")), "Avatars/Avatar_" + std::to_string(c.avatar));
         const std::string shownName = c.name.empty() ? "Before" : c.name;
-        EXPECT_EQ(ReadText(At("Header/Username_Homescreen_Text")), shownName);
+        EXPECT_EQ(ReadText(At("Header/Name")), shownName);
         EXPECT_EQ(GameConstants::playerName, shownName);
     }
 }
@@ -139,14 +139,14 @@ TEST_F(HomeSceneTest, TheLoginBonusShowsOnceToAReturningSocialPlayer) {
         GameConstants::isPrevLogin = c.prevLogin;
         GameConstants::joiningBonus = "750";
         Load();
-        EXPECT_EQ(IsShown(At("loginBonusPanel")), c.shown);
+        EXPECT_EQ(IsShown(At("LoginBonusPanel")), c.shown);
         EXPECT_EQ(GameConstants::isPrevLogin, c.after);
         if (!c.shown) continue;
-        EXPECT_EQ(ReadText(At("loginBonusPanel/Card/loginBonusCoins")), "750");
-        ASSERT_TRUE(Tap(At("loginBonusPanel/Card/claimNowBtn")));
-        EXPECT_FALSE(IsShown(At("loginBonusPanel")));
+        EXPECT_EQ(ReadText(At("LoginBonusPanel/Card/Amount")), "750");
+        ASSERT_TRUE(Tap(At("LoginBonusPanel/Card/ClaimNow_Btn")));
+        EXPECT_FALSE(IsShown(At("LoginBonusPanel")));
         Load();  // the next start of the home screen after the same sign-in
-        EXPECT_FALSE(IsShown(At("loginBonusPanel")));
+        EXPECT_FALSE(IsShown(At("LoginBonusPanel")));
     }
 }
 

@@ -12,18 +12,18 @@ namespace HomeTesting {
 namespace {
 
 const std::string kCard = "UserProfilePanel/ProfileCard/";
-const std::string kSheet = "UserProfilePanel/AvatarEditPanel/";
+const std::string kSheet = "UserProfilePanel/AvatarSheet/";
 const std::string kUpdated =
     R"({"response_code":200,"data":{"name":"Comet","photo":"7"}})";
 
 class Profile : public HomeSceneTest {
 protected:
     void Open() {
-        ASSERT_TRUE(Tap(At("Header/player_image_Homescreen")));
+        ASSERT_TRUE(Tap(At("Header/Avatar")));
         Frames(0.6f);
         ASSERT_TRUE(UserProfile::UP);
     }
-    Runtime::Node& Item(int id) { return *Runtime::Driver::Find(At(kSheet + "AvatarScroll/avatarContent/A" + std::to_string(id))); }
+    Runtime::Node& Item(int id) { return *Runtime::Driver::Find(At(kSheet + "AvatarScroll/Content/A" + std::to_string(id))); }
     std::vector<int> Marked() {
         std::vector<int> out;
         for (int id = 1; id <= 10; ++id)
@@ -39,7 +39,7 @@ TEST_F(Profile, ChoosingAnAvatarSendsItsNumberAndTheReplyBecomesTheShownProfile)
     ASSERT_TRUE(Tap(At(kCard + "Edit_Btn")));
     Frame();
     EXPECT_EQ(Marked(), std::vector<int>{4}) << "the current avatar is preselected";
-    EXPECT_EQ(ReadSprite(At(kSheet + "PlayerStaticsImg")), "Avatars/Avatar_4");
+    EXPECT_EQ(ReadSprite(At(kSheet + "Preview")), "Avatars/Avatar_4");
     EXPECT_EQ(UserProfile::UP->SelectedImage, nullptr) << "preselection is no choice";
 
     SetReplyFor("/api/profile/update", 200, kUpdated);
@@ -47,16 +47,16 @@ TEST_F(Profile, ChoosingAnAvatarSendsItsNumberAndTheReplyBecomesTheShownProfile)
     EXPECT_EQ(Marked(), std::vector<int>{7});
     EXPECT_EQ(GameConstants::AvatarNumber, 7);
     ASSERT_TRUE(Tap(At(kSheet + "Continue_Btn")));
-    EXPECT_EQ(ReadSprite(At(kCard + "PlayerGameImg")), "Avatars/Avatar_7") << "shown at once, before the reply";
+    EXPECT_EQ(ReadSprite(At(kCard + "Picture")), "Avatars/Avatar_7") << "shown at once, before the reply";
     EXPECT_FALSE(IsShown(At(kSheet))) << "the sheet closes";
     ASSERT_TRUE(Settle());
     Frame();
     auto sent = RequestsTo("/api/profile/update");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, "photo=7&userXp=0");
-    EXPECT_EQ(ReadText(At("Header/Username_Homescreen_Text")), "Comet");
+    EXPECT_EQ(ReadText(At("Header/Name")), "Comet");
     EXPECT_EQ(GameConstants::playerName, "Comet");
-    EXPECT_EQ(ReadSprite(At("Header/player_image_Homescreen")), "Avatars/Avatar_7");
+    EXPECT_EQ(ReadSprite(At("Header/Avatar")), "Avatars/Avatar_7");
     EXPECT_EQ(Runtime::SettingsStore::Device().GetInt("Avatar"), 7);
     EXPECT_EQ(Screen().userProfileData, nullptr);
 
@@ -66,26 +66,26 @@ TEST_F(Profile, ChoosingAnAvatarSendsItsNumberAndTheReplyBecomesTheShownProfile)
     EXPECT_FALSE(IsShown(At("UserProfilePanel")));
     EXPECT_FALSE(IsShown(At("BlackPanel")));
     Open();
-    EXPECT_EQ(Runtime::Driver::Find(At(kSheet + "AvatarScroll/avatarContent"))->ChildCount(), 10u);
+    EXPECT_EQ(Runtime::Driver::Find(At(kSheet + "AvatarScroll/Content"))->ChildCount(), 10u);
     EXPECT_FALSE(IsShown(At(kSheet))) << "the chooser starts closed";
 }
 
 TEST_F(Profile, TheNameEditorSendsOnlyANameAndNothingWithoutAChange) {
     Load();
     ASSERT_TRUE(Tap(At("Header/EditName_Btn")));
-    EXPECT_FALSE(IsShown(At("Header/Username_Homescreen_Text")));
-    ASSERT_TRUE(IsShown(At("Header/playerNameInputField")));
+    EXPECT_FALSE(IsShown(At("Header/Name")));
+    ASSERT_TRUE(IsShown(At("Header/NameInput")));
     EXPECT_TRUE(Screen().playerNameInputField->IsFocused());
-    ASSERT_TRUE(Runtime::Driver::Type(At("Header/playerNameInputField"), "  "));
-    ASSERT_TRUE(Tap(At("Header/avatarBottomBase")));  // blank: nothing to send
-    EXPECT_TRUE(IsShown(At("Header/Username_Homescreen_Text")));
-    EXPECT_FALSE(IsShown(At("Header/playerNameInputField")));
-    EXPECT_FALSE(IsShown(At("Header/avatarBottomBase")));
+    ASSERT_TRUE(Runtime::Driver::Type(At("Header/NameInput"), "  "));
+    ASSERT_TRUE(Tap(At("Header/SaveName_Btn")));  // blank: nothing to send
+    EXPECT_TRUE(IsShown(At("Header/Name")));
+    EXPECT_FALSE(IsShown(At("Header/NameInput")));
+    EXPECT_FALSE(IsShown(At("Header/SaveName_Btn")));
 
     SetReplyFor("/api/profile/update", 200, R"({"response_code":500,"message":"Name taken"})");
     ASSERT_TRUE(Tap(At("Header/EditName_Btn")));
-    ASSERT_TRUE(Runtime::Driver::Type(At("Header/playerNameInputField"), "Nova"));
-    ASSERT_TRUE(Tap(At("Header/avatarBottomBase")));
+    ASSERT_TRUE(Runtime::Driver::Type(At("Header/NameInput"), "Nova"));
+    ASSERT_TRUE(Tap(At("Header/SaveName_Btn")));
     ASSERT_TRUE(Settle());
     Frame();
     auto sent = RequestsTo("/api/profile/update");
@@ -93,13 +93,13 @@ TEST_F(Profile, TheNameEditorSendsOnlyANameAndNothingWithoutAChange) {
     EXPECT_EQ(sent[0].body, "name=Nova&userXp=0");
     EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorHeader")), "Invalid Profile");
     EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorText")), "Name taken");
-    EXPECT_EQ(ReadText(At("Header/Username_Homescreen_Text")), "Guest 4821") << "a refused update changes nothing shown";
+    EXPECT_EQ(ReadText(At("Header/Name")), "Guest 4821") << "a refused update changes nothing shown";
     ASSERT_NE(Screen().userProfileData, nullptr) << "kept for the next commit";
 
     // The next commit adds the avatar to the kept name.
     ASSERT_TRUE(Tap(At("ErrorPopup/ErrorPanel/Card/OkBtn")));
     SetReplyFor("/api/profile/update", 200, kUpdated);
-    ASSERT_TRUE(Tap(At("Header/player_image_Homescreen")));
+    ASSERT_TRUE(Tap(At("Header/Avatar")));
     Frames(0.6f);
     ASSERT_TRUE(Tap(At(kCard + "Edit_Btn")));
     Frame();
@@ -113,8 +113,8 @@ TEST_F(Profile, SessionExpiryOnTheUpdateShowsTheExpiredPanel) {
     Load();
     SetReplyFor("/api/profile/update", 200, R"({"response_code":803,"message":"Session expired"})");
     ASSERT_TRUE(Tap(At("Header/EditName_Btn")));
-    ASSERT_TRUE(Runtime::Driver::Type(At("Header/playerNameInputField"), "Nova"));
-    ASSERT_TRUE(Tap(At("Header/avatarBottomBase")));
+    ASSERT_TRUE(Runtime::Driver::Type(At("Header/NameInput"), "Nova"));
+    ASSERT_TRUE(Tap(At("Header/SaveName_Btn")));
     ASSERT_TRUE(Settle());
     Frame();
     EXPECT_TRUE(IsShown(At("LogoutUser/LogOutPanel")));
@@ -136,8 +136,8 @@ TEST_F(Profile, AvatarButtonsApplyTheNumberInTheirNameEverywhere) {
         SCOPED_TRACE(c.button);
         Screen().AvatarOnClick(c.button);
         const std::string path = "Avatars/Avatar_" + std::to_string(c.avatar);
-        EXPECT_EQ(ReadSprite(At("Header/player_image_Homescreen")), path);
-        EXPECT_EQ(ReadSprite(At(kCard + "PlayerGameImg")), path);
+        EXPECT_EQ(ReadSprite(At("Header/Avatar")), path);
+        EXPECT_EQ(ReadSprite(At(kCard + "Picture")), path);
         EXPECT_EQ(quick.SpritePath(), path);
         EXPECT_EQ(friends.SpritePath(), path);
         EXPECT_EQ(Runtime::SettingsStore::Device().GetInt("Avatar"), c.avatar);
@@ -154,19 +154,19 @@ TEST_F(Profile, GuestsSeeSocialSignInAndSocialPlayersSignOut) {
         Runtime::SecretStore::Device().Set("Guest_jwt", "Bearer kept");
         Load();
         Open();
-        EXPECT_EQ(IsShown(At(kCard + "gmailLoginBtn")), !social);
-        EXPECT_EQ(IsShown(At(kCard + "fbLoginBtn")), !social);
-        EXPECT_EQ(IsShown(At(kCard + "getCoinsText")), !social);
-        EXPECT_EQ(IsShown(At(kCard + "signOutBtn")), social);
+        EXPECT_EQ(IsShown(At(kCard + "GmailLogin_Btn")), !social);
+        EXPECT_EQ(IsShown(At(kCard + "FbLogin_Btn")), !social);
+        EXPECT_EQ(IsShown(At(kCard + "GetCoins")), !social);
+        EXPECT_EQ(IsShown(At(kCard + "SignOut_Btn")), social);
         if (!social) continue;
 
         // Without a sign-in screen listening nothing happens; with one, it signs out.
-        ASSERT_TRUE(Tap(At(kCard + "signOutBtn")));
+        ASSERT_TRUE(Tap(At(kCard + "SignOut_Btn")));
         EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "Bearer kept");
         EXPECT_FALSE(GameConstants::isSocialLogOut);
         int signOuts = 0;
         auto id = LoginManager::socialLogOut().AddListener([&] { ++signOuts; });
-        ASSERT_TRUE(Tap(At(kCard + "signOutBtn")));
+        ASSERT_TRUE(Tap(At(kCard + "SignOut_Btn")));
         LoginManager::socialLogOut().RemoveListener(id);
         EXPECT_EQ(signOuts, 1);
         EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "");

@@ -48,12 +48,12 @@ TEST_F(Shell, SettingsLinksOpenInTheBrowserAndTheMailClient) {
     Load();
     ASSERT_TRUE(Tap(At("Header/Settings_Btn")));
     Frames(0.6f);
-    for (const char* button : {"termsnConditionsBtn", "privacyPolicyBtn", "supportBtn"}) ASSERT_TRUE(Tap(At(std::string("SettingPanel/") + button)));
+    for (const char* button : {"Terms_Btn", "Privacy_Btn", "Support_Btn"}) ASSERT_TRUE(Tap(At(std::string("SettingPanel/") + button)));
     EXPECT_EQ(opened, (std::vector<std::string>{"https://ludo.example/terms-and-conditions/",
                                                 "https://ludo.example/privacy-policy/",
                                                 "mailto:help@ludo.example?subject=LudoQuorra"}));
     deployment.supportLink = "";
-    ASSERT_TRUE(Tap(At("SettingPanel/supportBtn")));
+    ASSERT_TRUE(Tap(At("SettingPanel/Support_Btn")));
     EXPECT_EQ(opened.size(), 3u) << "no address, nothing opened";
     // The player's sound switches: stored, and the sound player follows them.
     ASSERT_TRUE(Tap(At("SettingPanel/SoundToggle")));

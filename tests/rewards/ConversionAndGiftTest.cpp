@@ -99,8 +99,8 @@ TEST_F(ConversionTest, AfterTheAdvertisementTheTypedTextConvertsAndBothBalancesF
     ads.End(AdOutcome::Completed);
     Answer();
     EXPECT_EQ(Bodies("/api/reward/changeCoinIntoGamerCash"), std::vector<std::string>{"numOfCoins=0300"});
-    EXPECT_EQ(ReadText(At("Header/Coins/Amount")), "700");
-    EXPECT_EQ(ReadText(At("Header/DizudEroz/Amount")), "12");
+    EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "700");
+    EXPECT_EQ(ReadText(At("Header/DizudEroz/Gamercash_Homescreen_Text")), "12");
     EXPECT_EQ(ReadText(Conversion("coinBalanceText")), "700");
     EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "3 Dizud Eroz");
     EXPECT_EQ(ReadText(Conversion("EarnedGC")), "");
@@ -121,9 +121,21 @@ TEST_F(ConversionTest, ARefusalOrASkippedAdvertisementLeavesTheBalances) {
     ads.End(AdOutcome::Completed);
     Answer();
     EXPECT_EQ(ReadText(At("ErrorPopup/ErrorPanel/Card/ErrorHeader")), "Invalid Conversion");
-    EXPECT_EQ(ReadText(At("Header/Coins/Amount")), "2500");
+    EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
     EXPECT_EQ(GameConstants::totalCoins, 1000);
     EXPECT_FALSE(IsShown(At("ProgressLoading/LoaderPanel")));
+
+    // A reply that cannot be read reaches no one; the loader still goes.
+    SetReplyFor("/api/reward/changeCoinIntoGamerCash", 502, "<html>Bad gateway</html>");
+    Runtime::Driver::Find(At("ErrorPopup/ErrorPanel"))->SetActive(false);  // read and closed
+    TypeAmount("300");
+    ASSERT_TRUE(Tap(Conversion("CC_Confirm_Btn")));
+    ads.End(AdOutcome::Completed);
+    Answer();
+    EXPECT_TRUE(IsShown(At("ProgressLoading/LoaderPanel")));
+    Frames(CoinConvertScript::GiveUpSeconds + 1);
+    EXPECT_FALSE(IsShown(At("ProgressLoading/LoaderPanel")));
+    EXPECT_EQ(GameConstants::totalCoins, 1000);
 }
 
 // --- the free-coins gift ---------------------------------------------------------------------
@@ -141,6 +153,7 @@ TEST_F(RewardsTest, GiftPaysTheServersCoinsAfterTheAdvertisement) {
         {AdOutcome::Completed, 200, R"({"status":false,"response_code":400,"message":"No gift advertisements are left"})",
          "2500", "4", "No gift advertisements are left"},
         {AdOutcome::Skipped, 200, "{}", "2500", "4", ""},
+        {AdOutcome::Completed, 502, "<html>Bad gateway</html>", "2500", "4", ""},  // not readable
     };
     AttachAds();
     for (const auto& c : cases) {
@@ -156,9 +169,10 @@ TEST_F(RewardsTest, GiftPaysTheServersCoinsAfterTheAdvertisement) {
         EXPECT_EQ(ads.shown.back(), AdPlacement::Gift);
         ads.End(c.outcome);
         Answer();
+        if (Gift::instance->Armed()) Frames(Gift::GiveUpSeconds + 1);
         const bool paid = c.outcome == AdOutcome::Completed;
         EXPECT_EQ(RequestsTo("/api/reward/updateAdsCoins").size(), before + (paid ? 1 : 0));
-        EXPECT_EQ(ReadText(At("Header/Coins/Amount")), c.coins);
+        EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), c.coins);
         EXPECT_EQ(ReadText(At("FreeCoinPanel/Card/GiftAdsLeft_Txt")), c.left);
         if (c.coins == "1050") {
             EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "50 Coins");
@@ -234,7 +248,7 @@ TEST_F(RewardsTest, ClaimingAPrizeSendsThatRowsIdAndRemovesOnlyThatRow) {
         EXPECT_TRUE(prizes.rows[0] && prizes.rows[2]);
         EXPECT_FALSE(prizes.claim->Enabled()) << "ready for the next claim";
         if (c.paid) {
-            EXPECT_EQ(ReadText(At("Header/DizudEroz/Amount")), "60");
+            EXPECT_EQ(ReadText(At("Header/DizudEroz/Gamercash_Homescreen_Text")), "60");
             EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "20 Dizud Eroz");
         } else {
             EXPECT_FALSE(IsShown(At("ErrorPopup/ErrorPanel"))) << "nothing is shown";

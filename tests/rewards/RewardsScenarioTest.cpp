@@ -85,7 +85,7 @@ TEST_F(RewardsScenario, SpinConvertOrderAndFindAllThreeInTheHistory) {
         "wait-for \"Congratulations!\" 10\n"
         "print @WinCoinAmt\n"
         "wait 2\n"
-        "print @HomeScene/Home/Header/Coins/Amount\n"
+        "print @HomeScene/Home/Header/Coins/Coins_Homescreen_Text\n"
         "tap \"Collect\"\n"
         "wait 1\n"
         // 5000 coins into 50 Dizud Eroz, after the stand-in advertisement.
@@ -126,8 +126,8 @@ TEST_F(RewardsScenario, SpinConvertOrderAndFindAllThreeInTheHistory) {
         "wait-for \"GAMERCASH CONVERSION\" 2\n"
         "wait-for \"SPIN WHEEL\" 2\n"
         "snapshot " + (backend.folder / "history.png").string() + "\n"
-        "print @HomeScene/Home/Header/Coins/Amount\n"
-        "print @HomeScene/Home/Header/DizudEroz/Amount\n"
+        "print @HomeScene/Home/Header/Coins/Coins_Homescreen_Text\n"
+        "print @HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text\n"
         "quit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const int prize = std::stoi(Printed(run.out, "WinCoinAmt"));
@@ -137,10 +137,10 @@ TEST_F(RewardsScenario, SpinConvertOrderAndFindAllThreeInTheHistory) {
     EXPECT_EQ(account["gamerCash"], 0);
     // The last printed balances are the ones on screen at the end.
     const std::string out = run.out;
-    const auto last = out.rfind("HomeScene/Home/Header/Coins/Amount: ");
+    const auto last = out.rfind("HomeScene/Home/Header/Coins/Coins_Homescreen_Text: ");
     ASSERT_NE(last, std::string::npos);
-    EXPECT_EQ(Printed(out.substr(last), "HomeScene/Home/Header/Coins/Amount"), std::to_string(account["coins"].get<int>()));
-    EXPECT_EQ(Printed(out, "HomeScene/Home/Header/DizudEroz/Amount"), "0");
+    EXPECT_EQ(Printed(out.substr(last), "HomeScene/Home/Header/Coins/Coins_Homescreen_Text"), std::to_string(account["coins"].get<int>()));
+    EXPECT_EQ(Printed(out, "HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text"), "0");
     const nlohmann::json redeemed =
         backend.Get("/api/game/listTransactions?filter=Redeem&page=0&limit=20", token).body["data"];
     ASSERT_EQ(redeemed.size(), 1u);
@@ -162,15 +162,15 @@ TEST_F(RewardsScenario, AnOrderLargerThanTheBalanceIsRefusedOnTheScreen) {
         "tap @InsufficientBack_Btn\n"
         "wait 1\n"
         "wait-for \"Quillmart\" 2\n"
-        "print @HomeScene/Home/Header/Coins/Amount\n"
-        "print @HomeScene/Home/Header/DizudEroz/Amount\n"
+        "print @HomeScene/Home/Header/Coins/Coins_Homescreen_Text\n"
+        "print @HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text\n"
         "quit\n");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(backend.Snapshot(), before);
     const nlohmann::json account = Account();
     EXPECT_EQ(account["gamerCash"], 1);
-    EXPECT_EQ(Printed(run.out, "HomeScene/Home/Header/Coins/Amount"), std::to_string(account["coins"].get<int>()));
-    EXPECT_EQ(Printed(run.out, "HomeScene/Home/Header/DizudEroz/Amount"), "1");
+    EXPECT_EQ(Printed(run.out, "HomeScene/Home/Header/Coins/Coins_Homescreen_Text"), std::to_string(account["coins"].get<int>()));
+    EXPECT_EQ(Printed(run.out, "HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text"), "1");
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(SpinWheelTest, LandsOnTheChosenSegmentAndCreditsItsLabel) {
         ASSERT_EQ(Bodies("/api/reward/updateSpinCoins").size(), before + 1);
         EXPECT_EQ(Bodies("/api/reward/updateSpinCoins")[before], "numOfCoins=" + c.prize + "&isAds=false&isSeenAds=false");
         EXPECT_EQ(ReadText(Wheel("free_Spin_Count_txt")), "0");
-        EXPECT_EQ(ReadText(At("Header/Coins/Amount")), "4321") << "the server's balance";
+        EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "4321") << "the server's balance";
     }
 }
 

@@ -98,7 +98,7 @@ TEST(QuickMatchPanel, PlayChecksTheSessionFirst) {
         bool logout;       // the session-expired panel opens
         double releasedIn; // seconds until the loader goes
     } cases[] = {
-        {"valid", 200, true, false, 3},
+        {"valid", 200, true, false, 3},  // no verified contest here: the lobby, and no room
         {"signed out", 803, false, true, 1},
         {"refused", 500, false, false, 1},
         {"no reply", 0, false, false, 16},
@@ -120,7 +120,7 @@ TEST(QuickMatchPanel, PlayChecksTheSessionFirst) {
         ASSERT_TRUE(s.Tap(0, P(Quick, "Play_Btn")));
         EXPECT_TRUE(LoaderShown(s));
         s.Seconds(c.releasedIn);
-        EXPECT_FALSE(LoaderShown(s) && !c.lobby) << "the player is never left under the loader";
+        EXPECT_FALSE(LoaderShown(s)) << "the player is never left under the loader";
         EXPECT_EQ(s.On<std::string>(0, [] { return SessionRoom::Current().Service().CurrentLobby(); }),
                   c.lobby ? "Online1K" : "");
         EXPECT_EQ(s.Shown(0, s.PathOf(0, "LogOutPanel")), c.logout);

@@ -62,10 +62,15 @@ TEST(Recovery, ALostConnectionSettlesTheMatchByItsCause) {
         std::string uploaded;
         for (auto& u : s.Contest().Uploads())
             if (u.device == 1) uploaded = u.result + "/" + u.reason;
-        if (*c.upload) EXPECT_EQ(uploaded, c.upload);
-        else EXPECT_EQ(s.Contest().Uploads().size(), before) << uploaded;
+        if (*c.upload) {
+            EXPECT_EQ(uploaded, c.upload);
+        } else {
+            EXPECT_EQ(s.Contest().Uploads().size(), before) << uploaded;
+        }
         EXPECT_EQ(s.Shown(1, "ZorvaniLudo/Hud/ResultPanel/Internet"), c.internetPanel);
-        if (c.internetPanel) EXPECT_EQ(Result(s, 1), GameResultState::InternetDisconnection);
+        if (c.internetPanel) {
+            EXPECT_EQ(Result(s, 1), GameResultState::InternetDisconnection);
+        }
         EXPECT_EQ(s.Shown(1, NetworkPanel), c.disconnectionPanel);
     }
 }

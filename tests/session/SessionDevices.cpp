@@ -39,6 +39,7 @@ void FakeSessionBackend::FetchProfile(Runtime::Behaviour& owner,
     Answer(owner, down, replyDelay, profileReply, std::move(onReply), verifications + profileFetches);
 }
 
+
 std::shared_ptr<VerifyUserModel> SessionDevices::Verified(int device, int lockSeconds) {
     auto m = std::make_shared<VerifyUserModel>();
     UserResponse r;
