@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <limits>
 #include <memory>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 namespace Ludo::Record {
@@ -84,27 +86,66 @@ std::string ToJsonLine(const Entry& e) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+namespace {
+
+// A whole number of the field's type, or nothing: a fraction, a text or a number out of range
+// is no entry (converting them would be undefined or silently wrong).
+template <class T>
+std::optional<T> Whole(const nlohmann::json& j, const char* key, std::optional<T> absent = std::nullopt) {
+    auto it = j.find(key);
+    if (it == j.end()) return absent;
+    if (it->is_number_unsigned()) {
+        auto v = it->get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return std::nullopt;
+        return static_cast<T>(v);
+    }
+    if (it->is_number_integer()) {
+        auto v = it->get<std::int64_t>();
+        if constexpr (std::is_unsigned_v<T>) {
+            if (v < 0) return std::nullopt;
+        } else if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<T>(v);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Text(const nlohmann::json& j, const char* key, bool required) {
+    auto it = j.find(key);
+    if (it == j.end()) return required ? std::nullopt : std::optional<std::string>("");
+    if (!it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+}  // namespace
+
 std::optional<Entry> FromJsonLine(std::string_view line) {
     auto j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object()) return std::nullopt;
-    try {
-        Entry e;
-        e.seq = j.at("seq").get<std::uint64_t>();
-        e.timeMs = j.at("time").get<std::int64_t>();
-        auto kind = EntryKindFrom(j.at("kind").get<std::string>());
-        if (!kind) return std::nullopt;
-        e.kind = *kind;
-        e.actor = j.value("actor", 0);
-        e.code = j.value("code", 0);
-        e.digest = j.value("digest", "");
-        e.text = j.value("text", "");
-        e.hash = j.at("hash").get<std::string>();
-        e.signature = j.value("signature", "");
-        e.publicKey = j.value("key", "");
-        return e;
-    } catch (const nlohmann::json::exception&) {
+    auto seq = Whole<std::uint64_t>(j, "seq");
+    auto time = Whole<std::int64_t>(j, "time");
+    auto actor = Whole<std::int32_t>(j, "actor", 0);
+    auto code = Whole<std::int32_t>(j, "code", 0);
+    auto kindText = Text(j, "kind", true);
+    auto digest = Text(j, "digest", false), text = Text(j, "text", false), hash = Text(j, "hash", true);
+    auto signature = Text(j, "signature", false), key = Text(j, "key", false);
+    if (!seq || !time || !actor || !code || !kindText || !digest || !text || !hash || !signature || !key)
         return std::nullopt;
-    }
+    auto kind = EntryKindFrom(*kindText);
+    if (!kind) return std::nullopt;
+    Entry e;
+    e.seq = *seq;
+    e.timeMs = *time;
+    e.kind = *kind;
+    e.actor = *actor;
+    e.code = *code;
+    e.digest = std::move(*digest);
+    e.text = std::move(*text);
+    e.hash = std::move(*hash);
+    e.signature = std::move(*signature);
+    e.publicKey = std::move(*key);
+    return e;
 }
 
 std::string FilePrefixFor(std::string_view roomName) { return Hex(roomName) + "-"; }
