@@ -39,13 +39,16 @@ def secrets(work, held):
     for name in ("client_key", "token_secret"):
         if security.get(name):
             known[name] = security[name]
-    key_path = os.path.join(work, "certs/key.pem")
-    if os.path.exists(key_path):
-        with open(key_path) as f:
+    # Every private key among the holders: the TLS key, the room server's record-signing key.
+    for rel in sorted(held):
+        with open(os.path.join(work, rel), "rb") as f:
+            if not PRIVATE_KEY.search(f.read()):
+                continue
+        with open(os.path.join(work, rel)) as f:
             body = [line.strip() for line in f if line.strip() and not line.startswith("-----")]
         for i, line in enumerate(body):
             if len(line) >= 32:
-                known[f"private key line {i + 1}"] = line
+                known[f"private key line {i + 1} of {rel}"] = line
     tokens = set()
     contests = os.path.join(work, "contests.jsonl")
     if os.path.exists(contests):

@@ -50,7 +50,7 @@ class SecretScanTest(unittest.TestCase):
             ("room.log", f"from {TOKEN}", 0o644, "room.log holds the bearer token"),
             ("device1/settings.json", f'{{"t": "{OTHER_TOKEN}"}}', 0o600, "settings.json holds the bearer token"),
             ("device2.out", "eyJabcdefghij.eyJabcdefghij.abcdefghijklmnopqrst", 0o644, "device2.out holds a bearer token"),
-            ("backend.out", KEY_LINE, 0o644, "backend.out holds the private key"),
+            ("backend.out", KEY_LINE, 0o644, "backend.out holds the private key line 1 of certs/key.pem"),
             ("dump.txt", "-----BEGIN RSA PRIVATE KEY-----", 0o644, "dump.txt holds a private key"),
             ("ludo.toml", f'[backend]\nclient_key = "{CLIENT_KEY}"\n', 0o644, "ludo.toml holds secrets but has mode 0644"),
             ("room/records.key", "k", 0o640, "records.key holds secrets but has mode 0640"),
