@@ -1,8 +1,10 @@
 #include "roomprotocol/record/RecordFormat.h"
 
+#include <fmt/format.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -61,13 +63,19 @@ std::string Sha256Hex(std::string_view bytes) {
 
 std::string ChainHash(const Entry& e) {
     // Fields joined by newlines; the text goes last and whole, so no field can pose as another.
-    std::string body = e.prev;
-    body += '\n' + std::to_string(e.seq) + '\n' + std::to_string(e.timeMs) + '\n' + ToString(e.kind) + '\n' +
-            std::to_string(e.actor) + '\n' + std::to_string(e.code) + '\n' + e.digest + '\n' + e.text;
+    // The relay hashes every event: one buffer per thread, no allocation once it has grown.
+    static thread_local std::string body;
+    body.clear();
+    fmt::format_to(std::back_inserter(body), "{}\n{}\n{}\n{}\n{}\n{}\n{}\n", e.prev, e.seq, e.timeMs, ToString(e.kind),
+                   e.actor, e.code, e.digest);
+    body += e.text;
     return Sha256Hex(body);
 }
 
 std::string ToJsonLine(const Entry& e) {
+    if (e.kind == EntryKind::Event && e.text.empty())  // the common line: numbers and hex only
+        return fmt::format(R"({{"seq":{},"time":{},"kind":"event","actor":{},"code":{},"digest":"{}","hash":"{}"}})",
+                           e.seq, e.timeMs, e.actor, e.code, e.digest, e.hash);
     nlohmann::ordered_json j;
     j["seq"] = e.seq;
     j["time"] = e.timeMs;
