@@ -43,6 +43,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow) {
     app.add_option("--config", o.config, "Deployment settings (TOML)")->check(CLI::ExistingFile);
     app.add_option("--window-scale", o.windowScale, "Window size as a fraction of 1080 x 1920")
         ->check(CLI::Range(0.1f, 2.0f));
+    app.add_option("--headless-scale", o.headlessScale,
+                   "Headless: draw (and snapshot) the canvas at this fraction of 1080 x 1920")
+        ->check(CLI::Range(0.1f, 2.0f));
     app.add_option("--host-message", o.hostMessage,
                    "The host app's message, token:contestId (better: the LUDO_HOST_MESSAGE environment variable, "
                    "which the process list does not show)");

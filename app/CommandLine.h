@@ -14,6 +14,7 @@ struct Options {
     std::string dataDir;
     std::string config;         // deployment settings (TOML)
     float windowScale = 0.4f;
+    float headlessScale = 1;    // headless: the canvas drawn at this fraction of 1080 x 1920
     std::string hostMessage;    // the host app's "token:contestId" (or LUDO_HOST_MESSAGE)
     bool hostStdin = false;     // one host message per line of standard input
     std::string script;         // steps played as a person would

@@ -13,7 +13,7 @@ Com::Zorvani::Pavrelo::DeploymentSettings DefaultDeploymentSettings();
 
 // Reads a TOML settings file over the defaults:
 //   [backend] api_root, test_api_root, client_key, pinned_key, secondary_pinned_key
-//   [room]    app_id, app_version, region, server
+//   [room]    app_id, app_version, region, server, pinned_key
 //   [links]   store, support, terms, privacy, referral_store
 //   [signin]  google_web_client_id
 //   [ads]     service ("stand-in": the desktop's own advertisement panel; default none)

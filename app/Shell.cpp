@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -155,7 +156,7 @@ int RunShell(const Options& o) {
     SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
     GameParts::BeforeFirstScene();  // tokens an earlier version kept in the plain settings
 
-    auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless()
+    auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless(o.headlessScale)
                                : Render::SceneRenderer::CreateWindowed(o.windowScale, "Ludo Quorra");
     if (!renderer) {
         std::cerr << "ludo: could not open " << (o.headless ? "the off-screen canvas" : "a window")
@@ -181,6 +182,14 @@ int RunShell(const Options& o) {
         Log::Info("Snapshot written to " + file);
         return true;
     };
+    // The game's own screenshots draw the frame as it stands and write it.
+    struct RendererCapture final : Runtime::Platform::ScreenCapture {
+        std::function<bool(const std::string&)> save;
+        bool CapturePng(const std::string& file) override { return save(file); }
+    };
+    auto capture = std::make_unique<RendererCapture>();
+    capture->save = drawAndSave;
+    Runtime::Platform::Device().capture = std::move(capture);
     std::optional<Script::ScriptPlayer> player;
     if (steps) {
         Script::ScriptPlayer::Outside outside;

@@ -15,7 +15,8 @@ struct DeploymentSettings {
     std::string roomAppId;
     std::string roomAppVersion;
     std::string roomRegion;
-    std::string roomServerAddress;
+    std::string roomServerAddress;   // wss://host:port, or ws:// on loopback
+    std::string roomPinnedKey;       // hex of the room server certificate's public key; empty: CA check
     std::string storeLink;           // the update-now button
     std::string supportLink;
     std::string termsLink;

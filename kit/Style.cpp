@@ -64,6 +64,8 @@ void RegisterArt() {
     Shape(Art::Plain, Sprite::Shape::RoundedRect, Color::White(), Color::Clear(), 0, r.plain);
     Shape(Art::Disc, Sprite::Shape::Circle, Color::White(), Color::Clear(), 0, 0);
     Shape(Art::Ring, Sprite::Shape::Ring, Color::White(), Color::Clear(), 0, 0, 0.18f);
+    Shape(Art::Coin, Sprite::Shape::Circle, Style().colour.coin, Style().colour.coinEdge, 4, 0);
+    Shape(Art::Gem, Sprite::Shape::Circle, Style().colour.go, Color::Hex(0xa8e6c1), 4, 0);
 }
 
 }  // namespace Com::Zorvani::Pavrelo::Kit

@@ -7,14 +7,51 @@
 
 namespace Com::Zorvani::Pavrelo::Kit {
 
+// The board colours, fixed at compile time so art tables can be built from them before any table exists.
+namespace Palette {
+inline constexpr Runtime::Color Backdrop = Runtime::Color::Hex(0x1d2b4f);
+inline constexpr Runtime::Color Card = Runtime::Color::Hex(0x24345e);
+inline constexpr Runtime::Color Board = Runtime::Color::Hex(0xfdf6e3);
+inline constexpr Runtime::Color Caption = Runtime::Color::Hex(0xaab6cf);
+inline constexpr Runtime::Color Blue = Runtime::Color::Hex(0x2f80ed);
+inline constexpr Runtime::Color Green = Runtime::Color::Hex(0x27ae60);
+inline constexpr Runtime::Color Red = Runtime::Color::Hex(0xeb5757);
+inline constexpr Runtime::Color Yellow = Runtime::Color::Hex(0xf2c94c);
+inline constexpr Runtime::Color CoinEdge = Runtime::Color::Hex(0xb8860b);
+}  // namespace Palette
+
 struct Colours {
     Runtime::Color text = Runtime::Color::White();
-    Runtime::Color caption = Runtime::Color::Hex(0xaab6cf);  // quiet labels beside values
-    Runtime::Color accent = Runtime::Color::Hex(0xf2c94c);   // amounts, ticks, highlights
+    Runtime::Color caption = Palette::Caption;  // quiet labels beside values
+    Runtime::Color accent = Palette::Yellow;    // amounts, ticks, highlights
     Runtime::Color go = Runtime::Color::Hex(0x27ae60);       // confirming buttons
     Runtime::Color stop = Runtime::Color::Hex(0xc0392b);     // leaving, quitting
     Runtime::Color switchBox = Runtime::Color::Hex(0x3d5a99);
     Runtime::Color dim{0, 0, 0, 0.65f};  // the backdrop over the screen below a panel
+    Runtime::Color lightDim{0, 0, 0, 0.3f};  // under a banner that leaves the screen readable
+
+    // The game's ground: the screen behind everything, the cards on it, the board's paper.
+    Runtime::Color backdrop = Palette::Backdrop;
+    Runtime::Color card = Palette::Card;
+    Runtime::Color board = Palette::Board;
+    Runtime::Color line = Runtime::Color::Hex(0x5b6b8c);  // the board's square edges
+    // The four board colours; blue and green play, red and yellow are drawn faded.
+    Runtime::Color blue = Palette::Blue;
+    Runtime::Color green = Palette::Green;
+    Runtime::Color red = Palette::Red;
+    Runtime::Color yellow = Palette::Yellow;
+    Runtime::Color coin = Palette::Yellow;  // coins and their amounts
+    Runtime::Color coinEdge = Palette::CoinEdge;
+};
+
+// How depth and light are drawn: light from the upper left, shadows fall down and right.
+struct Depth {
+    Runtime::Vector2 shadowOffset{6, -8};  // canvas units
+    Runtime::Color shadow{0, 0, 0, 0.35f};
+    float fadedMix = 0.55f;  // how far a colour not in play is mixed towards grey
+    float seeThrough = 0.88f;  // a card's opacity where an effect behind it should show (the result's fireworks)
+    // Light direction (x right, y up, z towards the viewer), normalised by the painters.
+    float lightX = -0.5f, lightY = 0.6f, lightZ = 0.62f;
 };
 
 // Font sizes in canvas units.
@@ -26,6 +63,9 @@ struct TypeSizes {
     int small = 30;
     int button = 44;
     int smallButton = 38;
+    int caption = 28;  // the quiet label beside a value on a card
+    int value = 32;    // the value itself
+    int name = 40;     // a player's name on a card
 };
 
 struct Radii {  // fractions of the shorter side
@@ -45,6 +85,8 @@ inline constexpr const char* Pill = "Kit/Pill";    // green pill with a white ed
 inline constexpr const char* Plain = "Kit/Plain";  // white rounded rectangle, tinted per use
 inline constexpr const char* Disc = "Kit/Disc";
 inline constexpr const char* Ring = "Kit/Ring";
+inline constexpr const char* Coin = "Kit/Coin";  // beside every coin amount
+inline constexpr const char* Gem = "Kit/Gem";    // beside a Dizud Eroz amount
 }  // namespace Art
 
 // Which card a panel sits on.
@@ -63,6 +105,7 @@ struct StyleTable {
     Colours colour;
     TypeSizes type;
     Radii radius;
+    Depth depth;
     Pops pop;
 };
 

@@ -35,12 +35,16 @@ GamePlayLowerPanelView& GamePlayLowerPanelView::Create(Runtime::Node& hud) {
     auto bar = Kit::Panel(hud, "LowerBar", {.size = {1080, Height}, .at = {0, CentreY}, .hidden = false});
     auto& view = bar.node.AddComponent<GamePlayLowerPanelView>();
     view.helpButton = Kit::Button(bar.node, "HelpButton", "?", {-480, 0}, {.size = {90, 70}, .fontSize = 44});
+    // Each player's stake: whose it is, the coin, the amount.
+    const Kit::StyleTable& style = Kit::Style();
     auto stake = [&](const std::string& name, const std::string& caption, float x) {
-        Kit::Text(bar.node, name + "Caption", caption, {{x, 0}, {90, 60}}, {30});
-        return Kit::Text(bar.node, name, "0", {{x + 100, 0}, {130, 60}}, {34, false, Kit::Style().colour.accent});
+        Kit::Text(bar.node, name + "Caption", caption, {{x, 0}, {60, 60}}, {style.type.caption, false, style.colour.caption});
+        Kit::Image(bar.node, name + "Coin", Kit::Art::Coin, {{x + 48, 0}, {34, 34}});
+        return Kit::Text(bar.node, name, "0", {{x + 105, 0}, {70, 60}},
+                         {style.type.value, true, style.colour.accent, Runtime::Text::Align::MiddleLeft});
     };
-    view.betAmountText = stake("BetAmount", "You", -370);
-    view.betAmountOponentText = stake("BetAmountOponent", "Opp", -150);
+    view.betAmountText = stake("BetAmount", "You", -400);
+    view.betAmountOponentText = stake("BetAmountOponent", "Opp", -235);
     return view;
 }
 

@@ -26,12 +26,17 @@ void GamePlayScreenController::UpdateTotalCash() {
 GamePlayScreenController& GamePlayScreenController::Create(Runtime::Node& bar) {
     Runtime::Node& root = Kit::Group(bar, "Balances", {{290, 0}, {480, 80}});
     auto& view = root.AddComponent<GamePlayScreenController>();
-    auto balance = [&](const std::string& name, Runtime::Color icon, float x) {
-        Kit::Image(root, name + "Icon", Kit::Art::Disc, {{x, 0}, {48, 48}}, {icon, true});
-        return Kit::Text(root, name, "0", {{x + 110, 0}, {170, 60}}, {34});
+    // Each balance: its name, its icon, the amount (left of the bar's centre is the stakes').
+    const Kit::StyleTable& style = Kit::Style();
+    auto balance = [&](const std::string& name, const std::string& caption, float captionWidth, const char* icon, float x) {
+        Kit::Text(root, name + "Caption", caption, {{x - 22 - captionWidth / 2, 0}, {captionWidth, 60}},
+                  {style.type.caption, false, style.colour.caption});
+        Kit::Image(root, name + "Icon", icon, {{x, 0}, {34, 34}}, {Runtime::Color::White(), true});
+        return Kit::Text(root, name, "0", {{x + 72, 0}, {105, 60}},
+                         {style.type.value, true, style.colour.text, Runtime::Text::Align::MiddleLeft});
     };
-    view.totalCoins = balance("TotalCoins", Kit::Style().colour.accent, -210);
-    view.totalGamerCash = balance("TotalGamerCash", Kit::Style().colour.go, 20);
+    view.totalCoins = balance("TotalCoins", "Coins", 86, Kit::Art::Coin, -265);
+    view.totalGamerCash = balance("TotalGamerCash", "Dizud Eroz", 170, Kit::Art::Gem, 52);
     return view;
 }
 

@@ -10,8 +10,15 @@
 namespace Com::Zorvani::Pavrelo {
 
 namespace {
-void SetPicture(Runtime::Handle<Runtime::Image>& image, const Runtime::Sprite* picture) {
+void SetPicture(Runtime::Handle<Runtime::Image>& image, const Runtime::Sprite* picture, const Runtime::Sprite* fallback) {
+    if (!picture) picture = fallback;
     if (picture && image) image->sprite = picture;
+}
+// The frames follow the board: this device's player is blue, the opponent green.
+void SetFrames(Runtime::Handle<Runtime::Image>& winner, Runtime::Handle<Runtime::Image>& loser, bool ownWin) {
+    const Kit::Colours& c = Kit::Style().colour;
+    if (winner) winner->color = ownWin ? c.blue : c.green;
+    if (loser) loser->color = ownWin ? c.green : c.blue;
 }
 void SetText(Runtime::Handle<Runtime::Text>& t, const std::string& s) {
     if (t) t->text = s;
@@ -74,28 +81,31 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             if (headerText) headerText->node().SetActive(false);
             Show(CongratsImg, true);
             SetText(winnerNameText, GameConstants::playerName);
-            SetPicture(WinnerImg, GameConstants::UserPhoto);
+            SetPicture(WinnerImg, GameConstants::UserPhoto, defaultPicture);
             SetText(loserNameText, GameConstants::OpponentPlayerName);
-            SetPicture(LooserImg, GameConstants::OppPhoto);
+            SetPicture(LooserImg, GameConstants::OppPhoto, defaultPicture);
+            SetFrames(WinnerFrame, LoserFrame, true);
             Show(BlueCrown, true);
             SetText(infoCoins, amount);
             break;
         case GameResultState::Loss:
             SetText(headerText, GameConstants::GameLost);
             SetText(winnerNameText, GameConstants::OpponentPlayerName);
-            SetPicture(WinnerImg, GameConstants::OppPhoto);
+            SetPicture(WinnerImg, GameConstants::OppPhoto, defaultPicture);
             if (reason == GameConstants::ResultType_7) Show(internetUnstableObject, true);
             SetText(loserNameText, GameConstants::playerName);
-            SetPicture(LooserImg, GameConstants::UserPhoto);
+            SetPicture(LooserImg, GameConstants::UserPhoto, defaultPicture);
+            SetFrames(WinnerFrame, LoserFrame, false);
             Show(GreenCrown, true);
             SetText(infoCoins, amount);
             break;
         case GameResultState::MoveExhausted:
             SetText(headerText, GameConstants::AutoMoveExhausted);
             SetText(winnerNameText, GameConstants::OpponentPlayerName);
-            SetPicture(WinnerImg, GameConstants::OppPhoto);
+            SetPicture(WinnerImg, GameConstants::OppPhoto, defaultPicture);
             SetText(loserNameText, GameConstants::playerName);
-            SetPicture(LooserImg, GameConstants::UserPhoto);
+            SetPicture(LooserImg, GameConstants::UserPhoto, defaultPicture);
+            SetFrames(WinnerFrame, LoserFrame, false);
             SetText(LostReason, "Auto Exit");
             SetText(infoCoins, amount);
             break;
@@ -129,6 +139,8 @@ GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& pare
 
     auto result = Kit::Panel(root, "Result", {.size = {900, 1200}, .hidden = false});
     Runtime::Node& card = result.node;
+    // The fireworks sit behind this card and show through it, behind its words.
+    if (auto* face = card.GetComponent<Runtime::Image>()) face->color.a = Kit::Style().depth.seeThrough;
     view.resultPanel = result;
     const Kit::TextStyle header{64};
     view.headerText = Kit::Text(card, "Header", GameConstants::GameLost, {{0, 500}, {800, 110}}, header);
@@ -136,22 +148,28 @@ GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& pare
     congrats.node.SetActive(false);
     view.CongratsImg = congrats;
 
-    auto line = [&](const std::string& name, float y, Runtime::Color colour, Runtime::Handle<Runtime::Text>& nameText,
-                    Runtime::Handle<Runtime::Image>& picture) {
-        Runtime::Node& n = Kit::Group(card, name, {{0, y}, {800, 180}});
-        picture = Kit::Image(n, "Picture", Kit::Art::Disc, {{-300, 0}, {150, 150}}, {colour, true});
-        nameText = Kit::Text(n, "Name", "", {{80, 0}, {520, 120}}, {48});
+    // A row: the picture in its frame, the title above the name beside it.
+    const Kit::TypeSizes& type = Kit::Style().type;
+    auto line = [&](const std::string& name, const std::string& title, float y, Runtime::Color frameColour,
+                    Runtime::Handle<Runtime::Text>& nameText, Runtime::Handle<Runtime::Image>& picture,
+                    Runtime::Handle<Runtime::Image>& frame) -> Runtime::Node& {
+        Runtime::Node& n = Kit::Group(card, name, {{0, y}, {800, 200}});
+        frame = Kit::Image(n, "Frame", Kit::Art::Disc, {{-250, 0}, {176, 176}}, {frameColour});
+        picture = Kit::Image(n, "Picture", Kit::Art::Disc, {{-250, 0}, {150, 150}}, {Runtime::Color::White(), true});
+        Kit::Text(n, "Title", title, {{90, 40}, {460, 60}}, {type.detail, false, colour.caption, Runtime::Text::Align::MiddleLeft});
+        nameText = Kit::Text(n, "Name", "", {{90, -20}, {460, 80}}, {type.heading, true, colour.text, Runtime::Text::Align::MiddleLeft});
+        return n;
     };
-    Kit::Text(card, "WinnerTitle", "Winner", {{0, 380}, {800, 60}}, {36});
-    line("Winner", 270, Runtime::Color::Hex(0x2f80ed), view.winnerNameText, view.WinnerImg);
-    Kit::Text(card, "LoserTitle", "Loser", {{0, 130}, {800, 60}}, {36});
-    line("Loser", 20, colour.go, view.loserNameText, view.LooserImg);
-    auto text = [&](const std::string& name, float y, int size) {
-        return Kit::Text(card, name, "", {{0, y}, {800, 80}}, {size});
-    };
-    view.infoCoins = text("Amount", -130, 52);
-    view.LostReason = text("Reason", -220, 40);
-    view.roomName = text("Room", -300, 34);
+    Runtime::Node& winner = line("Winner", "Winner", 300, colour.blue, view.winnerNameText, view.WinnerImg, view.WinnerFrame);
+    view.WinnerCrown = Kit::Image(winner, "Crown", Kit::Art::Disc, {{-250, 112}, {100, 100}}, {Runtime::Color::White(), true});
+    line("Loser", "Loser", 60, colour.green, view.loserNameText, view.LooserImg, view.LoserFrame);
+    // The amount: the coin, the number, the word.
+    Kit::Image(card, "AmountCoin", Kit::Art::Coin, {{-122, -130}, {56, 56}});
+    view.infoCoins = Kit::Text(card, "Amount", "", {{-30, -130}, {100, 80}},
+                               {type.title, true, colour.accent, Runtime::Text::Align::MiddleRight});
+    Kit::Text(card, "AmountWord", "coins", {{112, -130}, {160, 80}}, {type.body, false, colour.accent, Runtime::Text::Align::MiddleLeft});
+    view.LostReason = Kit::Text(card, "Reason", "", {{0, -215}, {800, 60}}, {type.detail, false, colour.caption});
+    view.roomName = Kit::Text(card, "Room", "", {{0, -290}, {800, 60}}, {type.small, false, colour.caption});
     auto unstable = Kit::Text(card, "InternetUnstable", "Your connection was unstable", {{0, -370}, {800, 70}},
                               {34, false, Runtime::Color::Hex(0xeb5757)});
     unstable.node.SetActive(false);

@@ -46,6 +46,10 @@ public:
     std::function<void()> showProgressLoader;
     // The match screen's crowns (the controller's).
     Runtime::Handle<Runtime::Node> BlueCrown, GreenCrown;
+    // Each picture's frame, in the board colour of whose picture it shows; the crown over the
+    // winner's picture; the picture shown for a player who has none (the screen's art, when it has it).
+    Runtime::Handle<Runtime::Image> WinnerFrame, LoserFrame, WinnerCrown;
+    const Runtime::Sprite* defaultPicture = nullptr;
 
 protected:
     std::vector<Runtime::WiredField> DeclaredFields() const override {

@@ -8,16 +8,25 @@ namespace Com::Zorvani::Pavrelo {
 
 namespace {
 
+// A panel in the middle of the screen, or a banner at its top that leaves the board readable
+// under a lighter backdrop (the waiting panels: nothing on the board needs hiding).
+enum class Place { Middle, Banner };
+
 template <class View>
 View& Small(Runtime::Node& hud, const std::string& name, const std::string& title, const std::string& message,
-            Runtime::Node*& backdrop) {
+            Runtime::Node*& backdrop, Place place = Place::Middle) {
+    const bool banner = place == Place::Banner;
     auto panel = Kit::Panel(hud, name,
-                            {.title = title,
-                             .titleBox = Kit::Box{{0, 190}, {720, 100}},
+                            {.size = banner ? Runtime::Vector2{900, 330} : Runtime::Vector2{820, 560},
+                             .at = banner ? Runtime::Vector2{0, 680} : Runtime::Vector2{},
+                             .title = title,
+                             .titleBox = Kit::Box{{0, banner ? 105.f : 190.f}, {720, 90}},
                              .message = message,
-                             .messageBox = Kit::Box{{0, 30}, {720, 200}},
+                             .messageBox = Kit::Box{{0, banner ? 20.f : 30.f}, {800, banner ? 80.f : 200.f}},
                              .backdrop = Kit::PanelStyle::Backdrop::Behind});
     backdrop = panel.backdrop;
+    if (banner)
+        if (auto* dim = backdrop->GetComponent<Runtime::Image>()) dim->color = Kit::Style().colour.lightDim;
     auto& view = panel.node.AddComponent<View>();
     view.blackPanel = Runtime::Handle<Runtime::Node>(backdrop);
     return view;
@@ -46,11 +55,13 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     panels.moveExhausted = Runtime::Handle<MoveExhaustedPanelView>(&moves);
     menu.moveExhaustedPanelView = panels.moveExhausted;
 
-    auto& start = Small<AppMinimisePanelView>(hud, "StartPanel", "Get ready", "The match starts in a moment", backdrop);
+    auto& start = Small<AppMinimisePanelView>(hud, "StartPanel", "Get ready", "The match starts in a moment", backdrop,
+                                              Place::Banner);
     panels.start = Runtime::Handle<AppMinimisePanelView>(&start);
 
-    auto& pause = Small<GamePausePanelView>(hud, "PausePanel", "Opponent away", "Waiting for your opponent", backdrop);
-    pause.timerText = Kit::Text(pause.node(), "Timer", "00:60", {{0, -150}, {400, 90}}, {56});
+    auto& pause = Small<GamePausePanelView>(hud, "PausePanel", "Opponent away", "Waiting for your opponent", backdrop,
+                                           Place::Banner);
+    pause.timerText = Kit::Text(pause.node(), "Timer", "00:60", {{0, -90}, {400, 80}}, {56, true, Kit::Style().colour.accent});
     pause.minimiseAppPanel = panels.start;
     panels.pause = Runtime::Handle<GamePausePanelView>(&pause);
 
@@ -74,8 +85,10 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
     abandon.appPausePanelView = panels.start;
     panels.abandon = Runtime::Handle<GameAbandonPanelView>(&abandon);
 
-    // Over everything the match screen shows, the result included; they take no taps.
-    panels.fireworks = Runtime::Handle<SkyShotsEffect>(&SkyShotsEffect::Create(hud));
+    // Over the board and cards, behind the result panel (they show through its card); they take no taps.
+    SkyShotsEffect& sky = SkyShotsEffect::Create(hud);
+    sky.node().SetSiblingIndex(result.node().SiblingIndex());
+    panels.fireworks = Runtime::Handle<SkyShotsEffect>(&sky);
     return panels;
 }
 

@@ -18,6 +18,9 @@
 #ifdef LUDO_REWARDS_PANELS
 #include "scenes/RewardsPanels.h"
 #endif
+#ifdef LUDO_LEADERBOARD_PANELS
+#include "scenes/LeaderboardPanels.h"
+#endif
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -214,6 +217,9 @@ void BuildHomeShell(Node& root) {
     BuildLeaveGamePanel(shell, home);
 #ifdef LUDO_REWARDS_PANELS
     BuildRewardsPanels(shell, home, screen);
+#endif
+#ifdef LUDO_LEADERBOARD_PANELS
+    BuildLeaderboardPanels(shell, home, screen);
 #endif
     BuildRewardPopUps(shell, home);
     AddClicks(shell);

@@ -9,6 +9,7 @@
 #include "runtime/tweens/TweenManager.h"
 #include "kit/Kit.h"
 #include "scenes/LudoArt.h"
+#include "scenes/MatchMotion.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -28,19 +29,6 @@ constexpr float PictureX = 400;     // towards the card's own end
 constexpr float DiceX = 280;        // towards the other end
 constexpr float InfoWidth = 480;    // the column of name, stake, lives and captures
 
-// Bobs a node up and back every 0.25 s for as long as it lives (shown or not).
-class Bobbing : public Runtime::Behaviour {
-public:
-    Runtime::Vector3 offset{-5, 20, 0};
-
-protected:
-    void Awake() override {
-        Runtime::Tween::LocalMove(node(), node().LocalPosition() + offset, 0.25f)
-            .SetEase(Runtime::Ease::InOutSine)
-            .SetLoops(-1, Runtime::LoopType::Yoyo);
-    }
-};
-
 Text& Line(Node& parent, const std::string& name, float left, float y, float width, const std::string& text,
            int fontSize, Color color) {
     Text& t = Kit::Text(parent, name, text, {{left + width / 2, y}, {width, fontSize * 1.4f}}, {fontSize, false, color}).text;
@@ -49,19 +37,22 @@ Text& Line(Node& parent, const std::string& name, float left, float y, float wid
     return t;
 }
 
-void LifeRow(Node& parent, Vector2 pos, std::vector<Node*>& icons) {
+// Five hearts in the player's colour; a lost one shrinks away and leaves its outline.
+void LifeRow(Node& parent, Vector2 pos, Color colour, std::vector<Node*>& icons) {
     Node& row = Kit::Group(parent, "Lives", {pos, {260, 44}});
     for (int i = 0; i < 5; ++i) {
-        Node& icon = Kit::Group(row, "Life" + std::to_string(i + 1), {{-104.f + 52.f * i, 0}, {40, 40}});
-        Kit::Face(icon, Art::Disc, {Art::Green});
+        const Vector2 at{-104.f + 52.f * i, 0};
+        Kit::Face(Kit::Group(row, "Lost" + std::to_string(i + 1), {at, {42, 42}}), Art::HeartEmpty, {Color::White()});
+        Node& icon = Kit::Group(row, "Life" + std::to_string(i + 1), {at, {42, 42}});
+        Kit::Face(icon, Art::Heart, {Art::Tint(colour, 0.15f)});
         icons.push_back(&icon);
     }
 }
 
-// A small token of a colour beside a capture count.
-void TokenMark(Node& parent, const std::string& name, Vector2 pos, Color colour) {
-    Node& mark = Kit::Group(parent, name, {pos, {30, 30}});
-    Kit::Face(mark, Art::Token, {colour});
+// A small pawn of a colour beside a capture count.
+void TokenMark(Node& parent, const std::string& name, Vector2 pos, bool blue) {
+    Node& mark = Kit::Group(parent, name, {pos, {36, 36}});
+    Kit::Face(mark, Art::PawnOf(blue), {Color::White(), true});
 }
 
 struct Card {
@@ -73,9 +64,19 @@ struct Card {
 // One player's card. The own card shows the blue tokens' side, the opponent's the green.
 Card PlayerCard(Node& hud, bool self, GameController& gc) {
     Node& card = Kit::Group(hud, self ? "SelfPanel" : "OppPanel", {{0, self ? -CardY : CardY}, CardSize});
-    Kit::Face(Kit::Group(card, "Card", {{}, CardSize}), Art::Card, {Art::CardColour});
     const float end = self ? -1 : 1;  // the side of the card the picture sits on
-    const Color own = self ? Art::Blue : Art::Green, other = self ? Art::Green : Art::Blue;
+    const Color own = self ? Art::Blue : Art::Green;
+    // Lit while it is this player's turn: a gold frame round the card and a tag by the picture.
+    Node& frame = Kit::Group(card, "TurnFrame", {{}, {CardSize.x + 16, CardSize.y + 16}});
+    Kit::Face(frame, Art::Card, {Art::Yellow});
+    frame.AddComponent<Pulse>().low = 0.45f;
+    Kit::Face(Kit::Group(card, "Card", {{}, CardSize}), Art::Card, {Art::CardColour});
+    // A halo behind the picture and its timer ring while it is this player's turn.
+    Node& halo = Kit::Group(card, "TurnHalo", {{end * PictureX, 0}, {270, 270}});
+    Kit::Face(halo, Art::Glow, {Art::Yellow});
+    halo.AddComponent<Pulse>().low = 0.25f;
+    // The picture's frame in the player's board colour.
+    Kit::Face(Kit::Group(card, "PictureFrame", {{end * PictureX, 0}, {166, 166}}), Art::Disc, {own});
 
     Node& picture = Kit::Group(card, "Picture", {{end * PictureX, 0}, {150, 150}});
     (self ? gc.SelfImage : gc.PlayerAvatarOppImage) = &Kit::Face(picture, Art::DefaultPicture, {Color::White(), true});
@@ -91,22 +92,28 @@ Card PlayerCard(Node& hud, bool self, GameController& gc) {
 
     // The lines: name; stake (and the own coin balance); lives; captures.
     const float left = self ? -290 : -190;
-    Text& name = Line(card, "Name", left, 84, InfoWidth, "", 40, Color::White());
+    const Kit::TypeSizes& type = Kit::Style().type;
+    Text& name = Line(card, "Name", left, 84, InfoWidth, "", type.name, Color::White());
     name.bold = true;
     (self ? gc.SelfName : gc.OppName) = &name;
-    Line(card, "StakeCaption", left, 30, 100, "Stake", 28, Art::Caption);
-    Kit::Face(Kit::Group(card, "StakeCoin", {{left + 120, 30}, {32, 32}}), Art::Coin, {Color::White()});
-    (self ? gc.SelfBet : gc.OppBet) = &Line(card, "Bet", left + 145, 30, 115, "0", 32, Art::Yellow);
+    Line(card, "StakeCaption", left, 30, 100, "Stake", type.caption, Art::Caption);
+    Kit::Face(Kit::Group(card, "StakeCoin", {{left + 112, 30}, {34, 34}}), Art::Coin, {Color::White()});
+    (self ? gc.SelfBet : gc.OppBet) = &Line(card, "Bet", left + 136, 30, 95, "0", type.value, Art::Yellow);
     if (self) {
-        Line(card, "CoinsCaption", left + 265, 30, 95, "Coins", 28, Art::Caption);
-        gc.BalanceCoin_txt = &Line(card, "Balance", left + 360, 30, 125, "0", 32, Color::White());
+        Line(card, "CoinsCaption", left + 240, 30, 110, "Balance", type.caption, Art::Caption);
+        Kit::Face(Kit::Group(card, "BalanceCoin", {{left + 378, 30}, {34, 34}}), Art::Coin, {Color::White()});
+        gc.BalanceCoin_txt = &Line(card, "Balance", left + 402, 30, 90, "0", type.value, Color::White());
     }
-    LifeRow(card, {left + 124, -24}, self ? gc.PlayerGreenLife : gc.OpponentGreenLife);
-    Line(card, "CapturesCaption", left, -78, 130, "Captures", 28, Art::Caption);
-    TokenMark(card, "CapturedMark", {left + 150, -78}, other);
-    Text& captured = Line(card, "Captured", left + 172, -78, 60, "0", 32, Color::White());
-    TokenMark(card, "GotCapturedMark", {left + 250, -78}, own);
-    Text& gotCaptured = Line(card, "GotCaptured", left + 272, -78, 60, "0", 32, Art::Red);
+    LifeRow(card, {left + 124, -24}, own, self ? gc.PlayerGreenLife : gc.OpponentGreenLife);
+    Line(card, "LivesCaption", left + 262, -24, 100, "Lives", type.caption, Art::Caption);
+    // Captures: crossed swords and the opponent's pawn for those taken, the own pawn for those lost.
+    Kit::Face(Kit::Group(card, "CapturesIcon", {{left + 18, -78}, {36, 36}}), Art::Sword, {Color::White()});
+    Line(card, "CapturesCaption", left + 44, -78, 80, "Took", type.caption, Art::Caption);
+    TokenMark(card, "CapturedMark", {left + 142, -78}, !self);
+    Text& captured = Line(card, "Captured", left + 164, -78, 60, "0", type.value, Color::White());
+    Line(card, "GotCapturedCaption", left + 222, -78, 70, "Lost", type.caption, Art::Caption);
+    TokenMark(card, "GotCapturedMark", {left + 300, -78}, self);
+    Text& gotCaptured = Line(card, "GotCaptured", left + 322, -78, 60, "0", type.value, Art::Red);
     (self ? gc.SelfTokenCapture : gc.OppTokenCapture) = &captured;
     (self ? gc.SelfTokenGotCapture : gc.OppTokenGotCapture) = &gotCaptured;
     return {&card, &timer, &ring};
@@ -131,14 +138,20 @@ void Dice(Node& selfCard, Node& oppCard, GameController& gc) {
     gc.BlueDice_Img = &Kit::Face(dice, Art::DiceFace(true, 6), {Color::White(), true});
     gc.DiceButton = &dice.AddComponent<Runtime::Button>();
     gc.BlueDiceAnime = &rolling(dice);
-    Node& arrow = Kit::Group(selfCard, "Arrow", {{DiceX, 120}, {60, 60}});
-    Kit::Face(arrow, Art::Star, {Art::Yellow});
-    arrow.AddComponent<Bobbing>();
+    // Shown while the dice waits for this player: a halo behind it and a bobbing arrow above.
+    Node& arrow = Kit::Group(selfCard, "Arrow", {{DiceX, 0}, {60, 60}});
+    Node& halo = Kit::Group(arrow, "Halo", {{}, {250, 250}});
+    Kit::Face(halo, Art::Glow, {Art::Yellow});
+    halo.AddComponent<Pulse>().low = 0.3f;
+    Node& pointer = Kit::Group(arrow, "Pointer", {{0, 118}, {56, 56}});
+    Kit::Face(pointer, Art::Pointer, {Color::White()});
+    pointer.AddComponent<Bobbing>();
+    arrow.SetSiblingIndex(dice.SiblingIndex());
     arrow.SetActive(false);
     gc.ArrowAnime = &arrow;
 
     Node& greenDice = Kit::Group(oppCard, "GreenDice", {{-DiceX, 0}, {150, 150}});
-    gc.GreenDice_Img = &Kit::Face(greenDice, Art::DiceFace(false, 6), {Color::White()});
+    gc.GreenDice_Img = &Kit::Face(greenDice, Art::DiceFace(false, 6), {Color::White(), true});
     gc.GreenDiceAnime = &rolling(greenDice);
 }
 
@@ -172,11 +185,25 @@ Node& BuildHud(Node& root, GameController& gc) {
     auto& screen = hud.AddComponent<UIGameScreen>();
     screen.Local_player_image = &Kit::Face(badge, Art::Avatar(1), {Color::White()});
 
-    // The turn indicator runs along a strip between the board and the own card.
+    // The controller slides the turn indicator along a strip; what players see of the turn is
+    // the card's frame and the tag by the picture of the player on turn.
     Node& bar = Kit::Group(hud, "TurnBar", {{0, -520}, {1000, 40}});
     Node& passer = Kit::Group(bar, "TurnIndicator", {{-465, 0}, {40, 40}});
-    Kit::Face(passer, Art::Star, {Art::Yellow});
     gc.turnPasser = &passer;
+    auto& marks = hud.AddComponent<TurnMarks>();
+    marks.ownYard = gc.blueregionAnimatorObject;
+    marks.otherYard = gc.greenRegionAnimationObject;
+    for (auto [card, self] : {std::pair{self.root, true}, std::pair{opp.root, false}}) {
+        Node* frame = card->Find("TurnFrame");
+        Node* halo = card->Find("TurnHalo");
+        // The tag sits on the card's edge nearest the board, under its picture.
+        const float edge = self ? CardSize.y / 2 : -CardSize.y / 2;
+        Node& tag = Kit::Group(*card, "TurnTag", {{(self ? -1 : 1) * PictureX, edge}, {190, 46}});
+        Kit::Face(tag, Art::Panel, {Art::Yellow});
+        Kit::Text(tag, "Text", self ? "Your turn" : "Their turn", {{}, {180, 40}},
+                  {Kit::Style().type.caption, true, Kit::Style().colour.card});
+        (self ? marks.own : marks.other) = {frame, halo, &tag};
+    }
 
     Node& notice = Kit::Group(hud, "TimeExhausted", {{0, 0}, {760, 220}});
     Kit::Face(notice, Art::Panel, {Color::Hex(0x222c3c, 0.95f)});

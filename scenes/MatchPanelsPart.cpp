@@ -2,7 +2,9 @@
 #include "engine/GameController.h"
 #include "panels/InGameSettings.h"
 #include "panels/MatchScreenPanels.h"
+#include "scenes/LudoArt.h"
 #include "scenes/MatchParts.h"
+#include "runtime/ui/Sprite.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -10,7 +12,15 @@ void AddMatchPanels(Runtime::Node& hud, GameController& gc) {
     MatchScreenPanels& panels = MatchScreenPanels::Create(hud);
     panels.result->BlueCrown = Runtime::Handle<Runtime::Node>(gc.BlueCrown);
     panels.result->GreenCrown = Runtime::Handle<Runtime::Node>(gc.GreenCrown);
+    // The result panel in the screen's art: the default picture until a player's own, the crown.
+    GameResultStatusPanelView& result = *panels.result;
+    result.defaultPicture = Runtime::Resources::Device().Load(LudoArt::DefaultPicture);
+    for (auto* image : {result.WinnerImg.Get(), result.LooserImg.Get()})
+        if (image) image->sprite = result.defaultPicture;
+    if (result.WinnerCrown) result.WinnerCrown->sprite = Runtime::Resources::Device().Load(LudoArt::Crown);
     gc.panels = &panels;
+    // The lower bar belongs to the screen below the pop-ups: the blocker dims it with the rest.
+    if (panels.lowerBar && gc.BlackPanel) panels.lowerBar->node().SetSiblingIndex(gc.BlackPanel->SiblingIndex());
     AddAppPopups(hud, panels);
 }
 

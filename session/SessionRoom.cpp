@@ -64,6 +64,7 @@ Ludo::Net::AppSettings SessionRoom::Settings() {
     s.appId = d.roomAppId;
     s.appVersion = d.roomAppVersion;
     s.serverAddress = d.roomServerAddress;
+    s.pinnedKey = d.roomPinnedKey;
     s.fixedRegion = d.roomRegion;
     s.nickName = GameConstants::playerName;
     return s;

@@ -57,8 +57,8 @@ void SettleOrder(const Settings& settings, const std::string& id, bool success, 
 void Award(const Settings& settings, const std::string& filter, const std::string& at) {
   RequireStorageSettings(settings);
   auto period = ParsePeriod(filter);
-  if (!period || *period == Period::AllTime)
-    throw CLI::ValidationError("leaderboard award", "the board must be daily, weekly or monthly");
+  if (!period)
+    throw CLI::ValidationError("leaderboard award", "the board must be daily, weekly, monthly or allTime");
   int64_t when = NowMs();
   if (!at.empty()) {
     auto parsed = ParseIsoTime(at);
@@ -68,7 +68,8 @@ void Award(const Settings& settings, const std::string& filter, const std::strin
   auto db = OpenStorage(settings);
   Window window = PreviousWindow(*period, when, settings.dayOffsetMinutes);
   auto prizes = db->Write([&] { return Leaderboards::Award(*db, *period, window, NowMs()); });
-  std::cout << filter << " board from " << IsoTime(window.startMs) << " to " << IsoTime(window.endMs)
+  const std::string from = *period == Period::AllTime ? std::string("the beginning") : IsoTime(window.startMs);
+  std::cout << PeriodName(*period) << " board from " << from << " to " << IsoTime(window.endMs)
             << ": " << (prizes ? std::to_string(*prizes) + " prizes awarded" : "already awarded")
             << std::endl;
 }
@@ -103,7 +104,7 @@ void AddAdminCommands(CLI::App& app, const SettingsFlags& flags) {
   board->require_subcommand(1);
   static std::string filter, at;
   auto* award = board->add_subcommand("award", "Pay the prizes of the last closed board");
-  award->add_option("filter", filter, "daily, weekly or monthly")->required();
+  award->add_option("filter", filter, "daily, weekly, monthly or allTime")->required();
   award->add_option("--at", at, "judge 'last closed' at this time (UTC, ISO 8601)");
   award->callback([&flags] { Award(flags.Resolve(), filter, at); });
 }

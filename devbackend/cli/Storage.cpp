@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "domain/Leaderboards.h"
 #include "storage/Schema.h"
 
 #include <filesystem>
@@ -10,6 +11,7 @@ std::unique_ptr<Db> OpenStorage(const Settings& settings) {
   if (!settings.postgres.empty()) {
     auto db = Db::Open(settings.postgres);
     MigrateSchema(*db);
+    Leaderboards::KeepTotals(*db, settings.dayOffsetMinutes);
     return db;
   }
   if (!fs::exists(settings.dataDir)) {
@@ -19,6 +21,7 @@ std::unique_ptr<Db> OpenStorage(const Settings& settings) {
   }
   auto db = Db::Open(settings.DatabasePath().string());
   MigrateSchema(*db);
+  Leaderboards::KeepTotals(*db, settings.dayOffsetMinutes);
   return db;
 }
 

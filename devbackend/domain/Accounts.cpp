@@ -1,6 +1,7 @@
 #include "domain/Accounts.h"
 
 #include "core/Random.h"
+#include "domain/Leaderboards.h"
 #include "domain/Ledger.h"
 #include "domain/Rules.h"
 
@@ -117,6 +118,7 @@ void AddXp(Db& db, int64_t key, int64_t amount, int64_t now) {
       .Bind(amount)
       .Bind(now)
       .Run();
+  Leaderboards::AddToTotals(db, key, amount, now);
 }
 
 void SetBlocked(Db& db, int64_t key, bool blocked, int64_t now) {

@@ -33,10 +33,16 @@ namespace Leaderboards {
 // Rows `offset` .. `offset + limit - 1` of the ranking (ranks count from 1).
 // Only players with positive XP in the window and not blocked are ranked;
 // equal XP ranks the older account first.
-std::vector<RankedRow> Page(Db& db, const Window& window, int64_t offset, int64_t limit);
+std::vector<RankedRow> Page(Db& db, Period period, const Window& window, int64_t offset, int64_t limit);
 
 // The player's own row; unranked players get rank = ranked players + 1 and 0 XP.
-RankedRow RankOf(Db& db, const Window& window, int64_t userKey);
+RankedRow RankOf(Db& db, Period period, const Window& window, int64_t userKey);
+
+// Points are kept per board and period as they are earned (AddToTotals), in the
+// periods of this process's day offset. Called when storage opens: the totals are
+// rebuilt from the points' history when they were kept at another offset.
+void KeepTotals(Db& db, int offsetMinutes);
+void AddToTotals(Db& db, int64_t userKey, int64_t amount, int64_t now);
 
 std::vector<PrizeBand> Bands(Db& db, Period period);
 
@@ -44,7 +50,7 @@ std::vector<PrizeBand> Bands(Db& db, Period period);
 // number of prizes created, or nullopt when the window was paid before.
 std::optional<int> Award(Db& db, Period period, const Window& window, int64_t now);
 
-// Pays the last closed daily, weekly and monthly boards if nobody has yet.
+// Pays the last closed daily, weekly, monthly and all-time boards if nobody has yet.
 void AwardClosedPeriods(Db& db, int64_t now, int offsetMinutes);
 
 }  // namespace Leaderboards

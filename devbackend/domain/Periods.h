@@ -15,12 +15,16 @@ const char* PeriodName(Period period);
 struct Window {
   int64_t startMs;
   int64_t endMs;  // exclusive; the all-time board counts everything but "ends" with the year
+  bool open = false;  // the period still running (the all-time board of today counts all points)
 };
 
 // The period that contains `nowMs`. Weeks start on Monday.
 Window CurrentWindow(Period period, int64_t nowMs, int offsetMinutes);
-// The period just before the current one (not for AllTime).
+// The period just before the current one; for AllTime, everything before this year began.
 Window PreviousWindow(Period period, int64_t nowMs, int offsetMinutes);
+// What identifies a closed window among its board's awards: its start, or for the all-time
+// board (which always starts at the beginning) the end of the year it closed with.
+int64_t AwardKey(Period period, const Window& window);
 
 // Local day number: daily allowances reset when it changes.
 int64_t DayNumber(int64_t nowMs, int offsetMinutes);

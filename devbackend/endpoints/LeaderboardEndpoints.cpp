@@ -26,7 +26,7 @@ nlohmann::json Board(Call& call, Period period, int64_t page, int64_t limit) {
   // which is how the game asks (page 0 of 30 rows, then pages 1, 2 ... of 50).
   int64_t offset = page == 0 ? 0 : Rules::LeaderboardFirstPage + (page - 1) * limit;
   nlohmann::json data = nlohmann::json::array();
-  for (const RankedRow& row : Leaderboards::Page(call.db, window, offset, limit))
+  for (const RankedRow& row : Leaderboards::Page(call.db, period, window, offset, limit))
     data.push_back(RowRecord(row));
   return {{"status", true},
           {"response_code", 200},
@@ -48,7 +48,7 @@ nlohmann::json GameRules(Call& call) {
 nlohmann::json MyRank(Call& call) {
   Period period = FilterOf(call);
   Window window = CurrentWindow(period, call.now, call.settings.dayOffsetMinutes);
-  RankedRow row = Leaderboards::RankOf(call.db, window, call.User().key);
+  RankedRow row = Leaderboards::RankOf(call.db, period, window, call.User().key);
   return {{"status", true},
           {"response_code", 200},
           {"message", "Your rank"},

@@ -182,6 +182,20 @@ CREATE TABLE config (
 );
 )SQL";
 
+// Step 2: each player's points per board and period, kept as they are earned, so that a
+// board is read in rank order from an index instead of summed from every event.
+constexpr const char* Step2 = R"SQL(
+CREATE TABLE xp_totals (
+  filter TEXT NOT NULL,
+  period_start INTEGER NOT NULL,
+  user_key INTEGER NOT NULL REFERENCES users(key),
+  xp INTEGER NOT NULL,
+  PRIMARY KEY (filter, period_start, user_key)
+);
+CREATE INDEX xp_totals_by_rank ON xp_totals(filter, period_start, xp DESC, user_key);
+CREATE INDEX users_blocked ON users(is_blocked);
+)SQL";
+
 struct Product {
   const char* sku;
   const char* name;
@@ -274,6 +288,7 @@ void MigrateSchema(Db& db) {
       db.Exec(db.Ddl(Step1).c_str());
       Seed(db);
     }
+    if (version < 2) db.Exec(db.Ddl(Step2).c_str());  // filled by Leaderboards::KeepTotals
     // Later steps go here, each guarded by `version < N`.
     if (version < SchemaVersion) db.SetSchemaVersion(SchemaVersion);
   });

@@ -359,7 +359,9 @@ void RoomClient::Handle(const Room::Out::Redirect& m) {
     TransportClose(true);
     // The lobby is entered again, quietly, on the node that hosts the room.
     bool lobby = inLobby_;
-    Open("ws://" + host + ":" + std::to_string(m.port), ClientState::ConnectingToGameServer);
+    // The node's other ports speak what this one does: a wss:// service redirects to wss://.
+    std::string scheme = currentAddress_.rfind("wss://", 0) == 0 ? "wss://" : "ws://";
+    Open(scheme + host + ":" + std::to_string(m.port), ClientState::ConnectingToGameServer);
     inLobby_ = lobby;
 }
 

@@ -62,12 +62,14 @@ public:
 
 protected:
     // ---- what a transport provides ----
-    virtual void TransportOpen(const std::string& address) = 0;  // ws://host:port
+    virtual void TransportOpen(const std::string& address) = 0;  // ws:// or wss://host:port
     virtual void TransportSend(const std::string& bytes) = 0;    // one WebSocket message
     virtual void TransportClose(bool graceful) = 0;              // no report follows
     virtual void TransportPoll() = 0;                            // run completions
     // Host part of the current address, for redirects to another port of it.
     virtual std::string CurrentHost() const = 0;
+    // The settings of the current connection (the trust settings of wss://).
+    const AppSettings& Settings() const { return settings_; }
 
     // ---- what a transport calls (from TransportPoll) ----
     void OnTransportOpened();

@@ -46,13 +46,17 @@ const char* ToString(DisconnectCause cause);
 struct AppSettings {
     std::string appId;
     std::string appVersion;
-    std::string serverAddress;  // ws://host:port, used for every region
+    std::string serverAddress;  // wss://host:port (ws:// on loopback only), used for every region
     std::string fixedRegion;    // reported as the current region
     std::string userId;         // empty: the server picks one
     std::string nickName;
     std::int32_t pingIntervalMs = 1000;
     std::int32_t timeoutMs = 10000;  // silence before a server time-out
     std::size_t maxMessageBytes = 8192;  // the server's limit: batches are cut to fit
+    // wss:// trust: the hex of the server certificate's public key, as the backend's pin;
+    // empty: the system's certificate authorities, with the host name checked.
+    std::string pinnedKey;
+    std::string caFile;  // extra trusted roots (PEM file) besides the system's; tests use it
 };
 
 struct Player {

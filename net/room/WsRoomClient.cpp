@@ -3,10 +3,18 @@
 #include "WsRoomClient.h"
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 
 #include <deque>
+#include <optional>
+
+#include "net/room/RoomAddress.h"
+#include "net/room/RoomTls.h"
+#include "runtime/platform/Log.h"
 
 namespace Ludo::Net {
 
@@ -14,89 +22,126 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = net::ip::tcp;
+using PlainWs = websocket::stream<beast::tcp_stream>;
+using SecureWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
 namespace {
-struct Address {
-    std::string host, port, path;
-};
-bool ParseWsAddress(const std::string& text, Address& out) {
-    const std::string scheme = "ws://";
-    if (text.rfind(scheme, 0) != 0) return false;
-    std::string rest = text.substr(scheme.size());
-    auto slash = rest.find('/');
-    out.path = slash == std::string::npos ? "/" : rest.substr(slash);
-    std::string hostPort = rest.substr(0, slash);
-    if (!hostPort.empty() && hostPort.front() == '[') {  // [::1]:port
-        auto close = hostPort.find(']');
-        if (close == std::string::npos || close + 1 >= hostPort.size() || hostPort[close + 1] != ':') return false;
-        out.host = hostPort.substr(1, close - 1);
-        out.port = hostPort.substr(close + 2);
-    } else {
-        auto colon = hostPort.rfind(':');
-        if (colon == std::string::npos) return false;
-        out.host = hostPort.substr(0, colon);
-        out.port = hostPort.substr(colon + 1);
-    }
-    return !out.host.empty() && !out.port.empty();
+void LogRefusal(const std::string& address, const std::string& why) {
+    Runtime::Log::Error("WsRoomClient :: " + address + " refused: " + why);
 }
 }  // namespace
 
 // One connection attempt; handlers of an abandoned link find it detached.
 struct WsRoomClient::Link : std::enable_shared_from_this<Link> {
-    Link(WsRoomClient& owner, net::io_context& ioc) : owner(&owner), resolver(ioc), ws(ioc) {}
+    Link(WsRoomClient& owner, net::io_context& ioc) : owner(&owner), resolver(ioc) {}
 
     WsRoomClient* owner;  // null once abandoned
     tcp::resolver resolver;
-    websocket::stream<beast::tcp_stream> ws;
-    Address address;
+    std::shared_ptr<net::ssl::context> tls;  // outlives the stream that uses it
+    std::optional<PlainWs> plain;            // ws://
+    std::optional<SecureWs> secure;          // wss://
+    RoomAddress address;
+    std::string text;  // the address as configured, for the log
+    std::string pin;   // empty: the system's authorities and the host name
     beast::flat_buffer in;
     std::string writing;
     std::deque<std::string> queued;  // one WebSocket message each
     bool open = false, busy = false, lost = false, closeAfterWrite = false;
 
+    // Runs `f` on whichever WebSocket stream this link uses.
+    template <class F> void Ws(F&& f) {
+        if (secure) f(*secure);
+        else f(*plain);
+    }
+    beast::tcp_stream& Tcp() { return secure ? beast::get_lowest_layer(*secure) : beast::get_lowest_layer(*plain); }
+
     void Start() {
         resolver.async_resolve(address.host, address.port,
                                [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
-                                   if (!self->owner) return;
-                                   if (ec) return self->Fail(DisconnectCause::ExceptionOnConnect);
-                                   beast::get_lowest_layer(self->ws).expires_after(std::chrono::seconds(10));
-                                   beast::get_lowest_layer(self->ws).async_connect(
-                                       r, [self](beast::error_code ec, const tcp::endpoint&) { self->OnConnect(ec); });
+                                   self->OnResolve(ec, std::move(r));
                                });
+    }
+
+    void OnResolve(beast::error_code ec, tcp::resolver::results_type results) {
+        if (!owner) return;
+        if (ec) return Fail(DisconnectCause::ExceptionOnConnect);
+        std::vector<tcp::endpoint> endpoints;
+        for (const auto& entry : results)
+            // A plain link never leaves the machine, whatever the name resolved to.
+            if (secure || entry.endpoint().address().is_loopback()) endpoints.push_back(entry.endpoint());
+        if (endpoints.empty()) {
+            LogRefusal(text, "ws:// is for loopback addresses only; use wss://");
+            return Fail(DisconnectCause::ExceptionOnConnect);
+        }
+        Tcp().expires_after(std::chrono::seconds(10));
+        Tcp().async_connect(endpoints, [self = shared_from_this()](beast::error_code ec, const tcp::endpoint&) {
+            self->OnConnect(ec);
+        });
     }
 
     void OnConnect(beast::error_code ec) {
         if (!owner) return;
         if (ec) return Fail(DisconnectCause::ExceptionOnConnect);
-        beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ec);
-        beast::get_lowest_layer(ws).expires_never();
-        ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
-        ws.binary(true);
-        ws.auto_fragment(false);
-        ws.async_handshake(address.host, address.path, [self = shared_from_this()](beast::error_code ec) {
-            if (!self->owner) return;
-            if (ec) return self->Fail(DisconnectCause::ExceptionOnConnect);
-            self->open = true;
-            self->owner->OnTransportOpened();
-            self->Read();
+        Tcp().socket().set_option(tcp::no_delay(true), ec);
+        if (!secure) return Upgrade();
+        std::string error;
+        if (!RoomTls::PrepareConnection(secure->next_layer().native_handle(), address.host, !pin.empty(), error)) {
+            LogRefusal(text, error);
+            return Fail(DisconnectCause::ExceptionOnConnect);
+        }
+        secure->next_layer().async_handshake(net::ssl::stream_base::client, [self = shared_from_this()](beast::error_code ec) {
+            self->OnTlsHandshake(ec);
+        });
+    }
+
+    void OnTlsHandshake(beast::error_code ec) {
+        if (!owner) return;
+        if (ec) {
+            LogRefusal(text, "the TLS handshake failed (" + ec.message() + ")");
+            return Fail(DisconnectCause::ExceptionOnConnect);
+        }
+        if (!pin.empty() && !RoomTls::CarriesPinnedKey(secure->next_layer().native_handle(), pin)) {
+            LogRefusal(text, "the server's certificate does not carry the pinned key (room.pinned_key)");
+            return Fail(DisconnectCause::ExceptionOnConnect);
+        }
+        Upgrade();
+    }
+
+    void Upgrade() {
+        Tcp().expires_never();
+        Ws([this](auto& ws) {
+            ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+            ws.binary(true);
+            ws.auto_fragment(false);
+            ws.async_handshake(address.host, address.path, [self = shared_from_this()](beast::error_code ec) {
+                if (!self->owner) return;
+                if (ec) return self->Fail(DisconnectCause::ExceptionOnConnect);
+                self->open = true;
+                self->owner->OnTransportOpened();
+                self->Read();
+            });
         });
     }
 
     void Read() {
-        ws.async_read(in, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (!self->owner) return;
-            if (ec) {
-                if (self->lost) return;  // a lost network reports nothing; the heartbeat will
-                bool byServer = ec == websocket::error::closed;
-                return self->Fail(byServer ? DisconnectCause::DisconnectByServer : DisconnectCause::Exception);
-            }
-            if (!self->lost) {
-                auto data = self->in.cdata();
-                self->owner->OnTransportBytes(std::string_view(static_cast<const char*>(data.data()), data.size()));
-            }
-            self->in.consume(self->in.size());
-            if (self->owner) self->Read();
+        Ws([this](auto& ws) {
+            ws.async_read(in, [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
         });
+    }
+
+    void OnRead(beast::error_code ec) {
+        if (!owner) return;
+        if (ec) {
+            if (lost) return;  // a lost network reports nothing; the heartbeat will
+            bool byServer = ec == websocket::error::closed;
+            return Fail(byServer ? DisconnectCause::DisconnectByServer : DisconnectCause::Exception);
+        }
+        if (!lost) {
+            auto data = in.cdata();
+            owner->OnTransportBytes(std::string_view(static_cast<const char*>(data.data()), data.size()));
+        }
+        in.consume(in.size());
+        if (owner) Read();
     }
 
     void Send(const std::string& bytes) {
@@ -110,15 +155,17 @@ struct WsRoomClient::Link : std::enable_shared_from_this<Link> {
         busy = true;
         writing = std::move(queued.front());
         queued.pop_front();
-        ws.async_write(net::buffer(writing), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            self->busy = false;
-            self->writing.clear();
-            if (!self->owner) {
-                if (self->closeAfterWrite) self->CloseHandshake();
-                return;
-            }
-            if (ec) return self->Fail(DisconnectCause::Exception);
-            self->Flush();
+        Ws([this](auto& ws) {
+            ws.async_write(net::buffer(writing), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                self->busy = false;
+                self->writing.clear();
+                if (!self->owner) {
+                    if (self->closeAfterWrite) self->CloseHandshake();
+                    return;
+                }
+                if (ec) return self->Fail(DisconnectCause::Exception);
+                self->Flush();
+            });
         });
     }
 
@@ -129,9 +176,11 @@ struct WsRoomClient::Link : std::enable_shared_from_this<Link> {
     }
 
     void CloseHandshake() {
-        ws.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(self->ws).socket().close(ignored);
+        Ws([this](auto& ws) {
+            ws.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
+                beast::error_code ignored;
+                self->Tcp().socket().close(ignored);
+            });
         });
     }
 
@@ -145,13 +194,16 @@ struct WsRoomClient::Link : std::enable_shared_from_this<Link> {
         }
         beast::error_code ignored;
         resolver.cancel();
-        beast::get_lowest_layer(ws).socket().close(ignored);
+        if (plain || secure) Tcp().socket().close(ignored);
     }
 };
 
 struct WsRoomClient::Impl {
     net::io_context ioc{1};
     std::shared_ptr<Link> link;
+    // Made at the first wss:// address and kept: it reads the trust store once.
+    std::shared_ptr<net::ssl::context> tls;
+    std::string tlsCaFile;
 };
 
 WsRoomClient::WsRoomClient() : impl_(std::make_unique<Impl>()) {}
@@ -168,14 +220,34 @@ void WsRoomClient::SimulateNetworkLoss(bool lost) {
 
 void WsRoomClient::TransportOpen(const std::string& address) {
     if (impl_->link) impl_->link->Abandon(false);
-    impl_->link = std::make_shared<Link>(*this, impl_->ioc);
-    if (!ParseWsAddress(address, impl_->link->address)) {
+    auto link = impl_->link = std::make_shared<Link>(*this, impl_->ioc);
+    link->text = address;
+    link->pin = Settings().pinnedKey;
+    std::string refusal;
+    if (!ParseRoomAddress(address, link->address)) {
+        refusal = "not a ws:// or wss:// address with a host and a port";
+    } else if (!link->address.secure && !IsLoopbackHost(link->address.host)) {
+        refusal = "ws:// is for loopback addresses only; use wss://";
+    } else if (link->address.secure && !link->pin.empty() && !RoomTls::IsWellFormedPin(link->pin)) {
+        refusal = "the pinned key (room.pinned_key) is not hex text";
+    }
+    if (!refusal.empty()) {
+        LogRefusal(address, refusal);
         // Reported at the next Poll, like any failure to connect.
-        auto link = impl_->link;
         net::post(impl_->ioc, [link] { link->Fail(DisconnectCause::ExceptionOnConnect); });
         return;
     }
-    impl_->link->Start();
+    if (link->address.secure) {
+        if (!impl_->tls || impl_->tlsCaFile != Settings().caFile) {
+            impl_->tlsCaFile = Settings().caFile;
+            impl_->tls = std::make_shared<net::ssl::context>(RoomTls::MakeContext(impl_->tlsCaFile));
+        }
+        link->tls = impl_->tls;
+        link->secure.emplace(impl_->ioc, *link->tls);
+    } else {
+        link->plain.emplace(impl_->ioc);
+    }
+    link->Start();
 }
 
 void WsRoomClient::TransportSend(const std::string& bytes) {

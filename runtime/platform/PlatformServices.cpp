@@ -31,6 +31,13 @@ struct NoHost final : HostBridge {
     void QuitApp() override {}
 };
 
+struct NoCapture final : ScreenCapture {
+    bool CapturePng(const std::string& file) override {
+        Log::Info("No screen to capture on this device: " + file);
+        return false;
+    }
+};
+
 template <class T, class Default>
 T& OrDefault(std::unique_ptr<T>& slot) {
     if (!slot) slot = std::make_unique<Default>();
@@ -48,5 +55,6 @@ UrlOpener& Urls() { return OrDefault<UrlOpener, QuietUrls>(Device().urls); }
 ShareService& Share() { return OrDefault<ShareService, QuietShare>(Device().share); }
 NetworkReachability& Network() { return OrDefault<NetworkReachability, AlwaysReachable>(Device().network); }
 HostBridge& Host() { return OrDefault<HostBridge, NoHost>(Device().host); }
+ScreenCapture& Capture() { return OrDefault<ScreenCapture, NoCapture>(Device().capture); }
 
 }  // namespace Runtime::Platform

@@ -25,6 +25,14 @@ public:
     virtual void ShareImage(const std::string& chooserTitle, const std::string& imageFile, const std::string& text) = 0;
 };
 
+// Saves what the screen shows as a PNG file (the whole canvas).
+class ScreenCapture {
+public:
+    virtual ~ScreenCapture() = default;
+    // False when nothing could be captured or written.
+    virtual bool CapturePng(const std::string& file) = 0;
+};
+
 // What the device's network reports.
 enum class Reachability { NotReachable = 0, ViaCarrierDataNetwork = 1, ViaLocalAreaNetwork = 2 };
 
@@ -52,6 +60,7 @@ struct Services {
     std::unique_ptr<ShareService> share;
     std::unique_ptr<NetworkReachability> network;
     std::unique_ptr<HostBridge> host;
+    std::unique_ptr<ScreenCapture> capture;
 };
 
 // This device's services; fields left empty are answered by the quiet defaults.
@@ -61,5 +70,6 @@ UrlOpener& Urls();
 ShareService& Share();
 NetworkReachability& Network();
 HostBridge& Host();
+ScreenCapture& Capture();
 
 }  // namespace Runtime::Platform

@@ -1,7 +1,9 @@
 // Leaderboards and rank, prize pools and rules, prizes won and claimed, referrals.
 #include "BackendFixture.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <ctime>
 
 namespace BackendTest {
@@ -78,22 +80,41 @@ TEST(Leaderboards, PrizePoolsAndRules) {
   EXPECT_EQ(rules.find('\n'), std::string::npos);
 }
 
+// Midday on the second of January of next year: every board of this year has closed.
+std::string NextYear() {
+  std::time_t t = std::time(nullptr);
+  return std::to_string(std::gmtime(&t)->tm_year + 1900 + 1) + "-01-02T12:00:00Z";
+}
+
 TEST(Prizes, AClosedBoardPaysItsRanksOnceAndEachPrizeIsClaimedOnce) {
   Backend backend({.testApi = true});
   auto players = PlayersWithXp(backend, {300, 200, 100});
   EXPECT_TRUE(backend.Get("/api/reward/getRewards", players[0]).body["data"].empty());
 
-  CliResult award = backend.Cli({"leaderboard", "award", "daily", "--at", Tomorrow()});
-  ASSERT_EQ(award.exitCode, 0) << award.out;
-  EXPECT_NE(award.out.find("3 prizes"), std::string::npos) << award.out;
-  EXPECT_NE(backend.Cli({"leaderboard", "award", "daily", "--at", Tomorrow()}).out.find("already"), std::string::npos);
-
-  const int expected[] = {100, 50, 25};  // the daily bands for ranks 1, 2, 3
-  for (int i = 0; i < 3; ++i) {
-    Reply won = backend.Get("/api/reward/getRewards", players[i]);
-    ASSERT_EQ(won.body["data"].size(), 1u) << won.body;
-    EXPECT_EQ(won.body["data"][0]["gamerCash_ammount"], expected[i]);
+  // The day's board closes tomorrow; the all-time board with the year.
+  const struct {
+    const char* board;
+    std::string at;
+    int prizes[3];  // the bands for ranks 1, 2, 3
+  } boards[] = {{"daily", Tomorrow(), {100, 50, 25}}, {"allTime", NextYear(), {5000, 2500, 1000}}};
+  for (std::size_t b = 0; b < 2; ++b) {
+    SCOPED_TRACE(boards[b].board);
+    CliResult award = backend.Cli({"leaderboard", "award", boards[b].board, "--at", boards[b].at});
+    ASSERT_EQ(award.exitCode, 0) << award.out;
+    EXPECT_NE(award.out.find("3 prizes"), std::string::npos) << award.out;
+    EXPECT_NE(backend.Cli({"leaderboard", "award", boards[b].board, "--at", boards[b].at}).out.find("already"),
+              std::string::npos);
+    for (int i = 0; i < 3; ++i) {
+      Reply won = backend.Get("/api/reward/getRewards", players[i]);
+      ASSERT_EQ(won.body["data"].size(), b + 1) << won.body;
+      EXPECT_EQ(won.body["data"][b]["gamerCash_ammount"], boards[b].prizes[i]);
+    }
   }
+  // This year's all-time board has not closed: nothing more is paid for it now.
+  EXPECT_EQ(backend.Cli({"leaderboard", "award", "allTime"}).exitCode, 0);
+  EXPECT_EQ(backend.Get("/api/reward/getRewards", players[0]).body["data"].size(), 2u);
+  EXPECT_NE(backend.Cli({"leaderboard", "award", "yearly"}).exitCode, 0);
+
   std::string prize = backend.Get("/api/reward/getRewards", players[1]).body["data"][0]["_id"];
   EXPECT_EQ(backend.Post("/api/reward/claimRewards", {{"rewardId", prize}}, players[0]).body["response_code"], 404)
       << "someone else's prize";
@@ -102,13 +123,30 @@ TEST(Prizes, AClosedBoardPaysItsRanksOnceAndEachPrizeIsClaimedOnce) {
   EXPECT_EQ(claim.body["response"]["updated_gc"], 50);
   EXPECT_EQ(backend.Post("/api/reward/claimRewards", {{"rewardId", prize}}, players[1]).body["response_code"], 409);
 
-  EXPECT_TRUE(backend.Get("/api/reward/getRewards", players[1]).body["data"].empty());
+  EXPECT_EQ(backend.Get("/api/reward/getRewards", players[1]).body["data"].size(), 1u) << "the other prize is left";
   Reply claimed = backend.Get("/api/reward/getClaimedReward", players[1]);
   ASSERT_EQ(claimed.body["data"].size(), 1u);
   EXPECT_EQ(claimed.body["data"][0]["gamerCash"], "50");
   Reply history = backend.Get("/api/game/listTransactions?filter=leaderboardReward&page=0&limit=20", players[1]);
   ASSERT_EQ(history.body["data"].size(), 1u);
   EXPECT_EQ(history.body["data"][0]["cointType"], 1);
+}
+
+TEST(Prizes, APrizeClaimedTwiceAtOncePaysOnce) {
+  Backend backend({.testApi = true});
+  auto players = PlayersWithXp(backend, {300});
+  ASSERT_EQ(backend.Cli({"leaderboard", "award", "daily", "--at", Tomorrow()}).exitCode, 0);
+  const std::string prize = backend.Get("/api/reward/getRewards", players[0]).body["data"][0]["_id"];
+  std::vector<std::thread> claims;
+  std::vector<int> codes(8);
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    claims.emplace_back([&, i] {
+      codes[i] = backend.Post("/api/reward/claimRewards", {{"rewardId", prize}}, players[0]).body["response_code"];
+    });
+  for (auto& t : claims) t.join();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 200), 1);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 409), 7);
+  EXPECT_EQ(backend.Get("/api/profile/fetch", players[0]).body["data"]["gamerCash"], 100);
 }
 
 TEST(Referral, ACodeRewardsBothOnceAndEachAccountUsesOneCode) {

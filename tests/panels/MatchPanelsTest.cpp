@@ -7,6 +7,7 @@
 
 #include "engine/GameConstants.h"
 #include "engine/GameController.h"
+#include "kit/Style.h"
 #include "panels/BackBtnFunc.h"
 #include "panels/GameWinPanel.h"
 #include "panels/MatchScreenPanels.h"
@@ -15,6 +16,7 @@
 #include "runtime/core/World.h"
 #include "runtime/testing/Driver.h"
 #include "runtime/ui/Graphic.h"
+#include "runtime/ui/Sprite.h"
 #include "scenes/ZorvaniLudoScene.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -103,6 +105,31 @@ TEST_F(MatchPanelsTest, ResultPanelViewForEachState) {
     EXPECT_FALSE(Shown(r.resultPanel));
     EXPECT_EQ(r.headerText->text, "Disconnected");
     EXPECT_EQ(r.winnerNameText->text, "Bram") << "the players' lines keep what they showed";
+}
+
+// The own player is blue on every device: the frame round each picture follows the player,
+// whichever side won; a player without a picture shows the default, the other their own.
+TEST_F(MatchPanelsTest, ResultPicturesSitInTheirPlayersBoardColourWithTheDefaultForAMissingOne) {
+    GameResultStatusPanelView& r = *panels->result;
+    ASSERT_NE(r.defaultPicture, nullptr);
+    Runtime::Sprite own;
+    GameConstants::UserPhoto = &own;
+    GameConstants::OppPhoto = nullptr;
+    const Runtime::Color blue = Kit::Style().colour.blue, green = Kit::Style().colour.green;
+    const struct {
+        GameResultState state;
+        bool ownWin;
+    } cases[] = {{GameResultState::Win, true}, {GameResultState::Loss, false}, {GameResultState::MoveExhausted, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        panels->EnableResultPanel(c.state, "");
+        EXPECT_EQ(r.WinnerFrame->color, c.ownWin ? blue : green);
+        EXPECT_EQ(r.LoserFrame->color, c.ownWin ? green : blue);
+        EXPECT_EQ(r.WinnerImg->sprite, c.ownWin ? &own : r.defaultPicture);
+        EXPECT_EQ(r.LooserImg->sprite, c.ownWin ? r.defaultPicture : &own);
+        panels->DisableResultPanel();
+    }
+    GameConstants::UserPhoto = nullptr;
 }
 
 TEST_F(MatchPanelsTest, StillSendingLineUntilTheVerdict) {
