@@ -13,6 +13,7 @@
 # Every process started here is stopped on every way out. Prints PASS on success.
 # Usage: contest.sh CASE LUDO LUDO_BACKEND LUDO_ROOMSERVER GEN_DEV_CERTS
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/stack.sh"
 case_name=$1 ludo=$2 backend=$3 roomserver=$4 gen_certs=$5
 speed=${LUDO_E2E_SPEED:-8}
 lock_seconds=20
@@ -36,27 +37,10 @@ fail() {
 started=$(date +%s.%N)
 
 # --- the stack -----------------------------------------------------------------------------
-pin=$(bash "$gen_certs" "$work/certs" 2>/dev/null | grep -E '^[0-9a-f]{64,}$' | head -n 1)
-[ -n "$pin" ] || fail "no pin from $gen_certs"
-client_key=$(openssl rand -hex 32)
-umask 077
-cat > "$work/backend.toml" <<TOML
-[server]
-listen = "127.0.0.1"
-port = 0
-cert = "certs/cert.pem"
-key = "certs/key.pem"
-
-[storage]
-data_dir = "data"
-
-[security]
-client_key = "$client_key"
-token_secret = "$(openssl rand -hex 32)"
-TOML
-"$backend" serve --config "$work/backend.toml" >"$work/backend.out" 2>"$work/backend.log" &
-backend_pid=$!
-pids+=($backend_pid)
+stack_certs "$gen_certs"
+stack_backend_config data
+stack_start_backend "$backend"
+pids+=("$backend_pid")
 # The game clock runs `speed` times real time, and so does the match's event stream (the
 # turn timer goes out every frame): the room server's message rate allows for it.
 "$roomserver" --listen 127.0.0.1 --port 0 --app-id ludo-quorra --port-file "$work/room.ports" \
@@ -65,19 +49,15 @@ pids+=($backend_pid)
 room_pid=$!
 pids+=($room_pid)
 for _ in $(seq 100); do
-  grep -q "listening on" "$work/backend.out" 2>/dev/null && [ -s "$work/room.ports" ] && break
+  stack_backend_listening && [ -s "$work/room.ports" ] && break
   sleep 0.1
 done
-api_root=$(grep -o 'https://127\.0\.0\.1:[0-9]*/' "$work/backend.out" | head -n 1)
+stack_backend_root
 room_port=$(grep -o '"port":[0-9]*' "$work/room.ports" 2>/dev/null | tr -dc '0-9')
-[ -n "$api_root" ] || fail "the backend did not start"
 [ -n "$room_port" ] || fail "the room server did not start"
-cat > "$work/ludo.toml" <<TOML
-[backend]
-api_root = "$api_root"
+stack_client_config
+cat >> "$work/ludo.toml" <<TOML
 test_api_root = "${api_root}test/"
-client_key = "$client_key"
-pinned_key = "$pin"
 
 [room]
 app_id = "ludo-quorra"
