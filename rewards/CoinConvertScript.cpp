@@ -177,6 +177,8 @@ void CoinSuccessScript::renderCoinSuccessModel(int updatedGamercash) {
     Write(convertedCoinsText, std::to_string(updatedGamercash) + " Dizud Eroz");
 }
 
+void CoinSuccessScript::OnEnable() { node().rect.localScale = Runtime::Vector3::One(); }
+
 void CoinSuccessScript::Start() {
     if (auto* b = Done_Btn.Get())
         b->onClick.AddListener([this] {

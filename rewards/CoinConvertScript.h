@@ -62,7 +62,8 @@ private:
     void Close();
 };
 
-// A success panel inside the conversion panel; no step of the conversion shows it.
+// A success panel inside the conversion panel, on the panel's own node. No step of the
+// conversion shows it: the reward pop-up announces a conversion.
 class CoinSuccessScript : public Runtime::Behaviour {
 public:
     void renderCoinSuccessModel(int updatedGamercash);
@@ -72,7 +73,12 @@ public:
     Runtime::Handle<Runtime::Node> CoinConvertPanel;
 
 protected:
+    std::vector<Runtime::WiredField> DeclaredFields() const override {
+        return {LUDO_FIELD(convertedCoinsText), LUDO_FIELD(Done_Btn), LUDO_FIELD(CoinConvertPanel)};
+    }
     void Start() override;
+    // Done shrinks the panel away: shown again, it comes back at full size.
+    void OnEnable() override;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -14,6 +14,7 @@
 #include "rewards/TransHistory.h"
 #include "rewards/UserDetails.h"
 #include "rewards/Vouchers.h"
+#include "rewards/WalletAccounts.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/ListView.h"
 #include "runtime/ui/ScrollRect.h"
@@ -227,6 +228,18 @@ Node& BuildConversion(Node& layer) {
     cc.ErrorBox = Handle<Node>(&errorBox);
     cc.CC_Confirm_Btn = confirm;
     cc.CoinsConvert_Back_Btn = back;
+
+    auto success = K::Panel(card, "CoinSuccessPanel",
+                            {.art = K::CardArt::PopUp, .size = {820, 600}, .title = "Congratulations!",
+                             .titleStyle = {K::Style().type.heading, true, K::Style().colour.accent},
+                             .backdrop = K::PanelStyle::Backdrop::Around});
+    K::Text(success.card, "YouGot", "Your balance is now", {{0, 110}, {720, 60}}, Caption());
+    auto converted = K::Text(success.card, "convertedCoinsText", "", {{0, 10}, {720, 100}}, Amount());
+    auto done = K::Button(success.card, "Done_Btn", "Done", {0, -170}, Small());
+    auto& coinSuccess = success.node.AddComponent<CoinSuccessScript>();
+    coinSuccess.convertedCoinsText = converted;
+    coinSuccess.Done_Btn = done;
+    coinSuccess.CoinConvertPanel = panel;
     return panel.node;
 }
 
@@ -268,6 +281,76 @@ Stepper Step(Node& card, const std::string& caption, const std::string& lessName
             K::Text(card, valueName, "0", {{0, y}, {300, 90}}, Amount())};
 }
 
+// --- wallet accounts ---------------------------------------------------------------------------
+
+std::unique_ptr<Node> AccountRow() {
+    auto row = std::make_unique<Node>("Account");
+    row->rect.anchorMin = row->rect.anchorMax = {0, 1};
+    row->rect.sizeDelta = {800, 130};
+    K::Face(*row, "", {K::Style().colour.switchBox});
+    const auto left = Runtime::Text::Align::MiddleLeft;
+    K::Image(*row, "Picture", HomeArt::DizudIcon, {{-330, 0}, {80, 80}});
+    K::Text(*row, "Name", "", {{-30, 22}, {480, 60}}, {K::Style().type.body, true, K::Style().colour.text, left});
+    K::Text(*row, "Mobile", "", {{-30, -32}, {480, 50}}, {K::Style().type.small, false, K::Style().colour.caption, left});
+    K::Button(*row, "Delete_Btn", "X", {330, 0}, K::PlainButton(K::Style().colour.stop, {90, 90}));
+    return row;
+}
+
+// Over the redeem panel's first three children, hidden until its wallet button.
+Node& BuildWalletAccounts(Node& root) {
+    auto panel = K::Panel(root, "PaytmDetailsPanel",
+                          {.art = K::CardArt::PopUp, .size = {900, 1300}, .title = "Wallet Accounts",
+                           .backdrop = K::PanelStyle::Backdrop::Around});
+    Node& card = panel.card;
+    auto list = K::List(card, "AccountsScroll", {{0, 120}, {800, 780}});
+    auto add = K::Button(card, "AddAccount_Btn", "Add account", {0, -360}, Quiet({420, 100}));
+    auto confirm = K::Button(card, "Confirm_Btn", "Confirm", {-200, -510}, Small());
+    auto back = K::Button(card, "Back_Btn", "Back", {200, -510}, Quiet());
+
+    auto popUp = K::Panel(card, "AddAccountPopUp",
+                          {.art = K::CardArt::PopUp, .size = {820, 760}, .title = "Add account",
+                           .backdrop = K::PanelStyle::Backdrop::Around});
+    auto name = K::Input(popUp.card, "Name_Input", {{0, 170}, {700, 100}},
+                         {.placeholder = "Name", .characterLimit = 40});
+    Node& nameError = K::Group(popUp.card, "NameErrorBox", {{0, 95}, {700, 50}});
+    K::Text(nameError, "Message", "Enter a name of at least 2 letters", {{}, {700, 50}},
+            {K::Style().type.small, false, K::Style().colour.stop});
+    nameError.SetActive(false);
+    auto mobile = K::Input(popUp.card, "Mobile_Input", {{0, -10}, {700, 100}},
+                           {.placeholder = "Mobile number", .content = Runtime::InputField::ContentType::Pin,
+                            .characterLimit = 12});
+    Node& mobileError = K::Group(popUp.card, "MobileErrorBox", {{0, -85}, {700, 50}});
+    K::Text(mobileError, "Message", "Enter a 10-digit mobile number", {{}, {700, 50}},
+            {K::Style().type.small, false, K::Style().colour.stop});
+    mobileError.SetActive(false);
+    auto addButton = K::Button(popUp.card, "Add_Btn", "Add", {-180, -240}, Small());
+    auto done = K::Button(popUp.card, "Done_Btn", "Done", {180, -240}, Quiet());
+
+    auto success = K::Panel(card, "SuccessPopUp",
+                            {.art = K::CardArt::PopUp, .size = {820, 560}, .title = "Wallet Accounts",
+                             .message = "Your wallet accounts are listed.", .backdrop = K::PanelStyle::Backdrop::Around,
+                             });
+    auto successDone = K::Button(success.card, "SuccessDone_Btn", "Done", {0, -170}, Small());
+
+    auto& form = panel.node.AddComponent<SubRedeemScript>();
+    form.accountRow = AccountRow;
+    form.PaytmDetailsPanel = panel;
+    form.AddAccountPopUp = popUp;
+    form.SuccessPopUp = success;
+    form.AccountsScroll = list;
+    form.Name_Input = name;
+    form.Mobile_Input = mobile;
+    form.NameErrorBox = Handle<Node>(&nameError);
+    form.MobileErrorBox = Handle<Node>(&mobileError);
+    form.AddAccount_Btn = add;
+    form.Add_Btn = addButton;
+    form.Done_Btn = done;
+    form.Back_Btn = back;
+    form.Confirm_Btn = confirm;
+    form.SuccessDone_Btn = successDone;
+    return panel.node;
+}
+
 void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     auto panel = K::Panel(layer, "RedeemPanel", {.size = {1000, 1640}, .shrunk = true});
     Node& root = panel.card;
@@ -286,7 +369,8 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     auto& list = viewport.AddComponent<Runtime::ListView>();
     list.rowHeight = 170;
     list.spacing = 16;
-    auto back = K::Button(catalogue, "RedeemBack_Btn", "Back", {0, -720}, Quiet());
+    auto wallet = K::Button(catalogue, "Wallet_Btn", "Wallet accounts", {-220, -720}, Quiet({380, 100}));
+    auto back = K::Button(catalogue, "RedeemBack_Btn", "Back", {220, -720}, Quiet());
 
     // Child 1: the chooser of denomination and quantity.
     auto chooser = K::Panel(root, "VoucherDetailPanel", {.art = K::CardArt::PopUp, .size = {900, 1100}, .shrunk = true});
@@ -336,6 +420,8 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     K::ProgressRing(loader.node, "Busy");
     loader.node.SetActive(false);
 
+    Node& walletPanel = BuildWalletAccounts(root);
+
     auto& redeem = root.AddComponent<Redeem>();
     redeem.GameCash = cash;
     redeem.VouchersScroll = Handle<Runtime::ScrollRect>(&scroll);
@@ -379,6 +465,10 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     popUp.SuccessPanel = result;
     popUp.EnterPlayerDetailsPanel = form;
     popUp.VoucherDetailPanel = chooser;
+
+    auto& rs = root.AddComponent<RedeemScript>();
+    rs.Wallet_Btn = wallet;
+    rs.PaytmDetailsPanel = Handle<Node>(&walletPanel);
 
     home.RedeemPanel = panel;
     Handle<HomeScript> hs(&home);

@@ -44,7 +44,8 @@ pids+=("$backend_pid")
 # The game clock runs `speed` times real time, and so does the match's event stream (the
 # turn timer goes out every frame): the room server's message rate allows for it.
 "$roomserver" --listen 127.0.0.1 --port 0 --app-id ludo-quorra --port-file "$work/room.ports" \
-  --messages-per-second $((240 * speed)) --message-burst $((480 * speed)) >"$work/room.log" 2>&1 &
+  --messages-per-second $((240 * speed)) --message-burst $((480 * speed)) --record-dir "$work/records" \
+  >"$work/room.log" 2>&1 &
 room_pid=$!
 pids+=($room_pid)
 for _ in $(seq 100); do
@@ -191,5 +192,18 @@ for f in "$work"/device*/settings.json; do
   ! grep -q PendingZVResults "$f" || fail "$(basename "$(dirname "$f")") kept an unanswered result"
 done
 ! grep -qF "$client_key" "$work"/device*.out "$work"/device*.log || fail "the client key was printed"
+# No secret in the clear anywhere the run wrote, once the servers have written their last line.
+kill -TERM "$backend_pid" "$room_pid" 2>/dev/null || true
+wait "$backend_pid" "$room_pid" 2>/dev/null || true
+python3 "$(dirname "$0")/secret-scan.py" "$work" || fail "a secret was left in the clear"
+# The room server's match record of a played contest holds both players' moves, chained and signed.
+if [ "$case_name" = normal ]; then
+  "$backend" contest dispute "$contest" --config "$work/backend.toml" --records "$work/records" \
+    --server-key "$work/records/record-signing.key.pub" >"$work/dispute.out" || fail "contest dispute"
+  grep -q "chain intact, closed and signed by the room server's key" "$work/dispute.out" ||
+    fail "the match record does not hold: $(head -n 5 "$work/dispute.out")"
+  grep -q "actor 1 (user" "$work/dispute.out" && grep -q "actor 2 (user" "$work/dispute.out" ||
+    fail "the match record lacks a player's events: $(head -n 5 "$work/dispute.out")"
+fi
 echo "contest took $(python3 -c "print(round($(date +%s.%N) - $started, 1))") s"
 echo "PASS"

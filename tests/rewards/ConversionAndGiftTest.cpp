@@ -104,6 +104,28 @@ TEST_F(ConversionTest, AfterTheAdvertisementTheTypedTextConvertsAndBothBalancesF
     EXPECT_EQ(ReadText(Conversion("coinBalanceText")), "700");
     EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "3 Dizud Eroz");
     EXPECT_EQ(ReadText(Conversion("EarnedGC")), "");
+    EXPECT_FALSE(IsShown(Conversion("CoinSuccessPanel"))) << "the reward pop-up announces it";
+}
+
+TEST_F(ConversionTest, TheSuccessPanelsDoneClosesItAndTheConversion) {
+    Open(1000);
+    ASSERT_TRUE(Home().BlackPanel);
+    Home().BlackPanel->SetActive(true);
+    Runtime::Node* panel = Runtime::Driver::Find(Conversion("CoinSuccessPanel"));
+    for (int shown = 0; shown < 2; ++shown) {
+        Home().Pop(Runtime::Driver::Find("HomeScene/Home/CoinConvertPanel"), 1);
+        Frames(0.7f);
+        panel->SetActive(true);
+        panel->GetComponent<CoinSuccessScript>()->renderCoinSuccessModel(12);
+        Frame();
+        EXPECT_EQ(ReadText(Conversion("CoinSuccessPanel/Card/convertedCoinsText")), "12 Dizud Eroz");
+        EXPECT_EQ(panel->rect.localScale.x, 1.f) << "shown again, it is whole";
+        ASSERT_TRUE(Tap(Conversion("CoinSuccessPanel/Card/Done_Btn")));
+        Frames(0.7f);
+        EXPECT_FALSE(IsShown(Conversion("CoinSuccessPanel")));
+        EXPECT_FALSE(Home().BlackPanel->ActiveSelf());
+        EXPECT_FALSE(IsShown("HomeScene/Home/CoinConvertPanel")) << "the conversion pops out";
+    }
 }
 
 TEST_F(ConversionTest, ARefusalOrASkippedAdvertisementLeavesTheBalances) {
