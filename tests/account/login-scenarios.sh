@@ -11,11 +11,7 @@ backend=$1 ludo=$2 gen_certs=$3 scripts=$4 app_version=$5
 work=$(mktemp -d)
 backend_pid=""
 cleanup() {
-  if [ -n "$backend_pid" ]; then
-    kill -CONT "$backend_pid" 2>/dev/null || true
-    kill "$backend_pid" 2>/dev/null || true
-    wait "$backend_pid" 2>/dev/null || true
-  fi
+  stack_stop_backend
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -59,3 +59,12 @@ client_key = "$client_key"
 pinned_key = "$pin"
 TOML
 }
+
+# stack_stop_backend: stops the backend started here, also when a test had paused it.
+stack_stop_backend() {
+  if [ -n "${backend_pid:-}" ]; then
+    kill -CONT "$backend_pid" 2>/dev/null || true
+    kill "$backend_pid" 2>/dev/null || true
+    wait "$backend_pid" 2>/dev/null || true
+  fi
+}

@@ -10,10 +10,7 @@ backend=$1 sim=$2 gen_certs=$3
 work=$(mktemp -d)
 backend_pid=""
 cleanup() {
-  if [ -n "$backend_pid" ]; then
-    kill "$backend_pid" 2>/dev/null || true
-    wait "$backend_pid" 2>/dev/null || true
-  fi
+  stack_stop_backend
   rm -rf "$work"
 }
 trap cleanup EXIT
