@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace Ludo::Room {
@@ -28,6 +29,16 @@ Node::Node(ServerSettings settings) : settings_(std::move(settings)), quota_(set
                           net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 | net::ssl::context::no_tlsv1_1);
         tls_->use_certificate_chain_file(settings_.tlsCertFile);
         tls_->use_private_key_file(settings_.tlsKeyFile, net::ssl::context::pem);
+    }
+    if (!settings_.recordDir.empty()) {
+        // Made user-only like the key: the records name user ids.
+        std::filesystem::create_directories(settings_.recordDir);
+        std::filesystem::permissions(settings_.recordDir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        recordSigner_ = Record::RecordSigner::LoadOrCreate(settings_.recordKeyFile);
+        Record::RecordBook(settings_.recordDir, *recordSigner_, 0, std::int64_t(settings_.recordKeepDays) * 86400000)
+            .Prune();
+        spdlog::info("match records go to {}", settings_.recordDir);
     }
     int threads = settings_.threads > 0 ? settings_.threads : static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 0; i < std::max(1, threads); ++i) workers_.push_back(std::make_unique<Worker>(i, *this));

@@ -27,6 +27,8 @@ public:
     std::size_t WorkerCount() const { return workers_.size(); }
     // The shared room directory; null for a node alone.
     RoomDirectory* Directory() { return directory_.get(); }
+    // The key that signs match records; null when none are kept.
+    const Record::RecordSigner* RecordSigner() const { return recordSigner_.get(); }
 
     // The worker that hosts a room (rendezvous hashing over the workers).
     std::size_t PlaceRoom(const std::string& name) const;
@@ -45,6 +47,7 @@ private:
     RoomQuota quota_;
     std::atomic<long> connections_{0};
     std::unique_ptr<RoomDirectory> directory_;
+    std::unique_ptr<Record::RecordSigner> recordSigner_;
     std::vector<std::unique_ptr<Worker>> workers_;
     net::io_context ioc_{1};
     tcp::acceptor acceptor_{ioc_};

@@ -45,6 +45,9 @@ void ApplyToml(const toml::table& t, ServerSettings& s) {
     Take(t, "redis_prefix", s.redisPrefix);
     if (auto v = t["lease_ms"].value<int64_t>()) s.leaseMs = static_cast<std::int32_t>(*v);
     Take(t, "node_id", s.nodeId);
+    Take(t, "record_dir", s.recordDir);
+    Take(t, "record_key_file", s.recordKeyFile);
+    if (auto v = t["record_keep_days"].value<int64_t>()) s.recordKeepDays = static_cast<std::int32_t>(*v);
 }
 }  // namespace
 
@@ -113,6 +116,9 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
     app.add_option("--redis-prefix", s.redisPrefix, "start of every directory key");
     app.add_option("--lease-ms", s.leaseMs, "life of this node's lease and room claims in the directory");
     app.add_option("--node-id", s.nodeId, "this node's id in the directory (default: random)");
+    app.add_option("--record-dir", s.recordDir, "folder of the match records (default: none kept)");
+    app.add_option("--record-key-file", s.recordKeyFile, "Ed25519 key that signs the records (made when missing)");
+    app.add_option("--record-keep-days", s.recordKeepDays, "days a match record is kept");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -134,6 +140,12 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
         exitCode = 2;
         return std::nullopt;
     }
+    if (s.recordKeepDays < 1) {
+        std::cerr << "ludo-roomserver: --record-keep-days must be at least 1\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (!s.recordDir.empty() && s.recordKeyFile.empty()) s.recordKeyFile = s.recordDir + "/record-signing.key";
     if (s.UseTls() != !s.tlsKeyFile.empty()) {
         std::cerr << "ludo-roomserver: --tls-cert-file and --tls-key-file go together\n";
         exitCode = 2;

@@ -38,6 +38,11 @@ struct ServerSettings {
     std::string redisPrefix = "ludo:";   // start of every directory key
     std::int32_t leaseMs = 2000;         // life of this node's lease and room claims
     std::string nodeId;                  // id in the directory; empty: a random one
+    // Match records (docs/fair-play.md): the folder they go to (empty: none kept), the signing
+    // key's file (default: record-signing.key in that folder) and how long they are kept.
+    std::string recordDir;
+    std::string recordKeyFile;
+    std::int32_t recordKeepDays = 90;
 
     bool UseTls() const { return !tlsCertFile.empty(); }
     bool operator==(const ServerSettings&) const = default;

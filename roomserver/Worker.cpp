@@ -29,7 +29,19 @@ Worker::Worker(int index, Node& node)
       node_(node),
       core_(CoreSettingsOf(node.Settings()), *this,
             [this](const std::string& room, Op request, bool existsHere) { return Place(room, request, existsHere); },
-            &node.Quota()) {}
+            &node.Quota()) {
+    if (auto* signer = node.RecordSigner())
+        records_.emplace(node.Settings().recordDir, *signer, index,
+                         std::int64_t(node.Settings().recordKeepDays) * 24 * 3600 * 1000);
+}
+
+namespace {
+// Match records carry wall-clock time: they are read beside other logs, long after.
+std::int64_t WallMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+}  // namespace
 
 // The node first (the shared directory, when there is one), then the worker.
 Placement Worker::Place(const std::string& room, Op request, bool existsHere) {
@@ -109,6 +121,7 @@ void Worker::BeginShutdown() {
         beast::error_code ignored;
         acceptor_.close(ignored);
         core_.Shutdown(NowMs());
+        if (records_) records_->CloseAll(WallMs());
         // Give the goodbye messages and close frames a moment, then stop.
         tick_.expires_after(std::chrono::milliseconds(300));
         tick_.async_wait([this](beast::error_code) { ioc_.stop(); });
@@ -154,6 +167,14 @@ void Worker::ArmTick() {
         auto now = NowMs();
         core_.Tick(now);
         CheckConnections(now);
+        if (records_ && now - lastRecordFlushMs_ >= 1000) {  // written in batches, once a second
+            lastRecordFlushMs_ = now;
+            records_->Flush();
+        }
+        if (records_ && index_ == 0 && now - lastRecordPruneMs_ >= 3600 * 1000) {  // hourly, by one worker
+            lastRecordPruneMs_ = now;
+            records_->Prune();
+        }
         stats_.rooms.store(static_cast<long>(core_.RoomCount()), std::memory_order_relaxed);
         ArmTick();
     });
@@ -224,8 +245,20 @@ void Worker::Close(SessionId session, ErrorCode why) {
     MarkDirty(*it->second);
 }
 
+void Worker::MemberEntered(const std::string& room, std::int32_t actor, const std::string& userId) {
+    if (records_) records_->Joined(room, actor, userId, WallMs());
+}
+
+void Worker::EventRelayed(const std::string& room, std::int32_t sender, std::uint8_t code, std::string_view content) {
+    if (records_) records_->Relayed(room, sender, code, content, WallMs());
+}
+
 void Worker::RoomLife(const std::string& name, bool created) {
     spdlog::info("room '{}' {} on worker {}", name, created ? "created" : "removed", index_);
+    if (records_) {
+        if (created) records_->Opened(name, WallMs());
+        else records_->Closed(name, WallMs());
+    }
     if (auto* directory = node_.Directory()) {
         if (created) directory->RoomCreated(name);
         else directory->RoomRemoved(name);

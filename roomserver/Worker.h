@@ -7,6 +7,7 @@
 #include "ServerSettings.h"
 #include "core/RoomCore.h"
 #include "directory/RedisLink.h"
+#include "record/RecordBook.h"
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -14,6 +15,7 @@
 #include <msgpack.hpp>
 
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -88,6 +90,9 @@ public:
     void Send(SessionId session, const ServerMessage& message) override;
     void Close(SessionId session, ErrorCode why) override;
     void RoomLife(const std::string& name, bool created) override;
+    void MemberEntered(const std::string& room, std::int32_t actor, const std::string& userId) override;
+    void EventRelayed(const std::string& room, std::int32_t sender, std::uint8_t code,
+                      std::string_view content) override;
 
     // Where a room is served (see RoomPlacement).
     Placement Place(const std::string& room, Op request, bool existsHere);
@@ -116,6 +121,8 @@ private:
     std::vector<std::shared_ptr<ConnectionBase>> dirty_, flushing_;
     std::vector<std::shared_ptr<ConnectionBase>> checking_;
     std::int64_t lastCheckMs_ = 0;
+    std::optional<Record::RecordBook> records_;  // when the node keeps match records
+    std::int64_t lastRecordFlushMs_ = 0, lastRecordPruneMs_ = 0;
     bool flushPosted_ = false;
     bool stopping_ = false;
     std::unique_ptr<RedisLink> directoryLink_;  // this thread's own, opened on first use

@@ -1,4 +1,4 @@
-// ludo-backend contest create | show | settle
+// ludo-backend contest create | show | settle (dispute: DisputeCommand.cpp)
 #include "auth/Tokens.h"
 #include "cli/Commands.h"
 #include "core/Clock.h"
@@ -180,6 +180,8 @@ void AddContestCommands(CLI::App& app, const SettingsFlags& flags) {
   settle->add_option("--winner", winner, "account id of the winner");
   settle->add_flag("--cancel", cancel, "cancel the contest instead");
   settle->callback([&flags] { Settle(flags.Resolve(), settleId, winner, cancel); });
+
+  AddDisputeCommand(*contest, flags);
 }
 
 }  // namespace DevBackend

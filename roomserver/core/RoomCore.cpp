@@ -137,6 +137,7 @@ void RoomCore::Enter(Session& s, Room& room, bool created) {
     s.stage = Stage::InRoom;
     s.room = &room;
     Member* self = room.Find(s.actor);
+    output_.MemberEntered(room.Name(), s.actor, s.userId);
     Send(s.id, Out::JoinedRoom{room.Snapshot(), created, s.actor, self->rejoinToken});
 }
 
@@ -345,6 +346,7 @@ void RoomCore::Handle(Session& s, const In::RaiseEvent& m, std::int64_t) {
     Out::Event event{m.code, s.actor, m.content};
     ServerMessage message(event);
     SendToRoom(*s.room, message, s.actor);
+    output_.EventRelayed(s.room->Name(), s.actor, m.code, m.content);
 }
 
 void RoomCore::Handle(Session& s, const In::SetMasterClient& m, std::int64_t) {

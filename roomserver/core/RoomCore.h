@@ -30,8 +30,12 @@ public:
     // The session is gone from the core; a Disconnected message (if any) was
     // sent just before. The transport flushes and closes the connection.
     virtual void Close(SessionId session, ErrorCode why) = 0;
-    // A room was created or removed (for the log).
+    // A room was created or removed (for the log and the match record).
     virtual void RoomLife(const std::string& name, bool created) {}
+    // For the match record: a player took an actor number, an event was relayed.
+    virtual void MemberEntered(const std::string& room, std::int32_t actor, const std::string& userId) {}
+    virtual void EventRelayed(const std::string& room, std::int32_t sender, std::uint8_t code,
+                              std::string_view content) {}
 };
 
 // Where a room is served: here (nothing set), by another worker or node

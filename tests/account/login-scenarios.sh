@@ -5,6 +5,7 @@
 # version check leaves nobody on the loading view. The backend is stopped on every way out.
 # Usage: login-scenarios.sh LUDO_BACKEND LUDO GEN_DEV_CERTS SCRIPTS_DIR APP_VERSION
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/stack.sh"
 backend=$1 ludo=$2 gen_certs=$3 scripts=$4 app_version=$5
 
 work=$(mktemp -d)
@@ -24,39 +25,11 @@ fail() {
   exit 1
 }
 
-pin=$(bash "$gen_certs" "$work/certs" | grep -E '^[0-9a-f]{64,}$' | head -n 1)
-[ -n "$pin" ] || fail "no pin from $gen_certs"
-client_key=$(openssl rand -hex 32)
-umask 077
-cat > "$work/backend.toml" <<TOML
-[server]
-listen = "127.0.0.1"
-port = 0
-cert = "certs/cert.pem"
-key = "certs/key.pem"
-
-[storage]
-data_dir = "backend-data"
-
-[security]
-client_key = "$client_key"
-token_secret = "$(openssl rand -hex 32)"
-
-[app]
-version = "$app_version"
-TOML
-
-"$backend" serve --config "$work/backend.toml" >"$work/backend.out" 2>"$work/backend.log" &
-backend_pid=$!
-for _ in $(seq 100); do grep -q "listening on" "$work/backend.out" 2>/dev/null && break; sleep 0.1; done
-api_root=$(grep -o 'https://127\.0\.0\.1:[0-9]*/' "$work/backend.out" | head -n 1)
-[ -n "$api_root" ] || fail "the backend did not start"
-cat > "$work/ludo.toml" <<TOML
-[backend]
-api_root = "$api_root"
-client_key = "$client_key"
-pinned_key = "$pin"
-TOML
+stack_certs "$gen_certs"
+stack_backend_config backend-data "$app_version"
+stack_start_backend "$backend"
+stack_wait_backend
+stack_client_config
 
 play() {  # play DATA_DIR SCRIPT
   (cd "$work" && "$ludo" --headless --fast --config ludo.toml --data-dir "$1" --script "$scripts/$2") \

@@ -6,6 +6,7 @@
 
 #include "backend/direct/HomeScreenBackend.h"
 #include "tests/backend/support/BackendFixture.h"
+#include "tests/support/TestPng.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using namespace std::chrono_literals;
@@ -107,22 +108,10 @@ TEST_F(DirectRequestsTest, FreeCoinsCarryNoAuthorizationAndCompletionsSkipAGoneH
     EXPECT_FALSE(log.Contains("Error!Looks like there is some issue"));
 }
 
-// A 3x2 PNG made here, served over plain HTTP on loopback.
-std::string SmallPng() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 10, 10, 255));
-    std::vector<char> buffer(4096);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    auto size = static_cast<std::size_t>(SDL_RWtell(rw));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return std::string(buffer.data(), size);
-}
-
 TEST_F(DirectRequestsTest, UserPictureGoesIntoBothPlayerImages) {
     httplib::Server pictures;
-    pictures.Get("/p.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(SmallPng(), "image/png"); });
+    // A 3x2 PNG, over plain HTTP on loopback.
+    pictures.Get("/p.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(TestSupport::Png(3, 2), "image/png"); });
     int port = pictures.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { pictures.listen_after_bind(); });
     while (!pictures.is_running()) std::this_thread::sleep_for(100us);

@@ -137,6 +137,10 @@ Backend::Backend(Options options) {
   }
   CliResult certs = RunProgram({"/bin/bash", LUDO_GEN_DEV_CERTS, (folder / "certs").string()});
   if (certs.exitCode != 0) throw std::runtime_error("gen-dev-certs failed");
+  std::istringstream lines(certs.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.size() >= 64 && line.find_first_not_of("0123456789abcdef") == std::string::npos) pin = line;
+  if (pin.empty()) throw std::runtime_error("gen-dev-certs printed no pin");
   clientKey = RandomHexText(32);
   tokenSecret = RandomHexText(32);
   std::ofstream(folder / "backend.toml") << "[server]\nlisten = \"127.0.0.1\"\nport = 0\nthreads = 8\n"
@@ -151,9 +155,19 @@ Backend::Backend(Options options) {
 }
 
 Backend::Backend(const Backend& first, SameStorage)
-    : clientKey(first.clientKey), tokenSecret(first.tokenSecret), folder(first.folder), postgres(first.postgres),
-      ownsStorage(false) {
+    : clientKey(first.clientKey), tokenSecret(first.tokenSecret), pin(first.pin), folder(first.folder),
+      postgres(first.postgres), ownsStorage(false) {
   Spawn();
+}
+
+fs::path Backend::WriteClientConfig(const std::string& moreTables) const {
+  const fs::path file = folder / "ludo.toml";
+  const std::string root = "https://127.0.0.1:" + std::to_string(port) + "/";
+  std::ofstream(file) << "[backend]\napi_root = \"" << root << "\"\ntest_api_root = \"" << root
+                      << "test/\"\nclient_key = \"" << clientKey << "\"\npinned_key = \"" << pin << "\"\n"
+                      << moreTables;
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  return file;
 }
 
 void Backend::Spawn() {

@@ -45,6 +45,7 @@ class Backend {
   int port = 0;
   std::string clientKey;
   std::string tokenSecret;
+  std::string pin;  // of the server's certificate, as a deployment pins it
   fs::path folder;
   fs::path DatabasePath() const { return folder / "data" / "ludo-backend.sqlite3"; }
   std::string postgres;  // the database's URI when the tests run on PostgreSQL
@@ -60,6 +61,10 @@ class Backend {
   // A new guest: returns "Bearer <token>".
   std::string SignIn() const;
   std::string UserId(const std::string& authorization) const;
+
+  // Writes the folder's ludo.toml for a player of this server (pinned, with its client key and
+  // test API), then `moreTables`; readable by the user only. Returns its path.
+  fs::path WriteClientConfig(const std::string& moreTables = "") const;
 
   // Runs the ludo-backend command line against this server's settings.
   CliResult Cli(const std::vector<std::string>& args) const;

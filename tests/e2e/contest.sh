@@ -13,6 +13,7 @@
 # Every process started here is stopped on every way out. Prints PASS on success.
 # Usage: contest.sh CASE LUDO LUDO_BACKEND LUDO_ROOMSERVER GEN_DEV_CERTS
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/stack.sh"
 case_name=$1 ludo=$2 backend=$3 roomserver=$4 gen_certs=$5
 speed=${LUDO_E2E_SPEED:-8}
 lock_seconds=20
@@ -36,46 +37,27 @@ fail() {
 started=$(date +%s.%N)
 
 # --- the stack -----------------------------------------------------------------------------
-pin=$(bash "$gen_certs" "$work/certs" 2>/dev/null | grep -E '^[0-9a-f]{64,}$' | head -n 1)
-[ -n "$pin" ] || fail "no pin from $gen_certs"
-client_key=$(openssl rand -hex 32)
-umask 077
-cat > "$work/backend.toml" <<TOML
-[server]
-listen = "127.0.0.1"
-port = 0
-cert = "certs/cert.pem"
-key = "certs/key.pem"
-
-[storage]
-data_dir = "data"
-
-[security]
-client_key = "$client_key"
-token_secret = "$(openssl rand -hex 32)"
-TOML
-"$backend" serve --config "$work/backend.toml" >"$work/backend.out" 2>"$work/backend.log" &
-pids+=($!)
+stack_certs "$gen_certs"
+stack_backend_config data
+stack_start_backend "$backend"
+pids+=("$backend_pid")
 # The game clock runs `speed` times real time, and so does the match's event stream (the
 # turn timer goes out every frame): the room server's message rate allows for it.
 "$roomserver" --listen 127.0.0.1 --port 0 --app-id ludo-quorra --port-file "$work/room.ports" \
-  --messages-per-second $((240 * speed)) --message-burst $((480 * speed)) >"$work/room.log" 2>&1 &
+  --messages-per-second $((240 * speed)) --message-burst $((480 * speed)) --record-dir "$work/records" \
+  >"$work/room.log" 2>&1 &
 room_pid=$!
 pids+=($room_pid)
 for _ in $(seq 100); do
-  grep -q "listening on" "$work/backend.out" 2>/dev/null && [ -s "$work/room.ports" ] && break
+  stack_backend_listening && [ -s "$work/room.ports" ] && break
   sleep 0.1
 done
-api_root=$(grep -o 'https://127\.0\.0\.1:[0-9]*/' "$work/backend.out" | head -n 1)
+stack_backend_root
 room_port=$(grep -o '"port":[0-9]*' "$work/room.ports" 2>/dev/null | tr -dc '0-9')
-[ -n "$api_root" ] || fail "the backend did not start"
 [ -n "$room_port" ] || fail "the room server did not start"
-cat > "$work/ludo.toml" <<TOML
-[backend]
-api_root = "$api_root"
+stack_client_config
+cat >> "$work/ludo.toml" <<TOML
 test_api_root = "${api_root}test/"
-client_key = "$client_key"
-pinned_key = "$pin"
 
 [room]
 app_id = "ludo-quorra"
@@ -210,5 +192,18 @@ for f in "$work"/device*/settings.json; do
   ! grep -q PendingZVResults "$f" || fail "$(basename "$(dirname "$f")") kept an unanswered result"
 done
 ! grep -qF "$client_key" "$work"/device*.out "$work"/device*.log || fail "the client key was printed"
+# No secret in the clear anywhere the run wrote, once the servers have written their last line.
+kill -TERM "$backend_pid" "$room_pid" 2>/dev/null || true
+wait "$backend_pid" "$room_pid" 2>/dev/null || true
+python3 "$(dirname "$0")/secret-scan.py" "$work" || fail "a secret was left in the clear"
+# The room server's match record of a played contest holds both players' moves, chained and signed.
+if [ "$case_name" = normal ]; then
+  "$backend" contest dispute "$contest" --config "$work/backend.toml" --records "$work/records" \
+    --server-key "$work/records/record-signing.key.pub" >"$work/dispute.out" || fail "contest dispute"
+  grep -q "chain intact, closed and signed by the room server's key" "$work/dispute.out" ||
+    fail "the match record does not hold: $(head -n 5 "$work/dispute.out")"
+  grep -q "actor 1 (user" "$work/dispute.out" && grep -q "actor 2 (user" "$work/dispute.out" ||
+    fail "the match record lacks a player's events: $(head -n 5 "$work/dispute.out")"
+fi
 echo "contest took $(python3 -c "print(round($(date +%s.%N) - $started, 1))") s"
 echo "PASS"

@@ -24,20 +24,8 @@ protected:
         data = backend.folder / "player";
         fs::create_directories(data);
         std::ofstream(data / "settings.json") << nlohmann::json{{"Guest_jwt", token}, {"TutorialCompleted", "true"}}.dump();
-        const CliResult pin = BackendTest::RunProgram({"/bin/bash", LUDO_GEN_DEV_CERTS, (backend.folder / "certs").string()});
-        ASSERT_EQ(pin.exitCode, 0);
-        std::string pinned;
-        std::istringstream lines(pin.out);
-        for (std::string line; std::getline(lines, line);)
-            if (line.size() >= 64 && line.find_first_not_of("0123456789abcdef") == std::string::npos) pinned = line;
-        ASSERT_FALSE(pinned.empty());
-        const std::string root = "https://127.0.0.1:" + std::to_string(backend.port) + "/";
-        std::ofstream(backend.folder / "ludo.toml")
-            << "[backend]\napi_root = \"" << root << "\"\ntest_api_root = \"" << root << "test/\"\nclient_key = \""
-            << backend.clientKey << "\"\npinned_key = \"" << pinned << "\"\n"
-            << "[room]\napp_id = \"test\"\nserver = \"" << room.Address() << "\"\n"
-            << "[ads]\nservice = \"stand-in\"\n";
-        fs::permissions(backend.folder / "ludo.toml", fs::perms::owner_read | fs::perms::owner_write);
+        backend.WriteClientConfig("[room]\napp_id = \"test\"\nserver = \"" + room.Address() + "\"\n" +
+                                  "[ads]\nservice = \"stand-in\"\n");
     }
 
     CliResult Play(const std::string& name, const std::string& script) {

@@ -2,18 +2,13 @@
 #include "RedisProcess.h"
 #include "RoomTestClients.h"
 #include "ServerProcess.h"
+#include "StatsPage.h"
 #include "directory/RedisLink.h"
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include <gtest/gtest.h>
 
 namespace Ludo::Room::Testing {
 namespace {
-
-namespace net = boost::asio;
-namespace beast = boost::beast;
 
 std::vector<std::string> NodeFlags(const RedisProcess& redis, const char* id) {
     return {"--threads", "2", "--redis", redis.Address(), "--lease-ms", "1000", "--node-id", id};
@@ -23,15 +18,7 @@ std::vector<std::string> NodeFlags(const RedisProcess& redis, const char* id) {
 void LetLeasesSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
 
 long RoomsOn(const ServerProcess& node) {
-    net::io_context ioc;
-    beast::tcp_stream stream(ioc);
-    stream.connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), node.Port()));
-    beast::http::request<beast::http::empty_body> req{beast::http::verb::get, "/stats", 11};
-    req.set(beast::http::field::host, "127.0.0.1");
-    beast::http::write(stream, req);
-    beast::flat_buffer buffer;
-    beast::http::response<beast::http::string_body> res;
-    beast::http::read(stream, buffer, res);
+    const auto res = FetchStats(node.Port());
     auto at = res.body().find("\"rooms\":");
     return at == std::string::npos ? -1 : std::stol(res.body().substr(at + 8));
 }

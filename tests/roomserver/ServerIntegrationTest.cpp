@@ -1,6 +1,7 @@
 // The real server over loopback, driven by the real client library.
 #include "RoomTestClients.h"
 #include "ServerProcess.h"
+#include "StatsPage.h"
 #include "net/room/WsRoomClient.h"
 
 #include <boost/asio.hpp>
@@ -288,15 +289,7 @@ TEST(ServerIntegration, StatsOnTheSamePort) {
     ServerProcess server;
     Device a(server.Address());
     ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.master; }));
-    net::io_context ioc;
-    beast::tcp_stream stream(ioc);
-    stream.connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), server.Port()));
-    beast::http::request<beast::http::empty_body> req{beast::http::verb::get, "/stats", 11};
-    req.set(beast::http::field::host, "127.0.0.1");
-    beast::http::write(stream, req);
-    beast::flat_buffer buffer;
-    beast::http::response<beast::http::string_body> res;
-    beast::http::read(stream, buffer, res);
+    const auto res = FetchStats(server.Port());
     EXPECT_EQ(res.result(), beast::http::status::ok);
     for (const char* key : {"\"connections\":1", "\"rooms\":0", "\"messages_in\"", "\"messages_out\"", "\"drops\""})
         EXPECT_NE(res.body().find(key), std::string::npos) << key << " in " << res.body();

@@ -13,27 +13,14 @@
 #include "runtime/ui/Sprite.h"
 #include "session/ServerConnect.h"
 #include "tests/session/SessionDevices.h"
+#include "tests/support/TestPng.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using Testing::SessionDevices;
 
-namespace {
-std::string Png() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 10, 10, 255));
-    std::vector<char> buffer(16 * 1024);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    auto size = static_cast<std::size_t>(SDL_RWtell(rw));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return std::string(buffer.data(), size);
-}
-}  // namespace
-
 TEST(Pictures, TheDefaultStandsInUntilTheDownloadEnds) {
     httplib::Server server;
-    const std::string png = Png();
+    const std::string png = TestSupport::Png(4, 4);
     server.Get("/slow.png", [&](const httplib::Request&, httplib::Response& res) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));  // longer than the whole 3 s fill here
         res.set_content(png, "image/png");

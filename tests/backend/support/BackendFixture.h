@@ -18,6 +18,7 @@
 #include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 #include "tests/net/http/support/TestHttpsServer.h"
+#include "tests/support/Frames.h"
 
 namespace TestSupport {
 
@@ -88,21 +89,9 @@ protected:
 
     // Frames until the condition holds, bounded in real time.
     static bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Runtime::World::Current().Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
+        return TestSupport::StepUntil(done, limit);
     }
-    static void StepFor(std::chrono::milliseconds span) {
-        auto end = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < end) {
-            Runtime::World::Current().Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }
+    static void StepFor(std::chrono::milliseconds span) { TestSupport::StepFor(span); }
     // Frames until nothing is in flight any more.
     static bool Settle() {
         return StepUntil([] { return Net::HttpClient::Device().InFlight() == 0; });

@@ -13,11 +13,13 @@
 #include "backend/upload/HostedResultUpload.h"
 #include "runtime/platform/Random.h"
 #include "tests/backend/support/BackendFixture.h"
+#include "tests/net/http/support/SilentListener.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using namespace std::chrono_literals;
 using TestSupport::BackendTest;
 using TestSupport::CannedReply;
+using TestSupport::SilentListener;
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,23 +38,6 @@ int ClosedPort() {
     ::close(s);
     return ntohs(a.sin_port);
 }
-
-// A loopback port that takes connections and never answers them.
-struct SilentListener {
-    SilentListener() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 8);
-        socklen_t n = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        port = ntohs(a.sin_port);
-    }
-    ~SilentListener() { ::close(fd); }
-    int fd = -1, port = 0;
-};
 
 class HostedResultUploadTest : public BackendTest {
 protected:

@@ -14,7 +14,9 @@
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/World.h"
 #include "tests/net/http/support/RawTlsCapture.h"
+#include "tests/net/http/support/SilentListener.h"
 #include "tests/net/http/support/TestHttpsServer.h"
+#include "tests/support/Frames.h"
 
 using namespace std::chrono_literals;
 using Net::HttpClient;
@@ -22,29 +24,13 @@ using Net::HttpRequest;
 using Net::HttpResponse;
 using TestSupport::CertificateOptions;
 using TestSupport::MakeCertificate;
+using TestSupport::SilentListener;
+using TestSupport::StepFor;
+using TestSupport::StepUntil;
 using TestSupport::TestCertificate;
 using TestSupport::TestHttpsServer;
 
 namespace {
-
-// Frames until the condition holds, bounded in real time.
-bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        Runtime::World::Current().Step();
-        std::this_thread::sleep_for(200us);
-    }
-    return true;
-}
-
-void StepFor(std::chrono::milliseconds span) {
-    auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) {
-        Runtime::World::Current().Step();
-        std::this_thread::sleep_for(200us);
-    }
-}
 
 class AcceptAll : public Net::CertificateHandler {
 public:
@@ -272,23 +258,6 @@ TEST_F(HttpClientTest, CompletionMayCancelAnotherOfTheSameFrame) {
 }
 
 }  // namespace
-
-// A loopback port that takes connections and never says a word.
-struct SilentListener {
-    SilentListener() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 8);
-        socklen_t n = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        port = ntohs(a.sin_port);
-    }
-    ~SilentListener() { ::close(fd); }
-    int fd = -1, port = 0;
-};
 
 TEST_F(HttpClientTest, EveryRequestIsBoundInTimeAndInReplySize) {
     EXPECT_EQ(HttpRequest{}.maxReplyBytes, 8u << 20);

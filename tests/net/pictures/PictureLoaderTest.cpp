@@ -12,25 +12,16 @@
 #include "net/http/HttpClient.h"
 #include "net/pictures/PictureLoader.h"
 #include "runtime/core/World.h"
+#include "tests/support/Frames.h"
+#include "tests/support/TestPng.h"
 
 using namespace std::chrono_literals;
 using Net::PictureLoader;
 using Net::PictureResult;
+using TestSupport::Png;
+using TestSupport::StepUntil;
 
 namespace {
-
-// A PNG of the given size and colour, made here.
-std::string Png(int w, int h, Uint8 red) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, red, 10, 10, 255));
-    std::vector<char> buffer(64 * 1024);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    auto size = static_cast<std::size_t>(SDL_RWtell(rw));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return std::string(buffer.data(), size);
-}
 
 class Owner : public Runtime::Behaviour {};
 
@@ -80,15 +71,6 @@ protected:
         std::filesystem::remove_all(folder);
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Runtime::World::Current().Step();
-            std::this_thread::sleep_for(200us);
-        }
-        return true;
-    }
 
     httplib::Server server;
     std::thread thread;

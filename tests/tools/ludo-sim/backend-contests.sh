@@ -4,6 +4,7 @@
 # holding both players' uploads of each contest. The backend is stopped on every way out.
 # Usage: backend-contests.sh LUDO_BACKEND LUDO_SIM GEN_DEV_CERTS
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/stack.sh"
 backend=$1 sim=$2 gen_certs=$3
 
 work=$(mktemp -d)
@@ -22,31 +23,10 @@ fail() {
   exit 1
 }
 
-pin=$(bash "$gen_certs" "$work/certs" | grep -E '^[0-9a-f]{64,}$' | head -n 1)
-[ -n "$pin" ] || fail "no pin from $gen_certs"
-client_key=$(openssl rand -hex 32)
-umask 077
-# The secrets go in a file (mode 0600), not on the backend's command line.
-cat > "$work/backend.toml" <<TOML
-[server]
-listen = "127.0.0.1"
-port = 0
-cert = "certs/cert.pem"
-key = "certs/key.pem"
-
-[storage]
-data_dir = "data"
-
-[security]
-client_key = "$client_key"
-token_secret = "$(openssl rand -hex 32)"
-TOML
-
-"$backend" serve --config "$work/backend.toml" >"$work/backend.out" 2>"$work/backend.log" &
-backend_pid=$!
-for _ in $(seq 100); do grep -q "listening on" "$work/backend.out" 2>/dev/null && break; sleep 0.1; done
-api_root=$(grep -o 'https://127\.0\.0\.1:[0-9]*/' "$work/backend.out" | head -n 1)
-[ -n "$api_root" ] || fail "the backend did not start"
+stack_certs "$gen_certs"
+stack_backend_config data
+stack_start_backend "$backend"
+stack_wait_backend
 
 "$backend" contest create --config "$work/backend.toml" --entry-fee 10 --winning-amount 18 --lock-seconds 30 \
   --count 2 --json >"$work/contests.jsonl" || fail "contest create"
