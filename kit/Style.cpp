@@ -39,15 +39,7 @@ const char* SpriteOf(ButtonArt art) {
 namespace {
 void Shape(const char* path, Sprite::Shape shape, Color fill, Color outline, float outlineWidth, float corner,
            float ringWidth = 0.2f) {
-    Sprite s;
-    s.path = path;
-    s.shape = shape;
-    s.fill = fill;
-    s.outline = outline;
-    s.outlineWidth = outlineWidth;
-    s.cornerRadius = corner;
-    s.ringWidth = ringWidth;
-    Runtime::Resources::Device().Register(std::move(s));
+    Runtime::Resources::Device().RegisterShape(path, shape, fill, outline, outlineWidth, corner, ringWidth);
 }
 }  // namespace
 

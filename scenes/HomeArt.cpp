@@ -44,14 +44,7 @@ Sprite Painted(const std::string& path, int n, Paint paint) {
 
 void Shape(const std::string& path, Sprite::Shape shape, Color fill, Color outline = Color::Clear(), float outlineWidth = 0,
            float corner = 0) {
-    Sprite s;
-    s.path = path;
-    s.shape = shape;
-    s.fill = fill;
-    s.outline = outline;
-    s.outlineWidth = outlineWidth;
-    s.cornerRadius = corner;
-    Runtime::Resources::Device().Register(std::move(s));
+    Runtime::Resources::Device().RegisterShape(path, shape, fill, outline, outlineWidth, corner);
 }
 
 // One player's face: a background, hair of a style, a face with or without glasses and

@@ -35,15 +35,7 @@ namespace {
 
 void Shape(const std::string& path, Sprite::Shape shape, Color fill, Color outline = Color::Clear(),
            float outlineWidth = 0, float corner = 0, float ringWidth = 0.2f) {
-    Sprite s;
-    s.path = path;
-    s.shape = shape;
-    s.fill = fill;
-    s.outline = outline;
-    s.outlineWidth = outlineWidth;
-    s.cornerRadius = corner;
-    s.ringWidth = ringWidth;
-    Runtime::Resources::Device().Register(std::move(s));
+    Runtime::Resources::Device().RegisterShape(path, shape, fill, outline, outlineWidth, corner, ringWidth);
 }
 
 Color Scaled(Color c, float k) {

@@ -19,6 +19,19 @@ const Sprite* Resources::Load(const std::string& path) const {
     return nullptr;
 }
 
+const Sprite& Resources::RegisterShape(const std::string& path, Sprite::Shape shape, Color fill, Color outline,
+                                       float outlineWidth, float cornerRadius, float ringWidth) {
+    Sprite s;
+    s.path = path;
+    s.shape = shape;
+    s.fill = fill;
+    s.outline = outline;
+    s.outlineWidth = outlineWidth;
+    s.cornerRadius = cornerRadius;
+    s.ringWidth = ringWidth;
+    return Register(std::move(s));
+}
+
 const Sprite& Resources::Register(Sprite sprite) {
     for (auto& s : sprites_)
         if (s->path == sprite.path) {

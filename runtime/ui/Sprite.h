@@ -30,6 +30,10 @@ public:
     static Resources& Device();
     const Sprite* Load(const std::string& path) const;
     const Sprite& Register(Sprite sprite);
+    // Registers a procedurally drawn shape under the given path.
+    const Sprite& RegisterShape(const std::string& path, Sprite::Shape shape, Color fill,
+                                Color outline = Color::Clear(), float outlineWidth = 0, float cornerRadius = 0,
+                                float ringWidth = 0.2f);
     // Loads a PNG file into a pixel sprite under the given path; null when unreadable.
     const Sprite* RegisterFile(const std::string& path, const std::string& file);
 
