@@ -1,14 +1,9 @@
 #include "runtime/platform/SecretStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "runtime/platform/Log.h"
+#include "runtime/platform/PrivateFile.h"
 #include "runtime/platform/SettingsStore.h"
 
 namespace Runtime {
@@ -48,16 +43,11 @@ bool MemorySecretStore::Remove(const std::string& key) {
 }
 
 FileSecretStore::FileSecretStore(std::filesystem::path file) : file_(std::move(file)) {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto read = PrivateFile::ReadJsonObject(file_);
+    if (read.state == PrivateFile::ReadState::Unreadable)
         Log::Error("Secrets file " + file_.string() + " is unreadable; starting without stored secrets");
-        return;
-    }
-    for (auto& [key, value] : doc.items())
+    if (read.state != PrivateFile::ReadState::Read) return;
+    for (auto& [key, value] : read.doc.items())
         if (value.is_string()) values_[key] = value.get<std::string>();
 }
 
@@ -94,23 +84,7 @@ bool FileSecretStore::Remove(const std::string& key) {
 bool FileSecretStore::Write(const std::map<std::string, std::string>& values) const {
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : values) doc[key] = value;
-    const std::string text = doc.dump(1);
-
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    ::fchmod(fd, 0600);  // a temporary file left with other bits gets the user's only
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), file_.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+    return PrivateFile::WriteAtomically(file_, doc.dump(1));
 }
 
 void MoveSecretsOutOfSettings(SettingsStore& settings, SecretStore& secrets, const std::vector<std::string>& keys) {

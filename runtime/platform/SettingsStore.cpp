@@ -1,14 +1,9 @@
 #include "runtime/platform/SettingsStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "runtime/platform/Log.h"
+#include "runtime/platform/PrivateFile.h"
 
 namespace Runtime {
 
@@ -20,16 +15,11 @@ SettingsStore& SettingsStore::Device() {
 void SettingsStore::Open(std::filesystem::path file) {
     file_ = std::move(file);
     values_.clear();
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto read = PrivateFile::ReadJsonObject(file_);
+    if (read.state == PrivateFile::ReadState::Unreadable)
         Log::Error("Settings file " + file_.string() + " is corrupt; starting with empty settings");
-        return;
-    }
-    for (auto& [k, v] : doc.items()) {
+    if (read.state != PrivateFile::ReadState::Read) return;
+    for (auto& [k, v] : read.doc.items()) {
         if (v.is_string()) values_[k] = v.get<std::string>();
         else if (v.is_number_integer()) values_[k] = v.get<std::int64_t>();
         else Log::Error("Settings file: ignoring key \"" + k + "\" of an unknown kind");
@@ -82,24 +72,8 @@ bool SettingsStore::Save() {
         const std::string& key = entry.first;
         std::visit([&](auto& x) { doc[key] = x; }, entry.second);
     }
-    std::string text = doc.dump(1);
-
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Log::Error("Settings could not be written to " + tmp.string());
-        return false;
-    }
-    ::fchmod(fd, 0600);  // an older temporary file may have had other bits
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), file_.c_str()) != 0) {
+    if (!PrivateFile::WriteAtomically(file_, doc.dump(1))) {
         Log::Error("Settings could not be saved to " + file_.string());
-        ::unlink(tmp.c_str());
         return false;
     }
     return true;
