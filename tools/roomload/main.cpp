@@ -136,15 +136,15 @@ std::optional<StartedNode> StartNode(const std::string& path, const std::string&
     return node;
 }
 
-std::string CoreRange(int first, int count) {
-    return std::to_string(first) + "-" + std::to_string(first + count - 1);
-}
-
 // One node alone against N nodes sharing a directory, with N times the matches.
 int RunNodes(RunOptions o, int nodes, const std::string& path, double killAt, const std::string& redisPath,
              const std::string& prefix) {
-    int cores = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
     int perNode = std::max(1, cores / (nodes + 1));  // the rest is the tool's and Redis's
+    bool pin = cores >= nodes + 1;                   // too few cores: the nodes share them
+    auto CoreRange = [pin](int first, int count) {
+        return pin ? std::to_string(first) + "-" + std::to_string(first + count - 1) : std::string();
+    };
     auto factory = [&](RunOptions& run) {
         return [&run, &prefix](ThreadState& t, int m, int side) { return MakeWsClient(t, m, side, run, prefix); };
     };
