@@ -14,9 +14,9 @@
 # Usage: contest.sh CASE LUDO LUDO_BACKEND LUDO_ROOMSERVER GEN_DEV_CERTS
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/stack.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/contest-steps.sh"
 case_name=$1 ludo=$2 backend=$3 roomserver=$4 gen_certs=$5
 speed=${LUDO_E2E_SPEED:-8}
-lock_seconds=20
 limit=$((720 / speed))  # real seconds a device may take to end: 90 at the usual speed
 
 work=$(mktemp -d)
@@ -37,100 +37,29 @@ fail() {
 started=$(date +%s.%N)
 
 # --- the stack -----------------------------------------------------------------------------
-stack_certs "$gen_certs"
-stack_backend_config data
-stack_start_backend "$backend"
-pids+=("$backend_pid")
-# The game clock runs `speed` times real time, and so does the match's event stream (the
-# turn timer goes out every frame): the room server's message rate allows for it.
-"$roomserver" --listen 127.0.0.1 --port 0 --app-id ludo-quorra --port-file "$work/room.ports" \
-  --messages-per-second $((240 * speed)) --message-burst $((480 * speed)) --record-dir "$work/records" \
-  >"$work/room.log" 2>&1 &
-room_pid=$!
-pids+=($room_pid)
-for _ in $(seq 100); do
-  stack_backend_listening && [ -s "$work/room.ports" ] && break
-  sleep 0.1
-done
-stack_backend_root
-room_port=$(grep -o '"port":[0-9]*' "$work/room.ports" 2>/dev/null | tr -dc '0-9')
-[ -n "$room_port" ] || fail "the room server did not start"
-stack_client_config
-cat >> "$work/ludo.toml" <<TOML
-test_api_root = "${api_root}test/"
-
-[room]
-app_id = "ludo-quorra"
-server = "ws://127.0.0.1:$room_port"
-TOML
-
-"$backend" contest create --config "$work/backend.toml" --entry-fee 10 --winning-amount 18 \
-  --lock-seconds "$lock_seconds" --count 2 --json >"$work/contests.jsonl" || fail "contest create"
-field() { python3 -c "import json,sys; r=[json.loads(l) for l in open(sys.argv[1])]; print(eval(sys.argv[2]))" "$work/contests.jsonl" "$1"; }
-contest=$(field 'r[0]["contestId"]')
-message1=$(field 'r[0]["players"][0]["hostMessage"]')
-message2=$(field 'r[0]["players"][1]["hostMessage"]')
-user1=$(field 'r[0]["players"][0]["userId"]')
-[ "$case_name" = refused ] && message2=$(field 'r[0]["players"][1]["hostMessage"].split(":")[0] + ":" + r[1]["contestId"]')
+stack_up "$gen_certs"
+contest_create 2
+[ "$case_name" = refused ] && message2=$(field 'r[-1]["players"][1]["hostMessage"].split(":")[0] + ":" + r[-1]["contestId"]')
 
 # --- the two devices -------------------------------------------------------------------------
-start_device() {  # N EXTRA_FLAGS...
-  local n=$1; shift
-  local message=message$n
-  "$ludo" --headless --speed "$speed" --config "$work/ludo.toml" --scene HomeScene \
-    --data-dir "$work/device$n" --host-message "${!message}" --snapshot "$work/device$n.png" "$@" \
-    >"$work/device$n.out" 2>"$work/device$n.log" &
-  pids+=($!)
-  eval "device${n}_pid=$!"
-}
-exit_code=0
-wait_exit() {  # PID SECONDS: sets exit_code, or fails when the process outlives the limit
-  local pid=$1 limit=$2 t=0
-  while kill -0 "$pid" 2>/dev/null; do
-    sleep 0.2
-    t=$((t + 1))
-    [ $t -le $((limit * 5)) ] || fail "a device did not end within ${limit}s"
-  done
-  exit_code=0
-  wait "$pid" || exit_code=$?
-}
-log_has() { grep -q -- "$2" "$work/device$1.out" "$work/device$1.log" 2>/dev/null; }
-wait_log() {  # N TEXT SECONDS
-  for _ in $(seq $(($3 * 10))); do log_has "$1" "$2" && return 0; sleep 0.1; done
-  fail "device $1 never logged \"$2\""
-}
-
 case "$case_name" in
-  normal | roomserver | killed) start_device 1 --autoplay; start_device 2 --autoplay ;;
+  normal | roomserver | killed) start_device 1 "$message1" --autoplay; start_device 2 "$message2" --autoplay ;;
   idle)
     # The idle player touches nothing in the match; only its result panel's menu button once
     # the panel is up, as the automatic player would.
     printf '%s\n' "expect-scene ZorvaniLudo 60" "wait-for @menuBtn 600" "wait 3" "tap @menuBtn" >"$work/idle.ludo"
-    start_device 1 --autoplay
-    start_device 2 --script "$work/idle.ludo" ;;
-  refused) start_device 1 --autoplay; start_device 2 --autoplay ;;
-  no-opponent) start_device 1 --autoplay ;;
+    start_device 1 "$message1" --autoplay
+    start_device 2 "$message2" --script "$work/idle.ludo" ;;
+  refused) start_device 1 "$message1" --autoplay; start_device 2 "$message2" --autoplay ;;
+  no-opponent) start_device 1 "$message1" --autoplay ;;
   *) fail "unknown case" ;;
 esac
 
 # --- what happens ------------------------------------------------------------------------------
-show() { "$backend" contest show "$contest" --json --config "$work/backend.toml"; }
-upload_of() {  # USER -> "result reason" of that player's upload, empty when none
-  show | python3 -c "
-import json, sys
-c = json.load(sys.stdin)
-for p in c.get('players', []):
-    u = p.get('upload')
-    if p.get('userId') == sys.argv[1] and u:
-        print(u.get('result'), u.get('reason', ''))" "$1"
-}
-panel() { grep -o 'result panel [A-Za-z]*' "$work/device$1.out" "$work/device$1.log" 2>/dev/null | tail -n 1 | awk '{print $3}'; }
-
 case "$case_name" in
   normal | idle | killed)
     if [ "$case_name" = killed ]; then
-      wait_log 1 "loading the room's scene ZorvaniLudo" 30
-      sleep $(python3 -c "print(12 / $speed + 1)")  # into the match
+      into_match 1
       kill -9 "$device2_pid"
     fi
     wait_exit "$device1_pid" "$limit"
@@ -156,8 +85,7 @@ case "$case_name" in
     [ "$case_name" = killed ] && { [ "$r1" = 1 ] && [ "$reason1" = 1 ] || fail "killed: device 1 has $r1 $reason1"; }
     ;;
   roomserver)
-    wait_log 1 "loading the room's scene ZorvaniLudo" 30
-    sleep $(python3 -c "print(12 / $speed + 1)")
+    into_match 1
     kill -9 "$room_pid"
     for n in 1 2; do
       pid_var=device${n}_pid
@@ -187,15 +115,8 @@ case "$case_name" in
     ;;
 esac
 # Nothing is left to be sent on a next start: every result a device made was answered.
-for f in "$work"/device*/settings.json; do
-  [ -f "$f" ] || continue
-  ! grep -q PendingZVResults "$f" || fail "$(basename "$(dirname "$f")") kept an unanswered result"
-done
-! grep -qF "$client_key" "$work"/device*.out "$work"/device*.log || fail "the client key was printed"
-# No secret in the clear anywhere the run wrote, once the servers have written their last line.
-kill -TERM "$backend_pid" "$room_pid" 2>/dev/null || true
-wait "$backend_pid" "$room_pid" 2>/dev/null || true
-python3 "$(dirname "$0")/secret-scan.py" "$work" || fail "a secret was left in the clear"
+expect_nothing_pending
+stop_and_scan
 # The room server's match record of a played contest holds both players' moves, chained and signed.
 if [ "$case_name" = normal ]; then
   "$backend" contest dispute "$contest" --config "$work/backend.toml" --records "$work/records" \

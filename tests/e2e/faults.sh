@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# A hosted contest on loopback (the reference backend, the room server and two `ludo`
+# processes, headless, automatic players, game clock 8 times real time) while something
+# fails under it. FAULT decides what:
+#   roomserver-restart  the room server is killed mid-match and started again on its port:
+#                       each side settles on its own, and a new contest plays through it
+#   backend-restart     the backend is killed as the results go up and started again: each
+#                       device's result is held once and the contest is decided
+#   cut-5, cut-40       the room server's ports drop every packet for 5 s or 40 s mid-match
+#                       (nftables, a table of this run's own): the short cut is ridden out,
+#                       the long one ends in the devices' server time-out
+#   disk-full           the backend's data folder (a small tmpfs) fills up before the results
+#                       go up: refused with a clear error, nothing corrupted, and the results
+#                       arrive once there is space again
+# Faults that need root (nftables, mounting) exit 77 when not permitted. Every process,
+# rule and mount made here is removed on every way out. Prints PASS on success.
+# Usage: faults.sh FAULT LUDO LUDO_BACKEND LUDO_ROOMSERVER GEN_DEV_CERTS
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/../support/stack.sh"
+source "$here/contest-steps.sh"
+fault=$1 ludo=$2 backend=$3 roomserver=$4 gen_certs=$5
+speed=${LUDO_E2E_SPEED:-8}
+limit=$((720 / speed))  # real seconds a device may take to end: 90 at the usual speed
+if [ "$fault" = cut-40 ]; then
+  # The cut must outlast the room connection's time-out (10 s of real time) before the
+  # match's absence allowance (60 s of game time) runs out: at 8 times real time it would not.
+  speed=${LUDO_E2E_SPEED:-2}
+  limit=120
+fi
+
+work=$(mktemp -d)
+pids=()
+nft_table="" mounted=""
+cleanup() {
+  [ -z "$nft_table" ] || nft delete table inet "$nft_table" 2>/dev/null || true
+  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  [ -z "$mounted" ] || umount -l "$mounted" 2>/dev/null || true
+  if [ -n "${LUDO_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($fault): $*"
+  for f in "$work"/device*.log "$work/room.log" "$work/backend.log"; do
+    [ -f "$f" ] && { echo "--- $(basename "$f")"; grep -v "^\s*$" "$f" | tail -n 25; }
+  done
+  exit 1
+}
+skip() { echo "SKIP ($fault): $*"; exit 77; }
+started=$(date +%s.%N)
+seconds() { python3 -c "print(round($(date +%s.%N) - $1, 1))"; }
+
+# --- faults that need root: find out first -----------------------------------------------------
+case "$fault" in
+  cut-*)
+    command -v nft >/dev/null || skip "nft is not installed (scripts/setup installs nftables)"
+    nft_table="ludo_cut_$$_$RANDOM"
+    nft add table inet "$nft_table" 2>/dev/null || { nft_table=""; skip "not permitted to add nftables rules"; }
+    nft "add chain inet $nft_table input { type filter hook input priority -10 ; policy accept ; }" ||
+      fail "cannot add the chain" ;;
+  disk-full)
+    mkdir "$work/data"
+    mount -t tmpfs -o size=2m,mode=0700 ludo-faults "$work/data" 2>/dev/null || skip "not permitted to mount a tmpfs"
+    mounted="$work/data" ;;
+esac
+
+# cut_ports PORTS...: drops every packet to or from those loopback ports until `uncut_ports`.
+cut_ports() {
+  local set
+  set=$(tr ' ' ',' <<<"$*")
+  nft "add rule inet $nft_table input iif lo tcp dport { $set } counter drop"
+  nft "add rule inet $nft_table input iif lo tcp sport { $set } counter drop"
+}
+# uncut_ports: lets the packets through again; fails when the rules dropped none.
+uncut_ports() {
+  local dropped
+  dropped=$(nft list chain inet "$nft_table" input | grep -o 'packets [0-9]*' | awk '{s += $2} END {print s + 0}')
+  nft flush chain inet "$nft_table" input
+  [ "$dropped" -gt 0 ] || fail "the cut dropped no packet"
+  echo "the cut dropped $dropped packets"
+}
+
+# --- the stack and the first contest ------------------------------------------------------------
+stack_up "$gen_certs" "$work/data"
+contest_create
+start_device 1 "$message1" --autoplay
+start_device 2 "$message2" --autoplay
+
+case "$fault" in
+  roomserver-restart)
+    into_match 1
+    kill -9 "$room_pid"
+    wait "$room_pid" 2>/dev/null || true
+    room_start "$room_port"
+    for n in 1 2; do
+      pid_var=device${n}_pid
+      wait_exit "${!pid_var}" "$limit"
+      [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
+      [ "$(panel $n)" = InternetDisconnection ] || fail "device $n shows $(panel $n)"
+    done
+    # Neither side told the backend anything: that contest stays open.
+    [ "$(contest_state)" = open ] || fail "the first contest changed: $(show)"
+    # Through the restarted server: the host app starts the game again for the open contest,
+    # and a new contest is played beside it.
+    first=$contest first_user=$user1
+    start_device 3 "$message1" --autoplay
+    start_device 4 "$message2" --autoplay
+    contest_create
+    start_device 5 "$message1" --autoplay
+    start_device 6 "$message2" --autoplay
+    expect_played 5 6
+    contest=$first user1=$first_user
+    expect_played 3 4
+    ;;
+  backend-restart)
+    # The backend keeps its port, so the devices find it again where they left it. It is held
+    # still from mid-match on, so that both uploads are on their way when it is killed.
+    port=$(grep -o '127\.0\.0\.1:[0-9]*' <<<"$api_root" | cut -d: -f2)
+    sed -i "s/^port = 0$/port = $port/" "$work/backend.toml"
+    into_match 1
+    kill -STOP "$backend_pid"
+    for _ in $(seq $((limit * 10))); do
+      log_has 1 "uploadZVResult" && log_has 2 "uploadZVResult" && break
+      sleep 0.1
+    done
+    sleep 0.3
+    kill -9 "$backend_pid"
+    wait "$backend_pid" 2>/dev/null || true
+    down_at=$(date +%s.%N)
+    sleep 3
+    stack_start_backend "$backend"
+    pids+=("$backend_pid")
+    stack_wait_backend
+    expect_played 1 2
+    # Both results went up while there was no backend: they were sent again, and each is held once.
+    for n in 1 2; do log_has $n "sending again" || fail "device $n did not send its result again"; done
+    echo "both results held $(seconds "$down_at") s after the kill"
+    ;;
+  cut-5)
+    into_match 1
+    cut_ports $(room_ports)
+    sleep 5
+    uncut_ports
+    expect_played 1 2
+    for n in 1 2; do ! log_has $n "DisconnectionRecovery ::" || fail "device $n lost its room connection"; done
+    ;;
+  cut-40)
+    into_match 1
+    cut_ports $(room_ports)
+    cut_at=$(date +%s.%N)
+    sleep 40
+    uncut_ports
+    for n in 1 2; do
+      pid_var=device${n}_pid
+      wait_exit "${!pid_var}" "$limit"
+      echo "device $n: exit $exit_code, panel $(panel $n), $(seconds "$cut_at") s after the cut"
+    done
+    show
+    ;;
+  disk-full)
+    into_match 1
+    # The log is emptied into the database first, so that the next write must grow a file;
+    # then every block the folder has left is filled.
+    sqlite3 "$work/data/ludo-backend.sqlite3" "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null
+    dd if=/dev/zero of="$work/data/filler" bs=4k 2>/dev/null || true
+    "$backend" contest create --config "$work/backend.toml" --entry-fee 1 --winning-amount 1 --lock-seconds 1 \
+      >"$work/full-create.out" 2>&1 && fail "a contest was created on a full disk"
+    echo "contest create on a full disk: $(tail -n 1 "$work/full-create.out")"
+    # The results are refused while the disk is full, and sent again.
+    for _ in $(seq $((limit * 10))); do
+      log_has 1 "the backend failed" && log_has 2 "the backend failed" && break
+      sleep 0.1
+    done
+    full_for=$(python3 -c "print(round($(date +%s.%N) - $(stat -c %Y "$work/data/filler"), 1))")
+    sqlite3 "$work/data/ludo-backend.sqlite3" "PRAGMA integrity_check" >"$work/integrity.out" 2>&1 || true
+    [ "$(cat "$work/integrity.out")" = ok ] || fail "the database is damaged: $(head -n 3 "$work/integrity.out")"
+    for n in 1 2; do log_has $n "the backend failed" || fail "device $n's result was not refused"; done
+    [ "$(contest_state)" = open ] || fail "the contest changed on a full disk: $(show)"
+    rm -f "$work/data/filler"
+    echo "the disk was full for $full_for s; the results were refused, the database is intact"
+    expect_played 1 2
+    sqlite3 "$work/data/ludo-backend.sqlite3" "PRAGMA integrity_check" | grep -qx ok || fail "the database is damaged"
+    ;;
+  *) fail "unknown fault" ;;
+esac
+
+expect_nothing_pending
+stop_and_scan
+echo "$fault took $(seconds "$started") s"
+echo "PASS"
