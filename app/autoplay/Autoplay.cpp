@@ -7,6 +7,7 @@
 #include "app/autoplay/LobbyExit.h"
 #endif
 #include "engine/GameController.h"
+#include "panels/GamePausePanelView.h"
 #include "panels/GameResultStatusPanelView.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
@@ -14,6 +15,7 @@
 
 namespace Ludo {
 
+using Com::Zorvani::Pavrelo::GameAbandonPanelView;
 using Com::Zorvani::Pavrelo::GameController;
 using Com::Zorvani::Pavrelo::GameResultStatusPanelView;
 
@@ -41,20 +43,24 @@ void Autoplay::Frame() {
     }
     player_->turns.Frame(*gc, now);
 
+    // The way out is the result panel's menu button, or the OK of the panel of a cancelled contest.
     auto* result = world.SceneRoot().GetComponentInChildren<GameResultStatusPanelView>();
-    const bool shown = result && result->menuBtn && result->menuBtn->node().ActiveInHierarchy();
-    if (!shown) {
+    auto* abandon = world.SceneRoot().GetComponentInChildren<GameAbandonPanelView>();
+    Runtime::Node* exit = nullptr;
+    if (result && result->menuBtn && result->menuBtn->node().ActiveInHierarchy()) exit = &result->menuBtn->node();
+    else if (abandon && abandon->okBtn && abandon->okBtn->node().ActiveInHierarchy()) exit = &abandon->okBtn->node();
+    if (!exit) {
         resultShownAt_ = -1;
         return;
     }
     if (resultShownAt_ < 0) resultShownAt_ = now;
     if (now - resultShownAt_ < kResultPanelSeconds) return;
     // A result still being sent would be left for the next start: give the upload its time.
-    const bool sending = result->stillSendingLine && result->stillSendingLine->node().ActiveInHierarchy();
+    const bool sending = result && result->stillSendingLine && result->stillSendingLine->node().ActiveInHierarchy();
     if (sending && now - resultShownAt_ < kResultPanelSeconds + kUploadWaitSeconds) return;
     if (beforeLeaving) std::exchange(beforeLeaving, nullptr)();
-    if (auto tapped = Runtime::Driver::Tap(result->menuBtn->node()); !tapped) {
-        Runtime::Log::Info("Autoplay: the result panel's menu button did not take the tap: " + tapped.reason);
+    if (auto tapped = Runtime::Driver::Tap(*exit); !tapped) {
+        Runtime::Log::Info("Autoplay: " + exit->Path() + " did not take the tap: " + tapped.reason);
         resultShownAt_ = now;  // look again in a while
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // `ludo --autoplay`: the automatic player takes this device's turns, and once the match is
-// over it leaves through the result panel's menu button, as a player would.
+// over it leaves through the result panel's menu button (or the OK of a cancelled contest's
+// panel), as a player would.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,7 +10,7 @@ namespace Ludo {
 
 class Autoplay {
 public:
-    // How long the result panel stays up before its menu button is tapped.
+    // How long the result panel (or the cancelled contest's) stays up before its way out is tapped.
     static constexpr double kResultPanelSeconds = 3;
     // The longest it waits on top of that for the result's upload to be answered.
     static constexpr double kUploadWaitSeconds = 60;

@@ -1,5 +1,7 @@
 #include "http/HttpsServer.h"
 
+#include "http/ConnectionPool.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/ssl.h>
@@ -10,6 +12,14 @@
 
 namespace DevBackend {
 
+namespace {
+
+constexpr int RequestSeconds = 10;    // to send a whole request (and for each read of it)
+constexpr int KeepAliveSeconds = 10;  // a kept-alive connection's wait for its next request
+constexpr size_t MaxThreads = 1024;   // the pool grows to this many while connections hold it
+
+}  // namespace
+
 HttpsServer::HttpsServer(const Settings& settings, const Router& router) : settings(settings) {
   server = std::make_unique<httplib::SSLServer>(settings.certFile.c_str(), settings.keyFile.c_str());
   if (!server->is_valid())
@@ -17,11 +27,16 @@ HttpsServer::HttpsServer(const Settings& settings, const Router& router) : setti
                              " and key " + settings.keyFile.string());
   SSL_CTX_set_min_proto_version(server->ssl_context(), TLS1_2_VERSION);
 
+  // A connection holds its thread from the handshake to its close: the pool grows while
+  // connections hold its threads, and each request must be in within its time, so clients
+  // that connect and send nothing, or half a request, neither starve the others nor stay.
   size_t threads = static_cast<size_t>(settings.threads);
-  server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server->new_task_queue = [threads] { return new ConnectionPool(threads, MaxThreads); };
+  deadline = std::make_unique<RequestDeadline>(server->ssl_context(), std::chrono::seconds(RequestSeconds),
+                                               std::chrono::seconds(KeepAliveSeconds + RequestSeconds));
   server->set_keep_alive_max_count(100000);
-  server->set_keep_alive_timeout(10);
-  server->set_read_timeout(10);
+  server->set_keep_alive_timeout(KeepAliveSeconds);
+  server->set_read_timeout(RequestSeconds);
   server->set_write_timeout(10);
   server->set_tcp_nodelay(true);
   server->set_payload_max_length(static_cast<size_t>(settings.maxBodyBytes));
@@ -48,11 +63,13 @@ HttpsServer::HttpsServer(const Settings& settings, const Router& router) : setti
   });
 
   auto handle = [&router](const httplib::Request& request, httplib::Response& response) {
+    RequestDeadline::RequestRead();
     router.Handle(request, response);
   };
   server->Get(".*", handle);
   server->Post(".*", handle);
   auto refuse = [](const httplib::Request&, httplib::Response& response) {
+    RequestDeadline::RequestRead();
     response.status = 405;
     response.set_content(R"({"status":false,"response_code":405,"message":"Only GET and POST are served"})",
                          "application/json; charset=utf-8");
@@ -67,6 +84,8 @@ HttpsServer::HttpsServer(const Settings& settings, const Router& router) : setti
   server->set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request&, httplib::Response& response) {
     if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    // What is left of a request that could not be read is no next request.
+    response.set_header("Connection", "close");
     std::string message = response.status == 413 ? "The request body is too large"
                                                  : "The request could not be read";
     response.set_content(nlohmann::json{{"status", false},
@@ -77,6 +96,7 @@ HttpsServer::HttpsServer(const Settings& settings, const Router& router) : setti
     return httplib::Server::HandlerResponse::Handled;
   }));
   server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
+    RequestDeadline::ResponseSent(response.get_header_value("Connection") == "close");
     // The path only: queries may carry a user token.
     spdlog::debug("{} {} -> {}", request.method, request.path, response.status);
   });

@@ -1,6 +1,8 @@
 #pragma once
-// The HTTPS listener: cpp-httplib with OpenSSL, a fixed pool of worker threads,
-// keep-alive connections, bounded bodies and JSON for every refusal.
+// The HTTPS listener: cpp-httplib with OpenSSL, a pool of worker threads that grows while
+// connections hold them, a bounded time for each request, keep-alive connections, bounded
+// bodies and JSON for every refusal.
+#include "http/RequestDeadline.h"
 #include "http/Router.h"
 
 #include <memory>
@@ -24,6 +26,7 @@ class HttpsServer {
 
  private:
   const Settings& settings;
+  std::unique_ptr<RequestDeadline> deadline;  // outlives the server's connections
   std::unique_ptr<httplib::SSLServer> server;
 };
 

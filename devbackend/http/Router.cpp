@@ -102,6 +102,12 @@ void Router::Handle(const httplib::Request& request, httplib::Response& response
   } catch (const ApiError& error) {
     status = error.httpStatus;
     body = ErrorReply(r.shape, error.code, error.what());
+  } catch (const DbError& error) {
+    spdlog::error("{} {}: {}", request.method, request.path, error.what());
+    status = error.StorageFull() ? 503 : 500;
+    body = ErrorReply(r.shape, status,
+                      error.StorageFull() ? "The server is out of storage space. Please try again later."
+                                          : "The server could not complete the request");
   } catch (const std::exception& error) {
     spdlog::error("{} {}: {}", request.method, request.path, error.what());
     status = 500;

@@ -24,6 +24,7 @@ void Checkpointer::Loop() {
     SqliteDb db(path, false);
     // Writers wait while this holds them back: give up early rather than stall them.
     db.SetBusyTimeout(100);
+    bool failing = false;
     std::unique_lock lock(mutex);
     while (!wake.wait_for(lock, std::chrono::seconds(1), [this] { return stopping; })) {
       lock.unlock();
@@ -31,10 +32,17 @@ void Checkpointer::Loop() {
       // held back, the rest is copied and readers are waited out so that the
       // next writer starts the log afresh. Without that last step a steady
       // stream of writes keeps appending and the log grows without end.
-      db.Checkpoint(SqliteDb::CheckpointMode::Passive);
-      {
+      // A checkpoint that fails (the disk full) is tried again the next second:
+      // giving up would leave the log to grow once there is room again.
+      try {
+        db.Checkpoint(SqliteDb::CheckpointMode::Passive);
         std::lock_guard writers(SqliteDb::WriterMutex());
         db.Checkpoint(SqliteDb::CheckpointMode::Restart);
+        if (failing) spdlog::info("checkpoints work again");
+        failing = false;
+      } catch (const DbError& error) {
+        if (!failing) spdlog::error("a checkpoint failed, trying again each second: {}", error.what());
+        failing = true;
       }
       lock.lock();
     }

@@ -19,13 +19,17 @@ namespace DevBackend {
 
 class DbError : public std::runtime_error {
  public:
-  explicit DbError(const std::string& what, bool retryable = false)
-      : std::runtime_error(what), retryable(retryable) {}
+  explicit DbError(const std::string& what, bool retryable = false, bool storageFull = false)
+      : std::runtime_error(what), retryable(retryable), storageFull(storageFull) {}
   // The transaction lost a conflict with another one and may simply run again.
   bool Retryable() const { return retryable; }
+  // The storage has no room left: nothing was written, and the same request may succeed
+  // once there is room again.
+  bool StorageFull() const { return storageFull; }
 
  private:
   bool retryable;
+  bool storageFull;
 };
 
 // One prepared statement of one connection.

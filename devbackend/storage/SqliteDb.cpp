@@ -6,8 +6,10 @@ namespace DevBackend {
 
 namespace {
 
+bool Full(sqlite3* db) { return (sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL; }
+
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
-  throw DbError(fmt::format("{}: {}", what, sqlite3_errmsg(db)));
+  throw DbError(fmt::format("{}: {}", what, sqlite3_errmsg(db)), false, Full(db));
 }
 
 class SqliteStatement final : public Statement {
@@ -88,7 +90,7 @@ void SqliteDb::Exec(const char* sql) {
   if (sqlite3_exec(handle, sql, nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error ? error : "unknown error";
     sqlite3_free(error);
-    throw DbError(fmt::format("{}: {}", sql, message));
+    throw DbError(fmt::format("{}: {}", sql, message), false, Full(handle));
   }
 }
 

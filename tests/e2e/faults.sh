@@ -12,6 +12,9 @@
 #   disk-full           the backend's data folder (a small tmpfs) fills up before the results
 #                       go up: refused with a clear error, nothing corrupted, and the results
 #                       arrive once there is space again
+#   slow-clients        both servers hold connections that send nothing or half a request
+#                       (slow-clients.py) while the contest is played: they are closed in a
+#                       bounded time and the contest and every other request go on promptly
 # Faults that need root (nftables, mounting) exit 77 when not permitted. Every process,
 # rule and mount made here is removed on every way out. Prints PASS on success.
 # Usage: faults.sh FAULT LUDO LUDO_BACKEND LUDO_ROOMSERVER GEN_DEV_CERTS
@@ -84,6 +87,16 @@ uncut_ports() {
 # --- the stack and the first contest ------------------------------------------------------------
 stack_up "$gen_certs" "$work/data"
 contest_create
+if [ "$fault" = slow-clients ]; then
+  # The slow connections are held before the devices come, so that every request the
+  # devices make meets them.
+  backend_port=$(grep -o '127\.0\.0\.1:[0-9]*' <<<"$api_root" | cut -d: -f2)
+  python3 "$here/slow-clients.py" "$backend_port" "$room_port" >"$work/slow.out" 2>&1 &
+  slow_pid=$!
+  pids+=("$slow_pid")
+  for _ in $(seq 100); do grep -q "^held" "$work/slow.out" && break; sleep 0.1; done
+  grep -q "^held" "$work/slow.out" || fail "the slow clients could not connect: $(tail -n 3 "$work/slow.out")"
+fi
 start_device 1 "$message1" --autoplay
 start_device 2 "$message2" --autoplay
 
@@ -151,12 +164,17 @@ case "$fault" in
     cut_at=$(date +%s.%N)
     sleep 40
     uncut_ports
+    # Each side's connection timed out: it reported the match cancelled and showed the
+    # cancelled contest's panel, whose OK closed the app.
     for n in 1 2; do
       pid_var=device${n}_pid
       wait_exit "${!pid_var}" "$limit"
-      echo "device $n: exit $exit_code, panel $(panel $n), $(seconds "$cut_at") s after the cut"
+      [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
+      log_has $n "DisconnectionRecovery :: ServerTimeout" || fail "device $n had no server time-out"
+      read -r r reason <<<"$(upload_of "$([ $n = 1 ] && echo "$user1" || echo "$user2")")"
+      [ "$r" = 3 ] && [ "$reason" = 4 ] || fail "device $n reported $r $reason"
     done
-    show
+    [ "$(contest_state)" = cancelled ] || fail "the contest is not cancelled: $(show)"
     ;;
   disk-full)
     into_match 1
@@ -175,12 +193,20 @@ case "$fault" in
     full_for=$(python3 -c "print(round($(date +%s.%N) - $(stat -c %Y "$work/data/filler"), 1))")
     sqlite3 "$work/data/ludo-backend.sqlite3" "PRAGMA integrity_check" >"$work/integrity.out" 2>&1 || true
     [ "$(cat "$work/integrity.out")" = ok ] || fail "the database is damaged: $(head -n 3 "$work/integrity.out")"
-    for n in 1 2; do log_has $n "the backend failed" || fail "device $n's result was not refused"; done
+    for n in 1 2; do log_has $n "the backend failed (HTTP 503)" || fail "device $n's result was not refused"; done
     [ "$(contest_state)" = open ] || fail "the contest changed on a full disk: $(show)"
     rm -f "$work/data/filler"
     echo "the disk was full for $full_for s; the results were refused, the database is intact"
     expect_played 1 2
     sqlite3 "$work/data/ludo-backend.sqlite3" "PRAGMA integrity_check" | grep -qx ok || fail "the database is damaged"
+    ;;
+  slow-clients)
+    # Everyone else is served while they are held, and the servers close them in time.
+    expect_played 1 2
+    slow_rc=0
+    wait "$slow_pid" || slow_rc=$?
+    tail -n 1 "$work/slow.out"
+    [ "$slow_rc" = 0 ] || fail "the slow clients were not handled: $(tail -n 1 "$work/slow.out")"
     ;;
   *) fail "unknown fault" ;;
 esac
