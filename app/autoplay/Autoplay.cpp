@@ -6,6 +6,7 @@
 #if LUDO_SESSION
 #include "app/autoplay/LobbyExit.h"
 #endif
+#include "account/ErrorPopupPanelView.h"
 #include "engine/GameController.h"
 #include "panels/GamePausePanelView.h"
 #include "panels/GameResultStatusPanelView.h"
@@ -15,6 +16,7 @@
 
 namespace Ludo {
 
+using Com::Zorvani::Pavrelo::ErrorPopupPanelView;
 using Com::Zorvani::Pavrelo::GameAbandonPanelView;
 using Com::Zorvani::Pavrelo::GameController;
 using Com::Zorvani::Pavrelo::GameResultStatusPanelView;
@@ -43,12 +45,16 @@ void Autoplay::Frame() {
     }
     player_->turns.Frame(*gc, now);
 
-    // The way out is the result panel's menu button, or the OK of the panel of a cancelled contest.
+    // The way out is the result panel's menu button, or the OK of the panel of a cancelled
+    // contest; an error pop-up over it (a refused result) is read and closed first.
     auto* result = world.SceneRoot().GetComponentInChildren<GameResultStatusPanelView>();
     auto* abandon = world.SceneRoot().GetComponentInChildren<GameAbandonPanelView>();
+    auto* error = world.SceneRoot().GetComponentInChildren<ErrorPopupPanelView>();
     Runtime::Node* exit = nullptr;
     if (result && result->menuBtn && result->menuBtn->node().ActiveInHierarchy()) exit = &result->menuBtn->node();
     else if (abandon && abandon->okBtn && abandon->okBtn->node().ActiveInHierarchy()) exit = &abandon->okBtn->node();
+    const bool errorUp = exit && error && error->okBtn && error->okBtn->node().ActiveInHierarchy();
+    if (errorUp) exit = &error->okBtn->node();
     if (!exit) {
         resultShownAt_ = -1;
         return;
@@ -58,7 +64,7 @@ void Autoplay::Frame() {
     // A result still being sent would be left for the next start: give the upload its time.
     const bool sending = result && result->stillSendingLine && result->stillSendingLine->node().ActiveInHierarchy();
     if (sending && now - resultShownAt_ < kResultPanelSeconds + kUploadWaitSeconds) return;
-    if (beforeLeaving) std::exchange(beforeLeaving, nullptr)();
+    if (!errorUp && beforeLeaving) std::exchange(beforeLeaving, nullptr)();
     if (auto tapped = Runtime::Driver::Tap(*exit); !tapped) {
         Runtime::Log::Info("Autoplay: " + exit->Path() + " did not take the tap: " + tapped.reason);
         resultShownAt_ = now;  // look again in a while

@@ -39,7 +39,7 @@ started=$(date +%s.%N)
 # --- the stack -----------------------------------------------------------------------------
 stack_up "$gen_certs"
 contest_create 2
-[ "$case_name" = refused ] && message2=$(field 'r[-1]["players"][1]["hostMessage"].split(":")[0] + ":" + r[-1]["contestId"]')
+[ "$case_name" = refused ] && message2=$(field 'r[-2]["players"][1]["hostMessage"].split(":")[0] + ":" + r[-1]["contestId"]')
 
 # --- the two devices -------------------------------------------------------------------------
 case "$case_name" in

@@ -25,12 +25,14 @@ source "$here/contest-steps.sh"
 fault=$1 ludo=$2 backend=$3 roomserver=$4 gen_certs=$5
 speed=${LUDO_E2E_SPEED:-8}
 limit=$((720 / speed))  # real seconds a device may take to end: 90 at the usual speed
-if [ "$fault" = cut-40 ]; then
-  # The cut must outlast the room connection's time-out (10 s of real time) before the
-  # match's absence allowance (60 s of game time) runs out: at 8 times real time it would not.
-  speed=${LUDO_E2E_SPEED:-2}
-  limit=120
-fi
+# A match gives an absent opponent 60 s of game time; at 8 times real time that is 7.5 s, less
+# than the room connection's time-out (10 s of real time) and not much more than TCP takes to
+# resend after a 5 s cut (its back-off). The cuts run the game clock slower, so that the 40 s
+# cut meets the connection's time-out first and the 5 s cut is ridden out with room to spare.
+case "$fault" in
+  cut-5) speed=${LUDO_E2E_SPEED:-4} limit=180 ;;
+  cut-40) speed=${LUDO_E2E_SPEED:-2} limit=120 ;;
+esac
 
 work=$(mktemp -d)
 pids=()
