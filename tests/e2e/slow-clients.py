@@ -88,14 +88,14 @@ class Held:
         self.closed_after = None  # seconds from its opening to the server's close
 
 
-def watch(held, stop):
+def watch(held, lock, stop):
     """Reads each connection until the server closes it; dribbles where asked."""
     next_byte = time.time() + 1
-    for h in held:
-        h.sock.setblocking(False)
-    while not stop.is_set() and any(h.closed_after is None for h in held):
+    while not stop.is_set():
+        with lock:
+            current = list(held)
         now = time.time()
-        for h in held:
+        for h in current:
             if h.closed_after is not None:
                 continue
             try:
@@ -147,29 +147,47 @@ def main():
     bounds = {"backend": args.backend_bound, "room": args.room_bound}
 
     held = []
-    for kind, (server, opener, dribble) in KINDS.items():
-        for _ in range(args.count):
-            held.append(Held(kind, opener(ports[server]), dribble))
-    print("held %d connections" % len(held), flush=True)
-
+    lock = threading.Lock()
     stop = threading.Event()
-    watcher = threading.Thread(target=watch, args=(held, stop))
+    watcher = threading.Thread(target=watch, args=(held, lock, stop))
     watcher.start()
     slowest = {"backend": 0.0, "room": 0.0}
     failures = []
+
+    def probe():
+        # Everyone else: one request to each server every half second, from the first slow
+        # connection on.
+        while not stop.is_set():
+            for server, ask in (("backend", ask_backend), ("room", ask_room)):
+                t = time.time()
+                try:
+                    if not ask(ports[server]):
+                        failures.append("%s answered something else" % server)
+                except OSError as e:
+                    failures.append("%s did not answer: %s" % (server, e))
+                slowest[server] = max(slowest[server], time.time() - t)
+            stop.wait(0.5)
+
+    prober = threading.Thread(target=probe)
+    prober.start()
+    for kind, (server, opener, dribble) in KINDS.items():
+        for _ in range(args.count):
+            try:
+                sock = opener(ports[server])
+            except OSError as e:
+                failures.append("%s could not be opened: %s" % (kind, e))
+                continue
+            sock.setblocking(False)
+            with lock:
+                held.append(Held(kind, sock, dribble))
+    print("held %d connections" % len(held), flush=True)
+
     deadline = time.time() + max(bounds.values()) + 4
     while time.time() < deadline and any(h.closed_after is None for h in held):
-        for server, ask in (("backend", ask_backend), ("room", ask_room)):
-            t = time.time()
-            try:
-                if not ask(ports[server]):
-                    failures.append("%s answered something else" % server)
-            except OSError as e:
-                failures.append("%s did not answer: %s" % (server, e))
-            slowest[server] = max(slowest[server], time.time() - t)
-        time.sleep(0.5)
+        time.sleep(0.2)
     stop.set()
     watcher.join()
+    prober.join()
 
     closed = {}
     left_open = {}
