@@ -4,8 +4,8 @@
 # fails under it. FAULT decides what:
 #   roomserver-restart  the room server is killed mid-match and started again on its port:
 #                       each side settles on its own, and a new contest plays through it
-#   backend-restart     the backend is killed as the results go up and started again: each
-#                       device's result is held once and the contest is decided
+#   backend-restart     the backend is killed as the results go up and started again a second
+#                       later: each device's result is held once and the contest is decided
 #   cut-5, cut-40       the room server's ports drop every packet for 5 s or 40 s mid-match
 #                       (nftables, a table of this run's own): the short cut is ridden out,
 #                       the long one ends in the devices' server time-out
@@ -127,6 +127,12 @@ case "$fault" in
     expect_played 5 6
     contest=$first user1=$first_user
     expect_played 3 4
+    # Its evidence: the record the killed server left, whole so far, and the replay's, closed.
+    "$backend" contest dispute "$first" --config "$work/backend.toml" --records "$work/records" \
+      --server-key "$work/records/record-signing.key.pub" >"$work/dispute.out" || fail "contest dispute"
+    grep -q "chain intact so far, but never closed" "$work/dispute.out" &&
+      grep -q "chain intact, closed and signed by the room server's key" "$work/dispute.out" ||
+      fail "the records do not hold: $(grep '^record' "$work/dispute.out")"
     ;;
   backend-restart)
     # The backend keeps its port, so the devices find it again where they left it. It is held
@@ -143,7 +149,8 @@ case "$fault" in
     kill -9 "$backend_pid"
     wait "$backend_pid" 2>/dev/null || true
     down_at=$(date +%s.%N)
-    sleep 3
+    # Back before the automatic players give up waiting for their verdicts.
+    sleep 1
     stack_start_backend "$backend"
     pids+=("$backend_pid")
     stack_wait_backend
