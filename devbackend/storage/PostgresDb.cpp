@@ -17,15 +17,22 @@ bool IsRetryable(const PGresult* result) {
   return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
 }
 
+// 53100 disk_full: nothing was written; the same write may succeed once there is room.
+bool IsStorageFull(const PGresult* result) {
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  return state && std::strcmp(state, "53100") == 0;
+}
+
 // Throws unless the result is a success; frees it when throwing.
 void Check(PGconn* connection, PGresult* result, std::string_view what) {
   auto status = PQresultStatus(result);
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
   std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
   bool retryable = IsRetryable(result);
+  bool full = IsStorageFull(result);
   PQclear(result);
   while (!message.empty() && message.back() == '\n') message.pop_back();
-  throw DbError(fmt::format("{}: {}", what, message), retryable);
+  throw DbError(fmt::format("{}: {}", what, message), retryable, full);
 }
 
 class PostgresStatement final : public Statement {

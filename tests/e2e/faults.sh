@@ -127,12 +127,6 @@ case "$fault" in
     expect_played 5 6
     contest=$first user1=$first_user
     expect_played 3 4
-    # Its evidence: the record the killed server left, whole so far, and the replay's, closed.
-    "$backend" contest dispute "$first" --config "$work/backend.toml" --records "$work/records" \
-      --server-key "$work/records/record-signing.key.pub" >"$work/dispute.out" || fail "contest dispute"
-    grep -q "chain intact so far, but never closed" "$work/dispute.out" &&
-      grep -q "chain intact, closed and signed by the room server's key" "$work/dispute.out" ||
-      fail "the records do not hold: $(grep '^record' "$work/dispute.out")"
     ;;
   backend-restart)
     # The backend keeps its port, so the devices find it again where they left it. It is held
@@ -222,5 +216,14 @@ esac
 
 expect_nothing_pending
 stop_and_scan
+if [ "$fault" = roomserver-restart ]; then
+  # The first contest's evidence, once the server has closed its rooms: the record the killed
+  # server left, whole so far, and the replay's, closed and signed.
+  "$backend" contest dispute "$first" --config "$work/backend.toml" --records "$work/records" \
+    --server-key "$work/records/record-signing.key.pub" >"$work/dispute.out" || fail "contest dispute"
+  grep -q "chain intact so far, but never closed" "$work/dispute.out" &&
+    grep -q "chain intact, closed and signed by the room server's key" "$work/dispute.out" ||
+    fail "the records do not hold: $(grep '^record' "$work/dispute.out")"
+fi
 echo "$fault took $(seconds "$started") s"
 echo "PASS"
