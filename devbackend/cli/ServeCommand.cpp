@@ -31,7 +31,8 @@ void Serve(const Settings& settings, bool verbose) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   ServerContext context{settings, TokenService(settings.tokenSecret, settings.tokenTtlSeconds),
-                        settings.StorageAddress()};
+                        settings.StorageAddress(),
+                        std::make_unique<DbPool>(settings.StorageAddress(), static_cast<size_t>(settings.threads))};
   std::optional<Checkpointer> checkpointer;  // SQLite's write-ahead log only
   if (settings.postgres.empty()) checkpointer.emplace(context.databasePath);
   Router router(context);

@@ -15,7 +15,7 @@ struct Settings {
   // [server]
   std::string listenAddress = "127.0.0.1";
   int port = 8443;  // 0 picks a free port and prints it
-  int threads = 32;  // worker threads; each keeps one connection and one SQLite handle
+  int threads = 32;  // worker threads kept ready, and the storage connections the requests share
   int64_t maxBodyBytes = 4096;
   std::filesystem::path certFile;
   std::filesystem::path keyFile;

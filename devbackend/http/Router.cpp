@@ -140,7 +140,8 @@ nlohmann::json Router::Run(const Route& route, const httplib::Request& request) 
   }
   if (!fields) throw BadRequest("The request's fields are malformed");
 
-  Db& db = Db::ForThisThread(context.databasePath);
+  DbPool::Lease storage = context.storage->Acquire();
+  Db& db = *storage;
   int64_t now = NowMs();
   Call call(*fields, db, settings, context.tokens, now);
 

@@ -4,11 +4,13 @@
 #include "auth/Tokens.h"
 #include "core/Settings.h"
 #include "http/Call.h"
+#include "storage/DbPool.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,6 +56,7 @@ struct ServerContext {
   Settings settings;
   TokenService tokens;
   std::string databasePath;
+  std::unique_ptr<DbPool> storage;  // the connections to databasePath the requests share
 };
 
 class Router {

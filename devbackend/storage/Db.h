@@ -1,7 +1,7 @@
 #pragma once
 // The storage interface: one connection with its own cache of prepared
-// statements. A worker thread owns exactly one (Db::ForThisThread); nothing
-// here is shared. Two engines implement it: SQLite (SqliteDb.h, the embedded
+// statements, used by one thread at a time (the server lends its connections
+// out per request: DbPool.h); nothing here is shared. Two engines implement it: SQLite (SqliteDb.h, the embedded
 // default) and PostgreSQL (PostgresDb.h, shared by several backend processes).
 // SQL is written once, in the form SQLite reads (`?` and `?N` parameters);
 // the PostgreSQL connection translates the placeholders.
@@ -98,8 +98,9 @@ class Db {
   // (postgresql://...) or the path of an SQLite database file.
   static std::unique_ptr<Db> Open(const std::string& address);
   static bool IsPostgres(const std::string& address);
-  // The connection of the calling thread, opened on first use (SQLite: no auto checkpoint).
-  static Db& ForThisThread(const std::string& address);
+  // A connection for the server's requests (SQLite: no auto checkpoint; the server's
+  // checkpointer does it). The server keeps them in a DbPool.
+  static std::unique_ptr<Db> OpenForRequests(const std::string& address);
 
   // A prepared statement, compiled once per connection. SQL text is always a
   // literal of the program; values go through Bind.

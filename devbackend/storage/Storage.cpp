@@ -13,16 +13,9 @@ std::unique_ptr<Db> Db::Open(const std::string& address) {
   return std::make_unique<SqliteDb>(address);
 }
 
-Db& Db::ForThisThread(const std::string& address) {
-  thread_local std::unique_ptr<Db> connection;
-  thread_local std::string openedAddress;
-  if (!connection || openedAddress != address) {
-    connection.reset();
-    if (IsPostgres(address)) connection = std::make_unique<PostgresDb>(address);
-    else connection = std::make_unique<SqliteDb>(address, false);
-    openedAddress = address;
-  }
-  return *connection;
+std::unique_ptr<Db> Db::OpenForRequests(const std::string& address) {
+  if (IsPostgres(address)) return std::make_unique<PostgresDb>(address);
+  return std::make_unique<SqliteDb>(address, false);
 }
 
 }  // namespace DevBackend

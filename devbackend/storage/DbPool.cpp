@@ -1,0 +1,38 @@
+#include "storage/DbPool.h"
+
+#include <algorithm>
+
+namespace DevBackend {
+
+DbPool::DbPool(std::string address, size_t size) : address(std::move(address)), size(std::max<size_t>(size, 1)) {}
+
+DbPool::Lease DbPool::Acquire() {
+  std::unique_lock lock(mutex);
+  returned.wait(lock, [this] { return !idle.empty() || opened < size; });
+  if (!idle.empty()) {
+    auto db = std::move(idle.back());
+    idle.pop_back();
+    return Lease(*this, std::move(db));
+  }
+  ++opened;
+  lock.unlock();
+  try {
+    return Lease(*this, Db::OpenForRequests(address));
+  } catch (...) {
+    lock.lock();
+    --opened;
+    lock.unlock();
+    returned.notify_one();
+    throw;
+  }
+}
+
+void DbPool::Return(std::unique_ptr<Db> db) {
+  {
+    std::lock_guard lock(mutex);
+    idle.push_back(std::move(db));
+  }
+  returned.notify_one();
+}
+
+}  // namespace DevBackend

@@ -1,0 +1,50 @@
+#pragma once
+// The storage connections the request threads share. The threads that serve the HTTPS
+// connections come and go and may be many (a connection holds its thread while its client
+// is slow); the storage sees at most `size` connections, each used by one request at a time,
+// opened on first need and kept. A request beyond `size` waits for one to be given back.
+#include "storage/Db.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace DevBackend {
+
+class DbPool {
+ public:
+  DbPool(std::string address, size_t size);
+
+  // One connection, given back when the lease ends.
+  class Lease {
+   public:
+    Lease(DbPool& pool, std::unique_ptr<Db> db) : pool(&pool), db(std::move(db)) {}
+    Lease(Lease&&) = default;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease() {
+      if (db) pool->Return(std::move(db));
+    }
+    Db& operator*() const { return *db; }
+
+   private:
+    DbPool* pool;
+    std::unique_ptr<Db> db;
+  };
+
+  Lease Acquire();
+
+ private:
+  void Return(std::unique_ptr<Db> db);
+
+  const std::string address;
+  const size_t size;
+  std::mutex mutex;
+  std::condition_variable returned;
+  std::vector<std::unique_ptr<Db>> idle;
+  size_t opened = 0;
+};
+
+}  // namespace DevBackend
