@@ -78,8 +78,8 @@ struct ThreadState {
     std::uint64_t outOfOrder = 0;
     std::vector<std::unique_ptr<LoadClient>> clients;
 
-    // The client's WritePass runs once when the handlers ready in this pass are done:
-    // everything a client sends at one tick goes out in one write.
+    // The client's WritePass runs once the handlers ready in this pass are done: what a
+    // client queued meanwhile goes out in one write.
     void QueueWrite(LoadClient& client) {
         writers_.push_back(&client);
         if (writePosted_) return;

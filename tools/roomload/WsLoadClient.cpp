@@ -40,10 +40,12 @@ public:
         for (int i = 0; i < 14; ++i) m[6 + i] ^= m[2 + (i & 3)];
         Flush();  // anything queued before goes first
         out_.append(reinterpret_cast<const char*>(m), sizeof m);
-        if (!writeQueued_) {
-            writeQueued_ = true;
-            thread_.QueueWrite(*this);
-        }
+        // The first event of a pass goes at once, close to its stamp; any more this pass wait
+        // for the pass to end and go together.
+        if (writeQueued_) return;
+        Write(socket_);
+        writeQueued_ = true;
+        thread_.QueueWrite(*this);
     }
 
     void WritePass() override {
