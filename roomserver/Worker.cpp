@@ -111,8 +111,13 @@ void Worker::Start() {
 // Blocks until there is work, runs everything that is ready (one iteration:
 // its writes go out together), then pauses briefly so that the next
 // iteration finds many connections ready at once instead of waking per event.
+// With no pause the io_context runs on its own: it waits only when nothing is ready.
 void Worker::Loop() {
     auto pause = std::chrono::microseconds(node_.Settings().loopCoalesceUs);
+    if (pause.count() <= 0) {
+        ioc_.run();
+        return;
+    }
     while (!ioc_.stopped()) {
         if (ioc_.run_one() == 0) break;
         ioc_.poll();
