@@ -46,6 +46,9 @@ void GameResultStatusPanelView::Start() {
     });
 }
 
+// Events that end the match may raise the blocker again after the panel opened.
+void GameResultStatusPanelView::Update() { Show(screenBlocker, false); }
+
 void GameResultStatusPanelView::OnDisable() {
     // The next result starts from the header view.
     if (headerText) headerText->node().SetActive(true);
@@ -62,12 +65,14 @@ void GameResultStatusPanelView::EnableResultPanel(GameResultState state, const s
         Show(resultPanel, false);
         Show(internetPanel, true);
         Show(blackPanel, true);
+        Show(screenBlocker, false);
         if (gamePausePanelView) gamePausePanelView->DisablePauseTimer();
     } else {
         Show(resultPanel, true);
         Show(internetPanel, false);
         node().SetActive(true);
         Show(blackPanel, true);
+        Show(screenBlocker, false);
         if (gamePausePanelView) gamePausePanelView->DisablePauseTimer();
         if (reason == GameConstants::ResultType_7) Show(internetUnstableObject, true);
     }

@@ -46,6 +46,10 @@ public:
     std::function<void()> showProgressLoader;
     // The match screen's crowns (the controller's).
     Runtime::Handle<Runtime::Node> BlueCrown, GreenCrown;
+    // The match screen's blocker (the controller's), which the end of a match raises. While
+    // the panel is up its own backdrop dims the whole screen, so the blocker stays down under
+    // it: the two stacked would darken the board twice.
+    Runtime::Handle<Runtime::Node> screenBlocker;
     // Each picture's frame, in the board colour of whose picture it shows; the crown over the
     // winner's picture; the picture shown for a player who has none (the screen's art, when it has it).
     Runtime::Handle<Runtime::Image> WinnerFrame, LoserFrame, WinnerCrown;
@@ -53,9 +57,10 @@ public:
 
 protected:
     std::vector<Runtime::WiredField> DeclaredFields() const override {
-        return {LUDO_FIELD(resultPanel), LUDO_FIELD(internetPanel), LUDO_FIELD(blackPanel), LUDO_FIELD(headerText), LUDO_FIELD(CongratsImg), LUDO_FIELD(winnerNameText), LUDO_FIELD(loserNameText), LUDO_FIELD(WinnerImg), LUDO_FIELD(LooserImg), LUDO_FIELD(infoCoins), LUDO_FIELD(LostReason), LUDO_FIELD(roomName), LUDO_FIELD(internetUnstableObject), LUDO_FIELD(stillSendingLine), LUDO_FIELD(gamePausePanelView), LUDO_FIELD(menuBtn), LUDO_FIELD(showProgressLoader), LUDO_FIELD(BlueCrown), LUDO_FIELD(GreenCrown)};
+        return {LUDO_FIELD(resultPanel), LUDO_FIELD(internetPanel), LUDO_FIELD(blackPanel), LUDO_FIELD(headerText), LUDO_FIELD(CongratsImg), LUDO_FIELD(winnerNameText), LUDO_FIELD(loserNameText), LUDO_FIELD(WinnerImg), LUDO_FIELD(LooserImg), LUDO_FIELD(infoCoins), LUDO_FIELD(LostReason), LUDO_FIELD(roomName), LUDO_FIELD(internetUnstableObject), LUDO_FIELD(stillSendingLine), LUDO_FIELD(gamePausePanelView), LUDO_FIELD(menuBtn), LUDO_FIELD(showProgressLoader), LUDO_FIELD(BlueCrown), LUDO_FIELD(GreenCrown), LUDO_FIELD(screenBlocker)};
     }
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
 private:

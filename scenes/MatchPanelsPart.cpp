@@ -12,6 +12,7 @@ void AddMatchPanels(Runtime::Node& hud, GameController& gc) {
     MatchScreenPanels& panels = MatchScreenPanels::Create(hud);
     panels.result->BlueCrown = Runtime::Handle<Runtime::Node>(gc.BlueCrown);
     panels.result->GreenCrown = Runtime::Handle<Runtime::Node>(gc.GreenCrown);
+    panels.result->screenBlocker = Runtime::Handle<Runtime::Node>(gc.BlackPanel);
     // The result panel in the screen's art: the default picture until a player's own, the crown.
     GameResultStatusPanelView& result = *panels.result;
     result.defaultPicture = Runtime::Resources::Device().Load(LudoArt::DefaultPicture);

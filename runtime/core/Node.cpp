@@ -10,9 +10,11 @@ namespace Runtime {
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
-    // Children first, then this node's behaviours, each told once.
-    children_.clear();
+    // The whole subtree is told first (children before parents, each once) and only then
+    // freed: a routine ended by the teardown may still touch a behaviour elsewhere in it,
+    // as a routine of the parent awaiting one of a child's behaviour does.
     TearDown();
+    children_.clear();
     behaviours_.clear();
 }
 

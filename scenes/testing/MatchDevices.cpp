@@ -1,6 +1,7 @@
 #include "scenes/testing/MatchDevices.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Box.h"
 #include "engine/GameConstants.h"
@@ -29,12 +30,14 @@ std::string BoardView::Describe() const {
     return s;
 }
 
-MatchDevices::MatchDevices(std::uint64_t seed, const std::function<void(int device)>& beforeScene) {
+MatchDevices::MatchDevices(std::uint64_t seed, const std::function<void(int device)>& beforeScene, OwnRooms ownRooms)
+    : ownRooms_(std::move(ownRooms)) {
     Scenes::RegisterMatchScene();
     devices_.RunOnEach([&](int i) {
         if (beforeScene) beforeScene(i);
         Runtime::Random::Device().Seed(seed * 2 + i);
-        room_.Player(i).AttachToCurrentDevice();
+        if (ownRooms_.join) ownRooms_.join(i);
+        else room_.Player(i).AttachToCurrentDevice();
         Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
     });
     devices_.Step(1);
@@ -89,8 +92,9 @@ GameResultState MatchDevices::Result(int device) {
 MatchDevices::~MatchDevices() {
     devices_.RunOnEach([&](int i) {
         MatchBackend::Current() = nullptr;
-        room_.Player(i).DetachFromCurrentDevice();
+        if (!ownRooms_.join) room_.Player(i).DetachFromCurrentDevice();
         Runtime::World::ResetCurrent();
+        if (ownRooms_.leave) ownRooms_.leave(i);
     });
 }
 
@@ -147,7 +151,8 @@ void MatchDevices::Place(int device, int token, int steps) {
 
 bool MatchDevices::Quiet() {
     for (int d = 0; d < 2; ++d) {
-        if (room_.Player(d).PendingExcept({GameController::TimerEvent, GameController::IsLive}) > 0) return false;
+        if (!ownRooms_.join && room_.Player(d).PendingExcept({GameController::TimerEvent, GameController::IsLive}) > 0)
+            return false;
         bool busy = false;
         Run(d, [&] { busy = gc_[d]->Busy(); });
         if (busy) return false;

@@ -34,13 +34,23 @@ struct BoardView {
     std::string Describe() const;
 };
 
+// Each device's own link to a room (a real room client) instead of the in-process room:
+// `join` makes it the device's RoomLink on the device's thread before its scene loads, and
+// `leave` ends it on that thread once the device's world is gone.
+struct OwnRooms {
+    std::function<void(int device)> join;
+    std::function<void(int device)> leave;
+};
+
 class MatchDevices {
 public:
     // Loads the match scene on both devices and plays through the start-of-match panel that
     // makes the match active; device 0 is the room's master client and has the first turn.
     // `beforeScene` runs on each device's thread before its scene loads (to seat the device
     // in a contest: the screen shows the names and stakes it finds when it becomes active).
-    explicit MatchDevices(std::uint64_t seed = 1, const std::function<void(int device)>& beforeScene = {});
+    // With `ownRooms` the in-process room stays unused.
+    explicit MatchDevices(std::uint64_t seed = 1, const std::function<void(int device)>& beforeScene = {},
+                          OwnRooms ownRooms = {});
     ~MatchDevices();
 
     Runtime::Lockstep& Devices() { return devices_; }
@@ -66,7 +76,8 @@ public:
     // moves would have (blue there, green on the other device).
     void Place(int device, int token, int steps);
 
-    // No token moving on either device and no event waiting for delivery.
+    // No token moving on either device and no event waiting for delivery in the in-process
+    // room (with their own rooms, what is on its way is for the caller to judge).
     bool Quiet();
     // Steps until Quiet or the time runs out.
     bool Settle(double maxSeconds = 20);
@@ -92,6 +103,7 @@ private:
     std::array<GameController*, 2> gc_{};
     std::array<std::deque<int>, 2> script_;
     std::array<RecordingPanels, 2> panels_;
+    OwnRooms ownRooms_;
 };
 
 }  // namespace Testing

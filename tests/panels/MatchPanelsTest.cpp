@@ -107,6 +107,23 @@ TEST_F(MatchPanelsTest, ResultPanelViewForEachState) {
     EXPECT_EQ(r.winnerNameText->text, "Bram") << "the players' lines keep what they showed";
 }
 
+// The end of a match raises the screen's blocker; the result panel brings its own backdrop,
+// and the board under it is dimmed once, also when a late event raises the blocker again.
+TEST_F(MatchPanelsTest, ResultPanelDimsTheScreenOnce) {
+    GameResultStatusPanelView& r = *panels->result;
+    for (GameResultState state : {GameResultState::Win, GameResultState::InternetDisconnection}) {
+        gc->BlackPanel->SetActive(true);
+        panels->EnableResultPanel(state, "");
+        EXPECT_TRUE(Shown(r.blackPanel));
+        EXPECT_FALSE(gc->BlackPanel->ActiveSelf());
+        gc->BlackPanel->SetActive(true);
+        Seconds(0.1);
+        EXPECT_TRUE(Shown(r.blackPanel));
+        EXPECT_FALSE(gc->BlackPanel->ActiveSelf());
+        panels->DisableResultPanel();
+    }
+}
+
 // The own player is blue on every device: the frame round each picture follows the player,
 // whichever side won; a player without a picture shows the default, the other their own.
 TEST_F(MatchPanelsTest, ResultPicturesSitInTheirPlayersBoardColourWithTheDefaultForAMissingOne) {

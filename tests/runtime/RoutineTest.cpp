@@ -95,6 +95,35 @@ TEST_F(RoutineTest, RoutineOfDisabledOrDestroyedOwnerNeverResumes) {
     }
 }
 
+TEST_F(RoutineTest, EndingTheWorldOrANodeEndsRoutinesThatAwaitAnotherBehaviour) {
+    // A routine of the host awaits one of a behaviour on the host's child whose frame keeps a
+    // count in that behaviour, as a move keeps a token busy. Ending them must not touch the
+    // child's behaviour after it is freed (the sanitizer build reports it).
+    struct Counter : Behaviour {
+        int running = 0;
+        Routine Work() {
+            struct Scope {
+                int& n;
+                ~Scope() { --n; }
+            } scope{++running};
+            co_await WaitForSeconds(10.0f);
+        }
+    };
+    for (bool wholeWorld : {true, false}) {
+        SetUp();
+        Counter& counter = host->node().CreateChild("token").AddComponent<Counter>();
+        host->StartCoroutine([](Counter& c) -> Routine { co_await c.Work(); }(counter));
+        Frames(2);
+        ASSERT_EQ(counter.running, 1);
+        if (wholeWorld) {
+            World::ResetCurrent();
+        } else {
+            host->node().Destroy();
+            Frames(1);
+        }
+    }
+}
+
 TEST_F(RoutineTest, RoutineStoppingItselfFinishesCleanly) {
     int after = 0;
     host->StartCoroutine([](Host* h, int& after) -> Routine {

@@ -7,6 +7,13 @@
 
 namespace Ludo::Sim {
 
+namespace {
+using Clock = std::chrono::steady_clock;
+// Further behind real time than this, the pacer starts afresh instead of running frames
+// unheld until game time has caught up.
+constexpr std::chrono::milliseconds kLongestLag{250};
+}  // namespace
+
 void RealTimePacer::Watch(int device) {
     // The client first: its poll runs before the count is read, and no hook is added
     // while the world runs its hooks.
@@ -20,20 +27,24 @@ void RealTimePacer::Frame(int device) {
     if (device != 0) return;
     bool busy = false;
     for (auto& n : inFlight_) busy |= n > 0;
+    const int rate = busy ? 1 : speed_;
     const double now = Runtime::World::Current().GetClock().Time();
-    if (!busy) {
-        pacing_ = false;
+    if (rate == 0) {
+        rate_ = 0;
         return;
     }
-    if (!pacing_) {
-        pacing_ = true;
-        realStart_ = std::chrono::steady_clock::now();
+    const auto target = [&] {
+        return realStart_ + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>((now - virtualStart_) / rate_));
+    };
+    if (rate != rate_ || target() + kLongestLag < Clock::now()) {
+        rate_ = rate;
+        realStart_ = Clock::now();
         virtualStart_ = now;
         return;
     }
-    ++pacedFrames_;
-    std::this_thread::sleep_until(realStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   std::chrono::duration<double>(now - virtualStart_)));
+    if (busy) ++pacedFrames_;
+    std::this_thread::sleep_until(target());
 }
 
 }  // namespace Ludo::Sim

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/DeploymentConfig.h"
+#include "runtime/platform/Log.h"
 #include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 
@@ -18,12 +19,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The files live in memory where the system offers a memory file system: the stores read,
+// write, sync and rename real files all the same, without a disk sync per input.
+fs::path MakeFolder() {
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path f = base / ("settings-fuzz-" + std::to_string(::getpid()));
+    fs::create_directories(f);
+    return f;
+}
+
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("settings-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        return f;
-    }();
+    static const fs::path folder = MakeFolder();
     return folder;
 }
 
@@ -37,6 +44,18 @@ void Expect(bool condition) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A damaged file is logged with its path only; printing that line for every input
+    // would cost more than the reading itself.
+    Runtime::Log::SetEnabled(false);
+    (void)Folder();
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(Folder(), ignored);
+    });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -9,16 +9,31 @@ using namespace Com::Zorvani::Pavrelo;
 
 namespace {
 
-template <class... R>
+// Reads the text into every record as ReadRecord does. The first goes through ReadRecord
+// itself; the others read the same parsed document, since parsing the text again for each
+// record would give the same document at many times the cost.
+template <class First, class... Rest>
 void ReadAll(std::string_view text, KeyMatch match) {
+    try {
+        (void)ReadRecord<First>(text, match);
+    } catch (const RecordFormatError&) {
+    }
+    if (RecordReading::IsBlank(text)) return;
+    nlohmann::json doc;
+    try {
+        doc = RecordReading::ParseReply(text);
+    } catch (const RecordFormatError&) {
+        return;
+    }
+    if (doc.is_null()) return;
     auto one = [&](auto* tag) {
-        using T = std::remove_pointer_t<decltype(tag)>;
+        std::remove_pointer_t<decltype(tag)> record;
         try {
-            (void)ReadRecord<T>(text, match);
+            RecordReading::Read(doc, record, match);
         } catch (const RecordFormatError&) {
         }
     };
-    (one(static_cast<R*>(nullptr)), ...);
+    (one(static_cast<Rest*>(nullptr)), ...);
 }
 
 }  // namespace

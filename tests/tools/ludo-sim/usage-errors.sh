@@ -30,5 +30,12 @@ check "--pin must be hex" --api-root https://127.0.0.1:1/ --pin xyz --client-key
 check "holds 1 contests, 2 matches" --matches 2 "${real[@]}" --contests "$work/one.jsonl"
 check "cannot read" "${real[@]}" --contests "$work/none.jsonl"
 check "line 1: not a contest record" --matches 1 "${real[@]}" --contests "$work/bad.jsonl"
+# The room server's address: ws:// only on loopback, and the speed only with a room.
+check "--room must be a ws:// or wss://" --room http://127.0.0.1:1
+check "--room must be a ws:// or wss://" --room ws://127.0.0.1
+check "must name a loopback host" --room ws://192.0.2.1:80
+check "--room-pin must be hex" --room wss://192.0.2.1:443 --room-pin xyz
+check "requires --room" --speed 2
+check "requires --api-root" --store-dir "$work"
 [ "$status" -eq 0 ] && echo "PASS"
 exit "$status"
