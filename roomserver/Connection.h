@@ -1,9 +1,10 @@
 #pragma once
 // One WebSocket session over a plain socket or a TLS stream, after the
 // upgrade. Reads frames straight from the socket, feeds whole messages to the
-// worker's core, and writes what the core queued once per loop iteration: on
-// a plain socket that write is tried at once, without an asynchronous
-// operation, and only what the socket does not take waits for it.
+// worker's core, and writes what the core queued once per loop iteration. A
+// plain socket leaves the io_context for the worker's poller: it is read when
+// it is ready, until empty, and written at once; only what it does not take
+// waits for it to be writable again.
 #include "RateLimiter.h"
 #include "Worker.h"
 #include "WsFrame.h"
@@ -12,7 +13,12 @@
 #include <boost/asio/ssl.hpp>
 #include <spdlog/spdlog.h>
 
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -36,8 +42,16 @@ public:
         auto now = Worker::NowMs();
         lastHeardMs_ = now;
         if constexpr (Plain) {
-            beast::error_code ignored;
-            stream_.non_blocking(true, ignored);
+            beast::error_code ec;
+            stream_.non_blocking(true, ec);
+            if (!ec) fd_ = stream_.release(ec);
+            if (ec || !worker_.Watch(fd_, Self())) {
+                spdlog::warn("connection from {} could not be watched: {}", peer_, ec ? ec.message() : std::strerror(errno));
+                if (fd_ >= 0) ::close(fd_);
+                fd_ = -1;
+                finished_ = true;
+                return;
+            }
         }
         session = worker_.Core().Open(now);
         worker_.Register(*this);
@@ -49,7 +63,22 @@ public:
         } else if (used_ > 0) {
             Consume(now);
         }
-        Read();
+        if constexpr (!Plain) Read();
+    }
+
+    ~Connection() override {
+        if constexpr (Plain) {
+            if (fd_ >= 0) ::close(fd_);
+        }
+    }
+
+    void OnReady(std::uint32_t events) override {
+        if constexpr (Plain) {
+            if (finished_) return;
+            // A hang-up already seen must be read to its end: no later edge would report it.
+            if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) ReadReady(events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR));
+            if (!finished_ && writing_ && (events & (EPOLLOUT | EPOLLHUP | EPOLLERR))) WriteReady();
+        }
     }
 
     void Flush() override {
@@ -68,13 +97,22 @@ public:
         std::size_t total = control_.size() + headSize + outbox.size();
         std::size_t sent = 0;
         if constexpr (Plain) {
-            beast::error_code ec;
-            sent = stream_.write_some(parts, ec);
-            if (ec && ec != net::error::would_block && ec != net::error::try_again) {
+            iovec iov[3];
+            msghdr msg{};
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                iov[msg.msg_iovlen].iov_base = const_cast<void*>(parts[i].data());
+                iov[msg.msg_iovlen].iov_len = parts[i].size();
+                if (parts[i].size() > 0) ++msg.msg_iovlen;
+            }
+            msg.msg_iov = iov;
+            ssize_t n = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
+            while (n < 0 && errno == EINTR) n = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
                 control_.clear();
                 outbox.clear();
-                return Lost(ec);
+                return Lost(beast::error_code(errno, beast::system_category()));
             }
+            sent = n > 0 ? static_cast<std::size_t>(n) : 0;
         }
         if (sent < total) {
             // What the socket did not take waits in pending_ for an asynchronous write.
@@ -85,13 +123,18 @@ public:
                 pending_.append(static_cast<const char*>(p.data()) + skip, p.size() - skip);
             }
             writing_ = true;
-            net::async_write(stream_, net::buffer(pending_), [self = Self()](beast::error_code ec, std::size_t) {
-                self->writing_ = false;
-                if (ec) return self->Lost(ec);
-                self->pending_.clear();
-                if (self->pending_.capacity() > 4096) self->pending_.shrink_to_fit();
-                self->Written();
-            });
+            if constexpr (Plain) {
+                // The socket is full: the poller says when it takes more.
+                pendingAt_ = 0;
+            } else {
+                net::async_write(stream_, net::buffer(pending_), [self = Self()](beast::error_code ec, std::size_t) {
+                    self->writing_ = false;
+                    if (ec) return self->Lost(ec);
+                    self->pending_.clear();
+                    if (self->pending_.capacity() > 4096) self->pending_.shrink_to_fit();
+                    self->Written();
+                });
+            }
         }
         control_.clear();
         outbox.clear();
@@ -138,6 +181,60 @@ private:
         if (in_.size() - used_ < InitialBuffer / 2) in_.resize(in_.size() * 2);
         stream_.async_read_some(net::buffer(in_.data() + used_, in_.size() - used_),
                                 [self = Self()](beast::error_code ec, std::size_t n) { self->OnRead(ec, n); });
+    }
+
+    // Reads until the socket is empty: a read that leaves room in the buffer took everything
+    // there was, and anything arriving later raises a new edge.
+    void ReadReady(bool toTheEnd) {
+        const bool wasClosing = closing;
+        int fullReads = 0;
+        while (!finished_) {
+            if (in_.size() - used_ < InitialBuffer / 2) in_.resize(in_.size() * 2);
+            std::size_t room = in_.size() - used_;
+            ssize_t n = ::recv(fd_, in_.data() + used_, room, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            if (n <= 0) {
+                auto ec = n == 0 ? beast::error_code(net::error::eof) : beast::error_code(errno, beast::system_category());
+                if (closeSent_) return Finish("closed");
+                return Lost(ec);
+            }
+            used_ += static_cast<std::size_t>(n);
+            auto now = Worker::NowMs();
+            lastHeardMs_ = now;
+            pingSent_ = false;
+            Consume(now);
+            if (closing && !wasClosing && !finished_) {
+                // The goodbye the core queued goes out first; what is left is read after it.
+                net::post(worker_.Context(), [self = Self()] { self->ReadReady(true); });
+                return;
+            }
+            if (static_cast<std::size_t>(n) < room && !toTheEnd) return;
+            if (++fullReads == 8) {
+                // A peer that keeps the socket full waits for everyone else's turn.
+                net::post(worker_.Context(), [self = Self(), toTheEnd] { self->ReadReady(toTheEnd); });
+                return;
+            }
+        }
+    }
+
+    // Goes on with what the socket did not take; the rest waits for the next edge.
+    void WriteReady() {
+        while (pendingAt_ < pending_.size()) {
+            ssize_t n = ::send(fd_, pending_.data() + pendingAt_, pending_.size() - pendingAt_, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            if (n < 0) {
+                writing_ = false;
+                return Lost(beast::error_code(errno, beast::system_category()));
+            }
+            pendingAt_ += static_cast<std::size_t>(n);
+        }
+        writing_ = false;
+        pending_.clear();
+        pendingAt_ = 0;
+        if (pending_.capacity() > 4096) pending_.shrink_to_fit();
+        Written();
     }
 
     void OnRead(beast::error_code ec, std::size_t n) {
@@ -296,9 +393,18 @@ private:
             worker_.Stats().Add(worker_.Stats().connections, -1);
             spdlog::info("connection {}#{} closed: {} ({})", worker_.Index(), session, why, ErrorName(closeWhy));
         }
-        beast::error_code ignored;
-        Lowest().shutdown(tcp::socket::shutdown_both, ignored);
-        Lowest().close(ignored);
+        if constexpr (Plain) {
+            if (fd_ >= 0) {
+                ::shutdown(fd_, SHUT_RDWR);
+                ::close(fd_);
+                fd_ = -1;
+            }
+            worker_.Retire(*this);
+        } else {
+            beast::error_code ignored;
+            Lowest().shutdown(tcp::socket::shutdown_both, ignored);
+            Lowest().close(ignored);
+        }
     }
 
     Socket& Lowest() {
@@ -315,7 +421,9 @@ private:
     std::size_t used_ = 0;
     std::string message_;            // a fragmented message being put together
     std::string control_;            // control frames to send before the next data frame
-    std::string pending_;            // what an asynchronous write is sending
+    std::string pending_;            // what the socket did not take yet
+    std::size_t pendingAt_ = 0;      // plain: how much of pending_ went since
+    int fd_ = -1;                    // plain: the socket, taken from the io_context
     std::int64_t lastHeardMs_ = 0, closeDeadlineMs_ = 0, closingSinceMs_ = 0;
     std::uint16_t peerCloseCode_ = 0;
     bool inMessage_ = false, writing_ = false, closeSent_ = false, peerClosed_ = false;

@@ -6,6 +6,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include <sys/epoll.h>
+
+#include <cerrno>
+#include <system_error>
+
 namespace Ludo::Room {
 
 namespace {
@@ -30,6 +35,9 @@ Worker::Worker(int index, Node& node)
       core_(CoreSettingsOf(node.Settings()), *this,
             [this](const std::string& room, Op request, bool existsHere) { return Place(room, request, existsHere); },
             &node.Quota()) {
+    int poller = epoll_create1(EPOLL_CLOEXEC);
+    if (poller < 0) throw std::system_error(errno, std::generic_category(), "epoll_create1");
+    poller_.assign(poller);
     if (auto* signer = node.RecordSigner())
         records_.emplace(node.Settings().recordDir, *signer, index,
                          std::int64_t(node.Settings().recordKeepDays) * 24 * 3600 * 1000);
@@ -90,6 +98,7 @@ void Worker::Listen(const tcp::endpoint& endpoint) {
 void Worker::Start() {
     Accept();
     ArmTick();
+    ArmPoller();
     thread_ = std::thread([this] {
         try {
             Loop();
@@ -102,8 +111,13 @@ void Worker::Start() {
 // Blocks until there is work, runs everything that is ready (one iteration:
 // its writes go out together), then pauses briefly so that the next
 // iteration finds many connections ready at once instead of waking per event.
+// With no pause the io_context runs on its own: it waits only when nothing is ready.
 void Worker::Loop() {
     auto pause = std::chrono::microseconds(node_.Settings().loopCoalesceUs);
+    if (pause.count() <= 0) {
+        ioc_.run();
+        return;
+    }
     while (!ioc_.stopped()) {
         if (ioc_.run_one() == 0) break;
         ioc_.poll();
@@ -176,8 +190,47 @@ void Worker::ArmTick() {
             records_->Prune();
         }
         stats_.rooms.store(static_cast<long>(core_.RoomCount()), std::memory_order_relaxed);
+        retired_.clear();  // those retired outside a poll
         ArmTick();
     });
+}
+
+bool Worker::Watch(int fd, std::shared_ptr<ConnectionBase> connection) {
+    epoll_event e{};
+    e.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    e.data.ptr = connection.get();
+    if (epoll_ctl(poller_.native_handle(), EPOLL_CTL_ADD, fd, &e) != 0) return false;
+    auto* key = connection.get();
+    watched_.emplace(key, std::move(connection));
+    return true;
+}
+
+void Worker::Retire(ConnectionBase& connection) {
+    auto it = watched_.find(&connection);
+    if (it == watched_.end()) return;
+    // Its socket is closed, so no event names it after this pass; one already taken may.
+    retired_.push_back(std::move(it->second));
+    watched_.erase(it);
+}
+
+void Worker::ArmPoller() {
+    poller_.async_wait(net::posix::stream_descriptor::wait_read, [this](beast::error_code ec) {
+        if (ec) return;
+        Poll();
+        ArmPoller();
+    });
+}
+
+// One batch of ready sockets, then their writes: the io_context's other work gets its turn
+// before the next batch (re-arming reports at once what is still ready).
+void Worker::Poll() {
+    epoll_event events[256];
+    int n = epoll_wait(poller_.native_handle(), events, 256, 0);
+    polling_ = true;  // writes queued meanwhile go out below, not through a posted flush
+    for (int i = 0; i < n; ++i) static_cast<ConnectionBase*>(events[i].data.ptr)->OnReady(events[i].events);
+    polling_ = false;
+    FlushDirty();
+    retired_.clear();
 }
 
 void Worker::CheckConnections(std::int64_t nowMs) {
@@ -193,7 +246,7 @@ void Worker::MarkDirty(ConnectionBase& connection) {
     if (connection.dirty) return;
     connection.dirty = true;
     dirty_.push_back(connection.shared_from_this());
-    if (!flushPosted_) {
+    if (!flushPosted_ && !polling_) {
         flushPosted_ = true;
         // Runs after every completion already queued: one write per connection per iteration.
         net::post(ioc_, [this] { FlushAll(); });
@@ -202,6 +255,10 @@ void Worker::MarkDirty(ConnectionBase& connection) {
 
 void Worker::FlushAll() {
     flushPosted_ = false;
+    FlushDirty();
+}
+
+void Worker::FlushDirty() {
     flushing_.swap(dirty_);
     for (auto& c : flushing_) {
         c->dirty = false;

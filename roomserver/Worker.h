@@ -37,6 +37,8 @@ public:
     virtual void Flush() = 0;
     // The WebSocket's own time-outs (idle peer, unanswered close), checked on the worker's tick.
     virtual void CheckTimeouts(std::int64_t nowMs) = 0;
+    // Readiness of a socket the worker's poller watches (EPOLLIN, EPOLLOUT... as they came).
+    virtual void OnReady(std::uint32_t events) {}
 
     std::string outbox;          // encoded messages waiting for the next write
     bool dirty = false;          // queued for this loop iteration's flush
@@ -83,6 +85,11 @@ public:
     void Adopt(Socket socket, std::string peer);
 
     void Register(ConnectionBase& connection) { live_[connection.session] = &connection; }
+    // The poller: plain sockets registered once, edge-triggered, for reading and writing, and
+    // read until empty with no asynchronous operation per read. The worker owns a watched
+    // connection until it retires; it is released once the current pass is done with it.
+    bool Watch(int fd, std::shared_ptr<ConnectionBase> connection);
+    void Retire(ConnectionBase& connection);
     void Unregister(SessionId session) { live_.erase(session); }
     void MarkDirty(ConnectionBase& connection);
 
@@ -105,7 +112,10 @@ private:
     void Accept();
     void ArmTick();
     void FlushAll();
+    void FlushDirty();
     void CheckConnections(std::int64_t nowMs);
+    void ArmPoller();
+    void Poll();
 
     int index_;
     Node& node_;
@@ -113,6 +123,9 @@ private:
     tcp::acceptor acceptor_{ioc_};
     net::steady_timer tick_{ioc_};
     net::steady_timer acceptRetry_{ioc_};
+    net::posix::stream_descriptor poller_{ioc_};  // an epoll descriptor, itself watched by the io_context
+    std::unordered_map<ConnectionBase*, std::shared_ptr<ConnectionBase>> watched_;
+    std::vector<std::shared_ptr<ConnectionBase>> retired_;
     std::uint16_t port_ = 0;
     WorkerStats stats_;
     RoomCore core_;
@@ -124,6 +137,7 @@ private:
     std::optional<Record::RecordBook> records_;  // when the node keeps match records
     std::int64_t lastRecordFlushMs_ = 0, lastRecordPruneMs_ = 0;
     bool flushPosted_ = false;
+    bool polling_ = false;
     bool stopping_ = false;
     std::unique_ptr<RedisLink> directoryLink_;  // this thread's own, opened on first use
     std::thread thread_;

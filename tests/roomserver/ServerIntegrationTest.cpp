@@ -9,6 +9,8 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 
 #include <chrono>
 #include <fstream>
@@ -103,7 +105,11 @@ TEST(ServerIntegration, UnknownApplicationIsRefused) {
 struct RawPeer {
     net::io_context ioc;
     websocket::stream<beast::tcp_stream> ws{ioc};
-    explicit RawPeer(std::uint16_t port) {
+    // receiveBuffer: a small one makes the server's writes to this peer stop short.
+    explicit RawPeer(std::uint16_t port, int receiveBuffer = 0) {
+        auto& socket = beast::get_lowest_layer(ws).socket();
+        socket.open(net::ip::tcp::v4());
+        if (receiveBuffer > 0) socket.set_option(net::socket_base::receive_buffer_size(receiveBuffer));
         beast::get_lowest_layer(ws).connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
         ws.handshake("127.0.0.1", "/");
         ws.binary(true);
@@ -243,6 +249,77 @@ TEST(ServerIntegration, AReaderTooSlowIsDroppedInsteadOfBuffered) {
     websocket::close_code code{};
     EXPECT_EQ(slow.ReadUntilClosed(code), ErrorCode::SendQueueFull);
     EXPECT_EQ(a.client.State(), ClientState::Joined);
+}
+
+TEST(ServerIntegration, AReaderThatFallsBehindGetsEverythingInOrderOnceItReads) {
+    ServerProcess server({"--threads", "1", "--max-send-queue-bytes", "16000000", "--messages-per-second", "5000",
+                          "--message-burst", "5000"});
+    RawPeer late(server.Port(), 4096);  // joins, then reads only once everything was sent
+    std::string join;
+    EncodeClient(In::JoinOrCreateRoom{"late", {true, true, 2, 0}}, join);
+    late.ws.write(net::buffer(join));
+    Device a(server.Address());
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.master; }));
+    a.client.JoinOrCreateRoom("late", {true, true, 2, 0});
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.client.PlayerCount() == 2; }));
+    // Far more than the socket buffers hold: most of it waits in the server for the peer.
+    const int count = 1500;
+    auto Marked = [](int i) { return "event " + std::to_string(i) + " " + std::string(3000, static_cast<char>('a' + i % 26)); };
+    int sent = 0;
+    ASSERT_TRUE(PollUntil({&a}, [&] {
+        for (int i = 0; i < 50 && sent < count; ++i, ++sent) a.client.RaiseEvent(1, RoomValue(Marked(sent)));
+        return sent == count;
+    }, 10000));
+    PollUntil({&a}, [] { return false; }, 300);
+
+    beast::get_lowest_layer(late.ws).expires_after(std::chrono::seconds(10));
+    msgpack::zone zone;
+    int received = 0;
+    while (received < count) {
+        beast::flat_buffer in;
+        beast::error_code ec;
+        late.ws.read(in, ec);
+        ASSERT_FALSE(ec) << ec.message() << " after " << received << " events";
+        auto data = in.cdata();
+        std::string_view bytes(static_cast<const char*>(data.data()), data.size());
+        for (std::size_t offset = 0; offset < bytes.size();) {
+            ServerMessage m;
+            ASSERT_EQ(DecodeServer(bytes, offset, m, zone), ErrorCode::Ok);
+            auto* e = std::get_if<Out::Event>(&m);
+            if (!e) continue;
+            auto expected = Marked(received);
+            ASSERT_NE(e->content.find(expected), std::string_view::npos) << "event " << received;
+            ++received;
+        }
+    }
+    EXPECT_EQ(a.client.State(), ClientState::Joined);
+}
+
+TEST(ServerIntegration, AMessageRightBeforeAHangUpIsRelayedAndTheHangUpSeen) {
+    // Heartbeats far apart: a failed write to the gone peer would not give the hang-up away.
+    ServerProcess server({"--threads", "1", "--ping-interval-ms", "5000", "--timeout-ms", "20000"});
+    Device a(server.Address());
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.master; }));
+    a.client.JoinOrCreateRoom("bye", {true, true, 2, 0});
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.joined; }));
+    RawPeer leaving(server.Port());
+    std::string join;
+    EncodeClient(In::JoinOrCreateRoom{"bye", {true, true, 2, 0}}, join);
+    leaving.ws.write(net::buffer(join));
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.client.PlayerCount() == 2; }));
+
+    // The last message and the end of the peer's sending in one segment (corked until then).
+    std::string last, content;
+    EncodeValue(RoomValue(7), content);
+    EncodeClient(In::RaiseEvent{5, content}, last);
+    auto& socket = beast::get_lowest_layer(leaving.ws).socket();
+    int on = 1;
+    ASSERT_EQ(setsockopt(socket.native_handle(), IPPROTO_TCP, TCP_CORK, &on, sizeof on), 0);
+    leaving.ws.write(net::buffer(last));
+    socket.shutdown(net::socket_base::shutdown_send);
+    // Well before any silence runs out.
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.events.size() == 1 && a.log.Saw("left 2"); }, 3000));
+    EXPECT_EQ(a.log.events[0].code, 5);
 }
 
 TEST(ServerIntegration, NodeLimitsAreAnsweredNotCrashedOn) {

@@ -46,6 +46,8 @@ public:
     virtual void SendEvent(std::uint8_t code, std::uint32_t seq) = 0;
     virtual void KeepAlive() {}
     virtual void Stop() = 0;
+    // Writes what was queued for it during this pass of its thread's loop (see ThreadState::QueueWrite).
+    virtual void WritePass() {}
 
     bool Ready() const { return ready_ && !failed_; }
     std::int64_t FailedAtUs() const { return failedAtUs_; }
@@ -75,6 +77,24 @@ struct ThreadState {
     Histogram histogram;
     std::uint64_t outOfOrder = 0;
     std::vector<std::unique_ptr<LoadClient>> clients;
+
+    // The client's WritePass runs once the handlers ready in this pass are done: what a
+    // client queued meanwhile goes out in one write.
+    void QueueWrite(LoadClient& client) {
+        writers_.push_back(&client);
+        if (writePosted_) return;
+        writePosted_ = true;
+        net::post(ioc, [this] {
+            writePosted_ = false;
+            writing_.swap(writers_);
+            for (auto* c : writing_) c->WritePass();
+            writing_.clear();
+        });
+    }
+
+private:
+    std::vector<LoadClient*> writers_, writing_;
+    bool writePosted_ = false;
 };
 
 using ClientFactory = std::function<std::unique_ptr<LoadClient>(ThreadState&, int match, int side)>;

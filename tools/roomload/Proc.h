@@ -19,7 +19,8 @@ std::uint16_t FreeLoopbackPort();
 class Child {
 public:
     Child() = default;
-    explicit Child(const std::vector<std::string>& argv);  // throws when it cannot start
+    // Starts argv[0] with the tool's environment plus `env` ("NAME=value"); throws when it cannot fork.
+    explicit Child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
     ~Child();

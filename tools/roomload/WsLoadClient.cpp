@@ -23,15 +23,34 @@ public:
     void Start() override { Open(); }
 
     void SendEvent(std::uint8_t code, std::uint32_t seq) override {
-        // [9, code, [seq, stamp]] with fixed-width int32s: 8 bytes of content.
-        char m[14] = {char(0x93), 0x09, char(code), char(0x92), char(0xd2), 0, 0, 0, 0, char(0xd2), 0, 0, 0, 0};
+        if (!socket_ || !upgraded_) return;
+        // [9, code, [seq, stamp]] with fixed-width int32s (8 bytes of content), framed and
+        // masked straight into the output: no copy, no allocation once the buffer has grown.
+        unsigned char m[20] = {0x82, 0x80 | 14, 0, 0, 0, 0, 0x93, 0x09, code, 0x92, 0xd2, 0, 0, 0, 0, 0xd2, 0, 0, 0, 0};
         auto put = [&](int at, std::uint32_t v) {
-            m[at] = char(v >> 24); m[at + 1] = char(v >> 16); m[at + 2] = char(v >> 8); m[at + 3] = char(v);
+            m[at] = static_cast<unsigned char>(v >> 24);
+            m[at + 1] = static_cast<unsigned char>(v >> 16);
+            m[at + 2] = static_cast<unsigned char>(v >> 8);
+            m[at + 3] = static_cast<unsigned char>(v);
         };
-        put(5, seq);
-        put(10, static_cast<std::uint32_t>(StampUs()));
-        message_.append(m, sizeof m);
-        Flush();
+        put(11, seq);
+        put(16, static_cast<std::uint32_t>(StampUs()));
+        std::uint32_t key = static_cast<std::uint32_t>(rng_());
+        std::memcpy(m + 2, &key, 4);
+        for (int i = 0; i < 14; ++i) m[6 + i] ^= m[2 + (i & 3)];
+        Flush();  // anything queued before goes first
+        out_.append(reinterpret_cast<const char*>(m), sizeof m);
+        // The first event of a pass goes at once, close to its stamp; any more this pass wait
+        // for the pass to end and go together.
+        if (writeQueued_) return;
+        Write(socket_);
+        writeQueued_ = true;
+        thread_.QueueWrite(*this);
+    }
+
+    void WritePass() override {
+        writeQueued_ = false;
+        if (socket_ && upgraded_) Write(socket_);
     }
 
     void KeepAlive() override {
@@ -62,6 +81,7 @@ private:
             if (s != socket_) return;
             if (ec) return Fail();
             s->set_option(tcp::no_delay(true), ec);
+            s->non_blocking(true, ec);
             out_ = "GET / HTTP/1.1\r\nHost: " + host_ + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
             Room::EncodeClient(Room::In::Hello{options_.appId, "load", "", ""}, message_);
@@ -216,10 +236,15 @@ private:
         Write(socket_);
     }
 
+    // Tries the socket at once; only what it does not take waits for an asynchronous write.
     void Write(const std::shared_ptr<Socket>& s) {
         if (writing_ || out_.empty()) return;
+        boost::system::error_code ec;
+        std::size_t sent = s->write_some(net::buffer(out_), ec);
+        if (ec && ec != net::error::would_block && ec != net::error::try_again) return Fail();
+        if (sent == out_.size()) return out_.clear();
         writing_ = true;
-        pending_.swap(out_);
+        pending_.assign(out_, sent);
         out_.clear();
         net::async_write(*s, net::buffer(pending_), [this, s](boost::system::error_code ec, std::size_t) {
             if (s != socket_) return;
@@ -243,7 +268,7 @@ private:
     std::vector<char> in_;
     std::size_t used_ = 0;
     std::string message_, out_, pending_;  // protocol bytes to frame; framed bytes; bytes being written
-    bool writing_ = false, stopped_ = false, upgraded_ = false;
+    bool writing_ = false, stopped_ = false, upgraded_ = false, writeQueued_ = false;
     int others_ = 0;
     msgpack::zone zone_;
 };

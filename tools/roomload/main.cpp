@@ -226,7 +226,9 @@ int main(int argc, char** argv) {
     app.add_option("--rate", o.rate, "events per second per client");
     app.add_option("--server", server, "ws://HOST:PORT of a running room server (loopback only)");
     app.add_option("--start-server", startServer, "path of ludo-roomserver to start on a loopback port");
-    app.add_option("--server-threads", serverThreads, "worker threads of the started server (0: its default)");
+    app.add_option("--server-threads", serverThreads,
+                   "worker threads of the started server, and GOMAXPROCS of nats-server, so that both run on as "
+                   "many threads (0: each its default)");
     app.add_option("--peer", peer, "nats or none")->check(CLI::IsMember({"nats", "none"}));
     app.add_option("--nats-server", natsPath, "nats-server executable");
     app.add_option("--nodes", nodes, "with --start-server: one node, then this many sharing a Redis directory "
@@ -307,7 +309,9 @@ int main(int argc, char** argv) {
         RunOptions n = o;
         n.host = "127.0.0.1";
         n.port = FreeLoopbackPort();
-        Child nats({natsPath, "-a", "127.0.0.1", "-p", std::to_string(n.port)});
+        std::vector<std::string> natsEnv;
+        if (serverThreads > 0) natsEnv.push_back("GOMAXPROCS=" + std::to_string(serverThreads));
+        Child nats({natsPath, "-a", "127.0.0.1", "-p", std::to_string(n.port)}, natsEnv);
         if (!WaitForPort(n.port, 10)) {
             std::cerr << "roomload: nats-server did not start\n";
             return 1;
