@@ -100,16 +100,30 @@ for p in c.get('players', []):
 contest_state() { show "${1:-$contest}" | python3 -c "import json,sys; print(json.load(sys.stdin).get('state'))"; }
 panel() { grep -o 'result panel [A-Za-z]*' "$work/device$1.out" "$work/device$1.log" 2>/dev/null | tail -n 1 | awk '{print $3}'; }
 
+# expect_closed N...: each device N ended with exit code 0 within the limit.
+expect_closed() {
+  local n pid_var
+  for n in "$@"; do
+    pid_var=device${n}_pid
+    wait_exit "${!pid_var}" "$limit"
+    [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
+  done
+}
+
+# expect_closed_on PANEL N...: each device N ended with exit code 0, its result panel PANEL.
+expect_closed_on() {
+  local want=$1 n
+  shift
+  expect_closed "$@"
+  for n in "$@"; do [ "$(panel "$n")" = "$want" ] || fail "device $n shows $(panel "$n")"; done
+}
+
 # expect_played A B: devices A and B (players 1 and 2 of the last contest) ended with exit code
 # 0 within the limit, the contest is decided with a win and a loss, and each device's panel
 # shows its own side of the verdict.
 expect_played() {
   local a=$1 b=$2
-  for n in "$a" "$b"; do
-    local pid_var=device${n}_pid
-    wait_exit "${!pid_var}" "$limit"
-    [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
-  done
+  expect_closed "$a" "$b"
   local json
   json=$(show)
   grep -q '"state": "decided"' <<<"$json" || fail "the contest is not decided: $json"

@@ -62,12 +62,8 @@ case "$case_name" in
       into_match 1
       kill -9 "$device2_pid"
     fi
-    wait_exit "$device1_pid" "$limit"
-    [ "$exit_code" = 0 ] || fail "device 1 exited with $exit_code"
-    if [ "$case_name" != killed ]; then
-      wait_exit "$device2_pid" "$limit"
-      [ "$exit_code" = 0 ] || fail "device 2 exited with $exit_code"
-    fi
+    expect_closed 1
+    [ "$case_name" = killed ] || expect_closed 2
     json=$(show)
     grep -q '"state": "decided"' <<<"$json" || fail "the contest is not decided: $json"
     grep -q '"result": 1' <<<"$json" && grep -q '"result": 2' <<<"$json" || [ "$case_name" = killed ] ||
@@ -87,12 +83,7 @@ case "$case_name" in
   roomserver)
     into_match 1
     kill -9 "$room_pid"
-    for n in 1 2; do
-      pid_var=device${n}_pid
-      wait_exit "${!pid_var}" "$limit"
-      [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
-      [ "$(panel $n)" = InternetDisconnection ] || fail "device $n shows $(panel $n)"
-    done
+    expect_closed_on InternetDisconnection 1 2
     # Neither side told the backend anything: the contest stays open.
     json=$(show)
     grep -q '"state": "open"' <<<"$json" || fail "the contest changed: $json"

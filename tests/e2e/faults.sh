@@ -108,12 +108,7 @@ case "$fault" in
     kill -9 "$room_pid"
     wait "$room_pid" 2>/dev/null || true
     room_start "$room_port"
-    for n in 1 2; do
-      pid_var=device${n}_pid
-      wait_exit "${!pid_var}" "$limit"
-      [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
-      [ "$(panel $n)" = InternetDisconnection ] || fail "device $n shows $(panel $n)"
-    done
+    expect_closed_on InternetDisconnection 1 2
     # Neither side told the backend anything: that contest stays open.
     [ "$(contest_state)" = open ] || fail "the first contest changed: $(show)"
     # Through the restarted server: the host app starts the game again for the open contest,
@@ -169,10 +164,8 @@ case "$fault" in
     uncut_ports
     # Each side's connection timed out: it reported the match cancelled and showed the
     # cancelled contest's panel, whose OK closed the app.
+    expect_closed 1 2
     for n in 1 2; do
-      pid_var=device${n}_pid
-      wait_exit "${!pid_var}" "$limit"
-      [ "$exit_code" = 0 ] || fail "device $n exited with $exit_code"
       log_has $n "DisconnectionRecovery :: ServerTimeout" || fail "device $n had no server time-out"
       read -r r reason <<<"$(upload_of "$([ $n = 1 ] && echo "$user1" || echo "$user2")")"
       [ "$r" = 3 ] && [ "$reason" = 4 ] || fail "device $n reported $r $reason"
