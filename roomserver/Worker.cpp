@@ -14,8 +14,9 @@
 namespace Ludo::Room {
 
 namespace {
-CoreSettings CoreSettingsOf(const ServerSettings& s) {
-    return CoreSettings{s.appIds, s.pingIntervalMs, s.timeoutMs, s.maxNameBytes};
+CoreSettings CoreSettingsOf(const Node& node) {
+    const ServerSettings& s = node.Settings();
+    return CoreSettings{s.appIds, s.pingIntervalMs, s.timeoutMs, s.maxNameBytes, node.Tickets()};
 }
 }  // namespace
 
@@ -32,7 +33,7 @@ ConnectionSlot::~ConnectionSlot() {
 Worker::Worker(int index, Node& node)
     : index_(index),
       node_(node),
-      core_(CoreSettingsOf(node.Settings()), *this,
+      core_(CoreSettingsOf(node), *this,
             [this](const std::string& room, Op request, bool existsHere) { return Place(room, request, existsHere); },
             &node.Quota()) {
     int poller = epoll_create1(EPOLL_CLOEXEC);
@@ -40,7 +41,10 @@ Worker::Worker(int index, Node& node)
     poller_.assign(poller);
     if (auto* signer = node.RecordSigner())
         records_.emplace(node.Settings().recordDir, *signer, index,
-                         std::int64_t(node.Settings().recordKeepDays) * 24 * 3600 * 1000);
+                         std::int64_t(node.Settings().recordKeepDays) * 24 * 3600 * 1000,
+                         [&node](const std::filesystem::path& file, const std::string& room) {
+                             if (auto* delivery = node.Delivery()) delivery->Deliver(file, room);
+                         });
 }
 
 namespace {
@@ -313,7 +317,7 @@ void Worker::EventRelayed(const std::string& room, std::int32_t sender, std::uin
 void Worker::RoomLife(const std::string& name, bool created) {
     spdlog::info("room '{}' {} on worker {}", name, created ? "created" : "removed", index_);
     if (records_) {
-        if (created) records_->Opened(name, WallMs());
+        if (created) records_->Opened(name, WallMs(), node_.Tickets() && node_.Tickets()->Guards(name));
         else records_->Closed(name, WallMs());
     }
     if (auto* directory = node_.Directory()) {

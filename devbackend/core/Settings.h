@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -29,17 +30,29 @@ struct Settings {
   std::string clientKey;    // the "secureKey" every request of the game carries
   std::string tokenSecret;  // HS256 key of the bearer tokens
   int64_t tokenTtlSeconds = 30 * 24 * 3600;
+  int guestSignInsPerAddress = 10;  // guest accounts one address may make per day (0: no limit)
+
+  // [fairplay] room tickets and the room server's match records (docs/fair-play.md)
+  std::filesystem::path ticketKeyFile;  // Ed25519 key that signs room tickets; default data_dir/ticket-signing.key
+  int64_t ticketTtlSeconds = 3600;      // how long a ticket admits to the contest's room
+  std::string roomServerKey;            // the key the room server presents with each record ("roomServerKey")
+  std::vector<std::string> roomServerRecordKeys;  // public keys (hex) of the room servers whose records count
+  int64_t evidenceSeconds = 300;        // how long a verdict waits for the room's record after the last upload
+  int64_t maxRecordBytes = 64 << 20;    // largest record accepted
 
   // [app]
   std::string appVersion = "1.0.0";
   bool forceUpdate = false;
   bool testApi = false;  // the direct balance updates of the test API root
+  int referralsPaidPerDay = 10;  // new players a referral code pays its owner for per day
   int dayOffsetMinutes = 330;  // days, weeks and months start at local midnight of this offset
 
   std::filesystem::path DatabasePath() const { return dataDir / "ludo-backend.sqlite3"; }
   // Where the storage is: the PostgreSQL URI when one is set, else the SQLite file.
   std::string StorageAddress() const { return postgres.empty() ? DatabasePath().string() : postgres; }
   std::string PublicUrl() const;
+  // The ticket key's file: the setting, else beside the SQLite database; empty when neither.
+  std::filesystem::path TicketKeyPath() const;
 };
 
 class SettingsError : public std::runtime_error {

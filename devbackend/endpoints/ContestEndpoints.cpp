@@ -1,6 +1,8 @@
 // Hosted contests: verifying the player and the contest, the result uploads
 // and their verdict, the game status, and client time-out reports.
 #include "domain/Contests.h"
+#include "domain/MatchReplay.h"
+#include "domain/RoomTickets.h"
 #include "endpoints/Endpoints.h"
 #include "endpoints/Records.h"
 #include "http/ApiError.h"
@@ -43,17 +45,21 @@ nlohmann::json VerifyUser(Call& call) {
   Contest contest = PlayersContest(call, contestId, player);
   auto opponent = Accounts::FindByKey(call.db, contest.OpponentOf(player));
   if (!opponent) throw NotFound("The opponent's account no longer exists.");
-  return {{"response",
-           {{"status", true},
-            {"message", "Verified"},
-            {"contestInfo",
-             {{"entry_fees", contest.entryFee},
-              {"winning_amount", contest.winningAmount},
-              {"room_id", contest.roomName}}},
-            {"userDetails", PlayerRecord(call.User())},
-            {"opponentUser", PlayerRecord(*opponent)},
-            {"timer", contest.lockSeconds},
-            {"systemInfo", 0}}}};
+  nlohmann::json response = {{"status", true},
+                              {"message", "Verified"},
+                              {"contestInfo",
+                               {{"entry_fees", contest.entryFee},
+                                {"winning_amount", contest.winningAmount},
+                                {"room_id", contest.roomName}}},
+                              {"userDetails", PlayerRecord(call.User())},
+                              {"opponentUser", PlayerRecord(*opponent)},
+                              {"timer", contest.lockSeconds},
+                              {"systemInfo", 0}};
+  // What lets this player, and nobody posing as them, into the contest's room.
+  if (call.ticketKey)
+    response["ticket"] = RoomTickets::Issue(*call.ticketKey, contest.roomName, call.User().id, call.now,
+                                            call.settings.ticketTtlSeconds);
+  return {{"response", response}};
 }
 
 nlohmann::json UploadResult(Call& call) {
@@ -65,7 +71,7 @@ nlohmann::json UploadResult(Call& call) {
     throw BadRequest("reason must be one of 1 to 7");
   PlayersContest(call, contestId, player);
   nlohmann::json response = call.db.Write(
-      [&] { return Contests::Upload(call.db, contestId, player, result, reason, call.now); });
+      [&] { return Contests::Upload(call.db, contestId, player, result, reason, call.now, VerdictRulesFor(call.settings)); });
   return {{"response", response}};
 }
 

@@ -7,6 +7,7 @@
 #include <openssl/ssl.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -39,18 +40,32 @@ HttpsServer::HttpsServer(const Settings& settings, const Router& router) : setti
   server->set_read_timeout(RequestSeconds);
   server->set_write_timeout(10);
   server->set_tcp_nodelay(true);
-  server->set_payload_max_length(static_cast<size_t>(settings.maxBodyBytes));
+  // The room server's match records are the one kind of body larger than a form.
+  const size_t maxBody = static_cast<size_t>(settings.maxBodyBytes);
+  const size_t maxRecord = static_cast<size_t>(std::max(settings.maxBodyBytes, settings.maxRecordBytes));
+  server->set_payload_max_length(maxRecord);
 
   // A declared body over the limit is refused before any of it is read: waiting for a body
   // that large (or for one never sent) would only end at the read time-out.
-  const size_t maxBody = static_cast<size_t>(settings.maxBodyBytes);
-  server->set_pre_routing_handler([maxBody](const httplib::Request& request, httplib::Response& response) {
-    if (!request.has_header("Content-Length")) return httplib::Server::HandlerResponse::Unhandled;
+  server->set_pre_routing_handler([maxBody, maxRecord](const httplib::Request& request, httplib::Response& response) {
+    const size_t limit = Router::IsRoomServerPath(request.path) ? maxRecord : maxBody;
+    if (!request.has_header("Content-Length")) {
+      if (!request.has_header("Transfer-Encoding")) return httplib::Server::HandlerResponse::Unhandled;
+      // A body must declare its length: read chunk by chunk, a form could grow to a record's limit.
+      response.status = 411;
+      response.set_header("Connection", "close");
+      response.set_content(nlohmann::json{{"status", false},
+                                          {"response_code", 411},
+                                          {"message", "The request must declare its length"}}
+                               .dump(),
+                           "application/json; charset=utf-8");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     const std::string declared = request.get_header_value("Content-Length");
     size_t length = 0;
     auto [end, error] = std::from_chars(declared.data(), declared.data() + declared.size(), length);
     const bool tooLarge = error == std::errc::result_out_of_range ||
-                          (error == std::errc{} && end == declared.data() + declared.size() && length > maxBody);
+                          (error == std::errc{} && end == declared.data() + declared.size() && length > limit);
     if (!tooLarge) return httplib::Server::HandlerResponse::Unhandled;
     response.status = 413;
     response.set_header("Connection", "close");  // the unread body must not be taken for a request

@@ -14,6 +14,10 @@
 #include <string>
 #include <string_view>
 
+namespace Ludo::Record {
+class Ed25519Key;
+}
+
 namespace httplib {
 struct Request;
 struct Response;
@@ -23,9 +27,11 @@ namespace DevBackend {
 
 enum class Method { Get, Post };
 
-// The API root of the game, or the test API root of the direct score and
-// profile requests (served under "test/"; its requests carry no client key).
-enum class Root { Main, Test };
+// The API root of the game, the test API root of the direct score and profile
+// requests (served under "test/"; its requests carry no client key), or the room
+// server's root (under "roomserver/": the room server's key instead of the
+// client key, and a body of its own kind).
+enum class Root { Main, Test, RoomServer };
 
 enum class Access {
   None,      // no account involved
@@ -57,6 +63,7 @@ struct ServerContext {
   TokenService tokens;
   std::string databasePath;
   std::unique_ptr<DbPool> storage;  // the connections to databasePath the requests share
+  const Ludo::Record::Ed25519Key* ticketKey = nullptr;  // signs room tickets; null: none issued
 };
 
 class Router {
@@ -68,6 +75,8 @@ class Router {
   void AddAsset(const std::string& path, std::string contentType, std::string bytes);
 
   void Handle(const httplib::Request& request, httplib::Response& response) const;
+  // Whether a request path is under the room server's root (whose bodies may be large).
+  static bool IsRoomServerPath(std::string_view path) { return path.starts_with("/roomserver/"); }
 
  private:
   struct Asset {

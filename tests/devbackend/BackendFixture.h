@@ -34,6 +34,9 @@ class Backend {
  public:
   struct Options {
     bool testApi = false;
+    int guestSignInsPerAddress = 0;  // the tests sign many guests in from one address: no limit
+    int referralsPaidPerDay = 10;
+    std::string fairplay;  // lines of the [fairplay] table
   };
   explicit Backend(Options options);
   Backend() : Backend(Options{}) {}

@@ -153,19 +153,26 @@ TEST(Contests, OneUploadDecidesAndARepeatIsAnsweredAsTheFirst) {
   EXPECT_EQ(shown["players"][1]["upload"]["reason"], "5");
 }
 
-TEST(Contests, ACancellationBeforeAnyDecisionCancels) {
+// A cancellation decides nothing alone: the other side's agreement does, or the room's record.
+TEST(Contests, ACancellationWaitsForTheOtherSideOrTheRoomsRecord) {
   Backend backend;
-  HostedContest cancelled = Create(backend);
-  Reply cancel = Upload(backend, cancelled, cancelled.a, "3", "4");
-  EXPECT_EQ(cancel.body["response"]["contest_status"], 3) << cancel.body;
-  EXPECT_EQ(Upload(backend, cancelled, cancelled.b, "1").body["response"]["contest_status"], 3);
-  EXPECT_EQ(Status(backend, cancelled, cancelled.a), 4);
-  EXPECT_EQ(Status(backend, cancelled, cancelled.b), 4);
+  HostedContest agreed = Create(backend);
+  Reply cancel = Upload(backend, agreed, agreed.a, "3", "4");
+  EXPECT_EQ(cancel.body["response"]["status"], false) << cancel.body;
+  EXPECT_EQ(cancel.body["response"]["status_code"], 309);
+  EXPECT_EQ(cancel.body["response"]["message"], "The contest is under review.");
+  EXPECT_EQ(Status(backend, agreed, agreed.b), 3);
+  EXPECT_EQ(Upload(backend, agreed, agreed.b, "3", "6").body["response"]["contest_status"], 3);
+  EXPECT_EQ(Status(backend, agreed, agreed.a), 4);
+  EXPECT_EQ(Status(backend, agreed, agreed.b), 4);
 
-  // After a decision a cancellation gets the player's verdict.
+  // A cancellation after the other side's win contradicts it: the win stands no longer.
   HostedContest decided = Create(backend);
   Upload(backend, decided, decided.a, "1");
-  EXPECT_EQ(Upload(backend, decided, decided.b, "3", "4").body["response"]["contest_status"], 2);
+  Reply late = Upload(backend, decided, decided.b, "3", "4");
+  EXPECT_EQ(late.body["response"]["status_code"], 309) << late.body;
+  EXPECT_EQ(Status(backend, decided, decided.a), 3);
+  EXPECT_EQ(backend.Get("/api/profile/fetch", decided.a.token).body["data"]["totalWins"], 0);
 }
 
 TEST(Contests, ContradictingUploadsAreDisputedUntilSettled) {

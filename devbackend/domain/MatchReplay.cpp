@@ -1,0 +1,7 @@
+#include "domain/MatchReplay.h"
+
+namespace DevBackend {
+
+Evidence::Replay MatchRules() { return {}; }
+
+}  // namespace DevBackend
