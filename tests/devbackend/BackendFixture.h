@@ -75,6 +75,12 @@ class Backend {
   // A text dump of every table that holds player data, to prove nothing changed.
   std::string Snapshot() const;
 
+  // The server stopped (SIGTERM, a clean exit expected), then started again on its port.
+  void Stop();
+  void Start();
+  // What the server logged so far.
+  std::string Log() const;
+
  private:
   void Spawn();
   pid_t pid = -1;

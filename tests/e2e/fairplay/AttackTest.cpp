@@ -1,0 +1,102 @@
+// A cheater against an honest `ludo --autoplay` device, through the real room server and
+// backend: the room cannot be taken, an early "cancelled" from the loser does not cancel the
+// honest win, and neither attacker is ever paid.
+#include "FairPlayStack.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+
+namespace FairPlayTest {
+namespace {
+
+using namespace Ludo::Net;
+using Ludo::Room::Testing::NowMs;
+using Ludo::Room::Testing::PollUntil;
+
+int Wins(Stack& stack, const Player& player) {
+    return stack.backend().Get("/api/profile/fetch", player.token).body["data"]["totalWins"].get<int>();
+}
+
+// The attacker connects first with its own ticket, makes the contest's room closed with one
+// seat, and claims the win. The honest device still gets in, waits for a match that never
+// starts, leaves when its exit button unlocks and reports the contest cancelled: the room's
+// record shows no match was played, and the contest is cancelled.
+TEST(Attacks, TheFirstToArriveCannotTakeTheRoom) {
+    Stack stack;
+    stack.StartRoomServer();
+    Contest contest = stack.CreateContest(20);
+
+    Ludo::Room::Testing::Device attacker(stack.RoomAddress(), 10000, "ludo-quorra");
+    ASSERT_TRUE(PollUntil({&attacker}, [&] { return attacker.log.master; }));
+    attacker.client.JoinOrCreateRoom(contest.room, {false, false, 1, 180000});  // no ticket: refused
+    ASSERT_TRUE(PollUntil({&attacker}, [&] { return !attacker.log.joinFailures.empty(); }));
+    EXPECT_EQ(attacker.log.joinFailures[0], ErrorCode::TicketRefused);
+    attacker.client.SetJoinTicket(contest.room, stack.Ticket(contest, contest.a));
+    attacker.client.JoinOrCreateRoom(contest.room, {false, false, 1, 180000});
+    ASSERT_TRUE(PollUntil({&attacker}, [&] { return attacker.log.joined; }));
+    attacker.client.SetOpen(false);
+    Reply claim = stack.Upload(contest, contest.a, "1", "3");
+    ASSERT_EQ(claim.body["response"]["contest_status"], 1) << claim.body;  // for now: nobody contradicts it yet
+
+    auto honest = stack.StartDevice("honest", contest.b, {"--autoplay"});
+    ASSERT_TRUE(PollUntil({&attacker}, [&] { return attacker.client.PlayerCount() == 2; }, 30000))
+        << "the honest device was kept out:\n" << honest->Log();
+    EXPECT_EQ(attacker.client.PlayerList().at(1).userId, contest.b.userId);  // under the id its ticket names
+    // Its exit button unlocks after the lock time; it reports the contest cancelled and quits.
+    auto done = std::async(std::launch::async, [&] { return honest->Wait(90); });
+    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) attacker.client.Poll(NowMs());
+    ASSERT_EQ(done.get(), 0) << honest->Log();
+    EXPECT_TRUE(honest->Logged("in room " + contest.room + " with 2 player(s)"));
+    EXPECT_EQ(stack.Show(contest)["state"], "disputed");  // the claim stands no longer
+    EXPECT_EQ(Wins(stack, contest.a), 0);
+
+    attacker.client.LeaveRoom();
+    ASSERT_TRUE(PollUntil({&attacker}, [&] { return !attacker.client.InRoom(); }));
+    stack.StopRoomServer();  // the honest device's slot is closed with the room, and the record delivered
+    ASSERT_TRUE(stack.ShowUntil(contest, [](const nlohmann::json& c) { return c["state"] != "disputed"; }, 30));
+    auto shown = stack.Show(contest);
+    EXPECT_EQ(shown["state"], "cancelled") << shown.dump(2);
+    EXPECT_EQ(shown["decidedBy"], "record");
+    EXPECT_EQ(Wins(stack, contest.a), 0);
+}
+
+// The loser uploads "cancelled" as soon as the match starts, then plays on and loses (its
+// player never taps: its lives run out). The honest winner's upload contradicts the
+// cancellation; the room's record decides, and it is not a cancellation.
+TEST(Attacks, AnEarlyCancelFromTheLoserDoesNotCancelTheWin) {
+    Stack stack;
+    stack.StartRoomServer();
+    Contest contest = stack.CreateContest(20);
+    const fs::path idle = stack.folder / "idle.ludo";
+    std::ofstream(idle) << "expect-scene ZorvaniLudo 60\nwait 600\n";
+
+    auto honest = stack.StartDevice("honest", contest.b, {"--autoplay"});
+    auto loser = stack.StartDevice("loser", contest.a, {"--script", idle.string()});
+    ASSERT_TRUE(loser->WaitFor("loading the room's scene ZorvaniLudo", 60)) << loser->Log();
+    Reply cancel = stack.Upload(contest, contest.a, "3", "4");
+    EXPECT_EQ(cancel.body["response"]["status_code"], 309) << cancel.body;
+
+    // The honest device wins when the idle player's lives are gone and reports it.
+    ASSERT_TRUE(stack.ShowUntil(contest, [&](const nlohmann::json& c) {
+        return !c["players"][1]["upload"].is_null();
+    }, 120)) << honest->Log();
+    auto shown = stack.Show(contest);
+    EXPECT_EQ(shown["players"][1]["upload"]["result"], 1) << shown.dump(2);
+    EXPECT_NE(shown["state"], "cancelled");
+    honest->Kill();
+    loser->Kill();
+    stack.StopRoomServer();
+    ASSERT_TRUE(stack.ShowUntil(contest, [](const nlohmann::json& c) { return !c["verdictNote"].get<std::string>().starts_with("waiting"); }, 30));
+    shown = stack.Show(contest);
+    EXPECT_NE(shown["state"], "cancelled") << shown.dump(2);
+    EXPECT_EQ(Wins(stack, contest.a), 0);
+    if (shown["state"] == "decided") {
+        EXPECT_EQ(shown["winner"], contest.b.userId);
+        EXPECT_EQ(shown["decidedBy"], "record");
+    }
+}
+
+}  // namespace
+}  // namespace FairPlayTest
