@@ -204,7 +204,7 @@ int RunShell(const Options& o) {
 #if LUDO_AUTOPLAY
     std::optional<Autoplay> autoplay;
     bool resultKept = false;  // the automatic player's snapshot of the result panel
-    if (o.autoplay) autoplay.emplace(std::random_device{}());
+    if (o.autoplay) autoplay.emplace(std::random_device{}(), &std::cout);
     if (autoplay && !o.snapshot.empty())
         autoplay->beforeLeaving = [&] { resultKept = drawAndSave(o.snapshot); };
 #else
