@@ -12,6 +12,9 @@ class App;
 
 namespace DevBackend {
 
+// The version the backend publishes unless its settings name another: the project's.
+std::string DefaultAppVersion();
+
 struct Settings {
   // [server]
   std::string listenAddress = "127.0.0.1";
@@ -41,7 +44,7 @@ struct Settings {
   int64_t maxRecordBytes = 64 << 20;    // largest record accepted
 
   // [app]
-  std::string appVersion = "1.0.0";
+  std::string appVersion = DefaultAppVersion();  // the project's own version
   bool forceUpdate = false;
   bool testApi = false;  // the direct balance updates of the test API root
   int referralsPaidPerDay = 10;  // new players a referral code pays its owner for per day

@@ -48,7 +48,7 @@ TEST(Attacks, TheFirstToArriveCannotTakeTheRoom) {
     auto done = std::async(std::launch::async, [&] { return honest->Wait(90); });
     while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) attacker.client.Poll(NowMs());
     ASSERT_EQ(done.get(), 0) << honest->Log();
-    EXPECT_TRUE(honest->Logged("in room " + contest.room + " with 2 player(s)"));
+    EXPECT_TRUE(honest->Logged("autoplay: left the lobby")) << honest->Log();
     EXPECT_EQ(stack.Show(contest)["state"], "disputed");  // the claim stands no longer
     EXPECT_EQ(Wins(stack, contest.a), 0);
 
@@ -74,7 +74,7 @@ TEST(Attacks, AnEarlyCancelFromTheLoserDoesNotCancelTheWin) {
 
     auto honest = stack.StartDevice("honest", contest.b, {"--autoplay"});
     auto loser = stack.StartDevice("loser", contest.a, {"--script", idle.string()});
-    ASSERT_TRUE(loser->WaitFor("loading the room's scene ZorvaniLudo", 60)) << loser->Log();
+    ASSERT_TRUE(honest->WaitFor("autoplay: in the match", 60)) << honest->Log();
     Reply cancel = stack.Upload(contest, contest.a, "3", "4");
     EXPECT_EQ(cancel.body["response"]["status_code"], 309) << cancel.body;
 

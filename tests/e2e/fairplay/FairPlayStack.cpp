@@ -46,9 +46,9 @@ std::string RandomHex(int bytes) {
 Device::Device(const fs::path& folder, const std::string& name, const fs::path& config, const std::string& hostMessage,
                std::vector<std::string> flags)
     : out_(folder / (name + ".out")), err_(folder / (name + ".log")) {
+    // Started as the host app starts it: at its opening scene, the host message in the environment.
     std::vector<std::string> args = {LUDO_EXE, "--headless", "--speed", std::to_string(Stack::Speed), "--config",
-                                     config.string(), "--scene", "HomeScene", "--data-dir",
-                                     (folder / name).string()};
+                                     config.string(), "--data-dir", (folder / name).string()};
     args.insert(args.end(), flags.begin(), flags.end());
     pid_ = fork();
     if (pid_ == 0) {
