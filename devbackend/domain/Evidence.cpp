@@ -11,12 +11,18 @@ namespace DevBackend::Evidence {
 
 using Ludo::Record::EntryKind;
 
+std::string MatchEvidence::UserOf(std::size_t record, std::int32_t actor) const {
+  if (record >= actors.size()) return {};
+  auto user = actors[record].find(actor);
+  return user == actors[record].end() ? std::string() : user->second;
+}
+
 MatchEvidence Gather(const std::vector<Ludo::Record::Check>& records) {
   MatchEvidence e;
   e.records = records.size();
   for (const auto& record : records) {
     if (record.entries.empty() || record.entries.front().code != Ludo::Record::AdmitsByTicket) e.byTicket = false;
-    std::map<std::int32_t, std::string> users;  // actor -> user id; a rejoin keeps both
+    auto& users = e.actors.emplace_back();  // actor -> user id; a rejoin keeps both
     for (const auto& entry : record.entries) {
       if (entry.kind == EntryKind::Join) {
         users[entry.actor] = entry.text;
@@ -24,7 +30,8 @@ MatchEvidence Gather(const std::vector<Ludo::Record::Check>& records) {
       } else if (entry.kind == EntryKind::Event) {
         auto user = users.find(entry.actor);
         e.events.push_back({user == users.end() ? std::string() : user->second, entry.actor, entry.code,
-                            Ludo::Record::Unhex(entry.content).value_or(std::string()), entry.timeMs});
+                            Ludo::Record::Unhex(entry.content).value_or(std::string()), entry.timeMs,
+                            e.actors.size() - 1, entry.seq});
       }
     }
   }
@@ -97,29 +104,35 @@ Finding Decide(const std::array<std::string, 2>& players, const std::vector<Clai
   }
   say("both players joined the room");
 
+  // Who claims the other was away: an upload of a win by absence, or the match's own end.
+  std::vector<std::string> absenceClaims;
+  for (const Claim& claim : claims)
+    if (claim.result == ResultWon && claim.reason == "1") absenceClaims.push_back(claim.user);
   if (replay) {
     ReplayOutcome outcome = replay(e);
     if (outcome.replayed && outcome.winner) {
       say("the replay of the record's moves: " + outcome.why + "; user " + *outcome.winner + " won");
       return decide(Finding::Kind::Winner, *outcome.winner);
     }
-    say(outcome.replayed ? "the replay of the record's moves: " + outcome.why + ", not decided on the board"
+    say(outcome.replayed ? "the replay of the record's moves: " + outcome.why
                          : "the record's moves cannot be replayed: " + outcome.why);
     if (!outcome.replayed) return decide(Finding::Kind::Review);
+    if (outcome.absenceClaimedBy &&
+        std::find(absenceClaims.begin(), absenceClaims.end(), *outcome.absenceClaimedBy) == absenceClaims.end())
+      absenceClaims.push_back(*outcome.absenceClaimedBy);
   } else {
     say("the record's moves were not replayed (no match rules at hand)");
   }
 
-  for (const Claim& claim : claims) {
-    if (claim.result != ResultWon || claim.reason != "1") continue;
-    const std::string& other = claim.user == players[0] ? players[1] : players[0];
-    const double gone = AbsenceSeconds(e, other, claim.user);
+  for (const std::string& claimant : absenceClaims) {
+    const std::string& other = claimant == players[0] ? players[1] : players[0];
+    const double gone = AbsenceSeconds(e, other, claimant);
     if (gone + AbsenceToleranceSeconds >= AbsenceAllowanceSeconds) {
       say(fmt::format("user {} was gone for {:.1f} s of the match (allowance {:.0f} s): the absence win of user {} stands",
-                      other, gone, AbsenceAllowanceSeconds, claim.user));
-      return decide(Finding::Kind::Winner, claim.user);
+                      other, gone, AbsenceAllowanceSeconds, claimant));
+      return decide(Finding::Kind::Winner, claimant);
     }
-    say(fmt::format("user {} claims a win by absence, but user {} was gone for only {:.1f} s of the match", claim.user,
+    say(fmt::format("user {} claims a win by absence, but user {} was gone for only {:.1f} s of the match", claimant,
                     other, gone));
   }
   say("nothing in the record settles the contest: it is left for review");

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct RecordedEvent {
   int code = 0;
   std::string content;  // the content as relayed (msgpack)
   std::int64_t timeMs = 0;
+  std::size_t record = 0;  // which record of the room (0 the oldest)
+  std::uint64_t seq = 0;   // its entry in that record
 };
 
 struct MatchEvidence {
@@ -41,6 +44,8 @@ struct MatchEvidence {
   std::vector<std::string> joined;  // user ids that entered the room, in order of arrival
   std::vector<RecordedEvent> events;  // every record's events, oldest record first
   std::size_t records = 0;
+  std::string UserOf(std::size_t record, std::int32_t actor) const;
+  std::vector<std::map<std::int32_t, std::string>> actors;  // per record: actor -> user id
 };
 // The records of one room (checked: intact, closed, signed), oldest first.
 MatchEvidence Gather(const std::vector<Ludo::Record::Check>& records);
@@ -61,9 +66,10 @@ struct Claim {
 
 // The replay of the record's moves with the match rules.
 struct ReplayOutcome {
-  bool replayed = false;          // the rules could follow every move
+  bool replayed = false;              // the rules could follow every move
   std::optional<std::string> winner;  // decided on the board (four tokens home, lives gone, a quit)
-  std::string why;                // for people: how it ended, or the first move refused and why
+  std::optional<std::string> absenceClaimedBy;  // ended by a claim of the other's absence, which the rules cannot time
+  std::string why;                    // for people: how it ended, or the first move refused and why
 };
 using Replay = std::function<ReplayOutcome(const MatchEvidence&)>;
 

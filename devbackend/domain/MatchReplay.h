@@ -6,7 +6,8 @@
 
 namespace DevBackend {
 
-// Empty while the backend has no match rules to replay with.
+// The replay of the record's match with the match rules (engine/rules): who won on the board,
+// or that the match ended by a claim of absence, or the first event the rules refuse.
 Evidence::Replay MatchRules();
 
 // The settings' wait for a record, with the match rules.

@@ -150,7 +150,7 @@ Backend::Backend(Options options) {
                                          << "[security]\nclient_key = \"" << clientKey << "\"\n"
                                          << "token_secret = \"" << tokenSecret << "\"\n"
                                          << "guest_signins_per_address = " << options.guestSignInsPerAddress << "\n"
-                                         << "[app]\nversion = \"1.2.0\"\ntest_api = "
+                                         << "[app]\nversion = \"" << options.appVersion << "\"\ntest_api = "
                                          << (options.testApi ? "true" : "false") << "\n"
                                          << "referrals_paid_per_day = " << options.referralsPaidPerDay << "\n"
                                          << "[fairplay]\n" << options.fairplay;

@@ -37,6 +37,7 @@ class Backend {
     int guestSignInsPerAddress = 0;  // the tests sign many guests in from one address: no limit
     int referralsPaidPerDay = 10;
     std::string fairplay;  // lines of the [fairplay] table
+    std::string appVersion = "1.2.0";  // the newest published version the loader is told of
   };
   explicit Backend(Options options);
   Backend() : Backend(Options{}) {}

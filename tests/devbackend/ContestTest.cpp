@@ -1,7 +1,10 @@
 // Hosted contests: creation, verification, the uploads' verdict, disputes and status.
 #include "BackendFixture.h"
+#include "roomprotocol/ticket/RoomTicket.h"
 
 #include <gmock/gmock.h>
+
+#include <ctime>
 
 namespace BackendTest {
 namespace {
@@ -89,6 +92,16 @@ TEST(Contests, VerifyAnswersContestPlayerOpponentAndLockTime) {
   EXPECT_EQ(r["userDetails"]["name"], me);
   EXPECT_EQ(r["opponentUser"]["name"], them);
   EXPECT_EQ(r["userDetails"]["dp"], "");  // an avatar number is no picture address
+  // The room ticket admits this player, under its backend user id, to the contest's room only.
+  std::string key = Slurp(backend.folder / "data" / "ticket-signing.key.pub");
+  key.pop_back();
+  const std::string ticket = r["ticket"];
+  const auto now = std::time(nullptr);
+  auto admitted = Ludo::Ticket::Check(ticket, key, contest.room, now);
+  ASSERT_TRUE(admitted.userId) << admitted.refusal;
+  EXPECT_EQ(*admitted.userId, contest.a.userId);
+  EXPECT_FALSE(Ludo::Ticket::Check(ticket, key, contest.room, now + 3601).userId);  // an hour by default
+  EXPECT_FALSE(Ludo::Ticket::Check(ticket, key, "ZV-other", now).userId);
 
   std::string outsider = backend.SignIn();
   const struct {

@@ -2,6 +2,7 @@
 // the room server's record of its room, delivered to the backend's room server root.
 #include "BackendFixture.h"
 #include "RecordWriter.h"
+#include "roomprotocol/RoomValue.h"
 
 #include <gmock/gmock.h>
 
@@ -69,14 +70,50 @@ class Verdicts : public ::testing::Test {
   Backend backend;
 };
 
-// Both players in the room and in the match; then, for `goneFor` of A's beacons, B silent.
+// Event contents as the devices send them (msgpack).
+std::string Packed(const Ludo::Room::RoomValue& value) {
+  std::string bytes;
+  Ludo::Room::EncodeValue(value, bytes);
+  return bytes;
+}
+using Ludo::Room::PlayerRef;
+using Ludo::Room::RoomArray;
+std::string Dice(int value) { return Packed(RoomArray{value}); }
+std::string HandOver(int toActor) { return Packed(RoomArray{PlayerRef{toActor}}); }
+std::string Beacon(int toActor) { return HandOver(toActor); }
+std::string Life(int number) { return Packed(RoomArray{number}); }
+std::string Declared(int remainingChances) { return Packed(RoomArray{remainingChances, 2}); }
+const std::string Inactive = Packed(RoomArray{2});
+// The lobby's: a player entered (coins, name, id), and the one inside answered (name, id).
+std::string Entered(const Player& p) { return Packed(RoomArray{1000, "P", p.userId}); }
+std::string Answered(const Player& p) { return Packed(RoomArray{"P", p.userId}); }
+
+// Both players in the room and in the match, ten turns each (rolls that move nothing, the
+// turn handed over), each device's beacons between.
+RecordWriter& Started(RecordWriter& r, const Contest& c) {
+  r.Join(1, c.a.userId).Join(2, c.b.userId).Event(1, 13, Entered(c.a)).Event(2, 13, Entered(c.b)).Event(1, 12, Answered(c.a));
+  for (int turn = 0; turn < 20; ++turn) {
+    const int actor = turn % 2 + 1, other = 3 - actor;
+    r.Event(1, 16, Beacon(2)).Event(2, 16, Beacon(1)).Event(actor, 1, Dice(actor == 1 ? 3 : 2)).Event(actor, 3, HandOver(other));
+  }
+  return r;
+}
+
+// Then, for `goneFor` of A's beacons, B silent; and A, having waited it out, ends the match.
 std::string Played(const Ludo::Record::Ed25519Key& key, const Contest& c, int goneFor, bool byTicket = true) {
   RecordWriter r(key, c.room, byTicket);
-  r.Join(1, c.a.userId).Join(2, c.b.userId).Event(1, 13).Event(2, 13).Event(1, 12);
-  for (int turn = 0; turn < 20; ++turn) r.Beacons(1, 2).Beacons(2, 2).Event(turn % 2 + 1, 1).Event(turn % 2 + 1, 3);
-  r.Beacons(1, goneFor);
-  if (goneFor > 0) r.Event(1, 17);
+  Started(r, c);
+  for (int i = 0; i < goneFor; ++i) r.Event(1, 16, Beacon(2));
+  if (goneFor > 0) r.Event(1, 17, Inactive);
   return r.Close();
+}
+
+// Then A's turns run out: five lives lost, the sixth time-out declared. B won on the board.
+std::string LivesGone(const Ludo::Record::Ed25519Key& key, const Contest& c) {
+  RecordWriter r(key, c.room);
+  Started(r, c);
+  for (int life = 5; life >= 1; --life) r.Event(1, 7, Life(life)).Event(2, 16, Beacon(1));
+  return r.Event(1, 8, Declared(-1)).Beacons(2, 200).Close();
 }
 
 TEST_F(Verdicts, TheRoomsRecordSettlesWhatTheUploadsDoNot) {
@@ -92,11 +129,16 @@ TEST_F(Verdicts, TheRoomsRecordSettlesWhatTheUploadsDoNot) {
   auto absenceWinByA = [&](const Contest& c) { Upload(c, c.a, "1", "1"); };
   const Case cases[] = {
       {"the opponent never joined",
-       [&](const Contest& c) { return RecordWriter(*key, c.room).Join(1, c.a.userId).Event(1, 13).Close(); },
+       [&](const Contest& c) { return RecordWriter(*key, c.room).Join(1, c.a.userId).Event(1, 13, Entered(c.a)).Close(); },
        cancelByA, "cancelled", "", "never joined the room"},
       {"both joined, no match began",
        [&](const Contest& c) {
-         return RecordWriter(*key, c.room).Join(1, c.a.userId).Join(2, c.b.userId).Event(1, 13).Event(2, 13).Close();
+         return RecordWriter(*key, c.room)
+             .Join(1, c.a.userId)
+             .Join(2, c.b.userId)
+             .Event(1, 13, Entered(c.a))
+             .Event(2, 13, Entered(c.b))
+             .Close();
        },
        [&](const Contest& c) {
          Upload(c, c.a, "1", "3");
@@ -109,6 +151,26 @@ TEST_F(Verdicts, TheRoomsRecordSettlesWhatTheUploadsDoNot) {
        absenceWinByA, "disputed", "", "was gone for only"},
       {"a room that admitted players without tickets", [&](const Contest& c) { return Played(*key, c, 130, false); },
        absenceWinByA, "disputed", "", "without the backend's tickets"},
+      {"played out: the loser cancelled first, its lives ran out", [&](const Contest& c) { return LivesGone(*key, c); },
+       [&](const Contest& c) {
+         Upload(c, c.a, "3", "4");
+         Upload(c, c.b, "1", "5");
+       },
+       "decided", "b", "the loser's lives are gone"},
+      {"played out: an absence claimed after the other won on the board",
+       [&](const Contest& c) { return LivesGone(*key, c); },
+       [&](const Contest& c) {
+         Upload(c, c.a, "1", "1");
+         Upload(c, c.b, "1", "5");
+       },
+       "decided", "b", "the loser's lives are gone"},
+      {"moves the rules refuse",
+       [&](const Contest& c) {
+         RecordWriter r(*key, c.room);
+         r.Join(1, c.a.userId).Join(2, c.b.userId).Event(2, 1, Dice(3));  // the second player rolls first
+         return r.Beacons(1, 200).Event(1, 17, Inactive).Close();
+       },
+       absenceWinByA, "disputed", "", "cannot be replayed: entry 3 (event 1 from actor 2)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,9 +186,10 @@ TEST_F(Verdicts, TheRoomsRecordSettlesWhatTheUploadsDoNot) {
     EXPECT_THAT(shown["verdictNote"].get<std::string>(), HasSubstr(c.note));
     if (std::string(c.state) != "disputed") EXPECT_EQ(shown["decidedBy"], "record");
     EXPECT_EQ(shown["awaitingRecordUntil"], "");
-    auto dispute = backend.Cli({"contest", "dispute", contest.id});
-    EXPECT_THAT(dispute.out, HasSubstr("how it was reached:")) << dispute.out;
-    EXPECT_THAT(dispute.out, HasSubstr(c.note));
+    auto dispute = backend.Cli({"contest", "dispute", contest.id, "--json"});
+    auto verdict = nlohmann::json::parse(dispute.out)["verdict"];
+    EXPECT_THAT(verdict["note"].get<std::string>(), HasSubstr(c.note));
+    EXPECT_EQ(verdict["fromRecords"]["winner"], winner);
   }
 }
 

@@ -152,10 +152,15 @@ if [ "$case_name" = normal ]; then
     fail "the match record does not hold: $(head -n 5 "$work/dispute.out")"
   grep -q "actor 1 (user" "$work/dispute.out" && grep -q "actor 2 (user" "$work/dispute.out" ||
     fail "the match record lacks a player's events: $(head -n 5 "$work/dispute.out")"
-  # The same record reached the backend, which keeps it with the contest.
+  # The same record reached the backend, which keeps it with the contest, and its replay names
+  # the winner the uploads agreed on.
   "$backend" contest dispute "$contest" --config "$work/backend.toml" >"$work/kept.out" || fail "contest dispute"
   grep -q "records 1" "$work/kept.out" && grep -q "chain intact, closed and signed" "$work/kept.out" ||
     fail "the backend holds no record of the room: $(head -n 5 "$work/kept.out")"
+  winner=$(show | python3 -c "import json,sys; print(json.load(sys.stdin)['winner'])")
+  grep -q "what the room's records say now: winner for user $winner" "$work/kept.out" &&
+    grep -q "the replay of the record's moves: .*decided at entry" "$work/kept.out" ||
+    fail "the replay does not name the winner $winner: $(head -n 6 "$work/kept.out")"
 fi
 echo "contest took $(python3 -c "print(round($(date +%s.%N) - $started, 1))") s"
 echo "PASS"

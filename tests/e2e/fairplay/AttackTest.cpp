@@ -90,12 +90,13 @@ TEST(Attacks, AnEarlyCancelFromTheLoserDoesNotCancelTheWin) {
     stack.StopRoomServer();
     ASSERT_TRUE(stack.ShowUntil(contest, [](const nlohmann::json& c) { return !c["verdictNote"].get<std::string>().starts_with("waiting"); }, 30));
     shown = stack.Show(contest);
-    EXPECT_NE(shown["state"], "cancelled") << shown.dump(2);
+    // The replay of the match: the loser's lives ran out.
+    EXPECT_EQ(shown["state"], "decided") << shown.dump(2);
+    EXPECT_EQ(shown["winner"], contest.b.userId);
+    EXPECT_EQ(shown["decidedBy"], "record");
+    EXPECT_NE(shown["verdictNote"].get<std::string>().find("lives are gone"), std::string::npos) << shown.dump(2);
     EXPECT_EQ(Wins(stack, contest.a), 0);
-    if (shown["state"] == "decided") {
-        EXPECT_EQ(shown["winner"], contest.b.userId);
-        EXPECT_EQ(shown["decidedBy"], "record");
-    }
+    EXPECT_EQ(Wins(stack, contest.b), 1);
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ Stack::Stack(int evidenceSeconds) {
         fs::permissions(roomServerKey_, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     }
     Backend::Options options;
+    options.appVersion = "1.0.0";  // the game's own: no update to offer the devices
     options.fairplay = "room_server_key = \"" + secret + "\"\nroom_server_record_keys = [\"" + recordPub + "\"]\n" +
                        "evidence_seconds = " + std::to_string(evidenceSeconds) + "\n";
     backend_ = std::make_unique<Backend>(options);
