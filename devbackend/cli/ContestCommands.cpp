@@ -111,7 +111,7 @@ void Show(const Settings& settings, const std::string& id, bool json) {
                            {"createdAt", IsoTime(contest->createdAt)},
                            {"awaitingRecordUntil", awaiting ? IsoTime(*contest->evidenceUntil) : ""},
                            {"verdictNote", contest->verdictNote},
-                           {"records", RoomRecords::Of(*db, contest->id).size()},
+                           {"records", RoomRecords::CountOf(*db, contest->id)},
                            {"players", nlohmann::json::array()}};
   for (int64_t key : {contest->playerA, contest->playerB}) {
     nlohmann::json player = {{"userId", idOf(key)}, {"upload", nullptr}};

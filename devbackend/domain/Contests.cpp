@@ -112,32 +112,50 @@ std::vector<Evidence::Claim> ClaimsOf(Db& db, const Contest& contest, std::optio
   return claims;
 }
 
-// Applies what the records say to a contest waiting for them; nothing when there is no record yet.
-void TrySettle(Db& db, Contest& contest, int64_t now, const VerdictRules& rules, std::optional<ContestUpload> extra) {
-  if (!contest.AwaitingEvidence()) return;
+// What the records kept of the contest's room say, with the uploads so far and `extra`.
+struct Examined {
+  Evidence::Finding finding;
+  std::array<std::string, 2> players;
+  size_t records = 0, claims = 0;
+};
+std::optional<Examined> ExamineRecords(Db& db, const Contest& contest, const VerdictRules& rules,
+                                       std::optional<ContestUpload> extra) {
   auto checks = RoomRecords::ChecksOf(db, contest.id);
-  if (checks.empty()) return;
-  const std::array<std::string, 2> players = {UserIdOf(db, contest.playerA), UserIdOf(db, contest.playerB)};
-  auto finding = Evidence::Decide(players, ClaimsOf(db, contest, extra), Evidence::Gather(checks), rules.replay);
+  if (checks.empty()) return std::nullopt;
+  Examined e;
+  e.players = {UserIdOf(db, contest.playerA), UserIdOf(db, contest.playerB)};
+  auto claims = ClaimsOf(db, contest, extra);
+  e.finding = Evidence::Decide(e.players, claims, Evidence::Gather(checks), rules.replay);
+  e.records = checks.size();
+  e.claims = claims.size();
+  return e;
+}
+
+// Applies a finding to a contest waiting for the record (inside a write).
+void Apply(Db& db, Contest& contest, const Examined& e, int64_t now) {
   std::string note;
-  for (const auto& step : finding.steps) note += (note.empty() ? "" : "\n") + step;
-  using Kind = Evidence::Finding::Kind;
-  if (finding.kind == Kind::Review) {
-    SetEvidenceWait(db, contest, std::nullopt, note);
-    return;
-  }
+  for (const auto& step : e.finding.steps) note += (note.empty() ? "" : "\n") + step;
   SetEvidenceWait(db, contest, std::nullopt, note);
-  if (finding.kind == Kind::Cancel) {
+  using Kind = Evidence::Finding::Kind;
+  if (e.finding.kind == Kind::Review) return;
+  if (e.finding.kind == Kind::Cancel) {
     SetState(db, contest.id, "cancelled", std::nullopt, "record", now);
     contest.state = "cancelled";
     return;
   }
-  int64_t winner = finding.winner == players[0] ? contest.playerA : contest.playerB;
+  int64_t winner = e.finding.winner == e.players[0] ? contest.playerA : contest.playerB;
   SetState(db, contest.id, "decided", winner, "record", now);
   ApplyVerdict(db, contest, winner, +1, now);
   contest.state = "decided";
   contest.winner = winner;
   contest.decidedBy = "record";
+}
+
+// Applies what the records say to a contest waiting for them (inside a write); nothing when
+// there is no record yet.
+void TrySettle(Db& db, Contest& contest, int64_t now, const VerdictRules& rules, std::optional<ContestUpload> extra) {
+  if (!contest.AwaitingEvidence()) return;
+  if (auto examined = ExamineRecords(db, contest, rules, extra)) Apply(db, contest, *examined, now);
 }
 
 nlohmann::json Accepted(int contestStatus, const std::string& message) {
@@ -275,10 +293,21 @@ nlohmann::json Upload(Db& db, const std::string& contestId, int64_t userKey, int
 }
 
 void SettleFromEvidence(Db& db, const std::string& contestId, int64_t now, const VerdictRules& rules) {
-  auto contest = Find(db, contestId);
-  if (!contest) return;
-  ExpireEvidence(db, *contest, now);
-  TrySettle(db, *contest, now, rules, std::nullopt);
+  // The records are read and replayed before the write, so that no other writer waits on it;
+  // the write applies the finding if nothing it was made from has changed meanwhile.
+  auto before = Find(db, contestId);
+  if (!before || !before->AwaitingEvidence()) return;
+  auto examined = ExamineRecords(db, *before, rules, std::nullopt);
+  db.Write([&] {
+    auto contest = Find(db, contestId);
+    if (!contest) return;
+    ExpireEvidence(db, *contest, now);
+    if (!contest->AwaitingEvidence()) return;
+    if (!examined || examined->records != RoomRecords::CountOf(db, contestId) ||
+        examined->claims != Uploads(db, contestId).size())
+      examined = ExamineRecords(db, *contest, rules, std::nullopt);
+    if (examined) Apply(db, *contest, *examined, now);
+  });
 }
 
 Evidence::Finding Examine(Db& db, const Contest& contest, const VerdictRules& rules) {

@@ -94,7 +94,7 @@ nlohmann::json Upload(Db& db, const std::string& contestId, int64_t userKey, int
 bool NeedsEvidence(int result, const std::string& reason);
 
 // Decides a contest waiting for evidence from the records kept of its room, if they settle it
-// (inside a write). A contest whose wait is over is left for an admin.
+// (not inside a write: it makes its own). A contest whose wait is over is left for an admin.
 void SettleFromEvidence(Db& db, const std::string& contestId, int64_t now, const VerdictRules& rules);
 
 // What the room's records say about the contest, as things stand (for the dispute command).

@@ -53,6 +53,12 @@ std::vector<Kept> Of(Db& db, const std::string& contestId) {
   return kept;
 }
 
+size_t CountOf(Db& db, const std::string& contestId) {
+  auto q = db.Sql("SELECT COUNT(*) FROM room_records WHERE contest_id = ?");
+  q.Bind(contestId);
+  return q.Next() ? static_cast<size_t>(q.Int(0)) : 0;
+}
+
 std::vector<Ludo::Record::Check> ChecksOf(Db& db, const std::string& contestId) {
   std::vector<Ludo::Record::Check> checks;
   for (const Kept& record : Of(db, contestId)) checks.push_back(Ludo::Record::CheckRecord(record.body));

@@ -39,6 +39,7 @@ struct Kept {
 };
 // The contest's records, oldest room first.
 std::vector<Kept> Of(Db& db, const std::string& contestId);
+size_t CountOf(Db& db, const std::string& contestId);
 // The same, checked again (they were whole when kept).
 std::vector<Ludo::Record::Check> ChecksOf(Db& db, const std::string& contestId);
 

@@ -16,12 +16,9 @@ nlohmann::json DeliverRecord(Call& call) {
   using Kind = RoomRecords::Acceptance::Kind;
   // The chain is checked before the write: a large record holds no other writer up meanwhile.
   const auto verified = RoomRecords::Verify(call.body, call.settings.roomServerRecordKeys);
-  auto accepted = call.db.Write([&] {
-    auto acceptance = RoomRecords::Keep(call.db, verified, call.body, call.now);
-    if (acceptance.kind == Kind::Kept)
-      Contests::SettleFromEvidence(call.db, acceptance.contestId, call.now, VerdictRulesFor(call.settings));
-    return acceptance;
-  });
+  auto accepted = call.db.Write([&] { return RoomRecords::Keep(call.db, verified, call.body, call.now); });
+  if (accepted.kind == Kind::Kept)
+    Contests::SettleFromEvidence(call.db, accepted.contestId, call.now, VerdictRulesFor(call.settings));
   switch (accepted.kind) {
     case Kind::Kept:
       spdlog::info("room record of contest {} kept ({} bytes)", accepted.contestId, call.body.size());
