@@ -47,8 +47,19 @@ HttpsServer::HttpsServer(const Settings& settings, const Router& router) : setti
 
   // A declared body over the limit is refused before any of it is read: waiting for a body
   // that large (or for one never sent) would only end at the read time-out.
-  server->set_pre_routing_handler([maxBody, maxRecord](const httplib::Request& request, httplib::Response& response) {
-    const size_t limit = Router::IsRoomServerPath(request.path) ? maxRecord : maxBody;
+  server->set_pre_routing_handler([&settings, maxBody, maxRecord](const httplib::Request& request,
+                                                                  httplib::Response& response) {
+    const bool record = Router::IsRoomServerPath(request.path);
+    // Only the room server may send a record's size: anyone else is refused before its body is read.
+    if (record && !Router::IsRoomServerKey(settings, request.get_header_value("roomServerKey"))) {
+      response.status = 401;
+      response.set_header("Connection", "close");
+      response.set_content(nlohmann::json{{"status", false}, {"response_code", 401}, {"message", "Unknown room server"}}
+                               .dump(),
+                           "application/json; charset=utf-8");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    const size_t limit = record ? maxRecord : maxBody;
     if (!request.has_header("Content-Length")) {
       if (!request.has_header("Transfer-Encoding")) return httplib::Server::HandlerResponse::Unhandled;
       // A body must declare its length: read chunk by chunk, a form could grow to a record's limit.

@@ -66,6 +66,10 @@ nlohmann::json ErrorReply(ErrorShape shape, int code, const std::string& message
   return {};
 }
 
+bool Router::IsRoomServerKey(const Settings& settings, std::string_view presented) {
+  return !settings.roomServerKey.empty() && SameSecret(presented, settings.roomServerKey);
+}
+
 void Router::Add(Route route) {
   std::string path = FullPath(route.root, route.path);
   Method method = route.method;
@@ -129,7 +133,7 @@ nlohmann::json Router::Run(const Route& route, const httplib::Request& request) 
 
   if (route.root == Root::RoomServer) {
     // Off unless the room server was given a key; a record comes as its own text.
-    if (settings.roomServerKey.empty() || !SameSecret(request.get_header_value("roomServerKey"), settings.roomServerKey))
+    if (!IsRoomServerKey(settings, request.get_header_value("roomServerKey")))
       throw ApiError(401, 401, "Unknown room server");
     if (request.get_header_value("Content-Type") != "application/x-ndjson")
       throw ApiError(415, 415, "A record is sent as application/x-ndjson");

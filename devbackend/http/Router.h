@@ -75,8 +75,10 @@ class Router {
   void AddAsset(const std::string& path, std::string contentType, std::string bytes);
 
   void Handle(const httplib::Request& request, httplib::Response& response) const;
-  // Whether a request path is under the room server's root (whose bodies may be large).
+  // Whether a request path is under the room server's root (whose bodies may be large), and
+  // whether `presented` is the room server's key there (none is while no key is set).
   static bool IsRoomServerPath(std::string_view path) { return path.starts_with("/roomserver/"); }
+  static bool IsRoomServerKey(const Settings& settings, std::string_view presented);
 
  private:
   struct Asset {
