@@ -184,7 +184,9 @@ TEST_F(Verdicts, TheRoomsRecordSettlesWhatTheUploadsDoNot) {
     const std::string winner = std::string(c.winner) == "a" ? contest.a.userId : std::string(c.winner) == "b" ? contest.b.userId : "";
     EXPECT_EQ(shown["winner"], winner);
     EXPECT_THAT(shown["verdictNote"].get<std::string>(), HasSubstr(c.note));
-    if (std::string(c.state) != "disputed") EXPECT_EQ(shown["decidedBy"], "record");
+    if (std::string(c.state) != "disputed") {
+      EXPECT_EQ(shown["decidedBy"], "record");
+    }
     EXPECT_EQ(shown["awaitingRecordUntil"], "");
     auto dispute = backend.Cli({"contest", "dispute", contest.id, "--json"});
     auto verdict = nlohmann::json::parse(dispute.out)["verdict"];

@@ -66,7 +66,9 @@ TEST(Codec, AJoinCarriesItsTicketAtTheEnd) {
         ASSERT_EQ(DecodeClient(wire, offset, second, zone), ErrorCode::Ok);
         EXPECT_EQ(std::get<In::JoinOrCreateRoom>(first).ticket, ticket);
         EXPECT_EQ(std::get<In::JoinRoom>(second).ticket, ticket);
-        if (ticket.empty()) EXPECT_EQ(wire.substr(0, 2), "\x93\x05");  // [5, name, options]
+        if (ticket.empty()) {
+            EXPECT_EQ(wire.substr(0, 2), "\x93\x05");  // [5, name, options]
+        }
     }
 }
 
