@@ -231,7 +231,7 @@ TEST(ServerIntegration, WebSocketPingsFragmentsAndCloseAreAnswered) {
 
 TEST(ServerIntegration, AReaderTooSlowIsDroppedInsteadOfBuffered) {
     ServerProcess server({"--threads", "1", "--max-send-queue-bytes", "65536", "--messages-per-second", "5000",
-                          "--message-burst", "5000"});
+                          "--message-burst", "5000", "--bytes-per-second", "1e9", "--byte-burst", "1e9"});
     RawPeer slow(server.Port());  // joins and then never reads
     std::string join;
     EncodeClient(In::JoinOrCreateRoom{"slow", {true, true, 2, 0}}, join);
@@ -253,7 +253,7 @@ TEST(ServerIntegration, AReaderTooSlowIsDroppedInsteadOfBuffered) {
 
 TEST(ServerIntegration, AReaderThatFallsBehindGetsEverythingInOrderOnceItReads) {
     ServerProcess server({"--threads", "1", "--max-send-queue-bytes", "16000000", "--messages-per-second", "5000",
-                          "--message-burst", "5000"});
+                          "--message-burst", "5000", "--bytes-per-second", "1e9", "--byte-burst", "1e9"});
     RawPeer late(server.Port(), 4096);  // joins, then reads only once everything was sent
     std::string join;
     EncodeClient(In::JoinOrCreateRoom{"late", {true, true, 2, 0}}, join);
