@@ -158,6 +158,10 @@ public:
 
     void CheckTimeouts(std::int64_t now) override {
         if (finished_) return;
+        if (muted_) {
+            if (now >= mutedUntilMs_) Finish("went on sending past its limit while closing");
+            return;
+        }
         if (closeSent_) {
             // The peer did not answer our close in time.
             if (now >= closeDeadlineMs_) Finish("close not answered");
@@ -189,12 +193,14 @@ private:
 
     void Written() {
         if (closeSent_ && peerClosed_) return Finish("closed");
+        // Told ServerFull: its descriptor is wanted, not its answer to the close.
+        if (closeSent_ && slot_.OverLimit()) return Finish("over the limit");
         // More may have been queued while the write was in flight, or the close is due.
         if (!outbox.empty() || !control_.empty() || (closing && !closeSent_)) Flush();
     }
 
     void Read() {
-        if (finished_) return;
+        if (finished_ || muted_) return;
         if (in_.size() - used_ < InitialBuffer / 2) in_.resize(in_.size() * 2);
         stream_.async_read_some(net::buffer(in_.data() + used_, in_.size() - used_),
                                 [self = Self()](beast::error_code ec, std::size_t n) { self->OnRead(ec, n); });
@@ -205,7 +211,7 @@ private:
     void ReadReady(bool toTheEnd) {
         const bool wasClosing = closing;
         int fullReads = 0;
-        while (!finished_) {
+        while (!finished_ && !muted_) {
             if (in_.size() - used_ < InitialBuffer / 2) in_.resize(in_.size() * 2);
             std::size_t room = in_.size() - used_;
             ssize_t n = ::recv(fd_, in_.data() + used_, room, 0);
@@ -314,7 +320,10 @@ private:
     bool TakeBytes(std::size_t n, std::int64_t now) {
         if (bytes_.Take(now * 1000, static_cast<double>(n))) return true;
         if (closing) {
-            Finish("too many bytes while closing");
+            // Read no more: the socket fills and the peer's sending stops. It is closed after a
+            // moment, in which a peer that reads takes in the Disconnected and the close frame.
+            muted_ = true;
+            mutedUntilMs_ = now + std::min(1000, worker_.Settings().handshakeTimeoutMs);
         } else {
             in_.clear();
             used_ = 0;
@@ -476,10 +485,11 @@ private:
     std::string pending_;            // what the socket did not take yet
     std::size_t pendingAt_ = 0;      // plain: how much of pending_ went since
     int fd_ = -1;                    // plain: the socket, taken from the io_context
-    std::int64_t lastHeardMs_ = 0, closeDeadlineMs_ = 0, closingSinceMs_ = 0;
+    std::int64_t lastHeardMs_ = 0, closeDeadlineMs_ = 0, closingSinceMs_ = 0, mutedUntilMs_ = 0;
     std::uint16_t peerCloseCode_ = 0;
     bool inMessage_ = false, writing_ = false, closeSent_ = false, peerClosed_ = false;
     bool pingSent_ = false, registered_ = false, finished_ = false, pongDue_ = false;
+    bool muted_ = false;  // past its byte limit while closing: no longer read
     CloseCause transportCause_ = CloseCause::Lost;  // when the core did not close it
 };
 

@@ -42,10 +42,10 @@ long AddressCounts::Held(const std::string& key) const {
     return it == held_.end() ? 0 : it->second;
 }
 
-ConnectionSlot::ConnectionSlot(ConnectionLimits& limits, std::string addressKey)
+ConnectionSlot::ConnectionSlot(ConnectionLimits& limits, std::string addressKey, bool operatorPeer)
     : limits_(&limits), key_(std::move(addressKey)) {
     long before = limits.held_.fetch_add(1, std::memory_order_relaxed);
-    if (before >= limits.refuseAbove_) {
+    if (before >= (operatorPeer ? limits.refuseOperatorsAbove_ : limits.refuseAbove_)) {
         standing_ = Standing::Refused;
     } else if (before >= limits.max_) {
         standing_ = Standing::NodeFull;
@@ -105,10 +105,10 @@ bool AddressFilter::Allows(const ip::address& given) const {
     return false;
 }
 
-DescriptorBudget BudgetFor(long descriptorLimit) {
+DescriptorBudget BudgetFor(long descriptorLimit, long inUse) {
     DescriptorBudget budget;
     budget.reserve = std::clamp(descriptorLimit / 20, 64L, 4096L);
-    budget.connections = std::max(0L, descriptorLimit - budget.reserve);
+    budget.connections = std::max(0L, descriptorLimit - inUse - budget.reserve);
     return budget;
 }
 

@@ -36,15 +36,17 @@ private:
 class ConnectionLimits {
 public:
     // Above `maxConnections` a connection is told ServerFull; above `refuseAbove` it is closed
-    // as soon as it is accepted (its descriptor is needed elsewhere).
-    ConnectionLimits(long maxConnections, long refuseAbove, long perAddress)
-        : max_(maxConnections), refuseAbove_(refuseAbove), perAddress_(perAddress) {}
+    // as soon as it is accepted (its descriptor is needed elsewhere), except an operator's,
+    // which is closed only above `refuseOperatorsAbove`.
+    ConnectionLimits(long maxConnections, long refuseAbove, long refuseOperatorsAbove, long perAddress)
+        : max_(maxConnections), refuseAbove_(refuseAbove), refuseOperatorsAbove_(refuseOperatorsAbove),
+          perAddress_(perAddress) {}
     long Max() const { return max_; }
     long Held() const { return held_.load(std::memory_order_relaxed); }
 
 private:
     friend class ConnectionSlot;
-    long max_, refuseAbove_;
+    long max_, refuseAbove_, refuseOperatorsAbove_;
     std::atomic<long> held_{0};
     AddressCounts perAddress_;
 };
@@ -53,7 +55,7 @@ private:
 class ConnectionSlot {
 public:
     enum class Standing { Ok, NodeFull, AddressFull, Refused };
-    ConnectionSlot(ConnectionLimits& limits, std::string addressKey);
+    ConnectionSlot(ConnectionLimits& limits, std::string addressKey, bool operatorPeer = false);
     ConnectionSlot(ConnectionSlot&& other) noexcept;
     ConnectionSlot& operator=(ConnectionSlot&&) = delete;
     ~ConnectionSlot();
@@ -79,12 +81,13 @@ private:
     std::vector<std::variant<boost::asio::ip::network_v4, boost::asio::ip::network_v6>> networks_;
 };
 
-// Connections the node may hold under a descriptor limit, keeping a reserve for accepting (and
-// refusing) past the limit, record files, the directory's links and the operators' pages.
+// Connections the node may hold under a descriptor limit, beside the descriptors it holds
+// already (`inUse`: listeners, pollers, logs), keeping a reserve: half for accepting past the
+// limit to say ServerFull, the rest for record files, the directory's links and operators.
 struct DescriptorBudget {
     long connections = 0;
     long reserve = 0;
 };
-DescriptorBudget BudgetFor(long descriptorLimit);
+DescriptorBudget BudgetFor(long descriptorLimit, long inUse);
 
 }  // namespace Ludo::Room

@@ -25,35 +25,45 @@ std::uint64_t Fnv(const std::string& s) {
 }  // namespace
 
 namespace {
-// The connections the descriptor limit allows, keeping its reserve; said in the log.
-long ConnectionBudget(long wanted, long& reserve) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
-        reserve = 4096;
-        return wanted;
-    }
-    auto budget = BudgetFor(static_cast<long>(limit.rlim_cur));
-    reserve = budget.reserve;
-    if (wanted > budget.connections) {
-        spdlog::warn("max_connections lowered from {} to {}: the descriptor limit is {}, with {} kept in reserve",
-                     wanted, budget.connections, limit.rlim_cur, budget.reserve);
-        return budget.connections;
-    }
-    spdlog::info("up to {} connections: the descriptor limit is {}, with {} kept in reserve", wanted, limit.rlim_cur,
-                 budget.reserve);
-    return wanted;
+long OpenDescriptors() {
+    std::error_code ec;
+    long n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        ++n;
+    return std::max(0L, n - 1);  // the iterator's own
 }
 }  // namespace
+
+// The connections the descriptor limit allows beside what is open now, keeping the reserve;
+// said in the log.
+void Node::SetConnectionBudget() {
+    rlimit limit{};
+    long wanted = settings_.maxConnections, reserve = 4096;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        long inUse = OpenDescriptors();
+        auto budget = BudgetFor(static_cast<long>(limit.rlim_cur), inUse);
+        reserve = budget.reserve;
+        if (wanted > budget.connections) {
+            spdlog::warn("max_connections lowered from {} to {}: the descriptor limit is {}, {} are in use and {} "
+                         "kept in reserve",
+                         wanted, budget.connections, limit.rlim_cur, inUse, reserve);
+            settings_.maxConnections = budget.connections;
+        } else {
+            spdlog::info("up to {} connections: the descriptor limit is {}, {} are in use and {} kept in reserve",
+                         wanted, limit.rlim_cur, inUse, reserve);
+        }
+    }
+    // Past the limit, half the reserve serves to say ServerFull; operators may use a quarter more.
+    long max = settings_.maxConnections;
+    limits_ = std::make_unique<ConnectionLimits>(max, max + reserve / 2, max + reserve * 3 / 4,
+                                                 settings_.maxConnectionsPerAddress);
+}
 
 Node::Node(ServerSettings settings)
     : settings_(std::move(settings)),
       quota_(settings_.maxRooms, settings_.maxRoomsPerAddress),
       statsFrom_(*AddressFilter::Parse(settings_.statsFrom)) {
-    long reserve = 0;
-    settings_.maxConnections = ConnectionBudget(settings_.maxConnections, reserve);
-    // Past the limit connections are still accepted to be told ServerFull, with half the reserve.
-    limits_ = std::make_unique<ConnectionLimits>(settings_.maxConnections, settings_.maxConnections + reserve / 2,
-                                                 settings_.maxConnectionsPerAddress);
     if (settings_.UseTls()) {
         tls_.emplace(net::ssl::context::tls_server);
         tls_->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
@@ -119,6 +129,7 @@ void Node::Listen() {
         directory_ = std::make_unique<RoomDirectory>(d, self);
         spdlog::info("node {} shares the room directory at {}", self.id, settings_.redis);
     }
+    SetConnectionBudget();
     if (!settings_.portFile.empty()) {
         std::string tmp = settings_.portFile + ".tmp";
         std::ofstream(tmp) << R"({"port":)" << port_ << R"(,"workers":[)" << ports << "]}\n";

@@ -47,6 +47,7 @@ public:
 
 private:
     void Accept();
+    void SetConnectionBudget();
 
     ServerSettings settings_;
     std::optional<net::ssl::context> tls_;

@@ -160,7 +160,7 @@ void Worker::Adopt(Socket socket) {
     beast::error_code e;
     auto remote = socket.remote_endpoint(e);
     if (e) return;  // gone before it was taken over
-    ConnectionSlot slot(node_.Limits(), AddressKey(remote.address()));
+    ConnectionSlot slot(node_.Limits(), AddressKey(remote.address()), node_.MayReadStats(remote.address()));
     if (slot.GetStanding() == ConnectionSlot::Standing::Refused) {
         // Past the descriptor reserve: no room even to say ServerFull.
         stats_.Add(stats_.refused);

@@ -163,9 +163,14 @@ struct RawAnswer {
   std::string text;
   std::chrono::steady_clock::duration took{};
 };
-RawAnswer RawExchange(int port, const std::string& bytes, int waitSeconds = 6, bool untilHeadEnd = false) {
+RawAnswer RawExchange(int port, const std::string& bytes, int waitSeconds = 6, bool untilHeadEnd = false,
+                      const char* from = "127.0.0.1") {
   SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from, &source.sin_addr);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -243,6 +248,24 @@ TEST(Security, AmbiguousFramingIsRefusedAndNothingIsSmuggled) {
   RawAnswer fine = RawExchange(backend.port, start + "Content-Length: 3\r\n\r\na=1" + smuggled, 2);
   EXPECT_EQ(fine.text.rfind("HTTP/1.1 200", 0), 0u) << fine.text;
   EXPECT_EQ(Responses(fine.text), 2);
+}
+
+TEST(Security, MetricsForListedPeersOnly) {
+  Backend backend(Backend::Options{false, "metrics_from = [\"127.0.0.1\"]\n"});
+  std::string token = backend.SignIn();
+  backend.Get("/api/profile/fetch", token);
+  backend.Get("/api/nothing/here", token);
+  const std::string ask = "GET /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  RawAnswer page = RawExchange(backend.port, ask, 6);
+  EXPECT_EQ(page.text.rfind("HTTP/1.1 200", 0), 0u) << page.text;
+  for (const char* line : {"ludo_backend_requests_total{route=\"/api/auth/guest\",status=\"200\"} 1\n",
+                           "ludo_backend_requests_total{route=\"/api/profile/fetch\",status=\"200\"} 1\n",
+                           "ludo_backend_requests_total{route=\"other\",status=\"404\"} 1\n",
+                           "# TYPE ludo_backend_request_seconds histogram\n",
+                           "ludo_backend_request_seconds_bucket{le=\"+Inf\"} 3\n", "ludo_backend_connections 1\n"})
+    EXPECT_NE(page.text.find(line), std::string::npos) << line << " in " << page.text;
+  RawAnswer elsewhere = RawExchange(backend.port, ask, 6, false, "127.0.0.2");
+  EXPECT_EQ(elsewhere.text.rfind("HTTP/1.1 403", 0), 0u) << elsewhere.text;
 }
 
 TEST(Security, TextFieldsRefuseControlCharactersNamingTheField) {

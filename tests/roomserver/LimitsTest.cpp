@@ -16,7 +16,7 @@ TEST(Limits, OneClientIsAnIpv4AddressOrAnIpv6Slash64) {
 }
 
 TEST(Limits, ConnectionsPastTheLimitsAreToldWhyAndPastTheReserveRefused) {
-    ConnectionLimits limits(3, 4, 2);
+    ConnectionLimits limits(3, 4, 5, 2);
     ConnectionSlot a(limits, "10.0.0.1");
     ConnectionSlot b(limits, "10.0.0.1");
     ConnectionSlot c(limits, "10.0.0.1");
@@ -30,7 +30,9 @@ TEST(Limits, ConnectionsPastTheLimitsAreToldWhyAndPastTheReserveRefused) {
     {
         ConnectionSlot moved(std::move(e));  // counted once, whoever holds it
     }
-    EXPECT_EQ(limits.Held(), 4);
+    ConnectionSlot operatorPage(limits, "127.0.0.1", true);
+    EXPECT_EQ(operatorPage.GetStanding(), ConnectionSlot::Standing::NodeFull) << "let in to read its page";
+    EXPECT_EQ(limits.Held(), 5);
 }
 
 TEST(Limits, OperatorsPagesAreForTheListedPrefixes) {
@@ -43,9 +45,9 @@ TEST(Limits, OperatorsPagesAreForTheListedPrefixes) {
 }
 
 TEST(Limits, TheDescriptorLimitKeepsAReserve) {
-    EXPECT_EQ(BudgetFor(20000).connections, 19000);
-    EXPECT_EQ(BudgetFor(256).connections, 192);
-    EXPECT_EQ(BudgetFor(1048576).reserve, 4096);
+    EXPECT_EQ(BudgetFor(20000, 100).connections, 18900);
+    EXPECT_EQ(BudgetFor(256, 40).connections, 152);
+    EXPECT_EQ(BudgetFor(1048576, 100).reserve, 4096);
 }
 
 }  // namespace

@@ -169,7 +169,10 @@ class RoomClient:
         key = base64.b64encode(os.urandom(16)).decode()
         self.writer.write(("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                            "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: %s\r\n\r\n" % key).encode())
-        head = await asyncio.wait_for(self.reader.readuntil(b"\r\n\r\n"), timeout)
+        try:
+            head = await asyncio.wait_for(self.reader.readuntil(b"\r\n\r\n"), timeout)
+        except (asyncio.IncompleteReadError, ConnectionError) as e:
+            raise Closed("closed during the upgrade: %s" % e)
         if b" 101 " not in head.split(b"\r\n")[0]:
             raise Closed("upgrade refused: %r" % head[:40])
 
@@ -566,32 +569,24 @@ def descriptors(args):
     proc, port = start_roomserver(args.roomserver, args.server_flag, fd_limit=args.fd_limit)
     count = args.fd_limit + args.extra
     outcome = {"welcomed": 0, "server_full": 0, "closed": 0, "hung": 0}
-    holders = []
+    holders, welcomed = [], []
 
     async def one():
         c = RoomClient(port, ATTACKER)
+        holders.append(c)  # every connection stays open until the probes are done
         try:
             await c.open(timeout=3)
             c.send([1, APP, "1", "", ""])
             m = await c.expect((101,), timeout=3)
             if m[0] == 101:
                 outcome["welcomed"] += 1
-                holders.append(c)
+                welcomed.append(c)
                 return
             outcome["server_full" if c.disconnected == 9 else "closed"] += 1
         except asyncio.TimeoutError:
             outcome["hung"] += 1
         except (Closed, OSError):
             outcome["server_full" if c.disconnected == 9 else "closed"] += 1
-        c.abort()
-
-    async def run():
-        for k in range(0, count, 64):
-            await asyncio.gather(*(one() for _ in range(min(64, count - k))))
-
-    asyncio.run(run())
-    # Meanwhile (all held): the operators' page and an honest newcomer.
-    stats_status, _, stats_s = fetch(port, "/stats")
 
     async def newcomer():
         c = RoomClient(port, HONEST)
@@ -608,8 +603,25 @@ def descriptors(args):
         c.abort()
         return said, round(time.time() - start, 3)
 
-    said, newcomer_s = asyncio.run(newcomer())
-    log_lines = 0
+    async def keep_alive():
+        while True:  # the welcomed ones are no silent clients: the server keeps them
+            await asyncio.sleep(2)
+            for c in welcomed:
+                c.send([2, 0])
+
+    async def run():
+        pinger = asyncio.ensure_future(keep_alive())
+        for k in range(0, count, 64):
+            await asyncio.gather(*(one() for _ in range(min(64, count - k))))
+        # Meanwhile (every connection still held): the operators' page and an honest newcomer.
+        page = await asyncio.get_running_loop().run_in_executor(None, fetch, port, "/stats")
+        said = await newcomer()
+        pinger.cancel()
+        for c in holders:
+            c.abort()
+        return page, said
+
+    (stats_status, _, stats_s), (said, newcomer_s) = asyncio.run(run())
     proc.log.flush()
     proc.log.seek(0)
     log = proc.log.read()
@@ -702,18 +714,15 @@ def honest_backend(port, client_key, seconds, out):
     out.put(asyncio.run(run()))
 
 
-def held_backend(args):
-    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-    work = tempfile.mkdtemp(prefix="abuse-backend-")
-    proc, port, client_key = start_backend(args.backend, args.gen_certs, work, args.server_flag)
-    rss_start = rss_mb(proc.pid)
+def backend_holders(port, count, interval, ramp, seconds, out):
+    """`count` kept-alive connections, each asking for a logo every `interval` seconds; one
+    closed by the server is opened again."""
     counts = {"requests": 0, "reconnects": 0, "refused": 0}
     logo = b"GET /static/logos/quillmart.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
 
     async def holder(k, started):
-        await asyncio.sleep(k * args.ramp / max(1, args.connections))
-        end = started + args.ramp + args.seconds
+        await asyncio.sleep(k * ramp / max(1, count))
+        end = started + ramp + seconds
         while time.time() < end:
             try:
                 reader, writer = await connect(port, ATTACKER, 10, tls_context())
@@ -725,32 +734,47 @@ def held_backend(args):
                 while time.time() < end:
                     await https_exchange(reader, writer, logo, 15)
                     counts["requests"] += 1
-                    await asyncio.sleep(args.interval)
+                    await asyncio.sleep(interval)
             except (OSError, asyncio.TimeoutError, asyncio.IncompleteReadError, ssl.SSLError, ValueError):
                 counts["reconnects"] += 1
             finally:
                 writer.transport.abort()
 
-    # The attackers run here (their counts are wanted), the honest client in a process of its own.
-    honest = None
-
-    async def main():
-        nonlocal honest
+    async def run():
         started = time.time()
-        tasks = [asyncio.ensure_future(holder(k, started)) for k in range(args.connections)]
-        await asyncio.sleep(args.ramp)
-        honest = in_process(honest_backend, port, client_key, args.seconds)
-        await asyncio.gather(*tasks)
+        await asyncio.gather(*(holder(k, started) for k in range(count)))
 
-    asyncio.run(main())
-    result = honest[1].get(timeout=120)
-    honest[0].join()
-    rss = rss_mb(proc.pid)
+    asyncio.run(run())
+    out.put(counts)
+
+
+def held_backend(args):
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    work = tempfile.mkdtemp(prefix="abuse-backend-")
+    proc, port, client_key = start_backend(args.backend, args.gen_certs, work, args.server_flag)
+    rss_start = rss_mb(proc.pid)
+    per = args.connections // args.workers
+    attackers = [in_process(backend_holders, port, per, args.interval, args.ramp, args.seconds)
+                 for _ in range(args.workers)]
+    time.sleep(args.ramp)
+    honest, queue = in_process(honest_backend, port, client_key, args.seconds)
+    rss_max = rss_start
+    while honest.is_alive():
+        rss_max = max(rss_max, rss_mb(proc.pid))
+        honest.join(0.5)
+    result = queue.get(timeout=120)
+    counts = {"requests": 0, "reconnects": 0, "refused": 0}
+    for p, q in attackers:
+        r = q.get(timeout=120)
+        p.join()
+        for k in counts:
+            counts[k] += r[k]
     stop(proc)
     shutil.rmtree(work, ignore_errors=True)
-    report = {"attack": "held-backend", "connections": args.connections, "interval_s": args.interval,
+    report = {"attack": "held-backend", "connections": per * args.workers, "interval_s": args.interval,
               "seconds": args.seconds, "attacker": counts, "rss_start_mb": round(rss_start, 1),
-              "rss_mb": round(rss, 1), "honest": result}
+              "rss_max_mb": round(rss_max, 1), "honest": result}
     failures = []
     if args.check:
         if result.get("failures"):
@@ -771,7 +795,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--rss-cap-mb", type=float, default=4096, help="ping-flood: kill the server above this")
     parser.add_argument("--rooms", type=int, default=100000)
-    parser.add_argument("--workers", type=int, default=8)
+    parser.add_argument("--workers", type=int, default=8, help="attacking processes (ttl-flood, held-backend)")
     parser.add_argument("--wait-after", type=float, default=0, help="ttl-flood: read the rooms again after this")
     parser.add_argument("--fd-limit", type=int, default=4096)
     parser.add_argument("--extra", type=int, default=200, help="descriptors: connections past the limit")
