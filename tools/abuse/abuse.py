@@ -781,6 +781,8 @@ def held_backend(args):
             failures.append("%d honest requests failed" % result["failures"])
         if result.get("p99_ms") is None or result["p99_ms"] > args.check_p99_ms:
             failures.append("honest p99 %s ms, above %s" % (result.get("p99_ms"), args.check_p99_ms))
+        if result.get("p50_ms") is None or result["p50_ms"] > args.check_p50_ms:
+            failures.append("honest p50 %s ms, above %s" % (result.get("p50_ms"), args.check_p50_ms))
     finish(report, failures, args.check)
 
 
@@ -805,6 +807,7 @@ def main():
     parser.add_argument("--check-rss-growth-mb", type=float, default=64)
     parser.add_argument("--check-rooms", type=int, default=0)
     parser.add_argument("--check-p99-ms", type=float, default=1000)
+    parser.add_argument("--check-p50-ms", type=float, default=1000)
     args = parser.parse_args()
     if args.attack == "held-backend" and not (args.backend and args.gen_certs):
         parser.error("held-backend needs --backend and --gen-certs")
