@@ -143,7 +143,7 @@ bool MatchReplay::ReadMatchEvent(const Context& at, const Ludo::Room::RoomValue&
                 if (auto why = outOfTurn(Phase::Pass, "handed the turn over")) return Refuse(at, *why);
                 if (e.nextActor != other.actor)
                     return Refuse(at, "handed the turn to actor " + std::to_string(e.nextActor));
-                s.turn = Turn{Board::Other(at.side)};
+                s.turn = Turn{Board::Other(at.side), 0, {}};
                 s.phase = Phase::Roll;
                 s.dice = 0;
                 ++s.turnNumber;

@@ -26,12 +26,12 @@ std::vector<Relayed> PlayedMatch(std::uint64_t seed) {
     const Draw draw = [&](int faces) { return std::uniform_int_distribution<int>(1, faces)(rng); };
     std::vector<Relayed> out;
     BoardState board;
-    Turn turn{Colour::Blue};
+    Turn turn{Colour::Blue, 0, {}};
     auto actor = [](Colour c) { return c == Colour::Blue ? 1 : 2; };
     auto pass = [&] {
         out.push_back({actor(turn.colour), MatchEvent::PlayerTurn::Code,
                        Content(MatchEvent::PlayerTurn{actor(Board::Other(turn.colour))})});
-        turn = Turn{Board::Other(turn.colour)};
+        turn = Turn{Board::Other(turn.colour), 0, {}};
     };
     for (int rolls = 0; rolls < 2000; ++rolls) {
         for (int i = 0; i < 90; ++i)
