@@ -79,6 +79,8 @@ class Router {
   // whether `presented` is the room server's key there (none is while no key is set).
   static bool IsRoomServerPath(std::string_view path) { return path.starts_with("/roomserver/"); }
   static bool IsRoomServerKey(const Settings& settings, std::string_view presented);
+  // Whether a path is served (an endpoint or a fixed file).
+  bool Knows(std::string_view path) const { return routes.count(path) > 0 || assets.count(path) > 0; }
 
  private:
   struct Asset {

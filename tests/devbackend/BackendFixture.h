@@ -34,6 +34,7 @@ class Backend {
  public:
   struct Options {
     bool testApi = false;
+    std::string serverTable = "";  // more keys of the [server] table, one "key = value" a line
     int guestSignInsPerAddress = 0;  // the tests sign many guests in from one address: no limit
     int referralsPaidPerDay = 10;
     std::string fairplay;  // lines of the [fairplay] table

@@ -31,7 +31,7 @@ struct Entries : Recorder {
 
 class ContestRoom : public ::testing::Test {
 protected:
-    ContestRoom() : core(CoreSettings{{"app"}, 1000, 10000, 64, std::make_shared<FakeGate>()}, out) {}
+    ContestRoom() : core(CoreSettings{.appIds = {"app"}, .tickets = std::make_shared<FakeGate>()}, out) {}
 
     SessionId Hello(const std::string& user) {
         SessionId s = core.Open(now);
