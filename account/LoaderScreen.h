@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/AccountRecords.h"
+#include "wirerecords/AccountRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"

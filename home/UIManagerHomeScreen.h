@@ -7,7 +7,7 @@
 #include <string>
 
 #include "backend/endpoints/AccountEndpoints.h"
-#include "backend/records/AccountRecords.h"
+#include "wirerecords/AccountRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"

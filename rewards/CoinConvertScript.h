@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/records/RewardRecords.h"
+#include "wirerecords/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/Event.h"

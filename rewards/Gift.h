@@ -5,8 +5,8 @@
 // will pay nothing).
 #include <memory>
 
-#include "backend/records/LeaderboardRecords.h"
-#include "backend/records/RewardRecords.h"
+#include "wirerecords/LeaderboardRecords.h"
+#include "wirerecords/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"

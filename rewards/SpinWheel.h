@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "backend/records/SpinRecords.h"
+#include "wirerecords/SpinRecords.h"
 #include "home/HomeScript.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Wiring.h"

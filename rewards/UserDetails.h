@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/VoucherRecords.h"
+#include "wirerecords/VoucherRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/Node.h"

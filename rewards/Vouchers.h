@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/VoucherRecords.h"
+#include "wirerecords/VoucherRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/Node.h"

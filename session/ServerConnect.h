@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
 #include "net/room/RoomService.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"

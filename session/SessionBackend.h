@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "backend/records/AccountRecords.h"
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/AccountRecords.h"
+#include "wirerecords/MatchRecords.h"
 #include "runtime/core/Behaviour.h"
 
 namespace Com::Zorvani::Pavrelo {

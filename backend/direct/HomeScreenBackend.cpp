@@ -2,7 +2,7 @@
 
 #include "backend/direct/DirectRequests.h"
 #include "backend/frame/UriText.h"
-#include "backend/records/DirectRecords.h"
+#include "wirerecords/DirectRecords.h"
 #include "net/http/HttpCall.h"
 #include "net/pictures/PictureLoader.h"
 #include "runtime/platform/Log.h"

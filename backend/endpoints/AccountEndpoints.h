@@ -4,8 +4,8 @@
 #include <string>
 
 #include "backend/frame/EndpointRequest.h"
-#include "backend/records/AccountRecords.h"
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/AccountRecords.h"
+#include "wirerecords/MatchRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

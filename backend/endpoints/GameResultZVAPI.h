@@ -2,7 +2,7 @@
 #include <string>
 
 #include "backend/frame/EndpointRequest.h"
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
 #include "runtime/core/Object.h"
 
 namespace Com::Zorvani::Pavrelo {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "backend/frame/EndpointRequest.h"
-#include "backend/records/LeaderboardRecords.h"
-#include "backend/records/VoucherRecords.h"
+#include "wirerecords/LeaderboardRecords.h"
+#include "wirerecords/VoucherRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "backend/frame/EndpointRequest.h"
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

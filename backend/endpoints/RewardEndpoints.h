@@ -4,10 +4,10 @@
 #include <string>
 
 #include "backend/frame/EndpointRequest.h"
-#include "backend/records/LeaderboardRecords.h"
-#include "backend/records/MatchRecords.h"
-#include "backend/records/RewardRecords.h"
-#include "backend/records/SpinRecords.h"
+#include "wirerecords/LeaderboardRecords.h"
+#include "wirerecords/MatchRecords.h"
+#include "wirerecords/RewardRecords.h"
+#include "wirerecords/SpinRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -7,7 +7,7 @@
 
 #include "backend/DeploymentSettings.h"
 #include "backend/frame/WebServiceRequest.h"
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/platform/Log.h"
 

@@ -2,7 +2,7 @@
 
 #include "backend/BackendSession.h"
 #include "backend/DeploymentSettings.h"
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
 #include "runtime/platform/Log.h"
 
 namespace Com::Zorvani::Pavrelo {

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "backend/frame/WebServiceRequest.h"
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
 #include "backend/upload/PendingUploads.h"
 
 namespace Com::Zorvani::Pavrelo {

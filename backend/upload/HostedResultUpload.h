@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
 #include "backend/upload/PendingUploads.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Object.h"

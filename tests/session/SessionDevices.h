@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
 #include "net/room/RoomHub.h"
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/testing/Lockstep.h"

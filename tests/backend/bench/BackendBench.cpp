@@ -10,7 +10,7 @@
 
 #include "backend/DeploymentSettings.h"
 #include "backend/frame/WebServiceRequest.h"
-#include "backend/records/LeaderboardRecords.h"
+#include "wirerecords/LeaderboardRecords.h"
 #include "net/http/HttpClient.h"
 #include "runtime/core/World.h"
 #include "tests/net/http/support/TestHttpsServer.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
 
 struct UserProfileData {
     int guestId = 0;

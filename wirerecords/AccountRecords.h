@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
 
 struct UserLoginModel {
     int response_code = 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
 
 struct Currency {
     std::optional<std::string> code;

@@ -1,5 +1,6 @@
 #pragma once
-// The reading rules of every backend reply record, in one place.
+// The reading rules of every backend reply record, in one place (the writing rules, which the
+// reference backend answers with, are in RecordWriter.h).
 //
 //  - A JSON key fills the field of the same name, ignoring letter case. An object with two
 //    keys equal but for case is malformed. Keys without a field are ignored; a field whose
@@ -24,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/records/DateTime.h"
-#include "backend/records/ForEachField.h"
+#include "wirerecords/DateTime.h"
+#include "wirerecords/ForEachField.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -43,6 +44,8 @@ template <class R>
 struct RecordField {
     std::string_view key;
     void (*read)(const nlohmann::json& value, R& record, KeyMatch match);
+    // Adds the field under `key` to `object` (or leaves it out, RecordWriter.h says when).
+    void (*write)(const R& record, std::string_view key, nlohmann::json& object);
 };
 
 // Specialised for each record by LUDO_RECORD, listing its fields in declared order.
@@ -137,6 +140,10 @@ void ReadMember(const nlohmann::json& j, typename MemberOf<Member>::Class& recor
     RecordReading::Read(j, record.*Member, match);
 }
 
+// Defined in RecordWriter.h.
+template <auto Member>
+void WriteMember(const typename MemberOf<Member>::Class& record, std::string_view key, nlohmann::json& object);
+
 // Reads a reply text into its record. No record (null) for an empty body; throws
 // RecordFormatError when the text is not JSON or does not fit the record.
 template <Record R>
@@ -151,8 +158,9 @@ std::shared_ptr<R> ReadRecord(std::string_view text, KeyMatch match = KeyMatch::
 
 }  // namespace Com::Zorvani::Pavrelo
 
-#define LUDO_RECORD_FIELD_(R, name) \
-    ::Com::Zorvani::Pavrelo::RecordField<::R>{#name, &::Com::Zorvani::Pavrelo::ReadMember<&::R::name>}
+#define LUDO_RECORD_FIELD_(R, name)                                                              \
+    ::Com::Zorvani::Pavrelo::RecordField<::R>{#name, &::Com::Zorvani::Pavrelo::ReadMember<&::R::name>, \
+                                              &::Com::Zorvani::Pavrelo::WriteMember<&::R::name>}
 
 // Declares the fields of a record, in declared order; used at global scope after the record,
 // with the record's name written from the global namespace.
@@ -169,3 +177,6 @@ std::shared_ptr<R> ReadRecord(std::string_view text, KeyMatch match = KeyMatch::
     struct Com::Zorvani::Pavrelo::RecordLayout<R> {                                           \
         static constexpr std::array<::Com::Zorvani::Pavrelo::RecordField<::R>, 0> fields{};   \
     };
+
+// Every record can be written too.
+#include "wirerecords/RecordWriter.h"

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
+#include "wirerecords/RewardType.h"
 
 struct GiftAdsModelData {
     int youWon = 0;

@@ -1,4 +1,6 @@
-#include "backend/records/DateTime.h"
+#include "wirerecords/DateTime.h"
+
+#include <cstdio>
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -69,6 +71,26 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view s) {
     }
     out.time = sys_days{date} + hours{h} + minutes{mi} + seconds{sec} + microseconds{micros};
     return out;
+}
+
+DateTime DateTime::FromUnixMilliseconds(std::int64_t ms) {
+    using namespace std::chrono;
+    return DateTime{sys_time<microseconds>{milliseconds{ms}}, Kind::Utc};
+}
+
+std::string DateTime::ToIso8601() const {
+    using namespace std::chrono;
+    const auto ms = floor<milliseconds>(time);
+    const auto day = floor<days>(ms);
+    const year_month_day date{day};
+    const hh_mm_ss clock{ms - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03d%s", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()),
+                  kind == Kind::Utc ? "Z" : "");
+    return text;
 }
 
 }  // namespace Com::Zorvani::Pavrelo

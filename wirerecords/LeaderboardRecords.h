@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
 
 struct LeaderBoardData {
     std::optional<std::string> _id;

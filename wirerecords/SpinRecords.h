@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
 
 struct SpinValues {
     std::optional<std::vector<int>> spin;  // coins per segment, segment 1 first

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
 
 struct GameWinDetails {
     int numOfCoins = 0;

@@ -1,4 +1,4 @@
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
 
 #include <algorithm>
 #include <charconv>
