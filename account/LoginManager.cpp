@@ -81,7 +81,7 @@ void LoginManager::OnGuestUserLogin() {
     if (signingIn_) return;  // one sign-in at a time
     signingIn_ = true;
     std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
-        *this, "", [this](std::shared_ptr<UserLoginModel> response) { OnUserLoginResponse(std::move(response)); },
+        *this, "", [this](UserLoginAPI::Reply reply) { OnUserLoginResponse(std::move(reply.record)); },
         UserLoginAPI::USER::GUEST, "");
     ProgressLoading::Show();
 }
@@ -134,7 +134,7 @@ void LoginManager::SetGmailAccount(LoginState loginState) {
     const std::string idToken = handler ? handler->accessToken : std::string();
     const std::string userId = loginState == LoginState::Guest ? GameConstants::playerID : std::string();
     std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
-        *this, idToken, [this](std::shared_ptr<UserLoginModel> response) { OnGmailLoginResponse(std::move(response)); },
+        *this, idToken, [this](UserLoginAPI::Reply reply) { OnGmailLoginResponse(std::move(reply.record)); },
         UserLoginAPI::USER::GMAIL, userId);
 }
 

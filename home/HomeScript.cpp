@@ -140,8 +140,8 @@ void HomeScript::OnSpinWheelTap() {
     ProgressLoading::Show();
     auto api = std::make_shared<SpinWheelAPI>();
     Handle<HomeScript> self(this);
-    api->FetchSpinWheelData(*this, [self](std::shared_ptr<SpinWheelModel> reply) {
-        if (auto* home = self.Get()) home->OnSpinResponse(std::move(reply));
+    api->FetchSpinWheelData(*this, [self](BackendReply<SpinWheelModel> answer) {
+        if (auto* home = self.Get()) home->OnSpinResponse(std::move(answer.record));
     });
 }
 

@@ -42,8 +42,8 @@ void UIManager::UpdateScore(int score, const std::string& isAds, const std::stri
     Runtime::Handle<UIManager> self(this);
     api->OnUpdateSpin(
         *this,
-        [self](std::shared_ptr<UpdateSpinWheelModel> reply) {
-            if (auto* manager = self.Get()) manager->OnUpdateScoreResponse(std::move(reply));
+        [self](BackendReply<UpdateSpinWheelModel> answer) {
+            if (auto* manager = self.Get()) manager->OnUpdateScoreResponse(std::move(answer.record));
         },
         score, isAds, isSeenAds);
 }

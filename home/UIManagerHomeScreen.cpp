@@ -91,8 +91,8 @@ void UIManagerHomeScreen::EvaluateLoginBonus() {
 void UIManagerHomeScreen::GetUserProfile() {
     auto api = std::make_shared<UserProfileAPI>();
     Handle<UIManagerHomeScreen> self(this);
-    api->GetUserProfileInfo(*this, [self](std::shared_ptr<UserProfileModel> profile) {
-        if (auto* home = self.Get()) home->UserProfileResponse(std::move(profile));
+    api->GetUserProfileInfo(*this, [self](BackendReply<UserProfileModel> profile) {
+        if (auto* home = self.Get()) home->UserProfileResponse(std::move(profile.record));
     });
 }
 
@@ -179,8 +179,8 @@ void UIManagerHomeScreen::OnAvatarContinueButtonClicked() {
         Handle<UIManagerHomeScreen> self(this);
         api->UpdateUserProfileInfo(
             *this,
-            [self](std::shared_ptr<UserProfileUpdateModel> reply) {
-                if (auto* home = self.Get()) home->OnUserProfileUpdateResponse(std::move(reply));
+            [self](BackendReply<UserProfileUpdateModel> answer) {
+                if (auto* home = self.Get()) home->OnUserProfileUpdateResponse(std::move(answer.record));
             },
             *userProfileData);
     }

@@ -115,8 +115,8 @@ void UserProfile::OnTransaction() {
     Handle<UserProfile> self(this);
     api->FetchTransHistoryData(
         *this,
-        [self](std::shared_ptr<TransactionModel> reply) {
-            if (auto* profile = self.Get()) profile->OnTransactionResponse(std::move(reply));
+        [self](BackendReply<TransactionModel> answer) {
+            if (auto* profile = self.Get()) profile->OnTransactionResponse(std::move(answer.record));
         },
         "all", 0, 20);
 }

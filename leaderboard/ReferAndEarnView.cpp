@@ -97,8 +97,8 @@ void ReferAndEarnView::OnConfirm() {
     Handle<ReferAndEarnView> self(this);
     std::make_shared<RAFAPI>()->OnReferAFriend(
         *this,
-        [self](std::shared_ptr<RAFModel> reply) {
-            if (auto* view = self.Get()) view->OnReferralReply(std::move(reply));
+        [self](BackendReply<RAFModel> answer) {
+            if (auto* view = self.Get()) view->OnReferralReply(std::move(answer.record));
         },
         field->GetText());
 }

@@ -138,21 +138,17 @@ void CoinConvertScript::ConvertCoins() {
     Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
     api->ConvertCoins(
         *runner,
-        [self](std::shared_ptr<CoinConversionModel> reply) {
+        [self](BackendReply<CoinConversionModel> answer) {
             if (auto* cc = self.Get()) {
-                cc->CoinConversionResponse(std::move(reply));
+                cc->CoinConversionResponse(std::move(answer.record));
             } else {
                 ProgressLoading::Hide();
             }
         },
         EnteredCoins ? EnteredCoins->GetText() : "");
-    // A reply that cannot be read reaches no one: the loader must not stay up for it.
-    Runtime::Behaviour* keeper = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
-    keeper->Invoke("ConversionGiveUp", [] { ProgressLoading::Hide(); }, GiveUpSeconds);
 }
 
 void CoinConvertScript::CoinConversionResponse(std::shared_ptr<CoinConversionModel> reply) {
-    if (HomeScript::HS) HomeScript::HS->CancelInvoke("ConversionGiveUp");
     ProgressLoading::Hide();
     if (!reply) {
         Runtime::Log::Error("CoinConvertScript :: CoinConversionResponse :: no reply");

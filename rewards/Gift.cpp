@@ -30,7 +30,6 @@ Runtime::Event<>& Gift::onRewardedAdShow() {
 }
 
 void Gift::Disarm() {
-    CancelInvoke("GiftGiveUp");
     requested_ = false;
     SetEnabled(false);
 }
@@ -55,11 +54,9 @@ void Gift::ShowGiftCoinsPopUp() {
     Handle<Gift> self(this);
     // The home script carries the request: this behaviour may be disabled before it ends.
     Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
-    api->FetchGiftAdsLeft(*runner, [self](std::shared_ptr<GiftAdsModel> reply) {
-        if (auto* gift = self.Get()) gift->OnGiftResponse(std::move(reply));
+    api->FetchGiftAdsLeft(*runner, [self](BackendReply<GiftAdsModel> answer) {
+        if (auto* gift = self.Get()) gift->OnGiftResponse(std::move(answer.record));
     });
-    // A reply that cannot be read reaches no one: the gift is not left armed for it.
-    Invoke("GiftGiveUp", [this] { Disarm(); }, GiveUpSeconds);
 }
 
 void Gift::OnGiftResponse(std::shared_ptr<GiftAdsModel> reply) {
@@ -132,8 +129,8 @@ void ClaimPrizeAD::FireClaimedRewardAPI() {
     Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
     api->ClaimReward(
         *runner,
-        [self](std::shared_ptr<ClaimRewardsModel> reply) {
-            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(reply));
+        [self](BackendReply<ClaimRewardsModel> answer) {
+            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(answer.record));
         },
         RewardUi::Read(row->rewardID));
 }

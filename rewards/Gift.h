@@ -22,9 +22,6 @@ namespace Com::Zorvani::Pavrelo {
 class Gift : public Runtime::Behaviour {
 public:
     static inline thread_local Runtime::Handle<Gift> instance;
-    // How long a gift waits for a usable reply before it is disarmed: longer than the HTTP
-    // client's whole-request time-out.
-    static constexpr float GiveUpSeconds = 45;
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
 

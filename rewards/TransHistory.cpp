@@ -178,8 +178,8 @@ void TransHistory::Request(TransactionType type, int page) {
     Handle<TransHistory> self(this);
     api->FetchTransHistoryData(
         *this,
-        [self](std::shared_ptr<TransactionModel> reply) {
-            if (auto* history = self.Get()) history->OnReply(std::move(reply));
+        [self](BackendReply<TransactionModel> answer) {
+            if (auto* history = self.Get()) history->OnReply(std::move(answer.record));
         },
         Info(type).filter, page, PageSize);
 }

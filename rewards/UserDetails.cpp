@@ -96,23 +96,16 @@ void UserDetails::PlaceOrder() {
     Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
     api->SendCreateVoucher(
         *runner,
-        [self](std::shared_ptr<CreateVoucherModel> reply) {
-            if (auto* form = self.Get()) form->OnOrderReply(std::move(reply));
+        [self](BackendReply<CreateVoucherModel> answer) {
+            if (auto* form = self.Get()) form->OnOrderReply(std::move(answer.record));
         },
         Email_Input ? Email_Input->GetText() : "", Phone_Input ? Phone_Input->GetText() : "", chooser->VoucherSKUI,
         std::to_string(*price), std::to_string(*quantity));
-    // A reply that never comes, or cannot be read, must not leave the player waiting.
-    Invoke("OrderGiveUp", [this] {
-        if (!busy_) return;
-        Runtime::Log::Error("UserDetails :: PlaceOrder :: no usable reply to the order");
-        OnOrderReply(nullptr);
-    }, OrderGiveUpSeconds);
 }
 
 void UserDetails::OnOrderReply(std::shared_ptr<CreateVoucherModel> reply) {
-    if (!busy_) return;  // given up on already; the next opening shows the new balance
+    if (!busy_) return;
     busy_ = false;
-    CancelInvoke("OrderGiveUp");
     ShowBusy(false);
     const std::string code = reply ? reply->response_code.value_or("") : "";
     if ((code == "200" || code == "6200") && reply->response) {

@@ -16,10 +16,6 @@ namespace Com::Zorvani::Pavrelo::Product {
 class UserDetails : public Runtime::Behaviour {
 public:
     static inline thread_local Runtime::Handle<UserDetails> instance;
-    // How long an order may go unanswered before the form gives up on it: longer than the
-    // HTTP client's whole-request time-out, so a real reply always comes first.
-    static constexpr float OrderGiveUpSeconds = 45;
-
     void PlaceOrder();
     void OnOrderReply(std::shared_ptr<CreateVoucherModel> reply);
     bool Busy() const { return busy_; }

@@ -86,9 +86,9 @@ void Redeem::OnEnable() {
     auto api = std::make_shared<QuickSilverAPI>();
     Handle<Redeem> self(this);
     Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
-    api->FetchQuickSilverData(*runner, [self](std::shared_ptr<QuickSilverModel> reply) {
+    api->FetchQuickSilverData(*runner, [self](BackendReply<QuickSilverModel> answer) {
         if (auto* r = self.Get()) {
-            r->OnCatalogue(std::move(reply));
+            r->OnCatalogue(std::move(answer.record));
         } else {
             ProgressLoading::Hide();
         }

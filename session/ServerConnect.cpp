@@ -157,15 +157,12 @@ void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
 Runtime::Routine ServerConnect::VerifyUser() {
     co_await Runtime::WaitForSeconds(1);
     const int number = ++verification_;
-    SessionBackend::Current().VerifyUser(*this, [this, number](std::shared_ptr<VerifyUserModel> reply) {
-        if (number != verification_) return;  // given up on, or a newer verification is under way
+    SessionBackend::Current().VerifyUser(*this, [this, number](BackendReply<VerifyUserModel> reply) {
+        if (number != verification_) return;  // a newer verification is under way
         ++verification_;
-        if (!reply || !reply->response) return ReleaseUnansweredVerification();
-        OnVerifyUserResponse(std::move(reply));
+        if (!reply.record || !reply.record->response) return ReleaseUnansweredVerification();
+        OnVerifyUserResponse(std::move(reply.record));
     });
-    // A reply that does not come within the time-out (real time) is given up on.
-    co_await SessionRoom::WaitNetworkSeconds(VerifyReplySeconds);
-    if (number == verification_) ReleaseUnansweredVerification();
 }
 
 Runtime::Routine ServerConnect::RetryVerification() {

@@ -35,9 +35,9 @@ public:
     static constexpr const char* MatchScene = "ZorvaniLudo";
     static constexpr const char* VerifyTitle = "Verify User";
     static constexpr std::int32_t PlayerTtlMs = 180000;
-    // A verification left unanswered this long (real time) releases the player from the
-    // loader; it is then asked again after VerifyRetrySeconds while still on the master server.
-    static constexpr float VerifyReplySeconds = 15;
+    // A verification that brings no usable reply (none within its deadline included) releases
+    // the player from the loader; it is asked again after VerifyRetrySeconds while still on
+    // the master server.
     static constexpr float VerifyRetrySeconds = 5;
 
     static inline thread_local Runtime::Handle<ServerConnect> SC;

@@ -18,15 +18,6 @@ private:
     std::string BASE_URL;
 };
 
-// The game rules list no screen asks for.
-class LeaderBoardGameRules : public EndpointRequest<LeaderBoardModel> {
-public:
-    LeaderBoardGameRules();
-    void GetLeaderBoardInfo(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, const std::string& filterType);
-private:
-    std::string BASE_URL;
-};
-
 class LeaderRewardAPI : public EndpointRequest<LeaderRewardsModel, std::string> {
 public:
     LeaderRewardAPI();

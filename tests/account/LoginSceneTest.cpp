@@ -2,6 +2,8 @@
 // update panel and the guest sign-in, against a pinned HTTPS server that plays the backend.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <map>
 
 #include "account/AppVersion.h"
@@ -229,18 +231,25 @@ TEST_F(LoginSceneTest, CheckWithoutUsableReplyIsAskedAgainThenRoutesAsIfNoUpdate
         {"no reply body, then an answer", {200, ""}, 1, false},
         {"a reply without data, then an answer", {200, R"({"response_code":200})"}, 2, false},
         {"never an answer", {200, ""}, 99, true},
-        // Past the loader's patience: given up, asked again, and the late reply ignored.
+        // Past the check's deadline (shortened here to 200 ms): timed out, asked again, and the
+        // late reply never used.
         {"a reply too late, then an answer", {200, R"({"response_code":803,"message":"late"})"}, 1, false, 400},
+        {"an unreadable reply, then an answer", {502, "<html>Bad gateway</html>"}, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int served = 0;
-        server.SetReply([&](const RecordedRequest& r) {
+        if (c.delayMs) BackendSession::Current().longestCall = std::chrono::milliseconds(200);
+        else BackendSession::Current().longestCall.reset();
+        // A reply held past the deadline is still being written by the server when the next
+        // case starts: the server's handler holds its own copies.
+        auto counter = std::make_shared<std::atomic<int>>(0);
+        server.SetReply([counter, c](const RecordedRequest& r) {
             if (r.target != kCheck) return CannedReply{404, "{}"};
-            if (++served > c.failures) return CannedReply{200, VersionReply("1.0.6", true)};
+            if (++*counter > c.failures) return CannedReply{200, VersionReply("1.0.6", true)};
             std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
             return c.failing;
         });
+        const std::atomic<int>& served = *counter;
         W().LoadScene(Scenes::Login);
         ASSERT_TRUE(InScene(Scenes::Login));
         // 1 + 2 + 4 s of waits between the checks, 3 s of routing, and the transfers.
@@ -249,7 +258,7 @@ TEST_F(LoginSceneTest, CheckWithoutUsableReplyIsAskedAgainThenRoutesAsIfNoUpdate
             StepGameSeconds(0.5);
         }
         const int expectedChecks = c.signInExpected ? 4 : c.failures + 1;
-        EXPECT_EQ(served, expectedChecks);
+        EXPECT_EQ(served.load(), expectedChecks);
         if (c.signInExpected) {
             EXPECT_TRUE(IsShown(kSignIn)) << "the player is not left on the loading view";
         } else {
@@ -306,6 +315,8 @@ TEST_F(LoginSceneTest, RefusedOrUnansweredGuestSignInSaysWhyAndLetsThePlayerTryA
         {"refused without a message", {200, R"({"status":false})"}, LoginManager::kRefused},
         {"a success without a token", {200, R"({"status":true})"}, LoginManager::kRefused},
         {"no answer", {200, ""}, LoginManager::kNoAnswer},
+        // Once read by nobody, which left the overlay up and the button dead.
+        {"an error page", {502, "<html>Bad gateway</html>", "text/html"}, LoginManager::kNoAnswer},
     };
     OpenLoginAndAwaitCheck();
     StepGameSeconds(3.1);
@@ -328,7 +339,7 @@ TEST_F(LoginSceneTest, RefusedOrUnansweredGuestSignInSaysWhyAndLetsThePlayerTryA
     Reply(kGuest, {200, R"({"status":true,"jwt":"x.y.z"})"});
     ASSERT_TRUE(Tap(std::string(kSignIn) + "/GuestSignInBTN"));
     EXPECT_TRUE(InScene(Scenes::HomeScene));
-    EXPECT_EQ(Count(kGuest), 5);
+    EXPECT_EQ(Count(kGuest), static_cast<int>(std::size(cases)) + 1);
 }
 
 TEST_F(LoginSceneTest, GuestButtonWithATokenInMemoryGoesHomeAtOnce) {

@@ -320,7 +320,8 @@ TEST_F(LeaderboardInfo, ALoaderOverTheRulesAlwaysGoesAway) {
     EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")), "Rules unavailable");
     EXPECT_TRUE(RequestsTo("/api/profile/getPrizePool").empty());
 
-    // No answer at all: after a while the loader gives way to a message.
+    // No answer within the call's deadline: the loader gives way to a message.
+    BackendSession::Current().longestCall = std::chrono::milliseconds(400);
     ASSERT_TRUE(Tap(At("ErrorPopup/errorPanel/Card/okBtn")));
     auto& info = *Runtime::Driver::Find(At("LeaderBoardInfo/Card"))->GetComponent<LeaderBoard_Info>();
     info.node().SetActive(false);
@@ -333,8 +334,7 @@ TEST_F(LeaderboardInfo, ALoaderOverTheRulesAlwaysGoesAway) {
     ProgressLoading::Show();
     Frames(1);
     EXPECT_TRUE(IsShown(At("ProgressLoading/loaderPanel")));
-    Frames(LeaderBoard_Info::RulesPatienceSeconds);
-    EXPECT_FALSE(IsShown(At("ProgressLoading/loaderPanel")));
+    ASSERT_TRUE(TestSupport::StepUntil([&] { return !IsShown(At("ProgressLoading/loaderPanel")); }));
     EXPECT_FALSE(info.WaitingForRules());
     EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")),
               "The leaderboard rules did not arrive. Try again later.");

@@ -147,15 +147,13 @@ TEST_F(ConversionTest, ARefusalOrASkippedAdvertisementLeavesTheBalances) {
     EXPECT_EQ(GameConstants::totalCoins, 1000);
     EXPECT_FALSE(IsShown(At("ProgressLoading/loaderPanel")));
 
-    // A reply that cannot be read reaches no one; the loader still goes.
+    // A reply that cannot be read ends the conversion as well: the loader goes at once.
     SetReplyFor("/api/reward/changeCoinIntoGamerCash", 502, "<html>Bad gateway</html>");
     Runtime::Driver::Find(At("ErrorPopup/errorPanel"))->SetActive(false);  // read and closed
     TypeAmount("300");
     ASSERT_TRUE(Tap(Conversion("CC_Confirm_Btn")));
     ads.End(AdOutcome::Completed);
     Answer();
-    EXPECT_TRUE(IsShown(At("ProgressLoading/loaderPanel")));
-    Frames(CoinConvertScript::GiveUpSeconds + 1);
     EXPECT_FALSE(IsShown(At("ProgressLoading/loaderPanel")));
     EXPECT_EQ(GameConstants::totalCoins, 1000);
 }
@@ -191,7 +189,6 @@ TEST_F(RewardsTest, GiftPaysTheServersCoinsAfterTheAdvertisement) {
         EXPECT_EQ(ads.shown.back(), AdPlacement::Gift);
         ads.End(c.outcome);
         Answer();
-        if (Gift::instance->Armed()) Frames(Gift::GiveUpSeconds + 1);
         const bool paid = c.outcome == AdOutcome::Completed;
         EXPECT_EQ(RequestsTo("/api/reward/updateAdsCoins").size(), before + (paid ? 1 : 0));
         EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), c.coins);
