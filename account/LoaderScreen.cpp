@@ -2,13 +2,13 @@
 
 #include "account/AppUpgradeView.h"
 #include "account/AppVersion.h"
-#include "account/LogoutUserPanelView.h"
 #include "account/SessionTokens.h"
 #include "backend/endpoints/AccountEndpoints.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "ui/LogoutUserPanelView.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "account/ErrorPopupPanelView.h"
 #include "account/GmailLoginHandler.h"
-#include "account/LogoutUserPanelView.h"
 #include "account/SessionTokens.h"
 #include "backend/DeploymentSettings.h"
 #include "backend/endpoints/AccountEndpoints.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -1,12 +1,12 @@
 #include "home/UIManager.h"
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
 #include "home/UIManagerHomeScreen.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -1,9 +1,9 @@
 #include "leaderboard/Gift_LeaderBoard.h"
 
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "rewards/Gift.h"
 #include "runtime/platform/Log.h"
+#include "ui/LogoutUserPanelView.h"
 
 namespace Com::Zorvani::Pavrelo {
 

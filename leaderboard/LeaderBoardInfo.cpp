@@ -1,11 +1,11 @@
 #include "leaderboard/LeaderBoardInfo.h"
 
-#include "account/ErrorPopupPanelView.h"
 #include "backend/endpoints/LeaderboardEndpoints.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "leaderboard/LeaderboardText.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -2,8 +2,6 @@
 
 #include <unordered_map>
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/DeploymentSettings.h"
 #include "backend/endpoints/LeaderboardEndpoints.h"
 #include "engine/GameConstants.h"
@@ -12,6 +10,8 @@
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/routines/Routine.h"
 #include "runtime/ui/Sprite.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
 
 namespace Com::Zorvani::Pavrelo {
 

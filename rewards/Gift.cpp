@@ -1,13 +1,14 @@
 #include "rewards/Gift.h"
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
-#include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
 #include "rewards/RewardButtons.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/Overlay.h"
+#include "ui/RewardPopUps.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -52,8 +53,8 @@ Runtime::Routine Gift::AskForAdvertisement() {
 void Gift::ShowGiftCoinsPopUp() {
     auto api = std::make_shared<GiftsAdsAPI>();
     Handle<Gift> self(this);
-    // The home script carries the request: this behaviour may be disabled before it ends.
-    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
+    // The overlay carries the request: this behaviour may be disabled before it ends.
+    Runtime::Behaviour* runner = &Overlay::Device();
     api->FetchGiftAdsLeft(*runner, [self](BackendReply<GiftAdsModel> answer) {
         if (auto* gift = self.Get()) gift->OnGiftResponse(std::move(answer.record));
     });
@@ -64,7 +65,7 @@ void Gift::OnGiftResponse(std::shared_ptr<GiftAdsModel> reply) {
         Runtime::Log::Error("Gift :: OnGiftResponse :: no reply");
     } else if (reply->response_code == 200 && reply->response) {
         const GiftAdsModelData& won = *reply->response;
-        if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(std::to_string(won.youWon), 0);
+        RewardPopUps::Generate(std::to_string(won.youWon), 0);
         GameConstants::totalCoins = won.updatedCoins;
         if (auto* home = UIManagerHomeScreen::Instance.Get()) {
             home->UpdateToalCoins();
@@ -126,7 +127,7 @@ void ClaimPrizeAD::FireClaimedRewardAPI() {
     }
     auto api = std::make_shared<ClaimRewardsAPI>();
     Handle<ClaimPrizeAD> self(this);
-    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
+    Runtime::Behaviour* runner = &Overlay::Device();
     api->ClaimReward(
         *runner,
         [self](BackendReply<ClaimRewardsModel> answer) {
@@ -140,7 +141,7 @@ void ClaimPrizeAD::OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply) {
         LogoutUserPanelView::Show(reply->message.value_or(""));
     } else if (reply && reply->response_code == 200) {
         if (RewardsItemScripts* row = RewardsItemScripts::instance.Get()) {
-            if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(RewardUi::Read(row->RewardAmt), 1);
+            RewardPopUps::Generate(RewardUi::Read(row->RewardAmt), 1);
             if (reply->response) GameConstants::gamerCash = reply->response->updated_gc;
             if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
             row->node().Destroy();

@@ -1,10 +1,10 @@
 #include "session/ProfileCheck.h"
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "session/SessionBackend.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -1,18 +1,18 @@
 #include "session/ServerConnect.h"
 
-#include "account/ErrorPopupPanelView.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "net/pictures/PictureLoader.h"
 #include "panels/BackBtnFunc.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
-#include "runtime/ui/PopAnimation.h"
 #include "session/DisconnectionRecovery.h"
 #include "session/NativeCommunicator.h"
 #include "session/SessionBackend.h"
 #include "session/SessionRoom.h"
 #include "session/WaitingLobbyPanelView.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/PanelAnimation.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -436,7 +436,7 @@ void ServerConnect::showPlayerList() {
 
 void ServerConnect::Animation(Runtime::Node* panel, int mode) {
     if (!panel) return;
-    StartCoroutine(Runtime::Pop(Runtime::Handle<Runtime::Node>(panel), mode, Runtime::PopStyles::Home));
+    PanelAnimation::Pop(panel, mode);
 }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -1,6 +1,5 @@
 #include "session/WaitingLobbyPanelView.h"
 
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "engine/outcome/MatchBackend.h"
 #include "runtime/core/World.h"
@@ -10,6 +9,7 @@
 #include "runtime/tweens/TweenManager.h"
 #include "session/ServerConnect.h"
 #include "session/SessionRoom.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 

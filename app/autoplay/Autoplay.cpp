@@ -6,7 +6,7 @@
 #if LUDO_SESSION
 #include "app/autoplay/LobbyExit.h"
 #endif
-#include "account/ErrorPopupPanelView.h"
+#include "ui/ErrorPopupPanelView.h"
 #include "engine/GameController.h"
 #include "panels/GamePausePanelView.h"
 #include "panels/GameResultStatusPanelView.h"

@@ -4,10 +4,12 @@
 #include "runtime/platform/Log.h"
 #include "runtime/testing/Driver.h"
 #include "session/WaitingLobbyPanelView.h"
+#include "ui/ErrorPopupPanelView.h"
 
 namespace Ludo {
 
 using Com::Zorvani::Pavrelo::BackBtnFunc;
+using Com::Zorvani::Pavrelo::ErrorPopupPanelView;
 using Com::Zorvani::Pavrelo::WaitingLobbyPanelView;
 
 void LobbyExit::Frame(double now) {
@@ -27,6 +29,14 @@ void LobbyExit::Frame(double now) {
     }
     if (!exit->Back_Btn->interactable || !exit->Back_Btn->node().ActiveInHierarchy()) {
         unlockedAt_ = -1;
+        return;
+    }
+    // The error pop-up is over the lobby: read, then closed, as a player does.
+    if (auto* popup = ErrorPopupPanelView::instance().Get(); popup && popup->errorPanel &&
+                                                             popup->errorPanel->ActiveInHierarchy()) {
+        if (unlockedAt_ < 0) unlockedAt_ = now;
+        if (now - unlockedAt_ >= kPauseSeconds && popup->okBtn && Runtime::Driver::Tap(popup->okBtn->node()))
+            unlockedAt_ = now;
         return;
     }
     if (unlockedAt_ < 0) unlockedAt_ = now;

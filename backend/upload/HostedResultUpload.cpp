@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "backend/BackendSession.h"
-#include "backend/ui/ProgressLoading.h"
 #include "backend/endpoints/GameResultZVAPI.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/Random.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -33,7 +33,7 @@ constexpr const char* kGuest = "/api/auth/guest";
 constexpr const char* kSignIn = "Login/LoginCanvas";
 constexpr const char* kLoading = "Login/LoadingCanvas";
 constexpr const char* kPanel = "Login/ForceUpgradeBase/AppUpgradeView/Panel/Card/";
-constexpr const char* kErrorCard = "Login/ErrorPopup/errorPanel/Card/";
+constexpr const char* kErrorCard = "Overlay/ErrorPopup/errorPanel/Card/";
 
 std::string VersionReply(const std::string& version, bool force) {
     return R"({"response_code":200,"message":"ok","data":{"app_version":")" + version +
@@ -198,8 +198,8 @@ TEST_F(LoginSceneTest, SessionExpiredDuringTheCheckStillRoutesUnlessThePlayerSig
     Runtime::SecretStore::Device().Set("Guest_jwt", "Bearer old");
     Reply(kCheck, {200, R"({"response_code":803,"message":"Session expired"})"});
     OpenLoginAndAwaitCheck();
-    EXPECT_TRUE(IsShown("Login/LogoutUser/logOutPanel"));
-    EXPECT_EQ(ReadText("Login/LogoutUser/logOutPanel/Card/messageText"), "Session expired");
+    EXPECT_TRUE(IsShown("Overlay/LogoutUser/logOutPanel"));
+    EXPECT_EQ(ReadText("Overlay/LogoutUser/logOutPanel/Card/messageText"), "Session expired");
     StepGameSeconds(3.1);
     EXPECT_TRUE(InScene(Scenes::HomeScene)) << "the stored token still routes to the home screen";
 
@@ -207,7 +207,7 @@ TEST_F(LoginSceneTest, SessionExpiredDuringTheCheckStillRoutesUnlessThePlayerSig
     // loader comes back on the sign-in view at once, without a second version check.
     OpenLoginAndAwaitCheck();
     const int checks = Count(kCheck);
-    ASSERT_TRUE(Tap("Login/LogoutUser/logOutPanel/Card/okButton"));
+    ASSERT_TRUE(Tap("Overlay/LogoutUser/logOutPanel/Card/okButton"));
     ASSERT_TRUE(StepUntil([&] { return W().PendingSceneName().empty(); }));
     W().Step();
     EXPECT_EQ(W().ActiveSceneName(), Scenes::Login);
@@ -264,7 +264,7 @@ TEST_F(LoginSceneTest, CheckWithoutUsableReplyIsAskedAgainThenRoutesAsIfNoUpdate
         } else {
             EXPECT_TRUE(IsShown(std::string(kPanel) + "updateNowBtn")) << "the later answer is used";
         }
-        EXPECT_FALSE(IsShown("Login/LogoutUser/logOutPanel"));
+        EXPECT_FALSE(IsShown("Overlay/LogoutUser/logOutPanel"));
     }
 }
 
@@ -277,7 +277,7 @@ TEST_F(LoginSceneTest, GuestSignInPostsAnEmptyFormAndStoresTheBearerToken) {
     ASSERT_TRUE(Tap(std::string(kSignIn) + "/GuestSignInBTN"));
     Runtime::AudioSink::SetDevice(nullptr);
     EXPECT_EQ(sounds.played, std::vector<std::string>{"ButtonClick"});
-    EXPECT_TRUE(IsShown("Login/ProgressLoading/loaderPanel"));
+    EXPECT_TRUE(IsShown("Overlay/ProgressLoading/loaderPanel"));
     EXPECT_FALSE(Tap(std::string(kSignIn) + "/GuestSignInBTN")) << "the busy overlay takes the second tap";
     ASSERT_TRUE(InScene(Scenes::HomeScene));
 
@@ -326,10 +326,10 @@ TEST_F(LoginSceneTest, RefusedOrUnansweredGuestSignInSaysWhyAndLetsThePlayerTryA
         ASSERT_TRUE(Tap(std::string(kSignIn) + "/GuestSignInBTN"));
         ASSERT_TRUE(Settle());
         StepGameSeconds(0.1);
-        EXPECT_TRUE(IsShown("Login/ErrorPopup/errorPanel"));
+        EXPECT_TRUE(IsShown("Overlay/ErrorPopup/errorPanel"));
         EXPECT_EQ(ReadText(std::string(kErrorCard) + "errorHeader"), "InValid Login");
         EXPECT_EQ(ReadText(std::string(kErrorCard) + "errorText"), c.shown);
-        EXPECT_FALSE(IsShown("Login/ProgressLoading/loaderPanel"));
+        EXPECT_FALSE(IsShown("Overlay/ProgressLoading/loaderPanel"));
         EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "");
         EXPECT_EQ(GameConstants::jwtToken, "");
         ASSERT_TRUE(Tap(std::string(kErrorCard) + "okBtn"));
@@ -376,7 +376,7 @@ TEST_F(LoginSceneTest, GoogleAndFacebookButtonsSendNothing) {
     EXPECT_EQ(server.RequestCount(), 1u) << "only the version check went out";
     EXPECT_EQ(W().PendingSceneName(), "");
     EXPECT_TRUE(IsShown(kSignIn));
-    EXPECT_FALSE(IsShown("Login/ErrorPopup/errorPanel"));
+    EXPECT_FALSE(IsShown("Overlay/ErrorPopup/errorPanel"));
 }
 
 TEST_F(LoginSceneTest, CheckJwtStateTakesFacebookThenGuestThenGmail) {
@@ -416,7 +416,7 @@ TEST_F(LoginSceneTest, GmailExchangeConvertsAGuestAndItsSignOutReturnsToLogin) {
     manager.SetGmailAccount(LoginState::Guest);
     ASSERT_TRUE(Settle());
     StepGameSeconds(0.1);
-    EXPECT_TRUE(IsShown("Login/LogoutUser/logOutPanel"));
+    EXPECT_TRUE(IsShown("Overlay/LogoutUser/logOutPanel"));
     EXPECT_EQ(server.Requests().back().body, "idToken=google.id.token&userId=P1");
 
     Reply(kGmail, {200, R"({"response_code":500,"message":"Provider down"})"});

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/DeploymentSettings.h"
-#include "backend/ui/ProgressLoading.h"
+#include "ui/ProgressLoading.h"
 #include "home/SettingsPanelView.h"
 #include "home/SoundManager.h"
 #include "home/Toggle_Script.h"

@@ -4,8 +4,8 @@
 // the match, a third player, the quit confirmation).
 #include <gtest/gtest.h>
 
-#include "account/ErrorPopupPanelView.h"
-#include "backend/ui/ProgressLoading.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "net/room/RoomHub.h"
 #include "runtime/core/World.h"
@@ -100,6 +100,9 @@ TEST(Lobby, ARefusedVerificationShowsTheBackendsMessageAndStartsNoLobby) {
     EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/errorHeader"), "Verify User");
     EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/errorText"), "No such contest.");
     EXPECT_FALSE(LoaderShown(s, 0));
+    // The pop-up is the overlay's, over the lobby (it used to open under it): its OK takes the tap.
+    EXPECT_TRUE(s.Tap(0, ErrorPanel + "/Card/okBtn"));
+    EXPECT_FALSE(s.Shown(0, ErrorPanel));
     EXPECT_TRUE(ExitUnlocked(s, 0)) << "no lock before a successful verification";
 }
 

@@ -146,12 +146,14 @@ std::string SessionDevices::Scene(int device) {
 
 std::string SessionDevices::PathOf(int device, const std::string& name) {
     return On<std::string>(device, [&] {
-        Runtime::Node& root = Runtime::World::Current().SceneRoot();
-        Runtime::Node* n = root.FindDeep(name);
-        if (!n) return std::string();
-        std::string path = n->Name();
-        for (Runtime::Node* p = n->Parent(); p && p != &root; p = p->Parent()) path = p->Name() + "/" + path;
-        return path;
+        for (Runtime::Node* root : {&Runtime::World::Current().SceneRoot(), &Runtime::World::Current().PersistentRoot()}) {
+            Runtime::Node* n = root->FindDeep(name);
+            if (!n) continue;
+            std::string path = n->Name();
+            for (Runtime::Node* p = n->Parent(); p && p != root; p = p->Parent()) path = p->Name() + "/" + path;
+            return path;
+        }
+        return std::string();
     });
 }
 

@@ -9,7 +9,7 @@
 
 #include "backend/endpoints/GameResultZVAPI.h"
 #include "backend/frame/WebServiceRequest.h"
-#include "backend/ui/ProgressLoading.h"
+#include "ui/ProgressLoading.h"
 #include "backend/upload/HostedResultUpload.h"
 #include "runtime/platform/Random.h"
 #include "tests/backend/support/BackendFixture.h"

@@ -1,6 +1,7 @@
-#include "account/ErrorPopupPanelView.h"
+#include "ui/ErrorPopupPanelView.h"
 
 #include "kit/Kit.h"
+#include "ui/Overlay.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -24,6 +25,7 @@ void ErrorPopupPanelView::ShowErrorPopup(const std::string& response, const std:
 }
 
 void ErrorPopupPanelView::Show(const std::string& response, const std::string& header) {
+    if (!instance()) Overlay::Device();
     if (auto* popup = instance().Get()) popup->ShowErrorPopup(response, header);
 }
 

@@ -6,7 +6,8 @@
 namespace Com::Zorvani::Pavrelo {
 
 // The full-screen busy overlay shown while a backend call runs. It blocks taps on what lies
-// beneath and has no time-out: whoever shows it hides it again.
+// beneath and has no time-out: whoever shows it hides it again (every backend call ends, so
+// a caller always can). The device's one loader is the overlay's (Overlay.h).
 class ProgressLoading : public Runtime::Behaviour {
 public:
     // The most recently created loader of this device.
@@ -15,7 +16,7 @@ public:
     // Both do nothing once the loader's object no longer exists.
     void ShowProgressLoader();
     void HideProgressLoader();
-    // The same on the current instance, when there is one.
+    // The same on the current instance (Show makes the overlay when there is none yet).
     static void Show();
     static void Hide();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "runtime/core/Behaviour.h"
@@ -10,19 +11,21 @@
 namespace Com::Zorvani::Pavrelo {
 
 // The session-expired panel, shown when a reply says the sign-in is no longer valid (803).
-// Its only way out is its button, which signs the player out and loads "Login".
+// Its only way out is its button, which signs the player out: the account's sign-out
+// (account/SessionSignOut.h), installed here, which loads "Login". The device's one panel is
+// the overlay's (Overlay.h), above every scene's panels.
 class LogoutUserPanelView : public Runtime::Behaviour {
 public:
-    // The first panel made, replaced only once that one no longer exists.
+    // The first panel made (the overlay's), replaced only once that one no longer exists.
     static Runtime::Handle<LogoutUserPanelView>& instance();
+    // What the button does.
+    static std::function<void()>& signOut();
 
     // Shows the panel with the reply's message and arms its button.
     void RenderDetails(const std::string& msgDetails);
-    // The same on the current instance, when there is one.
+    // The same on the current instance (the overlay's, made when there is none yet).
     static void Show(const std::string& msgDetails);
-    // The button: clears every stored token and the one in memory; with a sign-in screen
-    // active also tells it to sign out and marks the sign-out, so the loader opens on the
-    // sign-in view. Then asks for the scene "Login".
+    // The button: the installed sign-out.
     void LogOutButton();
 
     // Builds the panel (hidden) as the last child of `parent`; its nodes are named

@@ -10,14 +10,15 @@
 namespace Com::Zorvani::Pavrelo {
 
 // The error pop-up every screen uses for a refused reply: a message under a header and an
-// OK button that closes it. There is no queue: a second message replaces the first.
+// OK button that closes it. There is no queue: a second message replaces the first. The
+// device's one pop-up is the overlay's (Overlay.h), above every scene's panels.
 class ErrorPopupPanelView : public Runtime::Behaviour {
 public:
-    // The first pop-up made, replaced only once that one no longer exists.
+    // The first pop-up made (the overlay's), replaced only once that one no longer exists.
     static Runtime::Handle<ErrorPopupPanelView>& instance();
 
     void ShowErrorPopup(const std::string& response, const std::string& header);
-    // The same on the current instance, when there is one.
+    // The same on the current instance (the overlay's, made when there is none yet).
     static void Show(const std::string& response, const std::string& header);
 
     // Builds the pop-up (hidden) as the last child of `parent`; its nodes are named

@@ -1,7 +1,8 @@
-#include "backend/ui/ProgressLoading.h"
+#include "ui/ProgressLoading.h"
 
 #include "kit/Kit.h"
 #include "runtime/ui/Graphic.h"
+#include "ui/Overlay.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -23,6 +24,7 @@ void ProgressLoading::HideProgressLoader() {
 }
 
 void ProgressLoading::Show() {
+    if (!instance()) Overlay::Device();
     if (auto* loader = instance().Get()) loader->ShowProgressLoader();
 }
 

@@ -1,10 +1,8 @@
-#include "account/LogoutUserPanelView.h"
+#include "ui/LogoutUserPanelView.h"
 
-#include "account/LoginManager.h"
-#include "account/SessionTokens.h"
-#include "engine/GameConstants.h"
 #include "kit/Kit.h"
-#include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
+#include "ui/Overlay.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -26,22 +24,19 @@ void LogoutUserPanelView::RenderDetails(const std::string& msgDetails) {
     }
 }
 
+std::function<void()>& LogoutUserPanelView::signOut() {
+    static thread_local std::function<void()> action;
+    return action;
+}
+
 void LogoutUserPanelView::Show(const std::string& msgDetails) {
+    if (!instance()) Overlay::Device();
     if (auto* panel = instance().Get()) panel->RenderDetails(msgDetails);
 }
 
 void LogoutUserPanelView::LogOutButton() {
-    // The backend no longer accepts the token, so no stored token may survive the sign-out:
-    // a guest token kept in the store (or in memory) would sign the player in again with
-    // the refused token and bring this panel back at once.
-    for (const char* key : {SessionTokens::Guest, SessionTokens::Gmail, SessionTokens::Facebook})
-        SessionTokens::Set(key, "");
-    GameConstants::jwtToken = "";  // the device's one copy in memory
-    if (LoginManager::socialLogOut().ListenerCount() > 0) {
-        LoginManager::socialLogOut().Invoke();
-        GameConstants::isSocialLogOut = true;  // the loader opens on the sign-in view
-    }
-    Runtime::World::Current().LoadScene("Login");
+    if (auto& action = signOut()) action();
+    else Runtime::Log::Error("LogoutUserPanelView :: no sign-out is installed");
 }
 
 LogoutUserPanelView& LogoutUserPanelView::Create(Runtime::Node& parent) {
