@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "wirerecords/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
-#include "runtime/core/Wiring.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/RewardRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

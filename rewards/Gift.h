@@ -5,8 +5,6 @@
 // will pay nothing).
 #include <memory>
 
-#include "wirerecords/LeaderboardRecords.h"
-#include "wirerecords/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
@@ -14,6 +12,8 @@
 #include "runtime/routines/Routine.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/LeaderboardRecords.h"
+#include "wirerecords/RewardRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

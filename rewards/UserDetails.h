@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "wirerecords/VoucherRecords.h"
 #include "runtime/core/Behaviour.h"
-#include "runtime/core/Wiring.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/VoucherRecords.h"
 
 namespace Com::Zorvani::Pavrelo::Product {
 

@@ -7,9 +7,9 @@
 #include "account/LoginManager.h"
 #include "account/PlatoformDetector.h"
 #include "kit/Kit.h"
+#include "runtime/ui/Sprite.h"
 #include "scenes/AppOverlay.h"
 #include "scenes/AppScenes.h"
-#include "runtime/ui/Sprite.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 

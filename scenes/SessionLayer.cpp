@@ -6,8 +6,8 @@
 
 #ifdef LUDO_SESSION
 #include "engine/GameConstants.h"
-#include "panels/BackBtnFunc.h"
 #include "kit/Kit.h"
+#include "panels/BackBtnFunc.h"
 #include "runtime/core/World.h"
 #include "runtime/ui/Sprite.h"
 #include "scenes/LudoArt.h"

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "backend/frame/CallOutcome.h"
+#include "runtime/core/Behaviour.h"
 #include "wirerecords/AccountRecords.h"
 #include "wirerecords/MatchRecords.h"
-#include "runtime/core/Behaviour.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -4,9 +4,9 @@
 
 #include "account/LoginManager.h"
 #include "account/SessionTokens.h"
-#include "ui/ProgressLoading.h"
 #include "home/UserProfile.h"
 #include "tests/home/HomeFixture.h"
+#include "ui/ProgressLoading.h"
 
 namespace HomeTesting {
 namespace {

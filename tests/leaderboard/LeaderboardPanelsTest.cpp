@@ -342,6 +342,29 @@ TEST_F(LeaderboardInfo, ALoaderOverTheRulesAlwaysGoesAway) {
 
 // --- the prize screen -------------------------------------------------------------------------
 
+// The stand-in advertisement of a prize claim is the overlay's, over the prize screen (it used
+// to open under it): its skip button takes the tap, and a skipped advertisement pays nothing.
+TEST_F(LeaderboardPanels, APrizeClaimsAdvertisementShowsOverThePrizeScreen) {
+    DeploymentSettings::Current().rewardedAds = "stand-in";
+    SetReplyFor("/api/reward/getRewards", 200,
+                R"({"response_code":200,"data":[)"
+                R"({"_id":"PRZa","gamerCash_ammount":100,"rewardDate":"2026-03-01T00:00:00Z","rewardType":9}]})");
+    OpenBoards();
+    ASSERT_TRUE(Tap(At("LeaderBoardPanel/Prizes_Btn")));
+    Frame();
+    ASSERT_TRUE(Settle());
+    Frame();
+    Runtime::Node* row = Runtime::Driver::Find(At("Gift_LeaderBoard/Card/PrizeWon_Panel/PrizeWon/Content"))->Child(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(Tap(row->GetComponent<RewardsItemScripts>()->Claim_Btn->node()));
+    Frames(0.7f);
+    ASSERT_TRUE(IsShown("Overlay/Adverts/AdPanel"));
+    EXPECT_TRUE(Tap("Overlay/Adverts/AdPanel/Card/SkipAd_Btn"));
+    Frame();
+    EXPECT_FALSE(IsShown("Overlay/Adverts/AdPanel"));
+    EXPECT_TRUE(RequestsTo("/api/reward/claimRewards").empty());
+}
+
 TEST_F(LeaderboardPanels, ThePrizeScreenListsPrizesWonWithTheirIdsAndReloadsOnEveryTab) {
     SetReplyFor("/api/reward/getRewards", 200,
                 R"({"response_code":200,"data":[)"

@@ -4,8 +4,6 @@
 // the match, a third player, the quit confirmation).
 #include <gtest/gtest.h>
 
-#include "ui/ErrorPopupPanelView.h"
-#include "ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "net/room/RoomHub.h"
 #include "runtime/core/World.h"
@@ -14,6 +12,8 @@
 #include "session/ServerConnect.h"
 #include "session/SessionRoom.h"
 #include "tests/session/SessionDevices.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/ProgressLoading.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using Testing::SessionDevices;

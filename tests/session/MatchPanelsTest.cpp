@@ -2,14 +2,14 @@
 // session check before matching and where each way in leads.
 #include <gtest/gtest.h>
 
-#include "ui/LogoutUserPanelView.h"
-#include "ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/World.h"
 #include "runtime/testing/Driver.h"
 #include "session/SessionRoom.h"
 #include "session/StakeChoice.h"
 #include "tests/session/SessionDevices.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/ProgressLoading.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using Testing::SessionDevices;

@@ -9,11 +9,11 @@
 
 #include "backend/endpoints/GameResultZVAPI.h"
 #include "backend/frame/WebServiceRequest.h"
-#include "ui/ProgressLoading.h"
 #include "backend/upload/HostedResultUpload.h"
 #include "runtime/platform/Random.h"
 #include "tests/backend/support/BackendFixture.h"
 #include "tests/net/http/support/SilentListener.h"
+#include "ui/ProgressLoading.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using namespace std::chrono_literals;
