@@ -3,7 +3,8 @@
 
 namespace Com::Zorvani::Pavrelo::SessionSignOut {
 
-// Clears every stored token and the one in memory; with a sign-in screen active also tells
+// Clears the token in memory and, unless a host message is held (a refused host token says
+// nothing of the standalone sign-in), every stored token; with a sign-in screen active also tells
 // it to sign out and marks the sign-out, so the loader opens on the sign-in view. Then asks
 // for the scene "Login".
 void SignOut();

@@ -20,8 +20,6 @@ Runtime::Handle<HostedResultUpload>& Current() {
     return current;
 }
 
-double Now() { return Runtime::World::Current().GetClock().Time(); }
-
 std::string Key(int id) { return "HostedResultUpload." + std::to_string(id); }
 
 // A reply that judges the upload: one with its `response`, from a backend that did not fail
@@ -84,8 +82,12 @@ Runtime::Routine HostedResultUpload::Deliver(PendingUploads::Entry entry, Callba
     }
     float retry = kFirstRetry;
     for (int attempt = 1;; ++attempt) {
-        // Without a bearer token the backend could only refuse the upload; wait for one.
-        co_await Runtime::WaitUntil([] { return !BackendSession::Current().JwtToken().empty(); });
+        // Only the host's token may carry a hosted result: without a host message (a run
+        // signed in for standalone play) the backend could only refuse it, and the result
+        // would be lost. It waits, stored, for a run the host starts.
+        co_await Runtime::WaitUntil([] {
+            return BackendSession::Current().ContestId() && !BackendSession::Current().JwtToken().empty();
+        });
         // Every attempt ends, by its deadline at the latest; the routine and the attempt share
         // this behaviour, so the attempt never outlives the wait for it.
         auto ended = std::make_shared<std::optional<GameResultZVAPI::Reply>>();
