@@ -1,0 +1,146 @@
+// The page's side of the browser edition, bundled at the front of ludo.js (--pre-js): the
+// address and the hosting page, the data folder in IndexedDB, the deployment settings, the
+// back gesture and the sound. The game reaches it through Module.ludoPage
+// (web/platform/PageBridge.cpp).
+(function () {
+  "use strict";
+
+  // "#host=TOKEN:CONTEST&autoplay&speed=8": the fragment never reaches a server.
+  var options = {};
+  location.hash.replace(/^#/, "").split("&").forEach(function (part) {
+    if (!part) return;
+    var eq = part.indexOf("=");
+    var name = decodeURIComponent(eq < 0 ? part : part.slice(0, eq));
+    options[name] = eq < 0 ? "" : decodeURIComponent(part.slice(eq + 1).replace(/\+/g, " "));
+  });
+
+  var hostMessages = [];
+  var replyTo = null;  // how the host's last message came: {window, origin} or "address"
+  if (options.host !== undefined) {
+    hostMessages.push(options.host);
+    replyTo = "address";
+    // The token leaves the address at once: it is not kept in the history or shown.
+    var rest = location.hash.replace(/^#/, "").split("&").filter(function (p) { return !/^host(=|$)/.test(p); });
+    history.replaceState(null, "", location.pathname + location.search + (rest.length ? "#" + rest.join("&") : ""));
+  }
+  // A hosting page (the game in its frame) posts its message; only the frame's own parent
+  // is listened to, and the answer goes back to that origin only.
+  window.addEventListener("message", function (event) {
+    if (window.parent === window || event.source !== window.parent || typeof event.data !== "string") return;
+    hostMessages.push(event.data);
+    replyTo = {window: event.source, origin: event.origin};
+  });
+
+  // The back gesture (or button) is the game's back key: the page keeps one entry of its
+  // own on top of the history and counts each return to it.
+  var backPresses = 0;
+  history.pushState({ludo: true}, "");
+  window.addEventListener("popstate", function () {
+    backPresses++;
+    history.pushState({ludo: true}, "");
+  });
+
+  // Browsers start sound muted until the first tap: resume it then.
+  function resumeSound() {
+    var sdl = Module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (!context) return;
+    if (context.state === "suspended") context.resume();
+    ["pointerdown", "touchend", "keydown"].forEach(function (type) {
+      window.removeEventListener(type, resumeSound, true);
+    });
+  }
+  ["pointerdown", "touchend", "keydown"].forEach(function (type) {
+    window.addEventListener(type, resumeSound, true);
+  });
+
+  // The data folder lives in IndexedDB: loaded before the game starts, saved after every
+  // write the game makes, and when the page is hidden or left.
+  var saving = false, saveAgain = false;
+  function persistData() {
+    if (saving) { saveAgain = true; return; }
+    saving = true;
+    FS.syncfs(false, function (error) {
+      saving = false;
+      if (error) console.error("ludo: the data folder could not be saved: " + error);
+      if (saveAgain) { saveAgain = false; persistData(); }
+    });
+  }
+  document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "hidden") persistData();
+  });
+  window.addEventListener("pagehide", persistData);
+
+  var states = [];
+  function report(state) {
+    states.push({state: state, at: performance.now()});
+    document.body.dataset.ludoState = state;
+    var status = document.getElementById("status");
+    if (state === "first-frame" && status) status.remove();
+    if (state === "quit" && status === null) {
+      var ended = document.createElement("div");
+      ended.id = "status";
+      ended.textContent = "The game has ended.";
+      document.body.appendChild(ended);
+    }
+  }
+
+  function share(data) {
+    if (!navigator.share || (navigator.canShare && !navigator.canShare(data))) return false;
+    navigator.share(data).catch(function () {});
+    return true;
+  }
+
+  Module.canvas = document.getElementById("canvas");
+  Module.ludoPage = {
+    states: states,
+    option: function (name) { return Object.prototype.hasOwnProperty.call(options, name) ? options[name] : null; },
+    nextHostMessage: function () { return hostMessages.length ? hostMessages.shift() : null; },
+    sendToHost: function (text) {
+      if (replyTo && replyTo !== "address") {
+        replyTo.window.postMessage(text, replyTo.origin);
+        return;
+      }
+      // Through the address, as the message came: a host that opened the page reads it there.
+      var fragment = location.hash.replace(/^#/, "").split("&").filter(function (p) { return p && !/^to-host=/.test(p); });
+      fragment.push("to-host=" + encodeURIComponent(text));
+      history.replaceState(null, "", location.pathname + location.search + "#" + fragment.join("&"));
+      window.dispatchEvent(new CustomEvent("ludo-to-host", {detail: text}));
+    },
+    takeBackPresses: function () { var n = backPresses; backPresses = 0; return n; },
+    report: report,
+    shareText: function (title, text) { return share({title: title, text: text}); },
+    sharePng: function (title, file, text) {
+      try {
+        var bytes = FS.readFile(file);
+        var name = file.split("/").pop();
+        return share({title: title, text: text, files: [new File([bytes], name, {type: "image/png"})]});
+      } catch (e) {
+        return false;
+      }
+    },
+    persistData: persistData,
+  };
+
+  Module.preRun = (Module.preRun || []).concat([function () {
+    FS.mkdir("/data");
+    FS.mount(IDBFS, {}, "/data");
+    addRunDependency("ludo-data");
+    FS.syncfs(true, function (error) {
+      if (error) console.error("ludo: the saved data could not be loaded: " + error);
+      removeRunDependency("ludo-data");
+    });
+    // The deployment's settings beside the page (the room server, the client key, links).
+    addRunDependency("ludo-settings");
+    fetch("ludo.toml", {cache: "no-store", credentials: "same-origin"})
+      .then(function (reply) { return reply.ok ? reply.text() : null; })
+      .then(function (text) {
+        if (text !== null) {
+          FS.mkdir("/config");
+          FS.writeFile("/config/ludo.toml", text);
+        }
+      })
+      .catch(function () {})
+      .then(function () { removeRunDependency("ludo-settings"); });
+  }]);
+})();
