@@ -41,6 +41,7 @@ namespace {
 
 const std::filesystem::path kDataFolder = "/data";          // kept in IndexedDB by the page
 const std::filesystem::path kSettingsFile = "/config/ludo.toml";  // fetched by the page, if served
+constexpr double kResultPanelHoldSeconds = 2;
 
 struct Edition {
     std::unique_ptr<Render::SceneRenderer> renderer;
@@ -50,7 +51,10 @@ struct Edition {
     std::optional<FramePacing> pacing;
     bool firstFrameReported = false;
     bool ended = false;
+    double holdUntil = 0;  // page seconds: the frame shown stays up until then
 };
+
+double PageSeconds() { return emscripten_get_now() / 1000.0; }
 
 // The API is the page's own origin: the edition is served by the backend it talks to.
 std::optional<DeploymentSettings> LoadSettings() {
@@ -93,15 +97,20 @@ void End(Edition& e) {
 void Frame(void* arg) {
     auto& e = *static_cast<Edition*>(arg);
     if (e.ended) return;
+    if (e.holdUntil > 0) {
+        if (PageSeconds() < e.holdUntil) return;
+        e.holdUntil = 0;
+    }
     World& world = World::Current();
     for (int n = Page::TakeBackPresses(); n > 0; --n) Input::PressKey(Key::Escape);
     e.renderer->PumpEvents();  // a tab is never "closed" from inside: the page goes away instead
-    const int frames = e.pacing->FramesFor(emscripten_get_now() / 1000.0, Net::HttpClient::Device().InFlight());
+    const int frames = e.pacing->FramesFor(PageSeconds(), Net::HttpClient::Device().InFlight());
     for (int i = 0; i < frames; ++i) {
         world.Step();
         if (e.autoplay) e.autoplay->Frame();
-        if (world.quitRequested || e.host->QuitRequested()) break;
+        if (world.quitRequested || e.host->QuitRequested() || e.holdUntil > 0) break;
     }
+    if (e.holdUntil > 0) return;  // the result panel, drawn just before the automatic player left it
     e.renderer->Draw(world);
     if (!e.firstFrameReported) {
         e.firstFrameReported = true;
@@ -177,13 +186,28 @@ int Start() {
 
     if (Page::Option("autoplay")) {
         e->autoplay.emplace(std::random_device{}());
-        e->autoplay->beforeLeaving = [] { Page::Report("result-panel"); };
+        // On a sped-up clock the result panel would flash by: the page keeps it up for a
+        // moment of real time before the automatic player's tap goes on.
+        e->autoplay->beforeLeaving = [e] {
+            RunLayout();
+            e->renderer->Draw(World::Current());
+            e->holdUntil = PageSeconds() + kResultPanelHoldSeconds;
+            Page::Report("result-panel");
+        };
     }
     GameParts::InstallForDevice();
-    world.LoadScene("Login");
-    // A hosted result an earlier visit could not deliver goes out before anything else.
-    Com::Zorvani::Pavrelo::HostedResultUpload::ResumePending(
-        nullptr, [](const Com::Zorvani::Pavrelo::HostedResult& upload, auto) {
+    // "#scene=HomeScene" starts past the loader, as the desktop's --scene does.
+    std::string scene = Page::Option("scene").value_or("Login");
+    if (!IsSceneRegistered(scene)) {
+        Log::Error("No scene \"" + scene + "\"; starting at \"Login\"");
+        scene = "Login";
+    }
+    world.LoadScene(scene);
+    // A hosted result an earlier visit could not deliver goes out before anything else. The
+    // uploader (alive as long as the device) owns the report, so that it is made.
+    using Com::Zorvani::Pavrelo::HostedResultUpload;
+    HostedResultUpload::ResumePending(
+        &HostedResultUpload::Device(), [](const Com::Zorvani::Pavrelo::HostedResult& upload, auto) {
             Log::Info("The result of contest " + upload.contestId + " left by an earlier visit was delivered");
             Page::Report("pending-delivered");
         });

@@ -53,6 +53,8 @@ Settings LoadSettingsFile(const std::filesystem::path& file) {
   flag("app", "force_update", s.forceUpdate);
   flag("app", "test_api", s.testApi);
   integer("app", "day_offset_minutes", s.dayOffsetMinutes);
+  path("web", "folder", s.webFolder);
+  text("web", "host_origins", s.webHostOrigins);
   return s;
 }
 
@@ -76,6 +78,8 @@ void SettingsFlags::Bind(CLI::App& target) {
   target.add_flag("--force-update", o.forceUpdate, "the update may not be postponed");
   target.add_flag("--test-api", o.testApi, "accept the direct balance updates of the test root");
   target.add_option("--day-offset-minutes", o.dayOffsetMinutes, "UTC offset of the day start");
+  target.add_option("--web-folder", o.webFolder, "the browser edition's folder, served at /play/");
+  target.add_option("--web-host-origins", o.webHostOrigins, "origins that may frame the browser edition");
 }
 
 Settings SettingsFlags::Resolve() const {
@@ -98,6 +102,8 @@ Settings SettingsFlags::Resolve() const {
   if (given("--force-update")) s.forceUpdate = o.forceUpdate;
   if (given("--test-api")) s.testApi = o.testApi;
   if (given("--day-offset-minutes")) s.dayOffsetMinutes = o.dayOffsetMinutes;
+  if (given("--web-folder")) s.webFolder = o.webFolder;
+  if (given("--web-host-origins")) s.webHostOrigins = o.webHostOrigins;
   return s;
 }
 
@@ -124,6 +130,13 @@ void RequireServeSettings(const Settings& s) {
   if (s.maxBodyBytes < 256 || s.maxBodyBytes > 8192)
     throw SettingsError("max_body_bytes must lie between 256 and 8192");
   if (s.port < 0 || s.port > 65535) throw SettingsError("port must lie between 0 and 65535");
+  std::error_code ec;
+  if (!s.webFolder.empty() && !std::filesystem::is_directory(s.webFolder, ec))
+    throw SettingsError("[web] folder is not a folder: " + s.webFolder.string());
+  // Each origin is written into the page's security policy as it stands.
+  for (char c : s.webHostOrigins)
+    if (c == ';' || c == ',' || c == '\'' || c == '"' || c == '\r' || c == '\n')
+      throw SettingsError("[web] host_origins holds origins separated by spaces, nothing else");
 }
 
 }  // namespace DevBackend

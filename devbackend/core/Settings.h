@@ -36,6 +36,10 @@ struct Settings {
   bool testApi = false;  // the direct balance updates of the test API root
   int dayOffsetMinutes = 330;  // days, weeks and months start at local midnight of this offset
 
+  // [web]
+  std::filesystem::path webFolder;  // the browser edition, served at /play/; empty: not served
+  std::string webHostOrigins;       // origins that may show the game in a frame (space-separated)
+
   std::filesystem::path DatabasePath() const { return dataDir / "ludo-backend.sqlite3"; }
   // Where the storage is: the PostgreSQL URI when one is set, else the SQLite file.
   std::string StorageAddress() const { return postgres.empty() ? DatabasePath().string() : postgres; }

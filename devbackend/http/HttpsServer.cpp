@@ -62,6 +62,19 @@ HttpsServer::HttpsServer(const Settings& settings, const Router& router) : setti
     return httplib::Server::HandlerResponse::Handled;
   });
 
+  // The browser edition, before the API's routes: its page, script and module.
+  if (!settings.webFolder.empty()) {
+    web = std::make_unique<WebEdition>(settings.webFolder, settings.webHostOrigins);
+    server->Get("/play", [](const httplib::Request&, httplib::Response& response) {
+      RequestDeadline::RequestRead();
+      response.set_redirect("/play/", 301);
+    });
+    server->Get(R"(/play/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+      RequestDeadline::RequestRead();
+      web->Serve(request.matches[1], request, response);
+    });
+  }
+
   auto handle = [&router](const httplib::Request& request, httplib::Response& response) {
     RequestDeadline::RequestRead();
     router.Handle(request, response);

@@ -14,20 +14,31 @@
     options[name] = eq < 0 ? "" : decodeURIComponent(part.slice(eq + 1).replace(/\+/g, " "));
   });
 
+  // The host's message is kept for this tab only (sessionStorage), out of the address: a
+  // reload delivers it again, so a result still waiting for its upload can be sent.
   var hostMessages = [];
   var replyTo = null;  // how the host's last message came: {window, origin} or "address"
+  function keepHostMessage(message) {
+    try { sessionStorage.setItem("ludo-host-message", message); } catch (e) {}
+  }
   if (options.host !== undefined) {
     hostMessages.push(options.host);
     replyTo = "address";
-    // The token leaves the address at once: it is not kept in the history or shown.
+    keepHostMessage(options.host);
     var rest = location.hash.replace(/^#/, "").split("&").filter(function (p) { return !/^host(=|$)/.test(p); });
     history.replaceState(null, "", location.pathname + location.search + (rest.length ? "#" + rest.join("&") : ""));
+  } else {
+    try {
+      var kept = sessionStorage.getItem("ludo-host-message");
+      if (kept !== null) { hostMessages.push(kept); replyTo = "address"; }
+    } catch (e) {}
   }
   // A hosting page (the game in its frame) posts its message; only the frame's own parent
   // is listened to, and the answer goes back to that origin only.
   window.addEventListener("message", function (event) {
     if (window.parent === window || event.source !== window.parent || typeof event.data !== "string") return;
     hostMessages.push(event.data);
+    keepHostMessage(event.data);
     replyTo = {window: event.source, origin: event.origin};
   });
 
@@ -78,6 +89,8 @@
     var status = document.getElementById("status");
     if (state === "first-frame" && status) status.remove();
     if (state === "quit" && status === null) {
+      // A tab cannot close itself: the game's last frame gives way to a line saying it is over.
+      Module.canvas.style.setProperty("visibility", "hidden");
       var ended = document.createElement("div");
       ended.id = "status";
       ended.textContent = "The game has ended.";
@@ -92,6 +105,7 @@
   }
 
   Module.canvas = document.getElementById("canvas");
+  Module.canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
   Module.ludoPage = {
     states: states,
     option: function (name) { return Object.prototype.hasOwnProperty.call(options, name) ? options[name] : null; },

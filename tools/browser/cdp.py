@@ -43,8 +43,12 @@ class WebSocket:
         m = re.match(r"ws://([^/:]+):(\d+)(/.*)", url)
         if not m:
             raise ValueError("not a ws:// address: " + url)
+        self.url = url
         host, port, path = m.group(1), int(m.group(2)), m.group(3)
-        self.sock = socket.create_connection((host, port), timeout=30)
+        try:
+            self.sock = socket.create_connection((host, port), timeout=30)
+        except OSError as e:
+            raise ConnectionError(f"cannot reach the DevTools port {url}: {e}") from e
         key = base64.b64encode(os.urandom(16)).decode()
         self.sock.sendall((f"GET {path} HTTP/1.1\r\nHost: {host}:{port}\r\nUpgrade: websocket\r\n"
                            f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\n"
