@@ -49,6 +49,7 @@ Settings LoadSettingsFile(const std::filesystem::path& file) {
   text("security", "client_key", s.clientKey);
   text("security", "token_secret", s.tokenSecret);
   integer("security", "token_ttl_seconds", s.tokenTtlSeconds);
+  integer("limits", "guest_signups_per_hour", s.guestSignupsPerHour);
   text("app", "version", s.appVersion);
   flag("app", "force_update", s.forceUpdate);
   flag("app", "test_api", s.testApi);
@@ -78,6 +79,8 @@ void SettingsFlags::Bind(CLI::App& target) {
   target.add_flag("--force-update", o.forceUpdate, "the update may not be postponed");
   target.add_flag("--test-api", o.testApi, "accept the direct balance updates of the test root");
   target.add_option("--day-offset-minutes", o.dayOffsetMinutes, "UTC offset of the day start");
+  target.add_option("--guest-signups-per-hour", o.guestSignupsPerHour,
+                    "new guest accounts one client address may make an hour (0: no limit)");
   target.add_option("--web-folder", o.webFolder, "the browser edition's folder, served at /play/");
   target.add_option("--web-host-origins", o.webHostOrigins, "origins that may frame the browser edition");
 }
@@ -102,6 +105,7 @@ Settings SettingsFlags::Resolve() const {
   if (given("--force-update")) s.forceUpdate = o.forceUpdate;
   if (given("--test-api")) s.testApi = o.testApi;
   if (given("--day-offset-minutes")) s.dayOffsetMinutes = o.dayOffsetMinutes;
+  if (given("--guest-signups-per-hour")) s.guestSignupsPerHour = o.guestSignupsPerHour;
   if (given("--web-folder")) s.webFolder = o.webFolder;
   if (given("--web-host-origins")) s.webHostOrigins = o.webHostOrigins;
   return s;
@@ -130,6 +134,7 @@ void RequireServeSettings(const Settings& s) {
   if (s.maxBodyBytes < 256 || s.maxBodyBytes > 8192)
     throw SettingsError("max_body_bytes must lie between 256 and 8192");
   if (s.port < 0 || s.port > 65535) throw SettingsError("port must lie between 0 and 65535");
+  if (s.guestSignupsPerHour < 0) throw SettingsError("guest_signups_per_hour must not be negative");
   std::error_code ec;
   if (!s.webFolder.empty() && !std::filesystem::is_directory(s.webFolder, ec))
     throw SettingsError("[web] folder is not a folder: " + s.webFolder.string());

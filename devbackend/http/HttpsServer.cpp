@@ -1,5 +1,6 @@
 #include "http/HttpsServer.h"
 
+#include "core/Clock.h"
 #include "http/ConnectionPool.h"
 
 #include <httplib.h>
@@ -79,6 +80,18 @@ HttpsServer::HttpsServer(const Settings& settings, const Router& router) : setti
     RequestDeadline::RequestRead();
     router.Handle(request, response);
   };
+  // New guest accounts, counted per client address before the endpoint makes one.
+  signups = std::make_unique<SignupLimit>(settings.guestSignupsPerHour);
+  server->Post("/api/auth/guest", [this, handle](const httplib::Request& request, httplib::Response& response) {
+    if (signups->Allow(request.remote_addr, NowMs())) return handle(request, response);
+    RequestDeadline::RequestRead();
+    response.status = 429;
+    response.set_content(nlohmann::json{{"status", false},
+                                        {"response_code", 429},
+                                        {"message", "Too many new accounts from this address; try again later"}}
+                             .dump(),
+                         "application/json; charset=utf-8");
+  });
   server->Get(".*", handle);
   server->Post(".*", handle);
   auto refuse = [](const httplib::Request&, httplib::Response& response) {

@@ -4,6 +4,7 @@
 // bodies and JSON for every refusal.
 #include "http/RequestDeadline.h"
 #include "http/Router.h"
+#include "http/SignupLimit.h"
 #include "http/WebEdition.h"
 
 #include <memory>
@@ -28,6 +29,7 @@ class HttpsServer {
  private:
   const Settings& settings;
   std::unique_ptr<RequestDeadline> deadline;  // outlives the server's connections
+  std::unique_ptr<SignupLimit> signups;  // new guest accounts per client address
   std::unique_ptr<WebEdition> web;  // the browser edition at /play/, when a folder is set
   std::unique_ptr<httplib::SSLServer> server;
 };

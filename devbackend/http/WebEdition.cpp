@@ -30,6 +30,10 @@ bool ReadRegularFile(const std::filesystem::path& file, std::string& out) {
   return true;
 }
 
+// Text the HTTP layer compresses by itself for a browser that takes it (cpp-httplib does
+// for text/*); the binary files come precompressed.
+bool CompressedOnTheFly(const std::string& contentType) { return contentType.rfind("text/", 0) == 0; }
+
 void NotFound(httplib::Response& response) {
   response.status = 404;
   response.set_content(R"({"status":false,"response_code":404,"message":"Not found"})",
@@ -71,7 +75,9 @@ void WebEdition::Serve(const std::string& requested, const httplib::Request& req
   const std::string name = requested.empty() ? "index.html" : requested;
   if (!IsServableName(name)) return NotFound(response);
   std::string body;
-  const bool zipped = AcceptsGzip(request) && ReadRegularFile(folder / (name + ".gz"), body);
+  const std::string type = ContentType(name);
+  const bool zipped =
+      !CompressedOnTheFly(type) && AcceptsGzip(request) && ReadRegularFile(folder / (name + ".gz"), body);
   if (!zipped && !ReadRegularFile(folder / name, body)) return NotFound(response);
   response.status = 200;
   if (zipped) response.set_header("Content-Encoding", "gzip");
@@ -81,7 +87,7 @@ void WebEdition::Serve(const std::string& requested, const httplib::Request& req
   response.set_header("Referrer-Policy", "no-referrer");
   response.set_header("Cross-Origin-Opener-Policy", "same-origin");
   if (EndsWith(name, ".html")) response.set_header("Content-Security-Policy", pagePolicy);
-  response.set_content(std::move(body), ContentType(name));
+  response.set_content(std::move(body), type);
 }
 
 }  // namespace DevBackend
