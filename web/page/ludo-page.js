@@ -134,6 +134,22 @@
       }
     },
     persistData: persistData,
+    // What the screen shows (web/platform/ScreenQueries.cpp), for hosts and tests.
+    withText: function (text, call) {
+      var size = lengthBytesUTF8(text) + 1;
+      var p = _malloc(size);
+      stringToUTF8(text, p, size);
+      try { return call(p); } finally { _free(p); }
+    },
+    locate: function (label) {
+      var at = Module.ludoPage.withText(label, function (p) { return UTF8ToString(_ludo_locate(p)); });
+      if (!at) return null;
+      var parts = at.split(" ").map(Number);
+      var box = Module.canvas.getBoundingClientRect();
+      return {x: box.left + parts[0] * box.width, y: box.top + parts[1] * box.height};
+    },
+    scene: function () { return UTF8ToString(_ludo_scene()); },
+    shows: function (text) { return Module.ludoPage.withText(text, function (p) { return _ludo_shows(p) === 1; }); },
   };
 
   Module.preRun = (Module.preRun || []).concat([function () {

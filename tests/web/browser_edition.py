@@ -1,8 +1,9 @@
-"""A hosted contest between the browser edition in headless Chromium and a native
-`ludo --autoplay`, through the real reference backend (serving the edition at /play/) and the
-real room server on loopback. Driven through Chromium's DevTools protocol.
+"""The browser edition in headless Chromium, phone-sized (360 x 640 CSS pixels, touch),
+against the real reference backend (serving the edition at /play/) and the real room server
+on loopback, with a native `ludo --autoplay` as the other player. Driven through Chromium's
+DevTools protocol.
 
-    browser_contest.py CASE PLAY_FOLDER LUDO BACKEND ROOMSERVER GEN_DEV_CERTS
+    browser_edition.py CASE PLAY_FOLDER LUDO BACKEND ROOMSERVER GEN_DEV_CERTS
 
 CASE
   contest  the page plays to the end; its result panel is kept as web-result.png; the backend
@@ -10,6 +11,9 @@ CASE
   reload   the page's result upload is held back in the browser and the page reloaded while
            it waits: the upload kept in IndexedDB goes out after the reload, and the backend
            holds one win and one loss all the same.
+  touch    from the opening scene with default settings, by touch only: the guest sign-in
+           reaches the home screen, a tap opens the coin conversion panel and the browser's
+           back gesture closes it as the back key, leaving the page where it is.
 Prints PASS on success.
 """
 import base64
@@ -134,7 +138,9 @@ def dump_console(page, work):
         for e in page.events("Runtime.consoleAPICalled"):
             f.write(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]) + "\n")
         for e in page.events("Runtime.exceptionThrown"):
-            f.write("exception: " + json.dumps(e["params"]["exceptionDetails"])[:2000] + "\n")
+            details = e["params"]["exceptionDetails"]
+            f.write("exception: " + details.get("text", "") + " " +
+                    str(details.get("exception", {}).get("description", details.get("exception", {}).get("value")))[:2000] + "\n")
 
 
 def both_uploads(stack, seconds):
@@ -204,6 +210,48 @@ def reload_during_upload(stack, browser, work):
         fail(f"the backend holds {uploads}, not one win (1) and one loss (2)")
 
 
+def touch_tap(page, point):
+    page.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+    page.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def locate(page, label):
+    return page.evaluate(f"JSON.stringify(Module.ludoPage.locate({json.dumps(label)}))")
+
+
+def tap_label(page, label, seconds=20):
+    where = page.wait_for(lambda: json.loads(locate(page, label) or "null"), seconds, f"a control reading {label!r}")
+    touch_tap(page, where)
+
+
+def touch_only(stack, browser, work):
+    page = browser.new_page(stack.api_root + "play/")
+    try:
+        # The loader's version check may offer an update first: later.
+        first = page.wait_for(lambda: next((label for label in ("Later", "Play as Guest")
+                                            if json.loads(locate(page, label) or "null")), None),
+                              30, "the loader's update panel or the sign-in view")
+        if first == "Later":
+            tap_label(page, "Later")
+        tap_label(page, "Play as Guest", 30)
+        page.wait_for(lambda: page.evaluate("Module.ludoPage.scene()") == "HomeScene", 20, "the home screen")
+        tap_label(page, "Skip")  # the tutorial a new player is shown
+        tap_label(page, "@ConvertCoins_Btn")  # "+" beside the Dizud Eroz balance
+        shows = 'Module.ludoPage.shows("Convert Coins")'
+        page.wait_for(lambda: page.evaluate(shows), 10, "the coin conversion panel")
+        page.screenshot(os.path.join(work, "web-convert.png"))
+        page.evaluate("history.back()")  # what the back gesture does in a browser
+        page.wait_for(lambda: not page.evaluate(shows), 10, "the back gesture closing the panel")
+        if page.evaluate("location.pathname") != "/play/":
+            fail("the back gesture left the page")
+        page.screenshot(os.path.join(work, "web-home.png"))
+    except TimeoutError as e:
+        page.screenshot(os.path.join(work, "web-last.png"))
+        dump_console(page, work)
+        fail(str(e))
+    dump_console(page, work)
+
+
 if __name__ == "__main__":
     case, play, ludo, backend, roomserver, gen_certs = sys.argv[1:7]
     work = os.path.abspath(f"web-{case}")
@@ -216,6 +264,8 @@ if __name__ == "__main__":
                 play_contest(stack, browser, work)
             elif case == "reload":
                 reload_during_upload(stack, browser, work)
+            elif case == "touch":
+                touch_only(stack, browser, work)
             else:
                 fail("unknown case " + case)
     finally:
