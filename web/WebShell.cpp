@@ -103,6 +103,11 @@ void Frame(void* arg) {
     }
     World& world = World::Current();
     for (int n = Page::TakeBackPresses(); n > 0; --n) Input::PressKey(Key::Escape);
+    while (auto typed = Page::NextTyping()) {
+        if ((*typed)[0] == 't') Input::TypeText(typed->substr(1));
+        else if (*typed == "b") Input::Backspace();
+        else if (*typed == "s") Input::PressKey(Key::Return);
+    }
     e.renderer->PumpEvents();  // a tab is never "closed" from inside: the page goes away instead
     const int frames = e.pacing->FramesFor(PageSeconds(), Net::HttpClient::Device().InFlight());
     for (int i = 0; i < frames; ++i) {
@@ -149,6 +154,8 @@ int Start() {
         Page::Report("no-canvas");
         return 1;
     }
+    // The phone's keyboard comes with the page's own text field (web/page/ludo-page.js).
+    Input::SetTextInputSwitch([](bool on) { Page::SetKeyboard(on); });
     // The page resumes the browser's audio at the first tap (browsers start it muted).
     e->audio = MixerSink::Open(AssetFolder() / "sounds");
     if (e->audio) AudioSink::SetDevice(e->audio.get());

@@ -12,8 +12,9 @@ CASE
            it waits: the upload kept in IndexedDB goes out after the reload, and the backend
            holds one win and one loss all the same.
   touch    from the opening scene with default settings, by touch only: the guest sign-in
-           reaches the home screen, a tap opens the coin conversion panel and the browser's
-           back gesture closes it as the back key, leaving the page where it is.
+           reaches the home screen, a tap opens the coin conversion panel, its field takes
+           what is typed on the phone's keyboard, and the browser's back gesture closes the
+           panel as the back key, leaving the page where it is.
 Prints PASS on success.
 """
 import base64
@@ -239,6 +240,13 @@ def touch_only(stack, browser, work):
         tap_label(page, "@ConvertCoins_Btn")  # "+" beside the Dizud Eroz balance
         shows = 'Module.ludoPage.shows("Convert Coins")'
         page.wait_for(lambda: page.evaluate(shows), 10, "the coin conversion panel")
+        # Typing: a tap on the field brings the phone's keyboard (the page's own text field).
+        tap_label(page, "@EnteredCoins")
+        page.wait_for(lambda: page.evaluate("document.activeElement && document.activeElement.tagName") == "INPUT",
+                      10, "the keyboard's text field taking the focus")
+        page.send("Input.insertText", {"text": "500"})
+        page.wait_for(lambda: page.evaluate('Module.ludoPage.shows("500") && Module.ludoPage.shows("5")'), 10,
+                      "the typed coins and what they convert to")
         page.screenshot(os.path.join(work, "web-convert.png"))
         page.evaluate("history.back()")  # what the back gesture does in a browser
         page.wait_for(lambda: not page.evaluate(shows), 10, "the back gesture closing the panel")

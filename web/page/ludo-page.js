@@ -82,6 +82,37 @@
   });
   window.addEventListener("pagehide", persistData);
 
+  // Typing: a phone shows its keyboard only for a focused text field of the page, so one
+  // stands (unseen) behind the game while an input field of the game has the focus, and
+  // what is typed into it goes to the game (Module.ludoPage.nextTyping).
+  var keyboard = null, typing = [];
+  function setKeyboard(on) {
+    if (!keyboard) {
+      keyboard = document.createElement("input");
+      keyboard.type = "text";
+      keyboard.setAttribute("autocomplete", "off");
+      keyboard.setAttribute("autocapitalize", "off");
+      keyboard.setAttribute("spellcheck", "false");
+      keyboard.setAttribute("aria-hidden", "true");
+      keyboard.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;font-size:16px";
+      keyboard.addEventListener("input", function () {
+        if (keyboard.value) typing.push("t" + keyboard.value);
+        keyboard.value = "";
+      });
+      ["keydown", "keypress", "keyup"].forEach(function (type) {
+        keyboard.addEventListener(type, function (event) {
+          event.stopPropagation();  // the game takes it from here, not from the window as well
+          if (type !== "keydown") return;
+          if (event.key === "Enter") { typing.push("s"); event.preventDefault(); }
+          if (event.key === "Backspace") { typing.push("b"); event.preventDefault(); }
+        });
+      });
+      document.body.appendChild(keyboard);
+    }
+    if (on) keyboard.focus({preventScroll: true});
+    else keyboard.blur();
+  }
+
   var states = [];
   function report(state) {
     states.push({state: state, at: performance.now()});
@@ -122,6 +153,8 @@
       window.dispatchEvent(new CustomEvent("ludo-to-host", {detail: text}));
     },
     takeBackPresses: function () { var n = backPresses; backPresses = 0; return n; },
+    setKeyboard: setKeyboard,
+    nextTyping: function () { return typing.length ? typing.shift() : null; },
     report: report,
     shareText: function (title, text) { return share({title: title, text: text}); },
     sharePng: function (title, file, text) {

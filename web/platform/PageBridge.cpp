@@ -25,6 +25,17 @@ EM_JS(char*, ludo_page_next_host_message, (), {
     return p;
 });
 
+EM_JS(char*, ludo_page_next_typing, (), {
+    var value = Module.ludoPage.nextTyping();
+    if (value === null || value === undefined) return 0;
+    var size = lengthBytesUTF8(value) + 1;
+    var p = _malloc(size);
+    stringToUTF8(value, p, size);
+    return p;
+});
+
+EM_JS(void, ludo_page_set_keyboard, (int shown), { Module.ludoPage.setKeyboard(shown !== 0); });
+
 EM_JS(char*, ludo_page_origin, (), {
     var value = location.origin;
     var size = lengthBytesUTF8(value) + 1;
@@ -66,6 +77,8 @@ std::optional<std::string> Option(const std::string& name) { return Take(ludo_pa
 std::optional<std::string> NextHostMessage() { return Take(ludo_page_next_host_message()); }
 void SendToHost(const std::string& text) { ludo_page_send_to_host(text.c_str()); }
 int TakeBackPresses() { return ludo_page_take_back_presses(); }
+void SetKeyboard(bool shown) { ludo_page_set_keyboard(shown ? 1 : 0); }
+std::optional<std::string> NextTyping() { return Take(ludo_page_next_typing()); }
 bool Online() { return ludo_page_online() != 0; }
 std::string Origin() { return Take(ludo_page_origin()).value_or(""); }
 void Report(const std::string& state) { ludo_page_report(state.c_str()); }

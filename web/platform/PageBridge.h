@@ -16,6 +16,10 @@ std::optional<std::string> NextHostMessage();
 void SendToHost(const std::string& text);
 // Back gestures (the browser's back button or swipe) since the last call.
 int TakeBackPresses();
+// Shows the phone's keyboard (a text field of the page takes the focus), or hides it.
+void SetKeyboard(bool shown);
+// The next thing typed on it: "t" and the text, "b" for a backspace, "s" for the enter key.
+std::optional<std::string> NextTyping();
 // Whether the browser says it is online.
 bool Online();
 // The page's own origin, "https://host:port".
