@@ -107,7 +107,7 @@ void LoaderScreen::StartLoadingScreen(bool isForceUpgrade, std::string NewVersio
 Runtime::Routine LoaderScreen::LoadingRoutine(bool, std::string NewVersion, std::string CurrentVersion) {
     co_await Runtime::WaitForSeconds(3);
     if (!isAppUpdate) {
-        if (SessionTokens::AnyStored()) Runtime::World::Current().LoadScene("HomeScene");
+        if (GameConstants::hostMessageHeld || SessionTokens::AnyStored()) Runtime::World::Current().LoadScene("HomeScene");
         else ShowSignIn();
         co_return;
     }
@@ -117,7 +117,19 @@ Runtime::Routine LoaderScreen::LoadingRoutine(bool, std::string NewVersion, std:
     if (auto* animation = loaderAnimation.Get()) animation->SetActive(false);
 }
 
+// The host has signed the player in: the sign-in view gives way to the home screen, also when
+// the message comes while the view shows.
+void LoaderScreen::Update() {
+    if (!GameConstants::hostMessageHeld || leaving_) return;
+    if (auto* login = LoginCanvas.Get(); login && login->ActiveSelf()) ShowSignIn();
+}
+
 void LoaderScreen::ShowSignIn() {
+    if (GameConstants::hostMessageHeld) {
+        if (!leaving_) Runtime::World::Current().LoadScene("HomeScene");
+        leaving_ = true;
+        return;
+    }
     if (auto* login = LoginCanvas.Get()) login->SetActive(true);
     if (auto* loading = LoadingCanvas.Get()) loading->SetActive(false);
 }

@@ -16,8 +16,10 @@ class AppUpgradeView;
 
 // The loader of the "Login" scene. It shows the loading view, asks the backend for the
 // newest published version and, 3 s after the answer, shows the update panel, loads
-// "HomeScene" when a token is stored, or shows the sign-in view. Right after a sign-out it
-// opens on the sign-in view without asking.
+// "HomeScene" when a token is stored or a host message is held, or shows the sign-in view.
+// Right after a sign-out it opens on the sign-in view without asking. While a host message
+// is held the sign-in view is never shown: where it would be (after "Later", or when the
+// message comes while it shows) "HomeScene" is loaded instead.
 //
 // A check that yields nothing usable (no reply, a reply without its data, or no reply
 // within kCheckPatience seconds, since the request itself has no time-out) is asked again
@@ -54,6 +56,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void Update() override;
 
 private:
     void SendVersionCheck();
@@ -68,6 +71,7 @@ private:
     int check_ = 0;  // the check whose reply is awaited; 0 when none is
     int lastCheck_ = 0;
     Runtime::RoutineId patience_ = 0;
+    bool leaving_ = false;  // "HomeScene" is on its way for a host's sign-in
 };
 
 }  // namespace Com::Zorvani::Pavrelo

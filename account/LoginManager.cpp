@@ -54,6 +54,9 @@ void LoginManager::Start() {
 }
 
 void LoginManager::CheckJwtState() {
+    // The host signs the player in while its message is held; the stored sign-in is for
+    // runs without one.
+    if (GameConstants::hostMessageHeld) return;
     const std::pair<const char*, LoginState> order[] = {
         {SessionTokens::Facebook, LoginState::Facebook},
         {SessionTokens::Guest, LoginState::Guest},

@@ -29,7 +29,8 @@ public:
     }
 
     // The first non-empty of "Facebook_jwt", "Guest_jwt", "Gmail_jwt" becomes the session's
-    // token and login state; with none, the token in memory stays.
+    // token and login state; with none, the token in memory stays. While a host message is
+    // held its token stays the session's and nothing is restored.
     static void CheckJwtState();
 
     void GuestLogin();

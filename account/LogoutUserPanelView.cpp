@@ -34,8 +34,10 @@ void LogoutUserPanelView::LogOutButton() {
     // The backend no longer accepts the token, so no stored token may survive the sign-out:
     // a guest token kept in the store (or in memory) would sign the player in again with
     // the refused token and bring this panel back at once.
-    for (const char* key : {SessionTokens::Guest, SessionTokens::Gmail, SessionTokens::Facebook})
-        SessionTokens::Set(key, "");
+    // A refused host token says nothing of the sign-in stored for standalone play.
+    if (!GameConstants::hostMessageHeld)
+        for (const char* key : {SessionTokens::Guest, SessionTokens::Gmail, SessionTokens::Facebook})
+            SessionTokens::Set(key, "");
     GameConstants::jwtToken = "";  // the device's one copy in memory
     if (LoginManager::socialLogOut().ListenerCount() > 0) {
         LoginManager::socialLogOut().Invoke();

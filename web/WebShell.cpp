@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -192,7 +193,7 @@ int Start() {
     services.capture = std::move(capture);
 
     if (Page::Option("autoplay")) {
-        e->autoplay.emplace(std::random_device{}());
+        e->autoplay.emplace(std::random_device{}(), &std::cout);  // "autoplay: ..." lines on the console
         // On a sped-up clock the result panel would flash by: the page keeps it up for a
         // moment of real time before the automatic player's tap goes on.
         e->autoplay->beforeLeaving = [e] {

@@ -73,8 +73,12 @@ Runtime::Routine HostedResultUpload::Deliver(PendingUploads::Entry entry, Callba
     }
     float retry = kFirstRetry;
     for (int attempt = 1;; ++attempt) {
-        // Without a bearer token the backend could only refuse the upload; wait for one.
-        co_await Runtime::WaitUntil([] { return !BackendSession::Current().JwtToken().empty(); });
+        // Only the host's token may carry a hosted result: without a host message (a run
+        // signed in for standalone play) the backend could only refuse it, and the result
+        // would be lost. It waits, stored, for a run the host starts.
+        co_await Runtime::WaitUntil([] {
+            return BackendSession::Current().ContestId() && !BackendSession::Current().JwtToken().empty();
+        });
         auto request = std::make_shared<HostedResultRequest>(entry.upload);
         double sentAt = Now();
         Runtime::RoutineId transfer = StartCoroutine(request->Send());

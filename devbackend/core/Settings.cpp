@@ -7,6 +7,8 @@
 
 namespace DevBackend {
 
+std::string DefaultAppVersion() { return LUDO_APP_VERSION; }
+
 std::string Settings::PublicUrl() const {
   if (!publicUrl.empty()) return publicUrl.back() == '/' ? publicUrl : publicUrl + "/";
   return fmt::format("https://{}:{}/", listenAddress, port);

@@ -11,6 +11,9 @@ class App;
 
 namespace DevBackend {
 
+// The version the backend publishes unless its settings name another: the project's.
+std::string DefaultAppVersion();
+
 struct Settings {
   // [server]
   std::string listenAddress = "127.0.0.1";
@@ -32,7 +35,7 @@ struct Settings {
 
 
   // [app]
-  std::string appVersion = "1.0.0";
+  std::string appVersion = DefaultAppVersion();  // the project's own version
   bool forceUpdate = false;
   bool testApi = false;  // the direct balance updates of the test API root
   int dayOffsetMinutes = 330;  // days, weeks and months start at local midnight of this offset

@@ -129,7 +129,7 @@ TEST_F(LoginSceneTest, VersionCheckRoutesThreeSecondsAfterItsReply) {
         {"1.0.5", "1.0.6", false, false, Case::Panel},
         {"1.0.5", "1.0.6", true, true, Case::Panel},  // an update wins over a stored token
         {"1.0.5", "1.0.5", false, false, Case::SignIn},
-        {"1.9", "1.10", true, false, Case::SignIn},  // compared as text: 1.10 sorts first
+        {"1.9", "1.10", false, false, Case::Panel},  // compared as numbers: 1.10 is newer
         {"1.0.5", "1.0.5", false, true, Case::Home},
         {"1.0.6", "1.0.5", false, true, Case::Home},
     };
@@ -442,3 +442,65 @@ TEST_F(LoginSceneTest, GmailExchangeConvertsAGuestAndItsSignOutReturnsToLogin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The state a host message leaves (the bridge's DataReceiver hands it over the same way).
+void HostSends(const std::string& token, const std::string& contest) { GameConstants::HoldHostMessage(token, contest); }
+
+}  // namespace
+
+TEST_F(LoginSceneTest, RoutingByHostMessageAndStoredSignIn) {
+    struct Case {
+        bool hostMessage;
+        bool stored;
+        bool home;
+        const char* token;  // the session's token, which the requests carry
+    } cases[] = {
+        {true, true, true, "Bearer host"},  // the host's sign-in counts; the stored one stays stored
+        {true, false, true, "Bearer host"},
+        {false, true, true, "Bearer stored"},
+        {false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hostMessage ? "host message" : "no host message") +
+                     (c.stored ? ", sign-in stored" : ", nothing stored"));
+        GameConstants::Reset();
+        Runtime::SecretStore::Install(nullptr);
+        if (c.stored) Runtime::SecretStore::Device().Set("Guest_jwt", "Bearer stored");
+        if (c.hostMessage) HostSends("Bearer host", "contest-7");
+        const std::size_t before = server.Requests().size();
+
+        OpenLoginAndAwaitCheck();
+        EXPECT_EQ(server.Requests().at(before).Header("authorization"), c.token) << "the version check";
+        StepGameSeconds(3.1);
+        if (c.home) {
+            EXPECT_TRUE(InScene(Scenes::HomeScene));
+        } else {
+            EXPECT_TRUE(IsShown(kSignIn));
+            EXPECT_EQ(W().PendingSceneName(), "");
+        }
+        EXPECT_EQ(GameConstants::jwtToken, c.token);
+        EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), c.stored ? "Bearer stored" : "");
+        EXPECT_EQ(Count(kGuest), 0) << "nobody signs in as a guest";
+    }
+}
+
+TEST_F(LoginSceneTest, AHostMessageMovesTheSignInViewOn) {
+    // It comes while the sign-in view shows.
+    OpenLoginAndAwaitCheck();
+    StepGameSeconds(3.1);
+    ASSERT_TRUE(IsShown(kSignIn));
+    HostSends("Bearer host", "contest-7");
+    EXPECT_TRUE(InScene(Scenes::HomeScene));
+    EXPECT_EQ(GameConstants::jwtToken, "Bearer host");
+
+    // It is held when the update panel's "Later" would lead to the sign-in view.
+    Reply(kCheck, {200, VersionReply("1.0.6", false)});
+    OpenLoginAndAwaitCheck();
+    StepGameSeconds(3.1);
+    ASSERT_TRUE(Tap(std::string(kPanel) + "updateLaterBtn"));
+    EXPECT_FALSE(IsShown(kSignIn));
+    EXPECT_TRUE(InScene(Scenes::HomeScene));
+    EXPECT_EQ(Count(kGuest), 0);
+}

@@ -111,7 +111,7 @@ class Stack:
 
     def page_address(self):
         host = urllib.parse.quote(self.messages[1], safe="")
-        return f"{self.api_root}play/#scene=HomeScene&autoplay&speed={SPEED}&host={host}"
+        return f"{self.api_root}play/#autoplay&speed={SPEED}&host={host}"
 
     def uploads(self):
         shown = subprocess.run([self.backend, "contest", "show", self.contest, "--config",

@@ -38,8 +38,11 @@ def main():
             print("browser device: " + str(e), file=sys.stderr)
             return 1
         finally:
+            # The page's console: the automatic player's "autoplay: ..." lines are its standard
+            # output, as a native device's; the rest is its log.
             for e in page.events("Runtime.consoleAPICalled"):
-                print(" ".join(str(a.get("value", "")) for a in e["params"]["args"]), file=sys.stderr)
+                line = " ".join(str(a.get("value", "")) for a in e["params"]["args"])
+                print(line, file=sys.stdout if line.startswith("autoplay:") else sys.stderr)
         print("browser device: " + json.dumps([s["state"] for s in page.evaluate("Module.ludoPage.states")]))
     return 0
 

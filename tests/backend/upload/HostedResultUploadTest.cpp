@@ -45,6 +45,7 @@ protected:
         BackendTest::SetUp();
         MakeLoader();
         Runtime::SessionToken() = "Bearer t";
+        BackendSession::Current().contestId = "C0";  // the run the host started
         dir = fs::temp_directory_path() / ("upload-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -262,7 +263,7 @@ TEST_F(HostedResultUploadTest, ACallerGoneBeforeTheReplyIsNotCalledButTheUploadI
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(HostedResultUploadTest, WaitsForABearerTokenBeforeSending) {
+TEST_F(HostedResultUploadTest, WaitsForTheHostsTokenBeforeSending) {
     server.SetReply(CannedReply{200, kWonVerdict});
     Runtime::SessionToken() = "";
     bool handled = false;
@@ -271,6 +272,12 @@ TEST_F(HostedResultUploadTest, WaitsForABearerTokenBeforeSending) {
         [&](std::shared_ptr<GameResultZVModel>, bool, std::string) { handled = true; }, {});
     for (int frame = 0; frame < 60 * 5; ++frame) Frame();
     EXPECT_EQ(server.RequestCount(), 0u) << "an upload without a token could only be refused";
+    // A run signed in for standalone play, with no host message: another player's token.
+    BackendSession::Current().contestId.reset();
+    Runtime::SessionToken() = "Bearer standalone";
+    for (int frame = 0; frame < 60 * 5; ++frame) Frame();
+    EXPECT_EQ(server.RequestCount(), 0u) << "a hosted result goes out under the host's token only";
+    BackendSession::Current().contestId = "C9";
     Runtime::SessionToken() = "Bearer late";
     ASSERT_TRUE(FramesUntil([&] { return handled; }));
     EXPECT_EQ(server.Requests()[0].body, "userToken=Bearer+late&contestId=C6&result=1&reason=3");
