@@ -98,31 +98,32 @@ void End(Edition& e) {
 void Frame(void* arg) {
     auto& e = *static_cast<Edition*>(arg);
     if (e.ended) return;
-    if (e.holdUntil > 0) {
-        if (PageSeconds() < e.holdUntil) return;
-        e.holdUntil = 0;
-    }
     World& world = World::Current();
-    for (int n = Page::TakeBackPresses(); n > 0; --n) Input::PressKey(Key::Escape);
-    while (auto typed = Page::NextTyping()) {
-        if ((*typed)[0] == 't') Input::TypeText(typed->substr(1));
-        else if (*typed == "b") Input::Backspace();
-        else if (*typed == "s") Input::PressKey(Key::Return);
+    auto quitting = [&] { return world.quitRequested || e.host->QuitRequested(); };
+    // While the automatic player's last look at the result panel is held up, the game goes
+    // on (it leaves the room, it quits) but the panel stays on screen.
+    const bool holding = PageSeconds() < e.holdUntil;
+    if (!quitting()) {
+        for (int n = Page::TakeBackPresses(); n > 0; --n) Input::PressKey(Key::Escape);
+        while (auto typed = Page::NextTyping()) {
+            if ((*typed)[0] == 't') Input::TypeText(typed->substr(1));
+            else if (*typed == "b") Input::Backspace();
+            else if (*typed == "s") Input::PressKey(Key::Return);
+        }
+        e.renderer->PumpEvents();  // a tab is never "closed" from inside: the page goes away instead
+        const int frames = e.pacing->FramesFor(PageSeconds(), Net::HttpClient::Device().InFlight());
+        for (int i = 0; i < frames && !quitting(); ++i) {
+            world.Step();
+            if (e.autoplay) e.autoplay->Frame();
+        }
     }
-    e.renderer->PumpEvents();  // a tab is never "closed" from inside: the page goes away instead
-    const int frames = e.pacing->FramesFor(PageSeconds(), Net::HttpClient::Device().InFlight());
-    for (int i = 0; i < frames; ++i) {
-        world.Step();
-        if (e.autoplay) e.autoplay->Frame();
-        if (world.quitRequested || e.host->QuitRequested() || e.holdUntil > 0) break;
-    }
-    if (e.holdUntil > 0) return;  // the result panel, drawn just before the automatic player left it
-    e.renderer->Draw(world);
+    if (holding || PageSeconds() < e.holdUntil) return;
+    if (!quitting()) e.renderer->Draw(world);
     if (!e.firstFrameReported) {
         e.firstFrameReported = true;
         Page::Report("first-frame");
     }
-    if (world.quitRequested || e.host->QuitRequested()) End(e);
+    if (quitting()) End(e);
 }
 
 int Start() {
