@@ -14,7 +14,8 @@ CASE
   touch    from the opening scene with default settings, by touch only: the guest sign-in
            reaches the home screen, a tap opens the coin conversion panel, its field takes
            what is typed on the phone's keyboard, and the browser's back gesture closes the
-           panel as the back key, leaving the page where it is.
+           panel as the back key, leaving the page where it is; a second tab waits until the
+           first is closed, then starts signed in.
 Prints PASS on success.
 """
 import base64
@@ -253,6 +254,16 @@ def touch_only(stack, browser, work):
         if page.evaluate("location.pathname") != "/play/":
             fail("the back gesture left the page")
         page.screenshot(os.path.join(work, "web-home.png"))
+        # A second tab on the same browser data waits until the first is closed, then starts
+        # with what the first kept (its guest is signed in: the home screen, no sign-in view).
+        second = browser.new_page(stack.api_root + "play/")
+        second.wait_for(lambda: page_state(second) == "waiting-for-other-tab", 10, "the second tab waiting")
+        browser.call("Target.closeTarget", {"targetId": page.target_id})
+        page = second
+        page.wait_for(lambda: page.evaluate("typeof Module.ludoPage.scene === 'function' && "
+                                            "Module.ludoPage.states.some(function (s) { return s.state === 'first-frame'; })"
+                                            " && Module.ludoPage.scene()") == "HomeScene", 30,
+                      "the second tab starting once the first was closed")
     except TimeoutError as e:
         page.screenshot(os.path.join(work, "web-last.png"))
         dump_console(page, work)

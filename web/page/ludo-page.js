@@ -186,13 +186,32 @@
   };
 
   Module.preRun = (Module.preRun || []).concat([function () {
+    // One game at a time on this browser's data: a second tab would write the same settings
+    // and send the same stored results. It waits (and says so) until the first one is closed,
+    // and only then loads the data, as the first one left it.
     FS.mkdir("/data");
     FS.mount(IDBFS, {}, "/data");
     addRunDependency("ludo-data");
-    FS.syncfs(true, function (error) {
-      if (error) console.error("ludo: the saved data could not be loaded: " + error);
-      removeRunDependency("ludo-data");
-    });
+    function loadData() {
+      FS.syncfs(true, function (error) {
+        if (error) console.error("ludo: the saved data could not be loaded: " + error);
+        removeRunDependency("ludo-data");
+      });
+    }
+    if (navigator.locks && navigator.locks.request) {
+      var waiting = setTimeout(function () {
+        var status = document.getElementById("status");
+        if (status) status.textContent = "The game is open in another tab of this browser; close it to play here.";
+        report("waiting-for-other-tab");
+      }, 1000);
+      navigator.locks.request("ludo-data", function () {
+        clearTimeout(waiting);
+        loadData();
+        return new Promise(function () {});  // held for as long as the page lives
+      });
+    } else {
+      loadData();
+    }
     // The deployment's settings beside the page (the room server, the client key, links).
     addRunDependency("ludo-settings");
     fetch("ludo.toml", {cache: "no-store", credentials: "same-origin"})
