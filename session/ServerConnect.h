@@ -11,6 +11,7 @@
 #include <string>
 
 #include "backend/records/MatchRecords.h"
+#include "engine/events/RoomEvents.h"
 #include "net/room/RoomService.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
@@ -25,11 +26,11 @@ namespace Com::Zorvani::Pavrelo {
 
 class ServerConnect : public Runtime::Behaviour, private Ludo::Net::RoomServiceListener {
 public:
-    // Lobby event codes.
-    static constexpr std::uint8_t SendProfilePic = 10;
-    static constexpr std::uint8_t SendMasterBetAmtToOther = 12;
-    static constexpr std::uint8_t SendClientTotalAmt = 13;
-    static constexpr std::uint8_t DeductBetAmt = 14;
+    // Lobby event codes (engine/events/RoomEvents.h holds them with their contents).
+    static constexpr std::uint8_t SendProfilePic = LobbyEvent::SendProfilePic::Code;
+    static constexpr std::uint8_t SendMasterBetAmtToOther = LobbyEvent::SendMasterBetAmtToOther::Code;
+    static constexpr std::uint8_t SendClientTotalAmt = LobbyEvent::SendClientTotalAmt::Code;
+    static constexpr std::uint8_t DeductBetAmt = LobbyEvent::DeductBetAmt::Code;
 
     static constexpr const char* Region = "in";
     static constexpr const char* MatchScene = "ZorvaniLudo";

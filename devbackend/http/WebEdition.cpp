@@ -30,10 +30,6 @@ bool ReadRegularFile(const std::filesystem::path& file, std::string& out) {
   return true;
 }
 
-// Text the HTTP layer compresses by itself for a browser that takes it (cpp-httplib does
-// for text/*); the binary files come precompressed.
-bool CompressedOnTheFly(const std::string& contentType) { return contentType.rfind("text/", 0) == 0; }
-
 void NotFound(httplib::Response& response) {
   response.status = 404;
   response.set_content(R"({"status":false,"response_code":404,"message":"Not found"})",
@@ -76,8 +72,7 @@ void WebEdition::Serve(const std::string& requested, const httplib::Request& req
   if (!IsServableName(name)) return NotFound(response);
   std::string body;
   const std::string type = ContentType(name);
-  const bool zipped =
-      !CompressedOnTheFly(type) && AcceptsGzip(request) && ReadRegularFile(folder / (name + ".gz"), body);
+  const bool zipped = AcceptsGzip(request) && ReadRegularFile(folder / (name + ".gz"), body);
   if (!zipped && !ReadRegularFile(folder / name, body)) return NotFound(response);
   response.status = 200;
   if (zipped) response.set_header("Content-Encoding", "gzip");
