@@ -38,7 +38,6 @@ struct Settings {
   std::string clientKey;    // the "secureKey" every request of the game carries
   std::string tokenSecret;  // HS256 key of the bearer tokens
   int64_t tokenTtlSeconds = 30 * 24 * 3600;
-  int guestSignInsPerAddress = 10;  // guest accounts one address may make per day (0: no limit)
 
   // [fairplay] room tickets and the room server's match records (docs/fair-play.md)
   std::filesystem::path ticketKeyFile;  // Ed25519 key that signs room tickets; default data_dir/ticket-signing.key
@@ -54,6 +53,14 @@ struct Settings {
   bool testApi = false;  // the direct balance updates of the test API root
   int referralsPaidPerDay = 10;  // new players a referral code pays its owner for per day
   int dayOffsetMinutes = 330;  // days, weeks and months start at local midnight of this offset
+
+  // [limits]
+  int guestSignupsPerHour = 0;  // new guest accounts one client address may make an hour; 0: no limit
+  int guestSignupsPerDay = 10;   // the same a day, counted in the database across processes; 0: no limit
+
+  // [web]
+  std::filesystem::path webFolder;  // the browser edition, served at /play/; empty: not served
+  std::string webHostOrigins;       // origins that may show the game in a frame (space-separated)
 
   std::filesystem::path DatabasePath() const { return dataDir / "ludo-backend.sqlite3"; }
   // Where the storage is: the PostgreSQL URI when one is set, else the SQLite file.

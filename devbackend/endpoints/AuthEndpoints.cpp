@@ -18,7 +18,7 @@ namespace {
 
 // Guest accounts one address may make a day: each comes with a joining bonus.
 void CountGuestSignIn(Call& call) {
-  const int limit = call.settings.guestSignInsPerAddress;
+  const int limit = call.settings.guestSignupsPerDay;
   if (limit <= 0) return;
   const int64_t today = DayNumber(call.now, call.settings.dayOffsetMinutes);
   auto q = call.db.Sql("SELECT count FROM guest_signins WHERE address = ? AND day = ?");

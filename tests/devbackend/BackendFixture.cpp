@@ -149,11 +149,12 @@ Backend::Backend(Options options) {
                                          << (postgres.empty() ? "" : "postgres = \"" + postgres + "\"\n")
                                          << "[security]\nclient_key = \"" << clientKey << "\"\n"
                                          << "token_secret = \"" << tokenSecret << "\"\n"
-                                         << "guest_signins_per_address = " << options.guestSignInsPerAddress << "\n"
+                                         << "[limits]\nguest_signups_per_day = " << options.guestSignupsPerDay << "\n"
+                                         << "guest_signups_per_hour = " << options.guestSignupsPerHour << "\n"
                                          << "[app]\nversion = \"" << options.appVersion << "\"\ntest_api = "
                                          << (options.testApi ? "true" : "false") << "\n"
                                          << "referrals_paid_per_day = " << options.referralsPaidPerDay << "\n"
-                                         << "[fairplay]\n" << options.fairplay;
+                                         << "[fairplay]\n" << options.fairplay << options.moreSettings;
   Spawn();
 }
 

@@ -35,10 +35,13 @@ class Backend {
   struct Options {
     bool testApi = false;
     std::string serverTable = "";  // more keys of the [server] table, one "key = value" a line
-    int guestSignInsPerAddress = 0;  // the tests sign many guests in from one address: no limit
+    // The [limits] table: the tests sign many guests in from one address, so no limits unless set.
+    int guestSignupsPerDay = 0;
+    int guestSignupsPerHour = 0;
     int referralsPaidPerDay = 10;
     std::string fairplay;  // lines of the [fairplay] table
     std::string appVersion = "1.2.0";  // the newest published version the loader is told of
+    std::string moreSettings;  // TOML tables or keys written at the end of backend.toml
   };
   explicit Backend(Options options);
   Backend() : Backend(Options{}) {}

@@ -190,7 +190,7 @@ TEST(Referral, ACodeRewardsBothOnceAndEachAccountUsesOneCode) {
 // Farming a code with fresh guests: one address makes so many guests a day (then 429, nothing
 // made), and the code pays its owner for so many new players a day; past both, balances stay.
 TEST(Referral, FreshGuestsFromOneAddressFarmNoMoreThanTheLimitsAllow) {
-  Backend backend(Backend::Options{.guestSignInsPerAddress = 5, .referralsPaidPerDay = 2});
+  Backend backend(Backend::Options{.guestSignupsPerDay = 5, .referralsPaidPerDay = 2});
   std::string owner = backend.SignIn();
   std::string code = backend.Get("/api/profile/fetch", owner).body["data"]["referralCode"];
   std::vector<std::string> guests;
