@@ -14,6 +14,7 @@ using SessionId = std::uint64_t;
 struct Member {
     PlayerInfo info;
     SessionId session = 0;          // 0 while inactive
+    void* sessionRecord = nullptr;  // the core's own record of that session (null while inactive)
     std::int64_t inactiveSinceMs = 0;
     std::string rejoinToken;
 };
