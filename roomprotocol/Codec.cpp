@@ -1,6 +1,7 @@
 #include "Codec.h"
 
 #include "MsgpackReader.h"
+#include "Utf8.h"
 
 #include <limits>
 
@@ -250,7 +251,82 @@ void EncodeServer(const ServerMessage& message, std::string& out) {
     }, message);
 }
 
+namespace {
+
+// The size of the typed value at `b` (see IsTypedValue), read straight from its bytes; 0 when
+// it is not one or takes a form this reader leaves to the general one.
+std::size_t TypedValueSize(const unsigned char* b, std::size_t left, int depth) {
+    if (left == 0) return 0;
+    const unsigned char t = b[0];
+    auto big = [b](int from, int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v = (v << 8) | b[from + i];
+        return v;
+    };
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+    if (t <= 0x7f || t >= 0xe0 || t == 0xc2 || t == 0xc3) return 1;
+    if (t == 0xca) return left >= 5 ? 5 : 0;
+    if (t >= 0xcc && t <= 0xcf) {  // unsigned
+        int n = 1 << (t - 0xcc);
+        return left > std::size_t(n) && big(1, n) <= std::uint64_t(high) ? std::size_t(n) + 1 : 0;
+    }
+    if (t >= 0xd0 && t <= 0xd3) {  // signed
+        int n = 1 << (t - 0xd0);
+        if (left <= std::size_t(n)) return 0;
+        std::uint64_t raw = big(1, n);
+        int shift = 64 - 8 * n;
+        auto v = static_cast<std::int64_t>(raw << shift) >> shift;
+        return v >= low && v <= high ? std::size_t(n) + 1 : 0;
+    }
+    if (t == 0xd6) return left >= 6 && b[1] == static_cast<unsigned char>(PlayerExtType) ? 6 : 0;
+    std::size_t head = 0, length = 0;
+    if ((t & 0xe0) == 0xa0) head = 1, length = t & 0x1f;
+    else if (t == 0xd9 && left >= 2) head = 2, length = b[1];
+    else if (t == 0xda && left >= 3) head = 3, length = big(1, 2);
+    if (head) {
+        if (left - head < length) return 0;
+        return IsUtf8(std::string_view(reinterpret_cast<const char*>(b + head), length)) ? head + length : 0;
+    }
+    std::size_t items = 0;
+    if ((t & 0xf0) == 0x90) head = 1, items = t & 0x0f;
+    else if (t == 0xdc && left >= 3) head = 3, items = big(1, 2);
+    if (!head || depth <= 0) return 0;
+    std::size_t at = head;
+    for (std::size_t i = 0; i < items; ++i) {
+        std::size_t n = TypedValueSize(b + at, left - at, depth - 1);
+        if (n == 0) return 0;
+        at += n;
+    }
+    return at;
+}
+
+// The relayed message, [9, code, content], read without building objects; false leaves it
+// (and every fault in it) to the general reader.
+bool QuickRaiseEvent(std::string_view bytes, std::size_t& offset, ClientMessage& out) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
+    const std::size_t left = bytes.size() - offset;
+    if (left < 4 || b[0] != 0x93 || b[1] != static_cast<unsigned char>(Op::RaiseEvent)) return false;
+    std::size_t at = 2;
+    std::uint8_t code = 0;
+    if (b[at] <= 0x7f) {
+        code = b[at++];
+    } else if (b[at] == 0xcc && left > 4) {
+        code = b[at + 1];
+        at += 2;
+    } else {
+        return false;
+    }
+    std::size_t size = TypedValueSize(b + at, left - at, MaxValueDepth);
+    if (size == 0) return false;
+    out = In::RaiseEvent{code, bytes.substr(offset + at, size)};
+    offset += at + size;
+    return true;
+}
+
+}  // namespace
+
 ErrorCode DecodeClient(std::string_view bytes, std::size_t& offset, ClientMessage& out, msgpack::zone& zone) {
+    if (QuickRaiseEvent(bytes, offset, out)) return ErrorCode::Ok;
     std::int64_t op = 0;
     Fields f;
     if (auto e = ReadMessage(bytes, offset, zone, op, f); e != ErrorCode::Ok) return e;

@@ -83,6 +83,11 @@ private:
 
     static constexpr std::size_t InitialBuffer = 512;
 
+    // What a send and a flush touch, beside the fields above.
+    std::string control_;            // control frames to send before the next data frame
+    std::string pending_;            // what the socket did not take yet
+    std::size_t pendingAt_ = 0;      // how much of pending_ went since
+    bool writing_ = false, closeSent_ = false, finished_ = false, pongDue_ = false;
     Worker& worker_;
     Transport transport_;
     ConnectionSlot slot_;
@@ -96,14 +101,11 @@ private:
     std::size_t used_ = 0;
     std::size_t parsed_ = 0;         // the HTTP phase: bytes of the request head taken
     std::string message_;            // a fragmented message being put together
-    std::string control_;            // control frames to send before the next data frame
     std::string pong_;               // the payload of the latest ping not answered yet
-    std::string pending_;            // what the socket did not take yet
-    std::size_t pendingAt_ = 0;      // how much of pending_ went since
     std::int64_t openedMs_ = 0, lastHeardMs_ = 0, closeDeadlineMs_ = 0, closingSinceMs_ = 0, mutedUntilMs_ = 0;
     std::uint16_t peerCloseCode_ = 0;
-    bool inMessage_ = false, writing_ = false, closeSent_ = false, peerClosed_ = false;
-    bool pingSent_ = false, registered_ = false, finished_ = false, pongDue_ = false;
+    bool inMessage_ = false, peerClosed_ = false;
+    bool pingSent_ = false, registered_ = false;
     bool muted_ = false;     // past its byte limit while closing: no longer read
     bool replyEnds_ = false;  // the HTTP reply being written closes the connection
     CloseCause transportCause_ = CloseCause::Lost;  // when the core did not close it

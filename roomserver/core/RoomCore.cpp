@@ -54,7 +54,7 @@ RoomCore::~RoomCore() {
 
 SessionId RoomCore::Open(std::int64_t nowMs, std::string owner, void* link) {
     SessionId id = nextSession_++;
-    Session s{id, Stage::AwaitHello, {}, {}, {}, {}, nullptr, 0, nowMs, nowMs, link};
+    Session s{id, Stage::AwaitHello, 0, nullptr, link, nowMs, nowMs, {}, {}, {}, {}};
     s.owner = std::move(owner);
     sessions_[id] = std::move(s);
     return id;

@@ -103,15 +103,15 @@ public:
 
 private:
     enum class Stage { AwaitHello, Master, InRoom };
-    struct Session {
+    struct Session {  // what every relayed event touches first, on one cache line
         SessionId id = 0;
         Stage stage = Stage::AwaitHello;
-        std::string userId, nickName, lobby, owner;
-        Room* room = nullptr;
         std::int32_t actor = 0;
+        Room* room = nullptr;
+        void* link = nullptr;
         std::int64_t lastHeardMs = 0;
         std::int64_t lastSentMs = 0;
-        void* link = nullptr;
+        std::string userId, nickName, lobby, owner;
     };
 
     void Handle(Session& s, const In::Hello& m, std::int64_t now);
