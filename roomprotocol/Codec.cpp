@@ -195,7 +195,32 @@ void EncodeClient(const ClientMessage& message, std::string& out) {
     }, message);
 }
 
+namespace {
+// [113, code, sender, content] in the same bytes the packer writes, with no packer: the message
+// every relayed event becomes.
+void AppendEvent(const Out::Event& e, std::string& out) {
+    char head[9] = {static_cast<char>(0x94), static_cast<char>(Op::Event)};
+    std::size_t n = 2;
+    if (e.code >= 0x80) head[n++] = static_cast<char>(0xcc);
+    head[n++] = static_cast<char>(e.code);
+    std::int32_t s = e.sender;
+    if (s >= 0 && s < 0x80) {
+        head[n++] = static_cast<char>(s);
+    } else {
+        // Rare (a sender past 127, or negative): the packer's own choice of form.
+        out.append(head, n);
+        StringSink sink{out};
+        Packer(sink).pack_int32(s);
+        out.append(e.content);
+        return;
+    }
+    out.append(head, n);
+    out.append(e.content);
+}
+}  // namespace
+
 void EncodeServer(const ServerMessage& message, std::string& out) {
+    if (auto* e = std::get_if<Out::Event>(&message)) return AppendEvent(*e, out);
     StringSink sink{out};
     Packer pk(sink);
     std::visit([&](const auto& m) {
@@ -258,38 +283,30 @@ namespace {
 std::size_t TypedValueSize(const unsigned char* b, std::size_t left, int depth) {
     if (left == 0) return 0;
     const unsigned char t = b[0];
-    auto big = [b](int from, int n) {
-        std::uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v = (v << 8) | b[from + i];
-        return v;
-    };
-    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
-    if (t <= 0x7f || t >= 0xe0 || t == 0xc2 || t == 0xc3) return 1;
-    if (t == 0xca) return left >= 5 ? 5 : 0;
-    if (t >= 0xcc && t <= 0xcf) {  // unsigned
-        int n = 1 << (t - 0xcc);
-        return left > std::size_t(n) && big(1, n) <= std::uint64_t(high) ? std::size_t(n) + 1 : 0;
+    if (t <= 0x7f || t >= 0xe0) return 1;  // fixints
+    auto fits = [left](std::size_t n) { return left >= n ? n : std::size_t(0); };
+    switch (t) {
+    case 0xc2: case 0xc3: return 1;           // bool
+    case 0xca: return fits(5);                // float 32
+    case 0xcc: case 0xd0: return fits(2);     // 8 bits: always within 32
+    case 0xcd: case 0xd1: return fits(3);     // 16 bits
+    case 0xd2: return fits(5);                // int 32
+    case 0xce: return left >= 5 && b[1] < 0x80 ? 5 : 0;  // uint 32 up to 2^31 - 1
+    case 0xd6: return left >= 6 && b[1] == static_cast<unsigned char>(PlayerExtType) ? 6 : 0;
+    default: break;
     }
-    if (t >= 0xd0 && t <= 0xd3) {  // signed
-        int n = 1 << (t - 0xd0);
-        if (left <= std::size_t(n)) return 0;
-        std::uint64_t raw = big(1, n);
-        int shift = 64 - 8 * n;
-        auto v = static_cast<std::int64_t>(raw << shift) >> shift;
-        return v >= low && v <= high ? std::size_t(n) + 1 : 0;
-    }
-    if (t == 0xd6) return left >= 6 && b[1] == static_cast<unsigned char>(PlayerExtType) ? 6 : 0;
     std::size_t head = 0, length = 0;
     if ((t & 0xe0) == 0xa0) head = 1, length = t & 0x1f;
     else if (t == 0xd9 && left >= 2) head = 2, length = b[1];
-    else if (t == 0xda && left >= 3) head = 3, length = big(1, 2);
+    else if (t == 0xda && left >= 3) head = 3, length = (std::size_t(b[1]) << 8) | b[2];
     if (head) {
         if (left - head < length) return 0;
         return IsUtf8(std::string_view(reinterpret_cast<const char*>(b + head), length)) ? head + length : 0;
     }
     std::size_t items = 0;
     if ((t & 0xf0) == 0x90) head = 1, items = t & 0x0f;
-    else if (t == 0xdc && left >= 3) head = 3, items = big(1, 2);
+    else if (t == 0xdc && left >= 3) head = 3, items = (std::size_t(b[1]) << 8) | b[2];
+    // 64-bit integers, longer strings and arrays, other forms: the general reader decides.
     if (!head || depth <= 0) return 0;
     std::size_t at = head;
     for (std::size_t i = 0; i < items; ++i) {

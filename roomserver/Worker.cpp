@@ -30,9 +30,10 @@ std::int64_t WallMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// A pass with at most this many ready sockets writes each event at once (latency); a larger
-// one gathers what it queued for each peer and writes it once at its end (fewer writes).
-constexpr int SmallPass = 8;
+// A pass with at most this many ready sockets writes what each socket's read queued at once,
+// as the read's own step (latency); a larger one, where the worker is behind anyway, gathers
+// what it queued for each peer (a pong and the partner's events, say) into one write at its end.
+constexpr int SmallPass = 64;
 constexpr int MaxReady = 256;
 
 Peer PeerOf(int fd) {

@@ -53,6 +53,23 @@ TEST(Codec, EventContentIsRelayedAsSent) {
     EXPECT_EQ(std::get<Out::Event>(back).content, content);
 }
 
+// The relayed event is written without the packer: in the very bytes the packer writes.
+TEST(Codec, EventsAreWrittenAsThePackerWritesThem) {
+    const std::string content = Pack([](PK& p) { p.pack_array(2); p.pack(7); p.pack("x"); });
+    for (int code : {0, 5, 127, 128, 255})
+        for (std::int32_t sender : {1, 127, 128, 300, 70000, -1, -2147483647 - 1}) {
+            std::string ours;
+            EncodeServer(Out::Event{static_cast<std::uint8_t>(code), sender, content}, ours);
+            std::string packed = Pack([&](PK& p) {
+                p.pack_array(4);
+                p.pack_uint8(113);
+                p.pack_uint8(static_cast<std::uint8_t>(code));
+                p.pack_int32(sender);
+            }) + content;
+            EXPECT_EQ(ours, packed) << code << " " << sender;
+        }
+}
+
 // The relayed message is read straight from its bytes; a trailing field sends it through the
 // general reader instead. Both accept and refuse the same contents.
 TEST(Codec, EventContentIsCheckedAlikeOnBothReadingPaths) {

@@ -195,7 +195,16 @@ static int Frames(struct conn* c, int join) {
             size_t size = Skip(p + m, len - m, 0);
             if (size == 0 || (p[m] & 0xf0) != 0x90) break;
             const unsigned char* q = p + m;
-            if (q[1] == 9 && size >= 4 && relayed + size + 4 < sizeof relay) {
+            if (q[1] == 2 && size >= 3) {
+                /* Ping [2, t]: Pong [102, t] back, as the protocol answers it */
+                unsigned char pong[16];
+                size_t n = size - 2 < sizeof pong - 2 ? size - 2 : sizeof pong - 2;
+                pong[0] = 0x92;
+                pong[1] = 102;
+                memcpy(pong + 2, q + 2, n);
+                Frame(c, pong, n + 2);
+                Send(c);
+            } else if (q[1] == 9 && size >= 4 && relayed + size + 4 < sizeof relay) {
                 size_t code = q[2] == 0xcc ? 2 : 1;
                 relay[relayed++] = 0x94;
                 relay[relayed++] = 0x71;
