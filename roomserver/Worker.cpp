@@ -31,9 +31,11 @@ std::int64_t WallMs() {
 }
 
 // A pass with at most this many ready sockets writes what each socket's read queued at once,
-// as the read's own step (latency); a larger one, where the worker is behind anyway, gathers
-// what it queued for each peer (a pong and the partner's events, say) into one write at its end.
-constexpr int SmallPass = 64;
+// as that read's own step (latency); a larger one, where the worker is behind, gathers what it
+// queues for each peer (a pong and the partner's events, say) into one write per slice of
+// sockets read, so that no write waits for the whole pass.
+constexpr int SmallPass = 8;
+constexpr int CoalesceSlice = 16;
 constexpr int MaxReady = 256;
 
 Peer PeerOf(int fd) {
@@ -235,7 +237,7 @@ void Worker::Pass(int ready, epoll_event* events) {
             continue;
         }
         static_cast<Connection*>(tag)->OnReady(events[i].events);
-        if (smallPass_) FlushDirty();
+        if (smallPass_ || (i + 1) % CoalesceSlice == 0) FlushDirty();
     }
     inPass_ = false;
     FlushDirty();
