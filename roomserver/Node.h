@@ -4,6 +4,7 @@
 #include "delivery/RecordDelivery.h"
 #include "directory/RoomDirectory.h"
 
+#include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 
 #include <array>
