@@ -151,11 +151,35 @@ void Apply(Db& db, Contest& contest, const Examined& e, int64_t now) {
   contest.decidedBy = "record";
 }
 
+// A verdict resting on one upload alone, the other side silent, yields to the room's record:
+// confirmed when the record names the same winner, replaced by what it says otherwise.
+bool RestsOnOneUpload(const Contest& contest) { return contest.state == "decided" && contest.decidedBy == "upload"; }
+
+void Reconcile(Db& db, Contest& contest, const Examined& e, int64_t now) {
+  const bool same = e.finding.kind == Evidence::Finding::Kind::Winner &&
+                    (e.finding.winner == e.players[0] ? contest.playerA : contest.playerB) == contest.winner;
+  if (same) {
+    std::string note;
+    for (const auto& step : e.finding.steps) note += step + "\n";
+    SetEvidenceWait(db, contest, std::nullopt, note + "the room's record agrees with the upload");
+    return;
+  }
+  ApplyVerdict(db, contest, *contest.winner, -1, now);
+  SetState(db, contest.id, "disputed", std::nullopt, std::nullopt, now);
+  contest.state = "disputed";
+  contest.winner.reset();
+  contest.decidedBy.reset();
+  Apply(db, contest, e, now);
+}
+
 // Applies what the records say to a contest waiting for them (inside a write); nothing when
 // there is no record yet.
 void TrySettle(Db& db, Contest& contest, int64_t now, const VerdictRules& rules, std::optional<ContestUpload> extra) {
-  if (!contest.AwaitingEvidence()) return;
-  if (auto examined = ExamineRecords(db, contest, rules, extra)) Apply(db, contest, *examined, now);
+  if (!contest.AwaitingEvidence() && !RestsOnOneUpload(contest)) return;
+  auto examined = ExamineRecords(db, contest, rules, extra);
+  if (!examined) return;
+  if (contest.AwaitingEvidence()) Apply(db, contest, *examined, now);
+  else Reconcile(db, contest, *examined, now);
 }
 
 nlohmann::json Accepted(int contestStatus, const std::string& message) {
@@ -249,8 +273,11 @@ nlohmann::json Upload(Db& db, const std::string& contestId, int64_t userKey, int
       contest.winner = winner;
       contest.decidedBy = "upload";
     }
-  } else if (contest.state == "decided" && contest.decidedBy == "upload" && other &&
-             !Agree(other->result, result)) {
+  } else if (RestsOnOneUpload(contest) && other && Agree(other->result, result)) {
+    // The other side agrees: the verdict rests on both uploads now.
+    db.Sql("UPDATE contests SET decided_by = 'uploads' WHERE id = ?").Bind(contest.id).Run();
+    contest.decidedBy = "uploads";
+  } else if (RestsOnOneUpload(contest) && other && !Agree(other->result, result)) {
     // The other side contradicts the verdict its upload made: it stands no longer, and the
     // room's record decides.
     ApplyVerdict(db, contest, *contest.winner, -1, now);
@@ -296,17 +323,19 @@ void SettleFromEvidence(Db& db, const std::string& contestId, int64_t now, const
   // The records are read and replayed before the write, so that no other writer waits on it;
   // the write applies the finding if nothing it was made from has changed meanwhile.
   auto before = Find(db, contestId);
-  if (!before || !before->AwaitingEvidence()) return;
+  if (!before || (!before->AwaitingEvidence() && !RestsOnOneUpload(*before))) return;
   auto examined = ExamineRecords(db, *before, rules, std::nullopt);
   db.Write([&] {
     auto contest = Find(db, contestId);
     if (!contest) return;
     ExpireEvidence(db, *contest, now);
-    if (!contest->AwaitingEvidence()) return;
+    if (!contest->AwaitingEvidence() && !RestsOnOneUpload(*contest)) return;
     if (!examined || examined->records != RoomRecords::CountOf(db, contestId) ||
-        examined->claims != Uploads(db, contestId).size())
+        examined->claims != Uploads(db, contestId).size() || contest->state != before->state)
       examined = ExamineRecords(db, *contest, rules, std::nullopt);
-    if (examined) Apply(db, *contest, *examined, now);
+    if (!examined) return;
+    if (contest->AwaitingEvidence()) Apply(db, *contest, *examined, now);
+    else Reconcile(db, *contest, *examined, now);
   });
 }
 

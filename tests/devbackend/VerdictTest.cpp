@@ -164,6 +164,13 @@ TEST_F(Verdicts, TheRoomsRecordSettlesWhatTheUploadsDoNot) {
          Upload(c, c.b, "1", "5");
        },
        "decided", "b", "the loser's lives are gone"},
+      {"a win claimed alone, the other side silent, no match played",
+       [&](const Contest& c) {
+         return RecordWriter(*key, c.room).Join(1, c.a.userId).Join(2, c.b.userId).Event(2, 13, Entered(c.b)).Close();
+       },
+       [&](const Contest& c) { Upload(c, c.a, "1", "3"); }, "cancelled", "", "neither took part in a match"},
+      {"a win claimed alone that the replay confirms", [&](const Contest& c) { return LivesGone(*key, c); },
+       [&](const Contest& c) { Upload(c, c.b, "1", "5"); }, "decided", "b", "the room's record agrees with the upload"},
       {"moves the rules refuse",
        [&](const Contest& c) {
          RecordWriter r(*key, c.room);
@@ -176,7 +183,7 @@ TEST_F(Verdicts, TheRoomsRecordSettlesWhatTheUploadsDoNot) {
     SCOPED_TRACE(c.what);
     Contest contest = Create();
     c.uploads(contest);
-    EXPECT_EQ(Show(contest)["state"], "disputed");
+    const bool alone = Show(contest)["state"] == "decided";  // one upload that decides until the record comes
     Reply kept = Deliver(c.record(contest));
     ASSERT_EQ(kept.status, 200) << kept.body;
     auto shown = Show(contest);
@@ -185,7 +192,7 @@ TEST_F(Verdicts, TheRoomsRecordSettlesWhatTheUploadsDoNot) {
     EXPECT_EQ(shown["winner"], winner);
     EXPECT_THAT(shown["verdictNote"].get<std::string>(), HasSubstr(c.note));
     if (std::string(c.state) != "disputed") {
-      EXPECT_EQ(shown["decidedBy"], "record");
+      EXPECT_EQ(shown["decidedBy"], alone && std::string(c.state) == "decided" ? "upload" : "record");
     }
     EXPECT_EQ(shown["awaitingRecordUntil"], "");
     auto dispute = backend.Cli({"contest", "dispute", contest.id, "--json"});

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <future>
 
 namespace FairPlayTest {
 namespace {
@@ -20,9 +19,9 @@ int Wins(Stack& stack, const Player& player) {
 }
 
 // The attacker connects first with its own ticket, makes the contest's room closed with one
-// seat, and claims the win. The honest device still gets in, waits for a match that never
-// starts, leaves when its exit button unlocks and reports the contest cancelled: the room's
-// record shows no match was played, and the contest is cancelled.
+// seat, and claims the win. The honest device still gets in, under the id its ticket names,
+// and waits in the lobby for a match that never starts. The claim decides nothing once the
+// room's record comes: no match was played, and the contest is cancelled.
 TEST(Attacks, TheFirstToArriveCannotTakeTheRoom) {
     Stack stack;
     stack.StartRoomServer();
@@ -38,28 +37,25 @@ TEST(Attacks, TheFirstToArriveCannotTakeTheRoom) {
     ASSERT_TRUE(PollUntil({&attacker}, [&] { return attacker.log.joined; }));
     attacker.client.SetOpen(false);
     Reply claim = stack.Upload(contest, contest.a, "1", "3");
-    ASSERT_EQ(claim.body["response"]["contest_status"], 1) << claim.body;  // for now: nobody contradicts it yet
+    ASSERT_EQ(claim.body["response"]["contest_status"], 1) << claim.body;  // for now: nothing says otherwise
 
     auto honest = stack.StartDevice("honest", contest.b, {"--autoplay"});
     ASSERT_TRUE(PollUntil({&attacker}, [&] { return attacker.client.PlayerCount() == 2; }, 30000))
         << "the honest device was kept out:\n" << honest->Log();
-    EXPECT_EQ(attacker.client.PlayerList().at(1).userId, contest.b.userId);  // under the id its ticket names
-    // Its exit button unlocks after the lock time; it reports the contest cancelled and quits.
-    auto done = std::async(std::launch::async, [&] { return honest->Wait(90); });
-    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) attacker.client.Poll(NowMs());
-    ASSERT_EQ(done.get(), 0) << honest->Log();
-    EXPECT_TRUE(honest->Logged("autoplay: left the lobby")) << honest->Log();
-    EXPECT_EQ(stack.Show(contest)["state"], "disputed");  // the claim stands no longer
-    EXPECT_EQ(Wins(stack, contest.a), 0);
+    EXPECT_EQ(attacker.client.PlayerList().at(1).userId, contest.b.userId);
+    ASSERT_TRUE(PollUntil({&attacker}, [&] { return honest->Logged("in room " + contest.room + " with 2 player(s)"); },
+                          10000))
+        << honest->Log();
 
     attacker.client.LeaveRoom();
     ASSERT_TRUE(PollUntil({&attacker}, [&] { return !attacker.client.InRoom(); }));
-    stack.StopRoomServer();  // the honest device's slot is closed with the room, and the record delivered
-    ASSERT_TRUE(stack.ShowUntil(contest, [](const nlohmann::json& c) { return c["state"] != "disputed"; }, 30));
+    stack.StopRoomServer();  // the room closes with the server, and its record goes to the backend
+    ASSERT_TRUE(stack.ShowUntil(contest, [](const nlohmann::json& c) { return c["records"] == 1; }, 30));
     auto shown = stack.Show(contest);
     EXPECT_EQ(shown["state"], "cancelled") << shown.dump(2);
     EXPECT_EQ(shown["decidedBy"], "record");
     EXPECT_EQ(Wins(stack, contest.a), 0);
+    honest->Kill();
 }
 
 // The loser uploads "cancelled" as soon as the match starts, then plays on and loses (its
