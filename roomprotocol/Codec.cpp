@@ -80,6 +80,8 @@ struct FieldReader {
         if (auto* o = At(i); o && !ReadString(*o, s)) ok = false;
         return s;
     }
+    // A trailing field later versions added: "" when absent.
+    std::string OptionalStr(std::uint32_t i) { return i < f.count ? Str(i) : std::string(); }
     std::int64_t Int(std::uint32_t i, std::int64_t low, std::int64_t high) {
         std::int64_t v = 0;
         if (auto* o = At(i); o && !ReadInt(*o, low, high, v)) ok = false;
@@ -171,9 +173,12 @@ void EncodeClient(const ClientMessage& message, std::string& out) {
         } else if constexpr (std::is_same_v<T, In::LeaveLobby>) {
             Head(pk, Op::LeaveLobby, 0);
         } else if constexpr (std::is_same_v<T, In::JoinOrCreateRoom>) {
-            Head(pk, Op::JoinOrCreateRoom, 2); Str(pk, m.name); Options(pk, m.options);
+            // The ticket goes at the end, and only when there is one: older servers read past it.
+            Head(pk, Op::JoinOrCreateRoom, m.ticket.empty() ? 2 : 3); Str(pk, m.name); Options(pk, m.options);
+            if (!m.ticket.empty()) Str(pk, m.ticket);
         } else if constexpr (std::is_same_v<T, In::JoinRoom>) {
-            Head(pk, Op::JoinRoom, 1); Str(pk, m.name);
+            Head(pk, Op::JoinRoom, m.ticket.empty() ? 1 : 2); Str(pk, m.name);
+            if (!m.ticket.empty()) Str(pk, m.ticket);
         } else if constexpr (std::is_same_v<T, In::RejoinRoom>) {
             Head(pk, Op::RejoinRoom, 3); Str(pk, m.name); pk.pack_int32(m.actorNumber); Str(pk, m.token);
         } else if constexpr (std::is_same_v<T, In::LeaveRoom>) {
@@ -358,12 +363,16 @@ ErrorCode DecodeClient(std::string_view bytes, std::size_t& offset, ClientMessag
     case Op::LeaveLobby:
         return Finish(r, In::LeaveLobby{}, out);
     case Op::JoinOrCreateRoom: {
-        In::JoinOrCreateRoom m{r.Str(0), {}};
+        In::JoinOrCreateRoom m{r.Str(0), {}, {}};
         if (auto* o = r.Array(1, 4); o && !ReadOptions(*o, m.options)) r.ok = false;
+        m.ticket = r.OptionalStr(2);
         return Finish(r, std::move(m), out);
     }
-    case Op::JoinRoom:
-        return Finish(r, In::JoinRoom{r.Str(0)}, out);
+    case Op::JoinRoom: {
+        In::JoinRoom m{r.Str(0), {}};
+        m.ticket = r.OptionalStr(1);
+        return Finish(r, std::move(m), out);
+    }
     case Op::RejoinRoom:
         return Finish(r, In::RejoinRoom{r.Str(0), r.Int32(1), r.Str(2)}, out);
     case Op::LeaveRoom:

@@ -1,11 +1,16 @@
 #include "Node.h"
 
+#include "tickets/BackendTickets.h"
+
 #include <spdlog/spdlog.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace Ludo::Room {
 
@@ -80,6 +85,29 @@ Node::Node(ServerSettings settings)
         Record::RecordBook(settings_.recordDir, *recordSigner_, 0, std::int64_t(settings_.recordKeepDays) * 86400000)
             .Prune();
         spdlog::info("match records go to {}", settings_.recordDir);
+    }
+    if (!settings_.ticketKey.empty()) {
+        std::string key = settings_.ticketKey;
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        tickets_ = std::make_shared<BackendTickets>(key, settings_.ticketRooms);
+        spdlog::info("contest rooms ({}) admit only holders of the backend's tickets",
+                     settings_.ticketRooms.empty() ? "every room" : "names starting with " + settings_.ticketRooms);
+    }
+    if (!settings_.backendUrl.empty()) {
+        auto target = ParseBackendUrl(settings_.backendUrl);
+        std::ifstream keyFile(settings_.backendKeyFile);
+        std::stringstream keyText;
+        keyText << keyFile.rdbuf();
+        std::string key = keyText.str();
+        key.erase(std::remove_if(key.begin(), key.end(), [](unsigned char c) { return std::isspace(c); }), key.end());
+        if (!target || key.empty()) throw std::runtime_error("no key for the backend in " + settings_.backendKeyFile);
+        target->pin = settings_.backendPin;
+        target->key = key;
+        auto gate = tickets_;
+        delivery_ = std::make_unique<RecordDelivery>(*target, settings_.recordDir, [gate](const std::string& room) {
+            return !gate || gate->Guards(room);
+        });
+        spdlog::info("closed contest records go to the backend at {}", settings_.backendUrl);
     }
     int threads = settings_.threads > 0 ? settings_.threads : static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 0; i < std::max(1, threads); ++i) workers_.push_back(std::make_unique<Worker>(i, *this));
@@ -164,6 +192,7 @@ void Node::Accept() {
 
 void Node::Run() {
     if (directory_) directory_->Start();
+    if (delivery_) delivery_->Start();
     for (auto& w : workers_) w->Start();
     Accept();
     net::signal_set signals(ioc_, SIGTERM, SIGINT);
@@ -177,6 +206,9 @@ void Node::Run() {
     ioc_.run();
     for (auto& w : workers_) w->Join();
     if (directory_) directory_->Stop();  // gives the lease and the claims back
+    // The records the workers closed on the way out: a few seconds for them to reach the
+    // backend, the rest after the next start.
+    if (delivery_) delivery_->Stop(std::chrono::seconds(5));
     spdlog::info("stopped");
 }
 

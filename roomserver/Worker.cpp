@@ -20,8 +20,10 @@
 namespace Ludo::Room {
 
 namespace {
-CoreSettings CoreSettingsOf(const ServerSettings& s) {
-    return CoreSettings{s.appIds, s.pingIntervalMs, s.timeoutMs, s.maxNameBytes, s.maxPlayerTtlMs, s.emptyRoomTtlMs};
+CoreSettings CoreSettingsOf(const Node& node) {
+    const ServerSettings& s = node.Settings();
+    return CoreSettings{s.appIds,         s.pingIntervalMs, s.timeoutMs,    s.maxNameBytes,
+                        s.maxPlayerTtlMs, s.emptyRoomTtlMs, node.Tickets()};
 }
 
 // Match records carry wall-clock time: they are read beside other logs, long after.
@@ -63,7 +65,7 @@ Peer PeerOf(int fd) {
 Worker::Worker(int index, Node& node)
     : index_(index),
       node_(node),
-      core_(CoreSettingsOf(node.Settings()), *this,
+      core_(CoreSettingsOf(node), *this,
             [this](const std::string& room, Op request, bool existsHere) { return Place(room, request, existsHere); },
             &node.Quota()) {
     poller_ = epoll_create1(EPOLL_CLOEXEC);
@@ -75,7 +77,10 @@ Worker::Worker(int index, Node& node)
     epoll_ctl(poller_, EPOLL_CTL_ADD, wake_, &e);
     if (auto* signer = node.RecordSigner())
         records_.emplace(node.Settings().recordDir, *signer, index,
-                         std::int64_t(node.Settings().recordKeepDays) * 24 * 3600 * 1000);
+                         std::int64_t(node.Settings().recordKeepDays) * 24 * 3600 * 1000,
+                         [&node](const std::filesystem::path& file, const std::string& room) {
+                             if (auto* delivery = node.Delivery()) delivery->Deliver(file, room);
+                         });
 }
 
 Worker::~Worker() {
@@ -438,7 +443,7 @@ void Worker::EventRelayed(const std::string& room, std::int32_t sender, std::uin
 void Worker::RoomLife(const std::string& name, bool created) {
     spdlog::debug("room '{}' {} on worker {}", name, created ? "created" : "removed", index_);
     if (records_) {
-        if (created) records_->Opened(name, WallMs());
+        if (created) records_->Opened(name, WallMs(), node_.Tickets() && node_.Tickets()->Guards(name));
         else records_->Closed(name, WallMs());
     }
     if (auto* directory = node_.Directory()) {

@@ -200,7 +200,7 @@ void RoomCore::Enter(Session& s, Room& room, bool created) {
     s.stage = Stage::InRoom;
     s.room = &room;
     Member* self = room.Find(s.actor);
-    output_.MemberEntered(room.Name(), s.actor, s.userId);
+    output_.MemberEntered(room.Name(), s.actor, self->info.userId);
     Send(s.id, Out::JoinedRoom{room.Snapshot(), created, s.actor, self->rejoinToken});
 }
 
@@ -307,15 +307,11 @@ void RoomCore::Handle(Session& s, const In::JoinOrCreateRoom& m, std::int64_t no
         return;
     }
     if (Redirected(s, m.name, Op::JoinOrCreateRoom)) return;
+    auto userId = AdmittedAs(s, m.name, m.ticket, Op::JoinOrCreateRoom);
+    if (!userId) return;
     auto it = rooms_.find(m.name);
     if (it != rooms_.end()) {
-        Room& room = *it->second;
-        if (!room.Options().isOpen || room.IsFull()) {
-            auto code = room.Options().isOpen ? ErrorCode::RoomFull : ErrorCode::RoomClosed;
-            Send(s.id, Out::JoinFailed{Op::JoinOrCreateRoom, code, ErrorName(code)});
-            return;
-        }
-        Handle(s, In::JoinRoom{m.name}, now);
+        JoinExisting(s, *it->second, *userId, Op::JoinOrCreateRoom);
         return;
     }
     if (auto refused = quota_ ? quota_->TryTake(s.owner) : RoomQuota::Refusal::None; refused != RoomQuota::Refusal::None) {
@@ -330,9 +326,10 @@ void RoomCore::Handle(Session& s, const In::JoinOrCreateRoom& m, std::int64_t no
     auto room = std::make_unique<Room>(m.name, options);
     room->SetOwner(s.owner);
     Room& ref = *room;
+    if (settings_.tickets && settings_.tickets->Guards(m.name)) ref.Guard();
     rooms_.emplace(m.name, std::move(room));
     output_.RoomLife(m.name, true);
-    Member& made = ref.Add(s.id, s.userId, s.nickName, RandomToken());
+    Member& made = ref.Add(s.id, *userId, s.nickName, RandomToken());
     made.sessionRecord = &s;
     s.actor = made.info.actorNumber;
     ref.SetMaster(s.actor);
@@ -347,16 +344,36 @@ void RoomCore::Handle(Session& s, const In::JoinRoom& m, std::int64_t now) {
     }
     if (Redirected(s, m.name, Op::JoinRoom)) return;
     auto it = rooms_.find(m.name);
-    ErrorCode code = it == rooms_.end()             ? ErrorCode::RoomNotFound
-                     : !it->second->Options().isOpen ? ErrorCode::RoomClosed
-                     : it->second->IsFull()          ? ErrorCode::RoomFull
-                                                     : ErrorCode::Ok;
-    if (code != ErrorCode::Ok) {
-        Send(s.id, Out::JoinFailed{Op::JoinRoom, code, ErrorName(code)});
+    if (it == rooms_.end()) {
+        Send(s.id, Out::JoinFailed{Op::JoinRoom, ErrorCode::RoomNotFound, ErrorName(ErrorCode::RoomNotFound)});
         return;
     }
-    Room& room = *it->second;
-    Member& self = room.Add(s.id, s.userId, s.nickName, RandomToken());
+    auto userId = AdmittedAs(s, m.name, m.ticket, Op::JoinRoom);
+    if (userId) JoinExisting(s, *it->second, *userId, Op::JoinRoom);
+}
+
+std::optional<std::string> RoomCore::AdmittedAs(Session& s, const std::string& name, const std::string& ticket,
+                                                Op request) {
+    if (!settings_.tickets || !settings_.tickets->Guards(name)) return s.userId;
+    std::string why;
+    auto userId = settings_.tickets->Admit(ticket, name, why);
+    if (!userId) Send(s.id, Out::JoinFailed{request, ErrorCode::TicketRefused, why});
+    return userId;
+}
+
+ErrorCode RoomCore::RefusalOf(const Room& room, const std::string& userId) const {
+    // A contest room's open flag keeps nobody out: only ticket holders get this far.
+    if (room.Guarded()) return room.HasUser(userId) ? ErrorCode::TicketRefused : room.IsFull() ? ErrorCode::RoomFull : ErrorCode::Ok;
+    return !room.Options().isOpen ? ErrorCode::RoomClosed : room.IsFull() ? ErrorCode::RoomFull : ErrorCode::Ok;
+}
+
+void RoomCore::JoinExisting(Session& s, Room& room, const std::string& userId, Op request) {
+    if (ErrorCode code = RefusalOf(room, userId); code != ErrorCode::Ok) {
+        const char* why = code == ErrorCode::TicketRefused ? "this player is already in the room" : ErrorName(code);
+        Send(s.id, Out::JoinFailed{request, code, why});
+        return;
+    }
+    Member& self = room.Add(s.id, userId, s.nickName, RandomToken());
     self.sessionRecord = &s;
     s.actor = self.info.actorNumber;
     SendToRoom(room, Out::PlayerEntered{self.info}, s.actor);

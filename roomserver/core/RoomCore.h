@@ -3,6 +3,7 @@
 // and rooms, relay events. Single-threaded; time is passed in by the caller.
 #include "roomprotocol/Messages.h"
 #include "Room.h"
+#include "TicketGate.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,6 +24,8 @@ struct CoreSettings {
     std::size_t maxNameBytes = 64;
     std::int32_t maxPlayerTtlMs = 0;  // ceiling of a room's player time-to-live (0: none)
     std::int32_t emptyRoomTtlMs = 0;  // a room with no active player ends after this (0: only by its players' TTLs)
+    // Contest rooms: the rooms this gate guards admit only its ticket holders (none: no such rooms).
+    std::shared_ptr<const TicketGate> tickets;
 };
 
 // Where the transport picks up what the core says.
@@ -136,6 +139,12 @@ private:
     bool CheckName(Session& s, const std::string& name, std::int64_t now);
     bool Redirected(Session& s, const std::string& roomName, Op request);
     void Enter(Session& s, Room& room, bool created);
+    // The user id a join of `name` enters under (the ticket's, for a contest room); nothing
+    // after answering the refusal.
+    std::optional<std::string> AdmittedAs(Session& s, const std::string& name, const std::string& ticket, Op request);
+    // Why `room` cannot take `userId` now (Ok when it can).
+    ErrorCode RefusalOf(const Room& room, const std::string& userId) const;
+    void JoinExisting(Session& s, Room& room, const std::string& userId, Op request);
     void Detach(Session& s, std::int64_t now, bool keepInactive);
     void RemoveMember(Room& room, std::int32_t actor);
     void ChooseMaster(Room& room);

@@ -53,6 +53,26 @@ TEST(Codec, EventContentIsRelayedAsSent) {
     EXPECT_EQ(std::get<Out::Event>(back).content, content);
 }
 
+// The ticket rides at the end of a join, only when there is one: a join without it is the
+// message older peers know.
+TEST(Codec, AJoinCarriesItsTicketAtTheEnd) {
+    for (const std::string ticket : {"", "t1.7a.61.9.sig"}) {
+        std::string wire;
+        EncodeClient(In::JoinOrCreateRoom{"zv", {true, true, 2, 0}, ticket}, wire);
+        EncodeClient(In::JoinRoom{"zv", ticket}, wire);
+        msgpack::zone zone;
+        std::size_t offset = 0;
+        ClientMessage first, second;
+        ASSERT_EQ(DecodeClient(wire, offset, first, zone), ErrorCode::Ok);
+        ASSERT_EQ(DecodeClient(wire, offset, second, zone), ErrorCode::Ok);
+        EXPECT_EQ(std::get<In::JoinOrCreateRoom>(first).ticket, ticket);
+        EXPECT_EQ(std::get<In::JoinRoom>(second).ticket, ticket);
+        if (ticket.empty()) {
+            EXPECT_EQ(wire.substr(0, 2), "\x93\x05");  // [5, name, options]
+        }
+    }
+}
+
 // The relayed event is written without the packer: in the very bytes the packer writes.
 TEST(Codec, EventsAreWrittenAsThePackerWritesThem) {
     const std::string content = Pack([](PK& p) { p.pack_array(2); p.pack(7); p.pack("x"); });
