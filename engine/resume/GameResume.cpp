@@ -73,18 +73,25 @@ void GameController::TakeUp() {
     const Rules::ResumeOutcome resumed = Rules::ResumeMatch(self, other, answerFirst_, known ? journal.FirstActor() : std::nullopt,
                                                             known ? journal.Events() : nothing, answer_);
     if (!resumed.match) return GiveUpResume("the other device's answer was refused: " + resumed.refusal);
-    if (!PlaceResumed(*resumed.match)) return GiveUpResume("the board could not be set as the answer has it");
-    const LoggedEvent* deciding = nullptr;
-    if (resumed.match->state.outcome) deciding = &answer_[resumed.match->state.decidedAt - 1];
-    const LoggedEvent decidingEvent = deciding ? *deciding : LoggedEvent{};
+    const Rules::ResumedMatch& r = *resumed.match;
+    if (!PlaceResumed(r)) return GiveUpResume("the board could not be set as the answer has it");
+    // The event that decided the match, when it is decided: in the answer, or among the lost.
+    std::optional<LoggedEvent> deciding;
+    if (r.state.outcome) {
+        const std::size_t at = r.state.decidedAt - 1;
+        deciding = at < answer_.size() ? answer_[at] : r.lost[at - answer_.size()];
+    }
     journal.Replace(GameConstants::roomName, self, answerFirst_, std::move(answer_));
     answer_.clear();
     resuming_ = false;
     resumed_ = true;
     if (panels) panels->ShowProgressLoader(false);
     Runtime::Log::Info("GameController :: the match goes on at turn " + std::to_string(turnNumber) + " from " +
-                       std::to_string(journal.Events().size()) + " events");
-    GoOnResumed(*resumed.match, deciding ? &decidingEvent : nullptr);
+                       std::to_string(journal.Events().size()) + " events, " + std::to_string(r.lost.size()) +
+                       " of this device's sent again");
+    // What never left this device before it stopped goes out now, as it was (and is journaled).
+    for (const LoggedEvent& e : r.lost) Raise(e.code, e.content);
+    GoOnResumed(r, deciding ? &*deciding : nullptr);
 }
 
 bool GameController::PlaceResumed(const Rules::ResumedMatch& r) {

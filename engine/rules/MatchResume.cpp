@@ -60,7 +60,16 @@ ResumeOutcome ResumeMatch(std::int32_t self, std::int32_t other, std::int32_t fi
     for (std::size_t i = 0; i < answer.size(); ++i)
         if (!replay.Feed(answer[i].sender, answer[i].code, answer[i].content, i + 1))
             return Refused("the rules refuse the answer's " + replay.Refusal()->Describe());
-    return {ResumedMatch{replay.State(), *replay.SideOf(self)}, {}};
+    ResumedMatch resumed{{}, *replay.SideOf(self), {}};
+    for (std::size_t k = selfMet.size(); k < selfSent.size(); ++k) {
+        const LoggedEvent& e = journal[selfSent[k]];
+        if (!replay.Feed(e.sender, e.code, e.content, answer.size() + resumed.lost.size() + 1))
+            return Refused("the rules refuse this device's lost event " + Nth(k) + " after the answer: " +
+                           replay.Refusal()->why);
+        resumed.lost.push_back(e);
+    }
+    resumed.state = replay.State();
+    return {std::move(resumed), {}};
 }
 
 BoardState Mirrored(const BoardState& b) {

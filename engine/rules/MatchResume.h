@@ -14,7 +14,9 @@
 //    the answer lacks must all have been sent after the last event this device met from the
 //    other player: only those can have been lost with the app, before they left the device.
 // So the other device cannot rewrite what this device did or saw; it can only have played
-// on by the rules, with its own dice, as it always may.
+// on by the rules, with its own dice, as it always may. This device's lost events are played
+// after the answer, by the rules too, and sent again: a roll lost with the app stands, it is
+// not rolled again.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,8 +28,9 @@
 namespace Com::Zorvani::Pavrelo::Rules {
 
 struct ResumedMatch {
-    MatchState state;  // where the answer's events leave the match: blue is the first player
+    MatchState state;  // where the answer and the lost events leave the match: blue is the first player
     Colour side = Colour::Blue;  // this device's colour in it
+    std::vector<LoggedEvent> lost;  // this device's events the answer lacks, to be sent again
 };
 
 struct ResumeOutcome {

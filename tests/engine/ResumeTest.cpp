@@ -142,6 +142,8 @@ TEST(Resume, ADeviceStoppedInTheMatchTakesItUpAgainBothBoardsAgreeAndTheMatchIsD
         EXPECT_GE(x.On(c.device).turnNumber, turnAtStop - 1);
         const auto problems = x.Agreement();
         EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << x.m.View(0).Describe() << "\n" << x.m.View(1).Describe();
+        // What the device sent before it stopped, lost on the way or not, the other has met.
+        for (int actor : {1, 2}) EXPECT_EQ(x.Journaled(0, actor), x.Journaled(1, actor)) << "actor " << actor;
 
         ASSERT_TRUE(x.Until([&] { return x.Ended(); }, 3600));
         const GameResultState r0 = x.m.Result(0), r1 = x.m.Result(1);

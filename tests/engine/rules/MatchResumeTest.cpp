@@ -45,16 +45,17 @@ TEST(MatchResume, TakesAnAnswerThatAgreesWithTheJournalAndGoesOnWhereItLeavesThe
         Colour onTurn;
         Phase phase;
         int ownTokenSteps;  // where this device's first token stands
+        std::size_t lost;   // this device's events to be sent again
     } cases[] = {
-        {"the same events on both devices", 2, First(7), First(7), Colour::Blue, Phase::Roll, -1},
-        {"the other player went on while this device was away", 2, First(7), First(10), Colour::Green, Phase::Roll, -1},
-        // Its own roll and hand-over never left the device: it is to roll again.
-        {"this device's last events were lost with the app", 2, First(7), First(5), Colour::Green, Phase::Roll, -1},
-        {"the first player's move was lost after its roll arrived", 1, First(10), First(8), Colour::Blue, Phase::Move, 3},
-        {"nothing was played yet", 2, {}, {}, Colour::Blue, Phase::Roll, -1},
+        {"the same events on both devices", 2, First(7), First(7), Colour::Blue, Phase::Roll, -1, 0},
+        {"the other player went on while this device was away", 2, First(7), First(10), Colour::Green, Phase::Roll, -1, 0},
+        // Its own roll and hand-over never left the device: they are played again as they were.
+        {"this device's last events were lost with the app", 2, First(7), First(5), Colour::Blue, Phase::Roll, -1, 2},
+        {"the first player's move was lost after its roll arrived", 1, First(10), First(8), Colour::Green, Phase::Roll, 5, 2},
+        {"nothing was played yet", 2, {}, {}, Colour::Blue, Phase::Roll, -1, 0},
         // Without a journal this device knows nothing of its own: an answer with none of its
         // events is all it can take.
-        {"no journal, no event of this device", 2, {}, First(5), Colour::Green, Phase::Roll, -1},
+        {"no journal, no event of this device", 2, {}, First(5), Colour::Green, Phase::Roll, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,6 +68,8 @@ TEST(MatchResume, TakesAnAnswerThatAgreesWithTheJournalAndGoesOnWhereItLeavesThe
         EXPECT_EQ(r.match->state.phase, c.phase);
         const TokenState own = r.match->state.board.Token({r.match->side, 1});
         EXPECT_EQ(own.open ? own.steps : -1, c.ownTokenSteps);
+        ASSERT_EQ(r.match->lost.size(), c.lost);
+        for (std::size_t k = 0; k < c.lost; ++k) EXPECT_EQ(r.match->lost[k], c.journal[c.answer.size() + k]);
     }
 }
 
@@ -95,6 +98,8 @@ TEST(MatchResume, RefusesAnAnswerThatRewritesTheMatchSayingWhy) {
         {"another first player", 2, 2, First(5), First(5),
          "the answer names actor 2 as the first player, the journal actor 1"},
         {"a first player who is not in the room", 2, 7, First(5), First(5), "the answer names actor 7 as the first player"},
+        {"a lost event of this device the rules do not allow there", 2, 1, Plus(First(5), Moves(2, 1, 4)), First(5),
+         "the rules refuse this device's lost event 1 after the answer: moved when it was to roll"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
