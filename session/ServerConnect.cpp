@@ -140,6 +140,7 @@ void ServerConnect::OnConnectedToMaster() {
 void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
     Info(std::string("ServerConnect :: disconnected: ") + Ludo::Net::ToString(cause));
     StopVerification();
+    rejoining_ = false;  // asked again on the next arrival on the master server
     // No room server to be reached: the check goes on every second, and the player is not
     // held under the loader meanwhile.
     if (cause == Ludo::Net::DisconnectCause::ExceptionOnConnect) ProgressLoading::Hide();
@@ -329,6 +330,7 @@ void ServerConnect::OnJoinedRoom() {
         MatchStart::next = MatchStart::Kind::Rejoined;
         return;
     }
+    MatchStart::next = MatchStart::Kind::Fresh;
     Info("ServerConnect :: in room " + service.RoomName() + " with " + std::to_string(service.PlayerCount()) +
          " player(s)");
     service.RaiseEvent(SendClientTotalAmt, Content(LobbyEvent::SendClientTotalAmt{

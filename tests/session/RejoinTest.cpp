@@ -60,9 +60,10 @@ TEST(Rejoin, ARestartedAppTakesItsSeatBackAndTheMatchGoesOnWhereItWas) {
               s.On<bool>(1, [] { return GameController::GC->isMyTurn; }));
     EXPECT_GE(s.On<std::size_t>(1, [] { return MatchJournal::Device().Events().size(); }), met);
     EXPECT_TRUE(s.Contest().Uploads().empty());
-    // The match plays on through the room: the turn goes from one device to the other.
+    // The match plays on through the room: the turn goes from one device to the other and
+    // back (each turn times out and plays itself: 15 s, more with a six).
     const int turn = s.On<int>(0, [] { return GameController::GC->turnNumber; });
-    ASSERT_TRUE(s.Until([&] { return s.On<int>(0, [] { return GameController::GC->turnNumber; }) > turn + 1; }, 40));
+    ASSERT_TRUE(s.Until([&] { return s.On<int>(0, [] { return GameController::GC->turnNumber; }) > turn + 1; }, 120));
     EXPECT_EQ(BoardOf(s, 0), Rules::Mirrored(BoardOf(s, 1)));
 
     // Leaving the match for good forgets the seat and the journal.
