@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/AccountRecords.h"
+#include "wirerecords/AccountRecords.h"
 #include "engine/GameEnums.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"

@@ -2,21 +2,21 @@
 
 #include <utility>
 
-#include "account/ErrorPopupPanelView.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "engine/resume/MatchStart.h"
 #include "net/pictures/PictureLoader.h"
 #include "panels/BackBtnFunc.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
-#include "runtime/ui/PopAnimation.h"
 #include "session/DisconnectionRecovery.h"
 #include "session/NativeCommunicator.h"
 #include "session/RoomRejoin.h"
 #include "session/SessionBackend.h"
 #include "session/SessionRoom.h"
 #include "session/WaitingLobbyPanelView.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/PanelAnimation.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -151,15 +151,12 @@ void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
 Runtime::Routine ServerConnect::VerifyUser() {
     co_await Runtime::WaitForSeconds(1);
     const int number = ++verification_;
-    SessionBackend::Current().VerifyUser(*this, [this, number](std::shared_ptr<VerifyUserModel> reply) {
-        if (number != verification_) return;  // given up on, or a newer verification is under way
+    SessionBackend::Current().VerifyUser(*this, [this, number](BackendReply<VerifyUserModel> reply) {
+        if (number != verification_) return;  // a newer verification is under way
         ++verification_;
-        if (!reply || !reply->response) return ReleaseUnansweredVerification();
-        OnVerifyUserResponse(std::move(reply));
+        if (!reply.record || !reply.record->response) return ReleaseUnansweredVerification();
+        OnVerifyUserResponse(std::move(reply.record));
     });
-    // A reply that does not come within the time-out (real time) is given up on.
-    co_await SessionRoom::WaitNetworkSeconds(VerifyReplySeconds);
-    if (number == verification_) ReleaseUnansweredVerification();
 }
 
 Runtime::Routine ServerConnect::RetryVerification() {
@@ -448,7 +445,7 @@ void ServerConnect::showPlayerList() {
 
 void ServerConnect::Animation(Runtime::Node* panel, int mode) {
     if (!panel) return;
-    StartCoroutine(Runtime::Pop(Runtime::Handle<Runtime::Node>(panel), mode, Runtime::PopStyles::Home));
+    PanelAnimation::Pop(panel, mode);
 }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
 #include "engine/events/RoomEvents.h"
 #include "net/room/RoomService.h"
 #include "runtime/core/Behaviour.h"
@@ -36,9 +36,9 @@ public:
     static constexpr const char* MatchScene = "ZorvaniLudo";
     static constexpr const char* VerifyTitle = "Verify User";
     static constexpr std::int32_t PlayerTtlMs = 180000;
-    // A verification left unanswered this long (real time) releases the player from the
-    // loader; it is then asked again after VerifyRetrySeconds while still on the master server.
-    static constexpr float VerifyReplySeconds = 15;
+    // A verification that brings no usable reply (none within its deadline included) releases
+    // the player from the loader; it is asked again after VerifyRetrySeconds while still on
+    // the master server.
     static constexpr float VerifyRetrySeconds = 5;
 
     static inline thread_local Runtime::Handle<ServerConnect> SC;

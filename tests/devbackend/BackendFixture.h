@@ -35,6 +35,7 @@ class Backend {
   struct Options {
     bool testApi = false;
     std::string serverTable = "";  // more keys of the [server] table, one "key = value" a line
+    std::string moreSettings;  // TOML tables or keys written at the end of backend.toml
   };
   explicit Backend(Options options);
   Backend() : Backend(Options{}) {}

@@ -8,8 +8,6 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
-#include "account/ErrorPopupPanelView.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "net/room/RoomHub.h"
 #include "runtime/core/World.h"
@@ -18,6 +16,8 @@
 #include "session/ServerConnect.h"
 #include "session/SessionRoom.h"
 #include "tests/session/SessionDevices.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/ProgressLoading.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using Testing::SessionDevices;
@@ -104,6 +104,9 @@ TEST(Lobby, ARefusedVerificationShowsTheBackendsMessageAndStartsNoLobby) {
     EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/errorHeader"), "Verify User");
     EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/errorText"), "No such contest.");
     EXPECT_FALSE(LoaderShown(s, 0));
+    // The pop-up is the overlay's, over the lobby (it used to open under it): its OK takes the tap.
+    EXPECT_TRUE(s.Tap(0, ErrorPanel + "/Card/okBtn"));
+    EXPECT_FALSE(s.Shown(0, ErrorPanel));
     EXPECT_TRUE(ExitUnlocked(s, 0)) << "no lock before a successful verification";
 }
 
