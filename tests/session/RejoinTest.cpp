@@ -34,6 +34,18 @@ Rules::BoardState BoardOf(SessionDevices& s, int d) {
     return s.On<Rules::BoardState>(d, [] { return GameController::GC->RulesBoard(); });
 }
 
+// Both devices wait for the same turn's roll: nothing moving, nothing on its way.
+bool Settled(SessionDevices& s) {
+    auto waiting = [&](int d) {
+        return s.On<bool>(d, [] {
+            const GameController& gc = *GameController::GC;
+            return !gc.Busy() && (!gc.isMyTurn || gc.diceRolledState == GameController::DiceRolled::False);
+        });
+    };
+    auto turnOf = [&](int d) { return s.On<int>(d, [] { return GameController::GC->turnNumber; }); };
+    return waiting(0) && waiting(1) && turnOf(0) == turnOf(1);
+}
+
 }  // namespace
 
 TEST(Rejoin, ARestartedAppTakesItsSeatBackAndTheMatchGoesOnWhereItWas) {
@@ -51,6 +63,7 @@ TEST(Rejoin, ARestartedAppTakesItsSeatBackAndTheMatchGoesOnWhereItWas) {
     ASSERT_TRUE(s.Until([&] { return s.Scene(1) == "ZorvaniLudo" && s.On<bool>(1, [] { return GameController::GC->Resumed(); }); },
                         10));
     // The mirror rule: each device's tokens are the other's opponent's, square by square.
+    ASSERT_TRUE(s.Until([&] { return Settled(s); }, 30));
     EXPECT_EQ(BoardOf(s, 0), Rules::Mirrored(BoardOf(s, 1)));
     EXPECT_EQ(s.On<int>(0, [] { return GameController::GC->opponentLives; }),
               s.On<int>(1, [] { return GameController::GC->RemainingChances; }));
@@ -64,6 +77,7 @@ TEST(Rejoin, ARestartedAppTakesItsSeatBackAndTheMatchGoesOnWhereItWas) {
     // back (each turn times out and plays itself: 15 s, more with a six).
     const int turn = s.On<int>(0, [] { return GameController::GC->turnNumber; });
     ASSERT_TRUE(s.Until([&] { return s.On<int>(0, [] { return GameController::GC->turnNumber; }) > turn + 1; }, 120));
+    ASSERT_TRUE(s.Until([&] { return Settled(s); }, 30));
     EXPECT_EQ(BoardOf(s, 0), Rules::Mirrored(BoardOf(s, 1)));
 
     // Leaving the match for good forgets the seat and the journal.
