@@ -138,9 +138,7 @@ void Node::Listen() {
 }
 
 void Node::Accept() {
-    Worker& target = *workers_[nextWorker_++ % workers_.size()];
-    // The socket belongs to the worker's io_context from the start.
-    acceptor_.async_accept(target.Context(), [this, &target](beast::error_code ec, Socket socket) {
+    acceptor_.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
         if (!acceptor_.is_open()) return;
         if (ec) {
             // Out of descriptors and the like: waits instead of spinning, and says so now and then.
@@ -152,10 +150,14 @@ void Node::Accept() {
                 acceptFailures_ = 0;
             }
             acceptRetry_.expires_after(std::chrono::milliseconds(100));
-            acceptRetry_.async_wait([this](beast::error_code) { Accept(); });
+            acceptRetry_.async_wait([this](boost::system::error_code) { Accept(); });
             return;
         }
-        net::post(target.Context(), [&target, s = std::move(socket)]() mutable { target.Adopt(std::move(s)); });
+        // The socket goes to a worker's own loop.
+        boost::system::error_code e;
+        socket.non_blocking(true, e);
+        int fd = e ? -1 : socket.release(e);
+        if (fd >= 0 && !e) workers_[nextWorker_++ % workers_.size()]->Hand(fd);
         Accept();
     });
 }
@@ -165,9 +167,9 @@ void Node::Run() {
     for (auto& w : workers_) w->Start();
     Accept();
     net::signal_set signals(ioc_, SIGTERM, SIGINT);
-    signals.async_wait([this](beast::error_code, int signal) {
+    signals.async_wait([this](boost::system::error_code, int signal) {
         spdlog::info("signal {}: shutting down", signal);
-        beast::error_code ignored;
+        boost::system::error_code ignored;
         acceptor_.close(ignored);
         acceptRetry_.cancel();
         for (auto& w : workers_) w->BeginShutdown();

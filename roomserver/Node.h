@@ -3,6 +3,7 @@
 #include "Worker.h"
 #include "directory/RoomDirectory.h"
 
+#include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 
 #include <array>

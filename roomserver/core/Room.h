@@ -12,8 +12,9 @@ namespace Ludo::Room {
 using SessionId = std::uint64_t;
 
 struct Member {
-    PlayerInfo info;
     SessionId session = 0;          // 0 while inactive
+    void* sessionRecord = nullptr;  // the core's own record of that session (null while inactive)
+    PlayerInfo info;
     std::int64_t inactiveSinceMs = 0;
     std::string rejoinToken;
 };

@@ -52,9 +52,9 @@ RoomCore::~RoomCore() {
         for (auto& [name, room] : rooms_) quota_->Give(room->Owner());
 }
 
-SessionId RoomCore::Open(std::int64_t nowMs, std::string owner) {
+SessionId RoomCore::Open(std::int64_t nowMs, std::string owner, void* link) {
     SessionId id = nextSession_++;
-    Session s{id, Stage::AwaitHello, {}, {}, {}, {}, nullptr, 0, nowMs, nowMs};
+    Session s{id, Stage::AwaitHello, 0, nullptr, link, nowMs, nowMs, {}, {}, {}, {}};
     s.owner = std::move(owner);
     sessions_[id] = std::move(s);
     return id;
@@ -66,9 +66,16 @@ const Room* RoomCore::FindRoom(const std::string& name) const {
 }
 
 void RoomCore::Receive(SessionId id, const ClientMessage& message, std::int64_t nowMs) {
+    if (auto* record = Record(id)) Receive(record, message, nowMs);
+}
+
+RoomCore::SessionRecord RoomCore::Record(SessionId id) {
     auto it = sessions_.find(id);
-    if (it == sessions_.end()) return;
-    Session& s = it->second;
+    return it == sessions_.end() ? nullptr : &it->second;
+}
+
+void RoomCore::Receive(SessionRecord record, const ClientMessage& message, std::int64_t nowMs) {
+    Session& s = *static_cast<Session*>(record);
     s.lastHeardMs = nowMs;
     now_ = nowMs;
     bool isHello = std::holds_alternative<In::Hello>(message);
@@ -95,16 +102,21 @@ void RoomCore::Dropped(SessionId id, std::int64_t nowMs) {
 
 void RoomCore::Close(Session& s, ErrorCode code, std::string_view message, std::int64_t now) {
     SessionId id = s.id;
-    if (code != ErrorCode::Ok) Send(id, Out::Disconnected{code, std::string(message)});
+    void* link = s.link;
+    if (code != ErrorCode::Ok) Send(s, Out::Disconnected{code, std::string(message)});
     Detach(s, now, true);
     LeaveLobby(s);
     sessions_.erase(id);
-    output_.Close(id, code);
+    output_.Close(id, link, code);
 }
 
 void RoomCore::Send(SessionId id, const ServerMessage& m) {
-    if (auto it = sessions_.find(id); it != sessions_.end()) it->second.lastSentMs = now_;
-    output_.Send(id, m);
+    if (auto it = sessions_.find(id); it != sessions_.end()) Send(it->second, m);
+}
+
+void RoomCore::Send(Session& s, const ServerMessage& m) {
+    s.lastSentMs = now_;
+    output_.Send(s.id, s.link, m);
 }
 
 void RoomCore::Tick(std::int64_t nowMs) {
@@ -162,7 +174,8 @@ void RoomCore::Shutdown(std::int64_t nowMs) {
 
 void RoomCore::SendToRoom(Room& room, const ServerMessage& m, std::int32_t exceptActor) {
     for (const auto& member : room.Members())
-        if (member.session != 0 && member.info.actorNumber != exceptActor) Send(member.session, m);
+        if (member.sessionRecord && member.info.actorNumber != exceptActor)
+            Send(*static_cast<Session*>(member.sessionRecord), m);
 }
 
 bool RoomCore::CheckName(Session& s, const std::string& name, std::int64_t now) {
@@ -201,6 +214,7 @@ void RoomCore::Detach(Session& s, std::int64_t now, bool keepInactive) {
     if (m && m->session == s.id) {
         if (keepInactive && room->Options().playerTtlMs > 0) {
             m->session = 0;
+            m->sessionRecord = nullptr;
             m->info.isActive = false;
             m->inactiveSinceMs = now;
             SendToRoom(*room, Out::PlayerActivity{s.actor, false});
@@ -318,7 +332,9 @@ void RoomCore::Handle(Session& s, const In::JoinOrCreateRoom& m, std::int64_t no
     Room& ref = *room;
     rooms_.emplace(m.name, std::move(room));
     output_.RoomLife(m.name, true);
-    s.actor = ref.Add(s.id, s.userId, s.nickName, RandomToken()).info.actorNumber;
+    Member& made = ref.Add(s.id, s.userId, s.nickName, RandomToken());
+    made.sessionRecord = &s;
+    s.actor = made.info.actorNumber;
     ref.SetMaster(s.actor);
     Enter(s, ref, true);
 }
@@ -341,6 +357,7 @@ void RoomCore::Handle(Session& s, const In::JoinRoom& m, std::int64_t now) {
     }
     Room& room = *it->second;
     Member& self = room.Add(s.id, s.userId, s.nickName, RandomToken());
+    self.sessionRecord = &s;
     s.actor = self.info.actorNumber;
     SendToRoom(room, Out::PlayerEntered{self.info}, s.actor);
     Enter(s, room, false);
@@ -370,6 +387,7 @@ void RoomCore::Handle(Session& s, const In::RejoinRoom& m, std::int64_t now) {
         // The old connection has not been noticed dead yet: the rejoin replaces it.
         SessionId old = member->session;
         member->session = 0;
+        member->sessionRecord = nullptr;
         if (auto o = sessions_.find(old); o != sessions_.end()) {
             o->second.room = nullptr;
             o->second.actor = 0;
@@ -381,6 +399,7 @@ void RoomCore::Handle(Session& s, const In::RejoinRoom& m, std::int64_t now) {
         SendToRoom(room, Out::PlayerActivity{m.actorNumber, true});
     }
     member->session = s.id;
+    member->sessionRecord = &s;
     s.actor = m.actorNumber;
     Enter(s, room, false);
     if (room.Master() == 0) ChooseMaster(room);

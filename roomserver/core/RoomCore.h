@@ -33,6 +33,10 @@ public:
     // The session is gone from the core; a Disconnected message (if any) was
     // sent just before. The transport flushes and closes the connection.
     virtual void Close(SessionId session, ErrorCode why) = 0;
+    // The same with the link the transport gave the session at Open (see there): a transport
+    // that gave one finds its connection without a look-up. By default the id is enough.
+    virtual void Send(SessionId session, void* link, const ServerMessage& message) { Send(session, message); }
+    virtual void Close(SessionId session, void* link, ErrorCode why) { Close(session, why); }
     // A room was created or removed (for the log and the match record).
     virtual void RoomLife(const std::string& name, bool created) {}
     // For the match record: a player took an actor number, an event was relayed.
@@ -75,9 +79,15 @@ public:
              RoomQuota* quota = nullptr);
     ~RoomCore();
 
-    // `owner`: whom the rooms this session makes count against (its address).
-    SessionId Open(std::int64_t nowMs, std::string owner = {});
+    // `owner`: whom the rooms this session makes count against (its address); `link`: the
+    // transport's own handle of the connection, handed back with everything sent to it.
+    SessionId Open(std::int64_t nowMs, std::string owner = {}, void* link = nullptr);
     void Receive(SessionId session, const ClientMessage& message, std::int64_t nowMs);
+    // The same for a transport that keeps the session's record (Record): no look-up. A record
+    // is valid from Open until the core closes or drops that session.
+    using SessionRecord = void*;
+    SessionRecord Record(SessionId session);
+    void Receive(SessionRecord session, const ClientMessage& message, std::int64_t nowMs);
     // A fault the transport found (oversized message, flood...): report and close.
     void Fail(SessionId session, ErrorCode code, std::string_view message, std::int64_t nowMs);
     // The connection is gone without the core asking for it.
@@ -93,14 +103,15 @@ public:
 
 private:
     enum class Stage { AwaitHello, Master, InRoom };
-    struct Session {
+    struct Session {  // what every relayed event touches first, on one cache line
         SessionId id = 0;
         Stage stage = Stage::AwaitHello;
-        std::string userId, nickName, lobby, owner;
-        Room* room = nullptr;
         std::int32_t actor = 0;
+        Room* room = nullptr;
+        void* link = nullptr;
         std::int64_t lastHeardMs = 0;
         std::int64_t lastSentMs = 0;
+        std::string userId, nickName, lobby, owner;
     };
 
     void Handle(Session& s, const In::Hello& m, std::int64_t now);
@@ -119,6 +130,7 @@ private:
     void Handle(Session& s, const In::Disconnect& m, std::int64_t now);
 
     void Send(SessionId id, const ServerMessage& m);
+    void Send(Session& s, const ServerMessage& m);
     void SendToRoom(Room& room, const ServerMessage& m, std::int32_t exceptActor = 0);
     void Close(Session& s, ErrorCode code, std::string_view message, std::int64_t now);
     bool CheckName(Session& s, const std::string& name, std::int64_t now);
