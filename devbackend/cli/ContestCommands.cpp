@@ -112,6 +112,8 @@ void Show(const Settings& settings, const std::string& id, bool json) {
                            {"awaitingRecordUntil", awaiting ? IsoTime(*contest->evidenceUntil) : ""},
                            {"verdictNote", contest->verdictNote},
                            {"records", RoomRecords::CountOf(*db, contest->id)},
+                           {"stakesHeld", contest->stakesHeld},
+                           {"paidAt", contest->paidAt ? IsoTime(*contest->paidAt) : ""},
                            {"players", nlohmann::json::array()}};
   for (int64_t key : {contest->playerA, contest->playerB}) {
     nlohmann::json player = {{"userId", idOf(key)}, {"upload", nullptr}};
@@ -133,6 +135,9 @@ void Show(const Settings& settings, const std::string& id, bool json) {
   std::cout << fmt::format("\nentry fee {}  winning amount {}  lock {} s  created {}  room records {}\n",
                            contest->entryFee, contest->winningAmount, contest->lockSeconds,
                            IsoTime(contest->createdAt), record["records"].get<size_t>());
+  if (contest->stakesHeld > 0)
+    std::cout << fmt::format("stakes held {}: {}\n", contest->stakesHeld,
+                             contest->paidAt ? "paid out " + IsoTime(*contest->paidAt) : std::string("not paid out yet"));
   if (awaiting)
     std::cout << "waiting for the room's record until " << IsoTime(*contest->evidenceUntil) << "\n";
   for (const auto& player : record["players"]) {
