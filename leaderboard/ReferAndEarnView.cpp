@@ -65,7 +65,7 @@ void ReferAndEarnView::Start() {
 
 // The sub-panel follows the sign-in each time the panel opens.
 void ReferAndEarnView::OnEnable() {
-    Write(rafCode, GameConstants::referralCode);
+    Write(rafCode, GameConstants::referralCode.empty() ? NoCodeYet : GameConstants::referralCode);
     const bool guest = GameConstants::loginState == LoginState::Guest;
     Show(rafLoginPanel, guest);
     Show(rafPanel, !guest);
@@ -129,9 +129,10 @@ void ReferAndEarnView::OnReferralReply(std::shared_ptr<RAFModel> reply) {
     if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
 }
 
+// Without a code (the profile has not arrived) the invitation says nothing about one.
 void ReferAndEarnView::OnShare() {
-    const std::string code = rafCode ? rafCode->text : std::string();
-    Runtime::Platform::Share().ShareText("Share Via", subject, subject + body + code);
+    const std::string& code = GameConstants::referralCode;
+    Runtime::Platform::Share().ShareText("Share Via", subject, subject + (code.empty() ? bodyWithoutCode : body + code));
 }
 
 }  // namespace Com::Zorvani::Pavrelo

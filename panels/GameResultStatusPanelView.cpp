@@ -113,7 +113,7 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             SetText(loserNameText, GameConstants::playerName);
             SetPicture(LooserImg, GameConstants::UserPhoto, defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, false);
-            SetText(LostReason, "Auto Exit");
+            lostReason_ = "Auto Exit";
             SetText(infoCoins, amount);
             break;
         case GameResultState::InternetDisconnection:
@@ -122,10 +122,37 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
         default:
             return;
     }
+    ShowReason();
     if (!GameConstants::roomName.empty()) SetText(roomName, GameConstants::roomName);
 }
 
-void GameResultStatusPanelView::ChangeLostReason(const std::string& reason) { SetText(LostReason, reason); }
+// The reason values the match writes stay as they are; the line reads them as a sentence
+// about the player who lost.
+std::string GameResultStatusPanelView::ReasonSentence(const std::string& reason, const std::string& loser) {
+    if (reason.empty()) return "";
+    const std::string who = loser.empty() ? "A player" : loser;
+    if (reason == "Lost") return who + " lost on the board";
+    if (reason == "AutoExit" || reason == "Auto Exit") return who + " ran out of moves";
+    if (reason == "Left") return who + " left the match";
+    return reason;
+}
+
+void GameResultStatusPanelView::ChangeLostReason(const std::string& reason) {
+    lostReason_ = reason;
+    ShowReason();
+}
+
+// The loser follows the result shown: the opponent under a win, this player otherwise.
+void GameResultStatusPanelView::ShowReason() {
+    std::string loser;
+    switch (shownState) {
+        case GameResultState::Win: loser = GameConstants::OpponentPlayerName; break;
+        case GameResultState::Loss:
+        case GameResultState::MoveExhausted: loser = GameConstants::playerName; break;
+        default: return;  // written once the panel opens
+    }
+    SetText(LostReason, ReasonSentence(lostReason_, loser));
+}
 
 void GameResultStatusPanelView::DisableResultPanel() {
     node().SetActive(false);

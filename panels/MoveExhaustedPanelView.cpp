@@ -20,7 +20,7 @@ Runtime::Routine MoveExhaustedPanelView::Pop(int mode) {
 }
 
 MoveExhaustedPanelView& MoveExhaustedPanelView::Create(Runtime::Node& parent, Runtime::Handle<Runtime::Node> backdrop) {
-    auto panel = Kit::Panel(parent, "MoveExhaustedPanel", Kit::InfoCard("Moves exhausted", InfoText, "backBtn"));
+    auto panel = Kit::Panel(parent, "MoveExhaustedPanel", Kit::InfoCard(Title, InfoText, "backBtn"));
     auto& view = panel.node.AddComponent<MoveExhaustedPanelView>();
     view.backBtn = panel.close;
     view.blackPanel = backdrop;

@@ -86,9 +86,18 @@ void RewardsItemScripts::Awake() { instance = Handle<RewardsItemScripts>(this); 
 void RewardsItemScripts::Start() {
     if (auto* b = Claim_Btn.Get())
         b->onClick.AddListener([this] {
+            ClaimPrizeAD* claim = ClaimPrizeAD::instance.Get();
+            // One claim at a time: the advertisement asked for pays the row it was asked for.
+            if (!claim || claim->Enabled()) return;
             instance = Handle<RewardsItemScripts>(this);
-            if (auto* claim = ClaimPrizeAD::instance.Get()) claim->SetEnabled(true);
+            claim->SetEnabled(true);
         });
+}
+
+// Every row's Claim is locked while a claim waits for its advertisement or its reply.
+void RewardsItemScripts::Update() {
+    const ClaimPrizeAD* claim = ClaimPrizeAD::instance.Get();
+    RewardUi::SetInteractable(Claim_Btn, claim && !claim->Enabled());
 }
 
 Runtime::Event<>& ClaimPrizeAD::onEnableLoad() {
@@ -127,28 +136,33 @@ void ClaimPrizeAD::FireClaimedRewardAPI() {
         Disarm();
         return;
     }
+    // The prize is remembered with the request: its reply is shown even when the list has
+    // been closed or reloaded in between and the row is gone.
+    const std::string id = RewardUi::Read(row->rewardID), amount = RewardUi::Read(row->RewardAmt);
     auto api = std::make_shared<ClaimRewardsAPI>();
     Handle<ClaimPrizeAD> self(this);
     Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
     api->ClaimReward(
         *runner,
-        [self](std::shared_ptr<ClaimRewardsModel> reply) {
-            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(reply));
+        [self, id, amount](std::shared_ptr<ClaimRewardsModel> reply) {
+            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(reply), id, amount);
         },
-        RewardUi::Read(row->rewardID));
+        id);
 }
 
-void ClaimPrizeAD::OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply) {
+void ClaimPrizeAD::OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply, const std::string& id,
+                                   const std::string& amount) {
     if (reply && reply->response_code == 803) {
         LogoutUserPanelView::Show(reply->message.value_or(""));
     } else if (reply && reply->response_code == 200) {
-        if (RewardsItemScripts* row = RewardsItemScripts::instance.Get()) {
-            if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(RewardUi::Read(row->RewardAmt), 1);
-            if (reply->response) GameConstants::gamerCash = reply->response->updated_gc;
-            if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
+        if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(amount, 1);
+        if (reply->response) GameConstants::gamerCash = reply->response->updated_gc;
+        if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
+        // The row claimed goes; a reloaded list is told, so it drops its own row of the prize.
+        if (RewardsItemScripts* row = RewardsItemScripts::instance.Get(); row && RewardUi::Read(row->rewardID) == id)
             row->node().Destroy();
-        }
         RewardsItemScripts::instance.Reset();
+        onClaimed.Invoke(id);
     }
     Disarm();
 }

@@ -4,6 +4,7 @@
 // behaviour and disarmed by the reply of its backend call (or by an advertisement that
 // will pay nothing).
 #include <memory>
+#include <string>
 
 #include "backend/records/LeaderboardRecords.h"
 #include "backend/records/RewardRecords.h"
@@ -57,6 +58,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 };
 
 // The claim behaviour of the leaderboard's prize screen.
@@ -67,8 +69,12 @@ public:
     static Runtime::Event<>& onRewardedAdShow();
 
     void FireClaimedRewardAPI();
-    void OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply);
+    // The reply to the claim of prize `id` worth `amount`.
+    void OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply, const std::string& id, const std::string& amount);
     void Disarm();
+
+    // Raised with a prize's id once its claim is paid (the prize screen drops its row).
+    Runtime::Event<const std::string&> onClaimed;
 
 protected:
     void Awake() override;

@@ -107,7 +107,7 @@ void SpinWheel::CheckSpinStatus() {
 }
 
 void SpinWheel::OnSpinPressed() {
-    if (spinning_) return;
+    if (spinning_ || !SpinStart || !SpinStart->interactable) return;
     SetButton(SpinStart, false, kDimmedSpin);
     SetInteractable(SpinWheel_Back_Btn, false);
     StartCoroutine(Spin());
@@ -141,7 +141,7 @@ Runtime::Routine SpinWheel::Spin() {
         isAds = "true";
     } else {
         Pop(SpinPopUp, 1);
-        --free_Spin_Count;
+        if (free_Spin_Count > 0) --free_Spin_Count;
         Write(free_Spin_Count_txt, std::to_string(free_Spin_Count));
     }
     int prize = 0;
@@ -152,13 +152,17 @@ Runtime::Routine SpinWheel::Spin() {
     }
     UIManager::Instance().UpdateScore(prize, isAds, "false", 1);
     spinning_ = false;
-    SetInteractable(SpinStart, true);
+    // The spin button stays locked: a spin is paid once, and the next one is unlocked by an
+    // advertisement (EnableSpin) or comes with the next opening of the wheel.
 }
 
 void SpinWheel::EnableSpin() {
     if (spinType == SpinType::AdSpin) {
         Pop(Ad_SpinWheelPanel, 0);
         Show(BlackPanel, false);
+        // The prize pop-up of the spin before would cover the wheel.
+        if (Shown(SpinPopUp)) Pop(SpinPopUp, 0);
+        if (validSegment_) SetButton(SpinStart, true, kOpaque);
         return;
     }
     Show(WatchAdBtn, false);

@@ -43,6 +43,7 @@ void UserDetails::Start() {
 }
 
 void UserDetails::OnEnable() {
+    placed_ = false;
     SetInteractable(Next_btn, false);
     VoucherDetails* chooser = VoucherDetails::instance.Get();
     const std::string quantity = chooser ? Read(chooser->VoucherQuantity_Txt) : "0";
@@ -68,7 +69,7 @@ void UserDetails::OnDisable() {
 void UserDetails::Update() {
     const std::string mobile = Phone_Input ? Phone_Input->GetText() : "";
     const std::string email = Email_Input ? Email_Input->GetText() : "";
-    SetInteractable(Next_btn, !busy_ && Characters(mobile) == 10 && VoucherRules::IsEmail(email));
+    SetInteractable(Next_btn, !placed_ && Characters(mobile) == 10 && VoucherRules::IsEmail(email));
 }
 
 void UserDetails::ShowBusy(bool shown) {
@@ -80,7 +81,7 @@ void UserDetails::ShowBusy(bool shown) {
 }
 
 void UserDetails::PlaceOrder() {
-    if (busy_) return;
+    if (placed_) return;
     VoucherDetails* chooser = VoucherDetails::instance.Get();
     Voucher_Item* product = chooser ? chooser->clickedVoucher.Get() : nullptr;
     const auto price = chooser ? VoucherRules::Denomination(Read(chooser->VoucherValue_Txt)) : std::nullopt;
@@ -90,6 +91,7 @@ void UserDetails::PlaceOrder() {
         return;
     }
     busy_ = true;
+    placed_ = true;
     ShowBusy(true);
     auto api = std::make_shared<CreateVoucherAPI>();
     Handle<UserDetails> self(this);

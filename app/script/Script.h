@@ -1,6 +1,6 @@
 #pragma once
 // A script of player steps for `ludo --script FILE`, one step per line:
-//   tap TEXT | tap @NAME | type @NAME TEXT | drag @NAME DX DY | back | wait SECONDS
+//   tap TEXT | tap @NAME | touch @NAME | type @NAME TEXT | drag @NAME DX DY | back | wait SECONDS
 //   wait-for TEXT|@NAME [SECONDS] | expect-text @NAME TEXT | print @NAME
 //   expect-scene NAME [SECONDS] | snapshot FILE.png | network off|on | quit
 // `#` starts a comment. TEXT is the rest of the line, or a "quoted" text (\" and \\ inside).
@@ -11,7 +11,7 @@
 
 namespace Ludo::Script {
 
-enum class Command { Tap, Type, Drag, Back, Wait, WaitFor, ExpectText, Print, ExpectScene, Snapshot, Network, Quit };
+enum class Command { Tap, Touch, Type, Drag, Back, Wait, WaitFor, ExpectText, Print, ExpectScene, Snapshot, Network, Quit };
 
 struct Step {
     int line = 0;

@@ -152,7 +152,7 @@ Step ParseLine(std::string_view line, int number) {
     Cursor c(line);
     const std::string word = c.Word("a step");
     static const std::map<std::string, Command> commands = {
-        {"tap", Command::Tap},           {"type", Command::Type},
+        {"tap", Command::Tap},           {"touch", Command::Touch},       {"type", Command::Type},
         {"drag", Command::Drag},         {"back", Command::Back},
         {"wait", Command::Wait},         {"wait-for", Command::WaitFor},
         {"expect-text", Command::ExpectText}, {"print", Command::Print},
@@ -171,6 +171,9 @@ Step ParseLine(std::string_view line, int number) {
                 else s.text = c.Text();
                 break;
             }
+            case Command::Touch:
+                s.name = c.Name();
+                break;
             case Command::Type:
                 s.name = c.Name();
                 s.text = c.AtEnd() ? std::string{} : c.Text();
@@ -240,6 +243,7 @@ std::string Step::Describe() const {
     std::ostringstream o;
     switch (command) {
         case Command::Tap: return "tap " + target();
+        case Command::Touch: return "touch @" + name;
         case Command::Type: return "type @" + name + " " + Quote(text);
         case Command::Drag: o << "drag @" << name << " " << dx << " " << dy; return o.str();
         case Command::Back: return "back";

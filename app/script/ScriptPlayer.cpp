@@ -92,6 +92,12 @@ bool ScriptPlayer::Run(const Step& s) {
             Fail(s, "no visible control shows that text (visible: " + VisibleLabels(controls) + ")");
             return false;
         }
+        case Command::Touch: {
+            Node* n = node();
+            if (!n) return false;
+            Runtime::Driver::Touch(*n);
+            return true;
+        }
         case Command::Type: {
             Node* n = node();
             if (!n) return false;

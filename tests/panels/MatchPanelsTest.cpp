@@ -96,15 +96,45 @@ TEST_F(MatchPanelsTest, ResultPanelViewForEachState) {
 
     panels->EnableResultPanel(GameResultState::MoveExhausted, "");
     EXPECT_EQ(r.headerText->text, "Auto Move Exhausted");
-    EXPECT_EQ(r.LostReason->text, "Auto Exit");
-    panels->ChangeLostReason("AutoExit");
-    EXPECT_EQ(r.LostReason->text, "AutoExit");
+    EXPECT_EQ(r.LostReason->text, "Asha ran out of moves");
 
     panels->EnableResultPanel(GameResultState::InternetDisconnection, "");
     EXPECT_TRUE(Shown(r.internetPanel));
     EXPECT_FALSE(Shown(r.resultPanel));
     EXPECT_EQ(r.headerText->text, "Disconnected");
     EXPECT_EQ(r.winnerNameText->text, "Bram") << "the players' lines keep what they showed";
+}
+
+// The reason line is a sentence about whoever lost, from the reason value the match writes,
+// before or after the panel opens; a value it does not know shows as it is.
+TEST_F(MatchPanelsTest, TheReasonLineSaysWhoLostAndWhy) {
+    GameResultStatusPanelView& r = *panels->result;
+    const struct {
+        GameResultState state;
+        const char* reason;
+        bool before;  // the reason comes before the panel opens
+        const char* line;
+    } cases[] = {
+        {GameResultState::Win, "Lost", true, "Bram lost on the board"},
+        {GameResultState::Win, "AutoExit", false, "Bram ran out of moves"},
+        {GameResultState::Win, "Left", true, "Bram left the match"},
+        {GameResultState::Loss, "Lost", false, "Asha lost on the board"},
+        {GameResultState::Loss, "Left", true, "Asha left the match"},
+        {GameResultState::MoveExhausted, "AutoExit", false, "Asha ran out of moves"},
+        {GameResultState::Loss, "Forfeit", false, "Forfeit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        panels->DisableResultPanel();
+        if (c.before) panels->ChangeLostReason(c.reason);
+        panels->EnableResultPanel(c.state, "");
+        if (!c.before) panels->ChangeLostReason(c.reason);
+        EXPECT_EQ(r.LostReason->text, c.line);
+    }
+    GameConstants::OpponentPlayerName = "";
+    panels->EnableResultPanel(GameResultState::Win, "");
+    panels->ChangeLostReason("Left");
+    EXPECT_EQ(r.LostReason->text, "A player left the match");
 }
 
 // The end of a match raises the screen's blocker; the result panel brings its own backdrop,
