@@ -83,10 +83,19 @@ void LoginManager::GuestLogin() {
 void LoginManager::OnGuestUserLogin() {
     if (signingIn_) return;  // one sign-in at a time
     signingIn_ = true;
-    std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
+    auto request = std::make_shared<UserLoginAPI>();
+    request_ = request;
+    request->FetchUserLoginInfo(
         *this, "", [this](std::shared_ptr<UserLoginModel> response) { OnUserLoginResponse(std::move(response)); },
         UserLoginAPI::USER::GUEST, "");
     ProgressLoading::Show();
+}
+
+void LoginManager::Update() {
+    if (!signingIn_ || !request_.expired()) return;
+    signingIn_ = false;
+    Runtime::Log::Error("LoginManager :: the sign-in's answer could not be read");
+    GuestLoginFailed(kUnreadable);
 }
 
 void LoginManager::OnUserLoginResponse(std::shared_ptr<UserLoginModel> response) {

@@ -12,6 +12,8 @@
 
 namespace Com::Zorvani::Pavrelo {
 
+class UserLoginAPI;
+
 class GmailLoginHandler;
 
 // The sign-in screen object: restores a stored sign-in when it starts, signs the player in
@@ -60,6 +62,8 @@ public:
     static constexpr const char* kNoAnswer = "The server could not be reached. Please check your connection and try again.";
     // Shown when a refusal carries no message of its own.
     static constexpr const char* kRefused = "The sign-in did not succeed. Please try again.";
+    // Shown when the answer could not be read (a page of a server in trouble, not a reply).
+    static constexpr const char* kUnreadable = "The server answered with something the game cannot read. Please try again.";
 
 protected:
     void Awake() override;
@@ -73,8 +77,13 @@ private:
     void OnGuestUserLogin();
     void GuestLoginFailed(const std::string& why);
 
+    void Update() override;
+
     Runtime::Event<>::Id logOutListener_ = 0;
     bool signingIn_ = false;
+    // The sign-in request while it runs: one that ends without reaching the reply handler
+    // had an answer that could not be read.
+    std::weak_ptr<UserLoginAPI> request_;
 };
 
 }  // namespace Com::Zorvani::Pavrelo
