@@ -1,4 +1,5 @@
 #include "account/AppUpgradeView.h"
+#include "kit/Notice.h"
 
 #include "account/PlatoformDetector.h"
 #include "backend/DeploymentSettings.h"
@@ -38,6 +39,7 @@ void AppUpgradeView::OnUpdateNow() {
     const std::string& link = DeploymentSettings::Current().storeLink;
     if (link.empty()) {
         Runtime::Log::Info("No store link in the deployment settings; nothing to open");
+        Kit::ShowNotice(Kit::Notices::NoLink("store page"));
         return;
     }
     Runtime::Platform::Urls().OpenUrl(link);  // the panel stays

@@ -10,6 +10,7 @@
 #include "backend/endpoints/AccountEndpoints.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
+#include "kit/Notice.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
@@ -127,6 +128,7 @@ void LoginManager::SignInWithGoogle() { OnSignIn(); }
 void LoginManager::OnSignIn() {
     Runtime::Log::Info("start::in Google Sign in");
     if (auto* google = handler.Get()) google->node().SetActive(true);
+    Kit::ShowNotice(Kit::Notices::Google);  // no sign-in provider is part of the game
 }
 
 void LoginManager::SignOutFromGoogle() { OnSignOut(); }
@@ -173,6 +175,7 @@ void LoginManager::OnGmailLoginResponse(std::shared_ptr<UserLoginModel> response
 void LoginManager::FbLogin() {
     const std::vector<std::string> permissions = {"public_profile", "email"};
     (void)permissions;
+    Kit::ShowNotice(Kit::Notices::Facebook);
 }
 
 void LoginManager::FbLoginWithJwtToken() {

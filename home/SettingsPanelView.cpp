@@ -1,6 +1,7 @@
 #include "home/SettingsPanelView.h"
 
 #include "backend/DeploymentSettings.h"
+#include "kit/Notice.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
@@ -8,9 +9,10 @@
 namespace Com::Zorvani::Pavrelo {
 
 namespace {
-void Open(const std::string& url, const char* what) {
+void Open(const std::string& url, const char* what, const char* told) {
     if (url.empty()) {
         Runtime::Log::Error(std::string("SettingsPanelView :: no ") + what + " address is set");
+        Kit::ShowNotice(Kit::Notices::NoLink(told));
         return;
     }
     if (!Runtime::Platform::Urls().OpenUrl(url))
@@ -28,9 +30,9 @@ std::string SettingsPanelView::SupportMail() {
     return "mailto:" + address + "?subject=LudoQuorra";
 }
 
-void SettingsPanelView::OnTerms() { Open(urlTermsnConditions(), "terms"); }
-void SettingsPanelView::OnPrivacy() { Open(urlPrivacy(), "privacy"); }
-void SettingsPanelView::OnSupport() { Open(SupportMail(), "support"); }
+void SettingsPanelView::OnTerms() { Open(urlTermsnConditions(), "terms", "terms page"); }
+void SettingsPanelView::OnPrivacy() { Open(urlPrivacy(), "privacy", "privacy page"); }
+void SettingsPanelView::OnSupport() { Open(SupportMail(), "support", "support address"); }
 
 void SettingsPanelView::Start() {
     Runtime::RequireWired(*this, {LUDO_FIELD(termsnConditionsBtn), LUDO_FIELD(privacyPolicyBtn), LUDO_FIELD(supportBtn)});

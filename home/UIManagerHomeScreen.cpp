@@ -5,6 +5,7 @@
 
 #include "account/ErrorPopupPanelView.h"
 #include "account/LogoutUserPanelView.h"
+#include "account/StoredProfile.h"
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
 #include "home/UserProfile.h"
@@ -77,9 +78,24 @@ void UIManagerHomeScreen::OnDestroy() {
 }
 
 void UIManagerHomeScreen::Start() {
+    // What the player saw last, until the backend answers (the host's own sign-in has none).
+    if (!GameConstants::hostMessageHeld)
+        if (auto kept = StoredProfile::Read()) ApplyProfile(*kept);
+    if (auto* notice = OfflineNotice.Get())
+        if (auto* button = notice->GetComponent<Runtime::Button>()) button->onClick.AddListener([this] { GetUserProfile(); });
     GetUserProfile();
     EvaluateLoginBonus();
 }
+
+void UIManagerHomeScreen::Update() {
+    // The request ended without reaching its handler: its answer could not be read.
+    if (!awaitingProfile_ || !profileRequest_.expired()) return;
+    awaitingProfile_ = false;
+    Runtime::Log::Error("UIManagerHomeScreen :: the profile's answer could not be read");
+    ShowOffline(true);
+}
+
+void UIManagerHomeScreen::ShowOffline(bool offline) { Show(OfflineNotice, offline); }
 
 void UIManagerHomeScreen::EvaluateLoginBonus() {
     const bool social = GameConstants::loginState == LoginState::Gmail || GameConstants::loginState == LoginState::Facebook;
@@ -90,6 +106,8 @@ void UIManagerHomeScreen::EvaluateLoginBonus() {
 
 void UIManagerHomeScreen::GetUserProfile() {
     auto api = std::make_shared<UserProfileAPI>();
+    profileRequest_ = api;
+    awaitingProfile_ = true;
     Handle<UIManagerHomeScreen> self(this);
     api->GetUserProfileInfo(*this, [self](std::shared_ptr<UserProfileModel> profile) {
         if (auto* home = self.Get()) home->UserProfileResponse(std::move(profile));
@@ -97,10 +115,13 @@ void UIManagerHomeScreen::GetUserProfile() {
 }
 
 void UIManagerHomeScreen::UserProfileResponse(std::shared_ptr<UserProfileModel> profile) {
+    awaitingProfile_ = false;
     if (!profile) {
         Runtime::Log::Error("UIManagerHomeScreen :: UserProfileResponse :: no reply");
+        ShowOffline(true);
         return;
     }
+    ShowOffline(false);
     const std::string message = profile->message.value_or("");
     if (profile->response_code == 805) {
         Show(BlackPanel, true);
@@ -119,7 +140,11 @@ void UIManagerHomeScreen::UserProfileResponse(std::shared_ptr<UserProfileModel> 
         Runtime::Log::Error("UIManagerHomeScreen :: UserProfileResponse :: a success without a profile");
         return;
     }
-    const UserProfileModelData& data = *profile->data;
+    ApplyProfile(*profile->data);
+    StoredProfile::Keep(*profile->data);
+}
+
+void UIManagerHomeScreen::ApplyProfile(const UserProfileModelData& data) {
     GameConstants::playerID = data._id.value_or("");
     GameConstants::UserXP = data.userXp;
     GameConstants::totalCoins = data.numOfCoins;

@@ -8,6 +8,7 @@
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
+#include "kit/Notice.h"
 #include "home/UIManagerHomeScreen.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
@@ -52,6 +53,8 @@ void UserProfile::Start() {
     });
     Listen(Transaction_Btn, [this] { OnTransaction(); });
     Listen(signOutBtn, [this] { OnSignOut(); });
+    Listen(gmailLoginBtn, [] { Kit::ShowNotice(Kit::Notices::Google); });
+    Listen(fbLoginBtn, [] { Kit::ShowNotice(Kit::Notices::Facebook); });
     BuildChooser();
     if (auto* t = totalScoreText.Get()) t->text = std::to_string(GameConstants::totalCoins);
     if (auto* t = gamerCashText.Get()) t->text = std::to_string(GameConstants::gamerCash);

@@ -6,6 +6,7 @@
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
+#include "kit/Notice.h"
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/routines/Routine.h"
 
@@ -58,7 +59,9 @@ void ReferAndEarnView::Start() {
         if (HomeScript::HS) HomeScript::HS->Pop(&node(), 0);
         if (auto* black = HomeScript::HS ? HomeScript::HS->BlackPanel.Get() : nullptr) black->SetActive(false);
     });
-    // The prompt's sign-in buttons do nothing yet: no other sign-in is offered here.
+    // No sign-in provider is part of the game: the prompt's buttons say so.
+    on(gmailLoginButton, [] { Kit::ShowNotice(Kit::Notices::Google); });
+    on(facebookLoginButton, [] { Kit::ShowNotice(Kit::Notices::Facebook); });
     if (auto* field = rafInputField.Get())
         field->onValueChanged.AddListener([this](const std::string& code) { OnCodeChanged(code); });
 }

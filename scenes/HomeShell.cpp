@@ -114,6 +114,12 @@ void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
     auto addCoins = Kit::Button(*header.Find("Coins"), "AddCoins_Btn", "+", {112, 0},
                                 Face(Kit::Style().colour.go, {64, 64}, Kit::Style().type.button));
 
+    // Under the header while the backend does not answer.
+    auto offline = Kit::Button(shell, "OfflineNotice", "Offline: your last known balance. Tap to retry", {0, 625},
+                               Face(Kit::Style().colour.stop, {900, 70}, Kit::Style().type.small));
+    offline.node.SetActive(false);
+    screen.OfflineNotice = offline;
+
     auto settings = IconButton(header, "Settings_Btn", {455, 52}, "", "\xE2\x9A\x99", "");
     settings.node.rect.sizeDelta = {90, 90};
 

@@ -51,9 +51,8 @@ void BuildSessionOverlay() {
                          {{0, 40}, {760, 200}});
     auto midPanel = Kit::Text(panel.card, "midPanel", "Reconnecting...", {{0, -70}, {760, 70}},
                               {.size = Kit::Style().type.detail, .color = Kit::Style().colour.caption});
-    auto home = Kit::Button(panel.card, "homeBtn", "Close", {0, -200}, Kit::PlainButton(Kit::Style().colour.stop, {360, 110}));
-    auto retry = Kit::Button(panel.card, "CheckNetwork_Btn", "Retry", {0, -200});
-    retry.node.SetActive(false);  // the close button stands in its place while disconnected
+    auto home = Kit::Button(panel.card, "homeBtn", "Close", {-200, -200}, Kit::PlainButton(Kit::Style().colour.stop, {320, 110}));
+    auto retry = Kit::Button(panel.card, "CheckNetwork_Btn", "Retry", {200, -200}, Kit::PlainButton(Kit::Style().colour.go, {320, 110}));
 
     auto& connection = overlay->AddComponent<NetworkConnection>();
     connection.panel = panel;
@@ -62,6 +61,7 @@ void BuildSessionOverlay() {
     connection.midTextObject = mid;
     connection.midPanel = midPanel;
     connection.homeBtn = home;
+    connection.retryBtn = retry;
     auto& recovery = overlay->AddComponent<DisconnectionRecovery>();
     recovery.networkConnection = H(connection);
     auto& monitor = overlay->AddComponent<InternetConnection>();
@@ -102,6 +102,15 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
                                      WaitingLobbyPanelView::WaitingText);
     auto roomText = Kit::Text(lobby, "Roomcode", "", {{0, -260}, {900, 70}}, {.color = Kit::Style().colour.caption});
     auto share = Kit::Button(lobby, "share_Btn", "Share", {0, -420});
+    // In the share button's place while the room service cannot be reached.
+    Node& outage = Kit::Group(lobby, "OutagePanel", {{0, -400}, {900, 300}});
+    auto outageText = Kit::Text(outage, "OutageText", WaitingLobbyPanelView::UnreachableText, {{0, 80}, {860, 110}},
+                                {.size = Kit::Style().type.detail, .color = Kit::Style().colour.caption});
+    auto retry = Kit::Button(outage, "RetryConnection_Btn", "Retry", {-200, -60},
+                             Kit::PlainButton(Kit::Style().colour.go, {320, 110}));
+    auto leave = Kit::Button(outage, "LeaveLobby_Btn", "Leave", {200, -60},
+                             Kit::PlainButton(Kit::Style().colour.stop, {320, 110}));
+    outage.SetActive(false);
 
     Sprite on, off;
     on.path = "Session/SwitchOn";
@@ -146,6 +155,10 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
     view.YesQuitWaitingRoom_Btn = yes;
     view.NoQuitWaitingRoom_Btn = no;
     view.share_Btn = share;
+    view.OutagePanel = Handle<Node>(&outage);
+    view.OutageText = outageText;
+    view.RetryConnection_Btn = retry;
+    view.LeaveLobby_Btn = leave;
     view.music_Btn = music;
     view.sound_Btn = sound;
     view.waitingAreaMusic = musicIcon;

@@ -134,6 +134,7 @@ void ServerConnect::OnConnectedToMaster() {
     ShowLoaderForContest();
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
     else GameConstants::isInConnection = true;
+    if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get()) lobby->ShowOutage(false);
     StopVerification();
     if (GameConstants::contestId.empty()) {
         // Nothing to verify: the standalone home screen stays usable.
@@ -150,6 +151,10 @@ void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
     // No room server to be reached: the check goes on every second, and the player is not
     // held under the loader meanwhile.
     if (cause == Ludo::Net::DisconnectCause::ExceptionOnConnect) ProgressLoading::Hide();
+    // The waiting lobby says so, with a retry and a way out, instead of waiting in silence.
+    if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
+        lobby && PlayersWaitingPanel && PlayersWaitingPanel->ActiveInHierarchy() && !Service().InRoom())
+        lobby->ShowOutage(true);
 }
 
 // --- verification ----------------------------------------------------------------------------
