@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -20,6 +21,11 @@ struct Settings {
   int port = 8443;  // 0 picks a free port and prints it
   int threads = 32;  // worker threads kept ready, and the storage connections the requests share
   int64_t maxBodyBytes = 4096;
+  int keepAliveSeconds = 5;  // a kept-alive connection's wait for its next request
+  long maxConnections = 10000;           // open connections (at most what the descriptor limit allows)
+  long maxConnectionsPerAddress = 256;   // per client address (an IPv6 /64); 0: no limit
+  // Peers allowed to read GET /metrics: address prefixes.
+  std::vector<std::string> metricsFrom{"127.0.0.0/8", "::1/128"};
   std::filesystem::path certFile;
   std::filesystem::path keyFile;
   std::string publicUrl;  // where clients reach this server (logo addresses); derived if empty

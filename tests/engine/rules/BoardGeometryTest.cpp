@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/BoardLayout.h"
+#include "engine/rules/BoardGeometry.h"
 
 using namespace Com::Zorvani::Pavrelo::Board;
 
@@ -67,4 +67,21 @@ TEST(Board, StartSquaresTouchTheirYards) {
         EXPECT_TRUE(b.col < 6 && b.row < 6);
         EXPECT_EQ(YardSlot(Colour::Green, i), Turned(b));
     }
+}
+
+TEST(Board, EverySquareHasOneNumberSharedByBothPathsOnTheTrack) {
+    std::set<int> numbers;
+    for (Colour c : {Colour::Blue, Colour::Green})
+        for (int k = 0; k < PathLength; ++k) {
+            const int n = SquareOf(c, k);
+            ASSERT_GE(n, 0);
+            ASSERT_LT(n, SquareCount);
+            numbers.insert(n);
+            if (TrackIndexOf(c, k) >= 0) {
+                EXPECT_EQ(n, TrackIndexOf(c, k));
+            }
+        }
+    EXPECT_EQ(numbers.size(), std::size_t(SquareCount));
+    EXPECT_EQ(SquareOf(Colour::Blue, 26), SquareOf(Colour::Green, 0)) << "green starts on blue's 26";
+    EXPECT_NE(SquareOf(Colour::Blue, HomeIndex), SquareOf(Colour::Green, HomeIndex));
 }
