@@ -23,7 +23,7 @@ public:
 
 NoticeTimer& MakeNotice(Runtime::Node& root) {
     Runtime::Node& notice = Group(root, "Notice", {{0, -640}, {940, 110}});
-    Face(notice, Art::Plain, {Style().colour.card});
+    Face(notice, Art::PopUp);
     auto line = Text(notice, "NoticeText", "", {{}, {900, 100}}, {Style().type.small});
     auto& timer = notice.AddComponent<NoticeTimer>();
     timer.line = line;

@@ -1,6 +1,7 @@
 #include "panels/GameResultStatusPanelView.h"
 
 #include "engine/GameConstants.h"
+#include "engine/PlayerPictures.h"
 #include "engine/RoomLink.h"
 #include "panels/GamePausePanelView.h"
 #include "kit/Kit.h"
@@ -88,9 +89,9 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             if (headerText) headerText->node().SetActive(false);
             Show(CongratsImg, true);
             SetText(winnerNameText, GameConstants::playerName);
-            SetPicture(WinnerImg, GameConstants::UserPhoto, defaultPicture);
+            SetPicture(WinnerImg, PlayerPictures::Own(), defaultPicture);
             SetText(loserNameText, GameConstants::OpponentPlayerName);
-            SetPicture(LooserImg, GameConstants::OppPhoto, defaultPicture);
+            SetPicture(LooserImg, PlayerPictures::Opponent(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, true);
             Show(BlueCrown, true);
             SetText(infoCoins, amount);
@@ -98,10 +99,10 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
         case GameResultState::Loss:
             SetText(headerText, GameConstants::GameLost);
             SetText(winnerNameText, GameConstants::OpponentPlayerName);
-            SetPicture(WinnerImg, GameConstants::OppPhoto, defaultPicture);
+            SetPicture(WinnerImg, PlayerPictures::Opponent(), defaultPicture);
             if (reason == GameConstants::ResultType_7) Show(internetUnstableObject, true);
             SetText(loserNameText, GameConstants::playerName);
-            SetPicture(LooserImg, GameConstants::UserPhoto, defaultPicture);
+            SetPicture(LooserImg, PlayerPictures::Own(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, false);
             Show(GreenCrown, true);
             SetText(infoCoins, amount);
@@ -109,9 +110,9 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
         case GameResultState::MoveExhausted:
             SetText(headerText, GameConstants::AutoMoveExhausted);
             SetText(winnerNameText, GameConstants::OpponentPlayerName);
-            SetPicture(WinnerImg, GameConstants::OppPhoto, defaultPicture);
+            SetPicture(WinnerImg, PlayerPictures::Opponent(), defaultPicture);
             SetText(loserNameText, GameConstants::playerName);
-            SetPicture(LooserImg, GameConstants::UserPhoto, defaultPicture);
+            SetPicture(LooserImg, PlayerPictures::Own(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, false);
             lostReason_ = "Auto Exit";
             SetText(infoCoins, amount);
@@ -173,8 +174,7 @@ GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& pare
 
     auto result = Kit::Panel(root, "resultPanel", {.size = {900, 1200}, .hidden = false});
     Runtime::Node& card = result.node;
-    // The fireworks sit behind this card and show through it, behind its words.
-    if (auto* face = card.GetComponent<Runtime::Image>()) face->color.a = Kit::Style().depth.seeThrough;
+    // Opaque: nothing below (the board, a panel left open, the fireworks) shows through its words.
     view.resultPanel = result;
     const Kit::TextStyle header{64};
     view.headerText = Kit::Text(card, "headerText", GameConstants::GameLost, {{0, 500}, {800, 110}}, header);

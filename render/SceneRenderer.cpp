@@ -111,6 +111,14 @@ bool SceneRenderer::PrepareWindowTarget() {
     return true;
 }
 
+std::vector<std::string> SceneRenderer::LayoutFaults(Runtime::World& world) {
+    std::vector<std::string> faults;
+    SDL_Rect bounds{0, 0, width_, height_};
+    painter_->CheckLayout(world.SceneRoot(), mapping_, bounds, frame_, faults);
+    painter_->CheckLayout(world.PersistentRoot(), mapping_, bounds, frame_, faults);
+    return faults;
+}
+
 void SceneRenderer::Draw(Runtime::World& world) {
     if (window_ && (!PrepareWindowTarget() || SDL_SetRenderTarget(renderer_, windowCanvas_) != 0)) return;
     ++frame_;

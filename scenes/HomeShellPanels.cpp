@@ -30,14 +30,21 @@ Kit::ButtonStyle Face(Color tint, Vector2 size, int fontSize) {
 
 Kit::ButtonPart IconButton(Node& parent, const std::string& name, Vector2 at, const std::string& icon,
                            const std::string& glyph, const std::string& caption) {
-    Kit::ButtonStyle round = Kit::PlainButton(Art::CardColour, {150, 150});
-    round.labelName = "Glyph";
-    round.fontSize = 64;
-    Kit::ButtonPart button = Kit::Button(parent, name, glyph, at, round);
-    button.image.SetSprite(Kit::Art::Disc);
-    if (!icon.empty()) Kit::Image(button.node, "Icon", icon, {{}, {110, 110}});
+    // The button is the whole tile (the disc and the caption under it), so a tap on the
+    // caption counts and the caption lies on the tile, not beside its disc.
+    const float tile = caption.empty() ? 150 : 210;
+    Kit::ButtonStyle clear = Kit::PlainButton(Color::Clear(), {220, tile});
+    clear.labelName = "Glyph";
+    clear.fontSize = 64;
+    clear.labelInset = {80, tile - 140};
+    Kit::ButtonPart button = Kit::Button(parent, name, "", at, clear);
+    Node& disc = Kit::Image(button.node, "Disc", Kit::Art::Disc, {{0, (tile - 150) / 2}, {150, 150}}, {Art::CardColour}).node;
+    disc.SetSiblingIndex(0);  // under the glyph
+    button.label.text = glyph;
+    button.label.node().rect.anchoredPosition = {0, (tile - 150) / 2};
+    if (!icon.empty()) Kit::Image(disc, "Icon", icon, {{}, {110, 110}});
     if (!caption.empty())
-        Kit::Text(button.node, "Caption", caption, {{0, -105}, {220, 50}},
+        Kit::Text(button.node, "Caption", caption, {{0, -(tile / 2) + 25}, {220, 50}},
                   {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
     return button;
 }
@@ -128,7 +135,7 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
     home.UserProfilePanel = Handle<Node>(&panel);
     const Kit::Colours& colour = Kit::Style().colour;
 
-    auto back = Kit::Button(card.card, "Back_Btn", "X", {400, 630}, Face(colour.stop, {100, 100}, 48));
+    auto back = Kit::CloseButton(card.card, "Back_Btn", {960, 1420});
     Node& picture = Kit::Group(card.card, "Picture", {{0, 430}, {230, 230}});
     Kit::Image(picture, "Ring", Art::AvatarRing, {{}, {250, 250}});
     auto& image = picture.AddComponent<Runtime::Image>();
@@ -191,18 +198,16 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
 
 namespace {
 
-// A sliding switch for one of the player's sound switches.
+// One of the player's sound switches, drawn as the kit's switch: its picture shows the state
+// (the knob is part of it, so the moving handle is a clear stand-in and the state needs no word).
 void SoundSwitch(Node& card, const std::string& name, const std::string& caption, float y, bool on,
                  std::function<void(bool)> changed) {
     Kit::Text(card, name + "Label", caption, {{-130, y}, {360, 70}}, {.align = Text::Align::MiddleLeft});
-    auto box = Kit::Image(card, name, Art::SwitchOff, {{200, y}, {160, 80}}, {.catchesTaps = true});
-    auto knob = Kit::Image(box.node, "Handle", Art::Knob, {{-40, 0}, {70, 70}});
-    auto onText = Kit::Text(box.node, "OnText", "On", {{20, 0}, {70, 60}}, {.size = Kit::Style().type.small, .bold = true});
-    auto offText = Kit::Text(box.node, "OffText", "Off", {{20, 0}, {70, 60}},
-                             {.size = Kit::Style().type.small, .bold = true, .color = Kit::Style().colour.caption});
-    onText.node.SetActive(false);
-    // The on text sits where the knob leaves room on each side.
-    onText.node.rect.anchoredPosition = {-22, 0};
+    auto box = Kit::Image(card, name, on ? Kit::Art::SwitchOn : Kit::Art::SwitchOff, {{200, y}, {120, 64}},
+                          {.catchesTaps = true});
+    auto knob = Kit::Image(box.node, "Handle", Kit::Art::Disc, {{-28, 0}, {52, 52}}, {Color::Clear()});
+    auto onText = Kit::Text(box.node, "OnText", "", {{}, {1, 1}});
+    auto offText = Kit::Text(box.node, "OffText", "", {{}, {1, 1}});
     auto& toggle = box.node.AddComponent<Runtime::Toggle>();
     toggle.SetIsOnWithoutNotify(on);
     toggle.onValueChanged.AddListener(std::move(changed));
@@ -213,7 +218,7 @@ void SoundSwitch(Node& card, const std::string& name, const std::string& caption
     look.BG = box;
     look.OnText = onText;
     look.OffText = offText;
-    look.BG_On = Art::SwitchOn, look.BG_Off = Art::SwitchOff, look.Handle_On = Art::Knob, look.Handle_Off = Art::Knob;
+    look.BG_On = Kit::Art::SwitchOn, look.BG_Off = Kit::Art::SwitchOff, look.Handle_On = Kit::Art::Disc, look.Handle_Off = Kit::Art::Disc;
 }
 
 }  // namespace
@@ -230,7 +235,7 @@ void BuildSettingsPanel(Node& layer, HomeScript& home) {
     view.termsnConditionsBtn = Kit::Button(card.card, "Terms_Btn", "Terms & Conditions", {0, 50}, Face(link, {620, 110}, 40));
     view.privacyPolicyBtn = Kit::Button(card.card, "Privacy_Btn", "Privacy Policy", {0, -90}, Face(link, {620, 110}, 40));
     view.supportBtn = Kit::Button(card.card, "Support_Btn", "Support", {0, -230}, Face(link, {620, 110}, 40));
-    auto close = Kit::Button(card.card, "SettingsBack_Btn", "Close", {0, -410}, Face(Kit::Style().colour.go, {360, 110}));
+    auto close = Kit::CloseButton(card.card, "SettingsBack_Btn", {860, 1060});
     home.SettingPanel = card;
     Handle<HomeScript> hs(&home);
     OnClick(close.button, [hs] { CloseOver(hs, &HomeScript::SettingPanel); });

@@ -3,6 +3,7 @@
 #include "account/ErrorPopupPanelView.h"
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
+#include "engine/PlayerPictures.h"
 #include "net/pictures/PictureLoader.h"
 #include "panels/BackBtnFunc.h"
 #include "runtime/core/World.h"
@@ -211,11 +212,9 @@ void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply)
         GameConstants::UserPhotoURL = self.dp.value_or("");
         GameConstants::OpponentPlayerName = opponent.name.value_or("");
         GameConstants::OppPhotoURL = opponent.dp.value_or("");
-        if (GameConstants::UserPhotoURL.empty()) GameConstants::UserPhoto = defaultSprite;
-        else DownloadUserImage(GameConstants::UserPhotoURL, "Player");
-        if (GameConstants::OppPhotoURL.empty()) GameConstants::OppPhoto = defaultSprite;
-        else DownloadOpponentImage(GameConstants::OppPhotoURL, "Opponent");
-        StartCoroutine(DefaultPictureFill());
+        // Without a picture a player is drawn as an avatar (PlayerPictures), not the default figure.
+        if (!GameConstants::UserPhotoURL.empty()) DownloadUserImage(GameConstants::UserPhotoURL, "Player");
+        if (!GameConstants::OppPhotoURL.empty()) DownloadOpponentImage(GameConstants::OppPhotoURL, "Opponent");
         GameConstants::timerZV = r.timer;
         auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
         if (lobby) lobby->ShowContest();
@@ -273,11 +272,6 @@ void ServerConnect::DownloadImage(const std::string& MediaUrl, const std::string
     });
 }
 
-Runtime::Routine ServerConnect::DefaultPictureFill() {
-    co_await Runtime::WaitForSeconds(3);
-    if (!GameConstants::UserPhoto) GameConstants::UserPhoto = defaultSprite;
-    if (!GameConstants::OppPhoto) GameConstants::OppPhoto = defaultSprite;
-}
 
 // --- room making ---------------------------------------------------------------------------------
 
@@ -338,10 +332,10 @@ void ServerConnect::OnJoinedRoom() {
     // and the steps below hide it (the joiner's event 12 pops it in again).
     ShowLobby();
     auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
-    if (lobby) lobby->SetOwnPlayer(GameConstants::playerName, OrDefault(GameConstants::UserPhoto));
+    if (lobby) lobby->SetOwnPlayer(GameConstants::playerName, OrDefault(PlayerPictures::Own()));
     ProgressLoading::Hide();
     if (!service.IsMasterClient() && lobby)
-        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(GameConstants::OppPhoto));
+        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(PlayerPictures::Opponent()));
     roomCode = service.RoomName();
 }
 
@@ -350,7 +344,7 @@ void ServerConnect::OnPlayerEnteredRoom(const Ludo::Net::Player& player) {
     Info("ServerConnect :: player " + std::to_string(player.actorNumber) + " entered");
     if (LeaveGamePanel && LeaveGamePanel->ActiveInHierarchy()) Animation(LeaveGamePanel.Get(), 0);
     if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get())
-        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(GameConstants::OppPhoto));
+        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(PlayerPictures::Opponent()));
     if (service.PlayerCount() == 2 && service.IsMasterClient()) Invoke("LoadArena", [this] { LoadArena(); }, 3);
     service.RaiseEvent(SendMasterBetAmtToOther,
                        RoomValue{RoomArray{RoomValue{GameConstants::playerName}, RoomValue{GameConstants::playerID}}});

@@ -2,6 +2,7 @@
 
 #include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
+#include "engine/PlayerPictures.h"
 #include "engine/outcome/MatchBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
@@ -37,6 +38,7 @@ void WaitingLobbyPanelView::ShowContest() {
     if (betAmountCoins)
         betAmountCoins->text = GameConstants::betAmount > 0 ? std::to_string(GameConstants::betAmount) : StakeUnknown;
     if (playerName) playerName->text = GameConstants::playerName.empty() ? OwnNameUnknown : GameConstants::playerName;
+    if (const Runtime::Sprite* own = PlayerPictures::Own(); own && waitingAvatarImage) waitingAvatarImage->sprite = own;
 }
 
 void WaitingLobbyPanelView::ShowOutage(bool unreachable) {

@@ -157,6 +157,7 @@ Step ParseLine(std::string_view line, int number) {
         {"wait", Command::Wait},         {"wait-for", Command::WaitFor},
         {"expect-text", Command::ExpectText}, {"print", Command::Print},
         {"expect-scene", Command::ExpectScene}, {"snapshot", Command::Snapshot},
+        {"check-layout", Command::CheckLayout},
         {"network", Command::Network},   {"quit", Command::Quit},
     };
     auto known = commands.find(word);
@@ -182,6 +183,13 @@ Step ParseLine(std::string_view line, int number) {
                 s.name = c.Name();
                 s.dx = static_cast<float>(c.Number("DX DY in canvas points"));
                 s.dy = static_cast<float>(c.Number("DX DY in canvas points"));
+                break;
+            case Command::CheckLayout:
+                if (!c.AtEnd()) {
+                    const std::string mode = c.Word("report");
+                    if (mode != "report") throw SyntaxError{"takes only the word report, not \"" + mode + "\""};
+                    s.on = false;  // report, do not fail
+                }
                 break;
             case Command::Back:
             case Command::Quit:
@@ -253,6 +261,7 @@ std::string Step::Describe() const {
         case Command::Print: return "print @" + name;
         case Command::ExpectScene: return "expect-scene " + text;
         case Command::Snapshot: return "snapshot " + text;
+        case Command::CheckLayout: return on ? "check-layout" : "check-layout report";
         case Command::Network: return on ? "network on" : "network off";
         case Command::Quit: return "quit";
     }

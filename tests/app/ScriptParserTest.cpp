@@ -41,6 +41,8 @@ TEST(ScriptParser, EachStepReadsAsWritten) {
              Case{"print @Balance", "print @Balance"},
              Case{"expect-scene HomeScene", "expect-scene HomeScene"},
              Case{"snapshot out/Home.PNG", "snapshot out/Home.PNG"},
+             Case{"check-layout", "check-layout"},
+             Case{"check-layout report", "check-layout report"},
              Case{"network off", "network off"},
              Case{"quit", "quit"},
          }) {
@@ -75,6 +77,7 @@ TEST(ScriptParser, ASyntaxErrorNamesItsLineAndWhatIsWrong) {
              Case{"back now", "line 2: back has more than it takes: \"now\""},
              Case{"print Balance", "line 2: print needs a @NAME, not \"Balance\""},
              Case{"touch Redeem", "line 2: touch needs a @NAME, not \"Redeem\""},
+             Case{"check-layout now", "line 2: check-layout takes only the word report, not \"now\""},
          }) {
         std::string error;
         auto steps = ParseText(std::string("wait 1\n") + c.line + "\nquit\n", error);

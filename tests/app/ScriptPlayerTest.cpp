@@ -75,7 +75,7 @@ TEST_F(ScriptPlayerTest, WaitsTapsTheHelpButtonReadsTheHelpPanelAndStopsAtQuit) 
 }
 
 TEST_F(ScriptPlayerTest, TapByTextReachesTheControlThatShowsItAndThePanelItOpens) {
-    EXPECT_EQ(Play("wait 6\ntap ?\nwait-for @HelpPanel 2\ntap Back\nwait 1\nexpect-scene ZorvaniLudo 0\n"), "");
+    EXPECT_EQ(Play("wait 6\ntap ?\nwait-for @HelpPanel 2\ntap \u00d7\nwait 1\nexpect-scene ZorvaniLudo 0\n"), "");
 }
 
 TEST_F(ScriptPlayerTest, AFailedStepEndsTheScriptWithItsLineAndWhy) {

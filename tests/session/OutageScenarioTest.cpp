@@ -118,7 +118,7 @@ TEST_F(OutageScenario, ARoomServerLostOnTheHomeScreenOffersRetry) {
                                "tap Retry\n"
                                "wait-for @NetworkErrorPanel 5\n"
                                "wait 1\n"
-                               "tap Close\n",
+                               "tap \"Close app\"\n",
                                config);
     killed.get();
     EXPECT_EQ(run.exitCode, 0) << run.out;
