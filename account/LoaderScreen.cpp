@@ -2,13 +2,13 @@
 
 #include "account/AppUpgradeView.h"
 #include "account/AppVersion.h"
-#include "account/LogoutUserPanelView.h"
 #include "account/SessionTokens.h"
 #include "backend/endpoints/AccountEndpoints.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "ui/LogoutUserPanelView.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -50,22 +50,11 @@ void LoaderScreen::Start() {
 
 void LoaderScreen::SendVersionCheck() {
     const int check = check_ = ++lastCheck_;
-    StopCoroutine(patience_);
-    patience_ = StartCoroutine(GiveUpAfter(check, kCheckPatience));
-    std::make_shared<AppUpgardeAPI>()->GetAppUpgardeInfo(*this, [this, check](std::shared_ptr<AppUpgradeModel> response) {
-        if (check != check_) return;  // given up already
+    std::make_shared<AppUpgardeAPI>()->GetAppUpgardeInfo(*this, [this, check](AppUpgardeAPI::Reply reply) {
+        if (check != check_) return;  // only the latest check is awaited
         check_ = 0;
-        StopCoroutine(patience_);
-        OnAppUpgradeResponse(std::move(response));
+        OnAppUpgradeResponse(std::move(reply.record));
     });
-}
-
-Runtime::Routine LoaderScreen::GiveUpAfter(int check, float seconds) {
-    co_await Runtime::WaitForSeconds(seconds);
-    if (check != check_) co_return;
-    check_ = 0;
-    Runtime::Log::Info("The version check has not answered in " + std::to_string(int(seconds)) + " s");
-    OnAppUpgradeResponse(nullptr);
 }
 
 void LoaderScreen::OnAppUpgradeResponse(std::shared_ptr<AppUpgradeModel> response) {

@@ -2,19 +2,20 @@
 
 #include <vector>
 
-#include "account/ErrorPopupPanelView.h"
 #include "account/GmailLoginHandler.h"
-#include "account/LogoutUserPanelView.h"
 #include "account/SessionTokens.h"
 #include "backend/DeploymentSettings.h"
 #include "backend/endpoints/AccountEndpoints.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
-#include "kit/Notice.h"
+#include "ui/Notices.h"
+#include "ui/ServiceNotices.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -84,19 +85,18 @@ void LoginManager::GuestLogin() {
 void LoginManager::OnGuestUserLogin() {
     if (signingIn_) return;  // one sign-in at a time
     signingIn_ = true;
-    auto request = std::make_shared<UserLoginAPI>();
-    request_ = request;
-    request->FetchUserLoginInfo(
-        *this, "", [this](std::shared_ptr<UserLoginModel> response) { OnUserLoginResponse(std::move(response)); },
+    std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
+        *this, "",
+        [this](UserLoginAPI::Reply reply) {
+            // A page of a server in trouble rather than a reply: said as such.
+            if (reply.outcome == CallOutcome::Unreadable) {
+                signingIn_ = false;
+                return GuestLoginFailed(kUnreadable);
+            }
+            OnUserLoginResponse(std::move(reply.record));
+        },
         UserLoginAPI::USER::GUEST, "");
     ProgressLoading::Show();
-}
-
-void LoginManager::Update() {
-    if (!signingIn_ || !request_.expired()) return;
-    signingIn_ = false;
-    Runtime::Log::Error("LoginManager :: the sign-in's answer could not be read");
-    GuestLoginFailed(kUnreadable);
 }
 
 void LoginManager::OnUserLoginResponse(std::shared_ptr<UserLoginModel> response) {
@@ -128,7 +128,7 @@ void LoginManager::SignInWithGoogle() { OnSignIn(); }
 void LoginManager::OnSignIn() {
     Runtime::Log::Info("start::in Google Sign in");
     if (auto* google = handler.Get()) google->node().SetActive(true);
-    Kit::ShowNotice(Kit::Notices::Google);  // no sign-in provider is part of the game
+    Notices::Show(ServiceNotices::Google);  // no sign-in provider is part of the game
 }
 
 void LoginManager::SignOutFromGoogle() { OnSignOut(); }
@@ -148,7 +148,7 @@ void LoginManager::SetGmailAccount(LoginState loginState) {
     const std::string idToken = handler ? handler->accessToken : std::string();
     const std::string userId = loginState == LoginState::Guest ? GameConstants::playerID : std::string();
     std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
-        *this, idToken, [this](std::shared_ptr<UserLoginModel> response) { OnGmailLoginResponse(std::move(response)); },
+        *this, idToken, [this](UserLoginAPI::Reply reply) { OnGmailLoginResponse(std::move(reply.record)); },
         UserLoginAPI::USER::GMAIL, userId);
 }
 
@@ -175,7 +175,7 @@ void LoginManager::OnGmailLoginResponse(std::shared_ptr<UserLoginModel> response
 void LoginManager::FbLogin() {
     const std::vector<std::string> permissions = {"public_profile", "email"};
     (void)permissions;
-    Kit::ShowNotice(Kit::Notices::Facebook);
+    Notices::Show(ServiceNotices::Facebook);
 }
 
 void LoginManager::FbLoginWithJwtToken() {

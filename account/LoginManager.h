@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/AccountRecords.h"
+#include "wirerecords/AccountRecords.h"
 #include "engine/GameEnums.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
@@ -11,8 +11,6 @@
 #include "runtime/ui/Selectable.h"
 
 namespace Com::Zorvani::Pavrelo {
-
-class UserLoginAPI;
 
 class GmailLoginHandler;
 
@@ -77,13 +75,8 @@ private:
     void OnGuestUserLogin();
     void GuestLoginFailed(const std::string& why);
 
-    void Update() override;
-
     Runtime::Event<>::Id logOutListener_ = 0;
     bool signingIn_ = false;
-    // The sign-in request while it runs: one that ends without reaching the reply handler
-    // had an answer that could not be read.
-    std::weak_ptr<UserLoginAPI> request_;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

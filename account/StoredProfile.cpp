@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/records/RecordReader.h"
+#include "wirerecords/RecordReader.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SettingsStore.h"
 

@@ -1,10 +1,11 @@
 #pragma once
-// The profile the home screen last showed, kept in the settings store so that a start without
-// the backend shows the player's own name and balances (marked offline) rather than nothing.
+// The profile the home screen last had from the backend, kept in the settings store so that a
+// start without the backend shows the player's own name and balances (marked offline) rather
+// than nothing.
 // It belongs to the sign-in it was fetched with: a change of the stored tokens drops it.
 #include <optional>
 
-#include "backend/records/AccountRecords.h"
+#include "wirerecords/AccountRecords.h"
 
 namespace Com::Zorvani::Pavrelo::StoredProfile {
 

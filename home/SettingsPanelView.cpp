@@ -1,7 +1,8 @@
 #include "home/SettingsPanelView.h"
 
 #include "backend/DeploymentSettings.h"
-#include "kit/Notice.h"
+#include "ui/Notices.h"
+#include "ui/ServiceNotices.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
@@ -12,7 +13,7 @@ namespace {
 void Open(const std::string& url, const char* what, const char* told) {
     if (url.empty()) {
         Runtime::Log::Error(std::string("SettingsPanelView :: no ") + what + " address is set");
-        Kit::ShowNotice(Kit::Notices::NoLink(told));
+        Notices::Show(ServiceNotices::NoLink(told));
         return;
     }
     if (!Runtime::Platform::Urls().OpenUrl(url))

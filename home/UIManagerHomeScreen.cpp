@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "account/StoredProfile.h"
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
@@ -13,6 +11,9 @@
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SettingsStore.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/PanelAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -78,21 +79,10 @@ void UIManagerHomeScreen::OnDestroy() {
 }
 
 void UIManagerHomeScreen::Start() {
-    // What the player saw last, until the backend answers (the host's own sign-in has none).
-    if (!GameConstants::hostMessageHeld)
-        if (auto kept = StoredProfile::Read()) ApplyProfile(*kept);
     if (auto* notice = OfflineNotice.Get())
         if (auto* button = notice->GetComponent<Runtime::Button>()) button->onClick.AddListener([this] { GetUserProfile(); });
     GetUserProfile();
     EvaluateLoginBonus();
-}
-
-void UIManagerHomeScreen::Update() {
-    // The request ended without reaching its handler: its answer could not be read.
-    if (!awaitingProfile_ || !profileRequest_.expired()) return;
-    awaitingProfile_ = false;
-    Runtime::Log::Error("UIManagerHomeScreen :: the profile's answer could not be read");
-    ShowOffline(true);
 }
 
 void UIManagerHomeScreen::ShowOffline(bool offline) { Show(OfflineNotice, offline); }
@@ -106,18 +96,19 @@ void UIManagerHomeScreen::EvaluateLoginBonus() {
 
 void UIManagerHomeScreen::GetUserProfile() {
     auto api = std::make_shared<UserProfileAPI>();
-    profileRequest_ = api;
-    awaitingProfile_ = true;
     Handle<UIManagerHomeScreen> self(this);
-    api->GetUserProfileInfo(*this, [self](std::shared_ptr<UserProfileModel> profile) {
-        if (auto* home = self.Get()) home->UserProfileResponse(std::move(profile));
+    api->GetUserProfileInfo(*this, [self](BackendReply<UserProfileModel> profile) {
+        if (auto* home = self.Get()) home->UserProfileResponse(std::move(profile.record));
     });
 }
 
 void UIManagerHomeScreen::UserProfileResponse(std::shared_ptr<UserProfileModel> profile) {
-    awaitingProfile_ = false;
+    // No record at all (no reply, a time-out, an answer that is no profile): the backend is
+    // away. The screen shows what it last had from it (the host's own sign-in keeps none), and says so.
     if (!profile) {
         Runtime::Log::Error("UIManagerHomeScreen :: UserProfileResponse :: no reply");
+        if (!GameConstants::hostMessageHeld && !shownFromBackend_)
+            if (auto kept = StoredProfile::Read()) ApplyProfile(*kept);
         ShowOffline(true);
         return;
     }
@@ -125,7 +116,7 @@ void UIManagerHomeScreen::UserProfileResponse(std::shared_ptr<UserProfileModel> 
     const std::string message = profile->message.value_or("");
     if (profile->response_code == 805) {
         Show(BlackPanel, true);
-        if (HomeScript::HS) HomeScript::HS->Pop(BlockUserPanel.Get(), 1);
+        PanelAnimation::Pop(BlockUserPanel.Get(), 1);
         return;
     }
     if (profile->response_code == 803) {
@@ -142,6 +133,7 @@ void UIManagerHomeScreen::UserProfileResponse(std::shared_ptr<UserProfileModel> 
     }
     ApplyProfile(*profile->data);
     StoredProfile::Keep(*profile->data);
+    shownFromBackend_ = true;
 }
 
 void UIManagerHomeScreen::ApplyProfile(const UserProfileModelData& data) {
@@ -204,8 +196,8 @@ void UIManagerHomeScreen::OnAvatarContinueButtonClicked() {
         Handle<UIManagerHomeScreen> self(this);
         api->UpdateUserProfileInfo(
             *this,
-            [self](std::shared_ptr<UserProfileUpdateModel> reply) {
-                if (auto* home = self.Get()) home->OnUserProfileUpdateResponse(std::move(reply));
+            [self](BackendReply<UserProfileUpdateModel> answer) {
+                if (auto* home = self.Get()) home->OnUserProfileUpdateResponse(std::move(answer.record));
             },
             *userProfileData);
     }

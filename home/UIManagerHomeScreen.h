@@ -7,13 +7,13 @@
 #include <string>
 
 #include "backend/endpoints/AccountEndpoints.h"
-#include "backend/records/AccountRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/AccountRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -96,13 +96,10 @@ protected:
     void Start() override;
     void OnDestroy() override;
 
-    void Update() override;
-
 private:
     void EvaluateLoginBonus();
     Runtime::Event<>::Id scoreListener_ = 0;
-    std::weak_ptr<UserProfileAPI> profileRequest_;
-    bool awaitingProfile_ = false;
+    bool shownFromBackend_ = false;  // a fresher profile than the kept one is on screen
 };
 
 }  // namespace Com::Zorvani::Pavrelo

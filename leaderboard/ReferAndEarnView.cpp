@@ -1,14 +1,15 @@
 #include "leaderboard/ReferAndEarnView.h"
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
-#include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
-#include "kit/Notice.h"
+#include "ui/Notices.h"
+#include "ui/ServiceNotices.h"
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/routines/Routine.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/PanelAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -56,12 +57,12 @@ void ReferAndEarnView::Start() {
         if (hidePanel) hidePanel();
     });
     on(rafLoginBackButton, [this] {
-        if (HomeScript::HS) HomeScript::HS->Pop(&node(), 0);
-        if (auto* black = HomeScript::HS ? HomeScript::HS->BlackPanel.Get() : nullptr) black->SetActive(false);
+        PanelAnimation::Pop(&node(), 0);
+        PanelAnimation::ShowBackdrop(false);
     });
     // No sign-in provider is part of the game: the prompt's buttons say so.
-    on(gmailLoginButton, [] { Kit::ShowNotice(Kit::Notices::Google); });
-    on(facebookLoginButton, [] { Kit::ShowNotice(Kit::Notices::Facebook); });
+    on(gmailLoginButton, [] { Notices::Show(ServiceNotices::Google); });
+    on(facebookLoginButton, [] { Notices::Show(ServiceNotices::Facebook); });
     if (auto* field = rafInputField.Get())
         field->onValueChanged.AddListener([this](const std::string& code) { OnCodeChanged(code); });
 }
@@ -100,8 +101,8 @@ void ReferAndEarnView::OnConfirm() {
     Handle<ReferAndEarnView> self(this);
     std::make_shared<RAFAPI>()->OnReferAFriend(
         *this,
-        [self](std::shared_ptr<RAFModel> reply) {
-            if (auto* view = self.Get()) view->OnReferralReply(std::move(reply));
+        [self](BackendReply<RAFModel> answer) {
+            if (auto* view = self.Get()) view->OnReferralReply(std::move(answer.record));
         },
         field->GetText());
 }

@@ -1,13 +1,14 @@
 #include "rewards/Gift.h"
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
-#include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
 #include "rewards/RewardButtons.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/Overlay.h"
+#include "ui/RewardPopUps.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -30,7 +31,6 @@ Runtime::Event<>& Gift::onRewardedAdShow() {
 }
 
 void Gift::Disarm() {
-    CancelInvoke("GiftGiveUp");
     requested_ = false;
     SetEnabled(false);
 }
@@ -53,13 +53,11 @@ Runtime::Routine Gift::AskForAdvertisement() {
 void Gift::ShowGiftCoinsPopUp() {
     auto api = std::make_shared<GiftsAdsAPI>();
     Handle<Gift> self(this);
-    // The home script carries the request: this behaviour may be disabled before it ends.
-    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
-    api->FetchGiftAdsLeft(*runner, [self](std::shared_ptr<GiftAdsModel> reply) {
-        if (auto* gift = self.Get()) gift->OnGiftResponse(std::move(reply));
+    // The overlay carries the request: this behaviour may be disabled before it ends.
+    Runtime::Behaviour* runner = &Overlay::Device();
+    api->FetchGiftAdsLeft(*runner, [self](BackendReply<GiftAdsModel> answer) {
+        if (auto* gift = self.Get()) gift->OnGiftResponse(std::move(answer.record));
     });
-    // A reply that cannot be read reaches no one: the gift is not left armed for it.
-    Invoke("GiftGiveUp", [this] { Disarm(); }, GiveUpSeconds);
 }
 
 void Gift::OnGiftResponse(std::shared_ptr<GiftAdsModel> reply) {
@@ -67,7 +65,7 @@ void Gift::OnGiftResponse(std::shared_ptr<GiftAdsModel> reply) {
         Runtime::Log::Error("Gift :: OnGiftResponse :: no reply");
     } else if (reply->response_code == 200 && reply->response) {
         const GiftAdsModelData& won = *reply->response;
-        if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(std::to_string(won.youWon), 0);
+        RewardPopUps::Generate(std::to_string(won.youWon), 0);
         GameConstants::totalCoins = won.updatedCoins;
         if (auto* home = UIManagerHomeScreen::Instance.Get()) {
             home->UpdateToalCoins();
@@ -141,11 +139,11 @@ void ClaimPrizeAD::FireClaimedRewardAPI() {
     const std::string id = RewardUi::Read(row->rewardID), amount = RewardUi::Read(row->RewardAmt);
     auto api = std::make_shared<ClaimRewardsAPI>();
     Handle<ClaimPrizeAD> self(this);
-    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
+    Runtime::Behaviour* runner = &Overlay::Device();
     api->ClaimReward(
         *runner,
-        [self, id, amount](std::shared_ptr<ClaimRewardsModel> reply) {
-            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(reply), id, amount);
+        [self, id, amount](BackendReply<ClaimRewardsModel> answer) {
+            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(answer.record), id, amount);
         },
         id);
 }
@@ -155,7 +153,7 @@ void ClaimPrizeAD::OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply, con
     if (reply && reply->response_code == 803) {
         LogoutUserPanelView::Show(reply->message.value_or(""));
     } else if (reply && reply->response_code == 200) {
-        if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(amount, 1);
+        RewardPopUps::Generate(amount, 1);
         if (reply->response) GameConstants::gamerCash = reply->response->updated_gc;
         if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
         // The row claimed goes; a reloaded list is told, so it drops its own row of the prize.

@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/LeaderboardRecords.h"
-#include "backend/records/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
@@ -15,6 +13,8 @@
 #include "runtime/routines/Routine.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/LeaderboardRecords.h"
+#include "wirerecords/RewardRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -23,9 +23,6 @@ namespace Com::Zorvani::Pavrelo {
 class Gift : public Runtime::Behaviour {
 public:
     static inline thread_local Runtime::Handle<Gift> instance;
-    // How long a gift waits for a usable reply before it is disarmed: longer than the HTTP
-    // client's whole-request time-out.
-    static constexpr float GiveUpSeconds = 45;
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
 

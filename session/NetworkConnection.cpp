@@ -33,12 +33,9 @@ void NetworkConnection::EnableDisconnection(const std::string& header) {
     if (midPanel) midPanel->SetActive(false);
 }
 
-void NetworkConnection::PopIn() {
-    StartCoroutine(Runtime::Pop(panel, 1, Runtime::PopStyles::Home));
-}
+// Run here rather than on the overlay: the next disconnection stops a pop-out still under way.
+void NetworkConnection::PopIn() { StartCoroutine(Runtime::Pop(panel, 1, Runtime::PopStyles::Home)); }
 
-void NetworkConnection::PopOut() {
-    StartCoroutine(Runtime::Pop(panel, 0, Runtime::PopStyles::Home));
-}
+void NetworkConnection::PopOut() { StartCoroutine(Runtime::Pop(panel, 0, Runtime::PopStyles::Home)); }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -27,9 +27,6 @@ public:
     // Before the verification has named them: the own player and the stake.
     static constexpr const char* OwnNameUnknown = "You";
     static constexpr const char* StakeUnknown = "-";
-    // A quit whose cancellation report gets no reply this long (real time) closes the app all the same;
-    // the report stays stored and goes out on the next start.
-    static constexpr float QuitReplySeconds = 10;
 
     Runtime::Handle<Runtime::Node> panel;
     Runtime::Handle<Runtime::Text> betAmountCoins, playerName, OpponentsplayerName, Roomcode;
@@ -79,7 +76,6 @@ protected:
 private:
     Runtime::Routine ShareAfterFrame(std::string text);
     void CloseApp();
-    Runtime::Routine CloseWithoutReply();
     void ShowSwitches();
     void ReadSwitches();
     void OpenQuitConfirmation();

@@ -1,12 +1,12 @@
 #include "app/autoplay/OnTheWay.h"
 
 #include "account/AppUpgradeView.h"
-#include "account/ErrorPopupPanelView.h"
 #include "account/LoginManager.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/testing/Driver.h"
+#include "ui/ErrorPopupPanelView.h"
 
 namespace Ludo {
 

@@ -50,9 +50,11 @@ public:
         return *got;
     }
 
-    // A value outside what the event allows.
-    void Check(bool ok, const std::string& why) {
-        if (why_.empty() && !ok) why_ = why;
+    // A value outside what the event allows; the reason is only written out for a refusal
+    // (the ring event is read every frame and costs no allocation).
+    template <class Why>
+    void Check(bool ok, Why why) {
+        if (why_.empty() && !ok) why_ = why();
     }
 
     const std::string& Why() const { return why_; }
@@ -86,13 +88,13 @@ Decoded<MatchEvent::Any> DecodeMatchEvent(std::uint8_t code, std::int32_t sender
         case Dice::Code: {
             Reader r(c, 1);
             Dice e{r.Get<std::int32_t>(0, "the dice value")};
-            r.Check(e.value >= 1 && e.value <= 6, InRange("the dice value", e.value, 1, 6));
+            r.Check(e.value >= 1 && e.value <= 6, [&] { return InRange("the dice value", e.value, 1, 6); });
             return Done<Any>(r, e, code, sender);
         }
         case Timer::Code: {
             Reader r(c, 1);
             Timer e{r.Get<float>(0, "the fill")};
-            r.Check(std::isfinite(e.fill), "the fill is not a finite number");
+            r.Check(std::isfinite(e.fill), [] { return "the fill is not a finite number"; });
             return Done<Any>(r, e, code, sender);
         }
         case PlayerTurn::Code: {
@@ -108,20 +110,20 @@ Decoded<MatchEvent::Any> DecodeMatchEvent(std::uint8_t code, std::int32_t sender
             MarkerSelected e;
             e.markerName = r.Get<std::string>(0, "the token name");
             e.dice = r.Get<std::int32_t>(1, "the dice value");
-            r.Check(e.dice >= 1 && e.dice <= 6, InRange("the dice value", e.dice, 1, 6));
+            r.Check(e.dice >= 1 && e.dice <= 6, [&] { return InRange("the dice value", e.dice, 1, 6); });
             return Done<Any>(r, std::move(e), code, sender);
         }
         case BackTrack::Code: return bare(BackTrack{});
         case LifeToRemove::Code: {
             Reader r(c, 1);
             LifeToRemove e{r.Get<std::int32_t>(0, "the life number")};
-            r.Check(e.life >= 1 && e.life <= 5, InRange("the life number", e.life, 1, 5));
+            r.Check(e.life >= 1 && e.life <= 5, [&] { return InRange("the life number", e.life, 1, 5); });
             return Done<Any>(r, e, code, sender);
         }
         case DeclareWinner::Code: {
             Reader r(c, 2);
             DeclareWinner e{r.Get<std::int32_t>(0, "the remaining chances"), r.Get<std::int32_t>(1, "the status")};
-            r.Check(e.status >= 0 && e.status <= 2, InRange("the status", e.status, 0, 2));
+            r.Check(e.status >= 0 && e.status <= 2, [&] { return InRange("the status", e.status, 0, 2); });
             return Done<Any>(r, e, code, sender);
         }
         case OnQuit::Code: return bare(OnQuit{});
@@ -143,7 +145,7 @@ Decoded<MatchEvent::Any> DecodeMatchEvent(std::uint8_t code, std::int32_t sender
         case GameEndFromTimer::Code: {
             Reader r(c, 1);
             GameEndFromTimer e{r.Get<std::int32_t>(0, "the status")};
-            r.Check(e.status >= 0 && e.status <= 2, InRange("the status", e.status, 0, 2));
+            r.Check(e.status >= 0 && e.status <= 2, [&] { return InRange("the status", e.status, 0, 2); });
             return Done<Any>(r, e, code, sender);
         }
         case LobbyEvent::SendProfilePic::Code: return {};

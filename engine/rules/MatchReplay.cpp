@@ -141,9 +141,11 @@ bool MatchReplay::ReadMatchEvent(const Context& at, const Ludo::Room::RoomValue&
             },
             [&](const MatchEvent::PlayerTurn& e) {
                 if (auto why = outOfTurn(Phase::Pass, "handed the turn over")) return Refuse(at, *why);
-                if (e.nextActor != other.actor)
+                // The room names the next player it holds: the sender itself once the other
+                // player has left it. The turn is the other player's either way.
+                if (e.nextActor != other.actor && e.nextActor != player.actor)
                     return Refuse(at, "handed the turn to actor " + std::to_string(e.nextActor));
-                s.turn = Turn{Board::Other(at.side)};
+                s.turn = Turn{Board::Other(at.side), 0, {}};
                 s.phase = Phase::Roll;
                 s.dice = 0;
                 ++s.turnNumber;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/GameConstants.h"
+#include "engine/PlayerPictures.h"
 #include "engine/GameController.h"
 #include "kit/Style.h"
 #include "panels/BackBtnFunc.h"
@@ -156,7 +157,7 @@ TEST_F(MatchPanelsTest, ResultPanelDimsTheScreenOnce) {
 
 // The own player is blue on every device: the frame round each picture follows the player,
 // whichever side won; a player without a picture shows the default, the other their own.
-TEST_F(MatchPanelsTest, ResultPicturesSitInTheirPlayersBoardColourWithTheDefaultForAMissingOne) {
+TEST_F(MatchPanelsTest, ResultPicturesSitInTheirPlayersBoardColourWithAnAvatarForAMissingOne) {
     GameResultStatusPanelView& r = *panels->result;
     ASSERT_NE(r.defaultPicture, nullptr);
     Runtime::Sprite own;
@@ -172,8 +173,10 @@ TEST_F(MatchPanelsTest, ResultPicturesSitInTheirPlayersBoardColourWithTheDefault
         panels->EnableResultPanel(c.state, "");
         EXPECT_EQ(r.WinnerFrame->color, c.ownWin ? blue : green);
         EXPECT_EQ(r.LoserFrame->color, c.ownWin ? green : blue);
-        EXPECT_EQ(r.WinnerImg->sprite, c.ownWin ? &own : r.defaultPicture);
-        EXPECT_EQ(r.LooserImg->sprite, c.ownWin ? r.defaultPicture : &own);
+        EXPECT_EQ(r.WinnerImg->sprite, c.ownWin ? &own : PlayerPictures::Opponent());
+        EXPECT_EQ(r.LooserImg->sprite, c.ownWin ? PlayerPictures::Opponent() : &own);
+        EXPECT_EQ(PlayerPictures::Opponent()->path, "Avatars/Avatar_" + std::to_string(PlayerPictures::StandInNumber("Bram")))
+            << "an opponent without a picture is drawn as the avatar picked from them";
         panels->DisableResultPanel();
     }
     GameConstants::UserPhoto = nullptr;
@@ -359,8 +362,8 @@ TEST_F(MatchPanelsTest, WinPanelShowsTwiceTheStakeEachTimeItOpens) {
 }
 
 TEST_F(MatchPanelsTest, RefusedReportsShowTheAppsErrorPopUp) {
-    Runtime::Node* popup = Runtime::World::Current().SceneRoot().FindDeep("errorPanel");
-    if (!popup) GTEST_SKIP() << "built without the account panels";
+    Runtime::Node* popup = Runtime::Driver::Find("Overlay/ErrorPopup/errorPanel");
+    if (!popup) GTEST_SKIP() << "built without the app's overlay";
     EXPECT_FALSE(popup->ActiveSelf());
     panels->ShowErrorPopup("Contest closed", "Game Result");
     EXPECT_TRUE(popup->ActiveSelf());

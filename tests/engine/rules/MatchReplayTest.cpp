@@ -67,7 +67,7 @@ TEST(MatchReplay, RefusesTheFirstEventTheRulesDoNotAllow) {
          "no token of the sender is named BM1"},
         {"a hand-over while a token is to move", {Rolls(1, 6), Passes(1, 2)},
          "handed the turn over when it was to move"},
-        {"the turn handed to the sender itself", {Rolls(1, 3), Passes(1, 1)}, "handed the turn to actor 1"},
+        {"the turn handed to someone not in the match", {Rolls(1, 3), Passes(1, 7)}, "handed the turn to actor 7"},
         {"a third six in a row", {Rolls(1, 6), Moves(1, 1, 6), Rolls(1, 6), Moves(1, 1, 6), Rolls(1, 6)},
          "the dice cannot show 6 here (only 1, 2, 3, 4, 5)"},
         {"a value the re-roll rule replaces",
@@ -143,8 +143,10 @@ TEST(MatchReplay, EndsWithTheOutcomeAndWhy) {
 
 TEST(MatchReplay, FollowsTheTurnsOnTheBoard) {
     // Blue opens with a six and steps 4; green rolls nothing it can use; blue again.
+    // The second hand-over names its sender: the room names the sender next once the other
+    // player has left it (here it came back); the turn is the other player's all the same.
     MatchReplay r = Replay({Joined(2), Welcomed(1), Beacon(2), Rolls(1, 6), Moves(1, 1, 6), Rolls(1, 4), Moves(1, 1, 4),
-                            Passes(1, 2), Rolls(2, 5), Passes(2, 1), Joined(2), Rolls(1, 2)});
+                            Passes(1, 2), Rolls(2, 5), Passes(2, 2), Joined(2), Rolls(1, 2)});
     ASSERT_FALSE(r.Refusal()) << r.Refusal()->Describe();
     const MatchState& s = r.State();
     EXPECT_EQ(s.board.Token({Colour::Blue, 1}), (TokenState{true, 4}));
