@@ -1,5 +1,6 @@
 #include "kit/Kit.h"
 
+#include "kit/Modal.h"
 #include "kit/Spin.h"
 
 namespace Com::Zorvani::Pavrelo::Kit {
@@ -208,6 +209,7 @@ PanelPart Panel(Node& parent, const std::string& name, PanelStyle style) {
         message =
             &Text(*card, "Message", style.message, style.messageBox.value_or(defaultMessage), style.messageStyle).text;
     if (!style.closeName.empty()) close = &CloseButton(*card, style.closeName, style.size).button;
+    if (style.modal) MakeModal(*root);
     if (style.shrunk) root->rect.localScale = {0, 0, 1};
     if (style.hidden) root->SetActive(false);
     return {*root, *card, title, message, close, backdrop};

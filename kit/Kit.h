@@ -100,6 +100,7 @@ struct PanelStyle {
     Backdrop backdrop = Backdrop::None;
     std::string closeName;  // the close control (CloseButton) when set
     bool catchesTaps = true;  // the card takes the taps landing on it
+    bool modal = false;       // one modal at a time (kit/Modal.h): opening it hides the panels below
     bool hidden = true;
     bool shrunk = false;  // at scale 0, ready to pop in
 };

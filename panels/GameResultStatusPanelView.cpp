@@ -5,6 +5,7 @@
 #include "engine/RoomLink.h"
 #include "panels/GamePausePanelView.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 
@@ -169,6 +170,7 @@ GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& pare
     Runtime::Node& backdrop = Kit::Backdrop(parent, "ResultBackdrop").node;
     backdrop.SetActive(false);
     Runtime::Node& root = Kit::Group(parent, "ResultPanel", {{}, {900, 1200}});
+    Kit::MakeModal(root);  // over every other panel of the match while it shows
     auto& view = root.AddComponent<GameResultStatusPanelView>();
     view.blackPanel = &backdrop;
 

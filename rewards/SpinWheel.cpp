@@ -128,6 +128,8 @@ Runtime::Routine SpinWheel::Spin() {
     const std::size_t label = std::size_t(WinningNumber - 1);
     Write(WinCoinAmt, label < rewardsSpinWheel.size() ? Read(rewardsSpinWheel[label]) : "0");
     std::string isAds = "false";
+    // The prize covers the wheel: the wheel's dimming goes under it, taking the taps.
+    Show(BlackPanel, true);
     if (spinType == SpinType::AdSpin) {
         // An ad spin's prize cannot be doubled.
         Show(WatchAdBtn, false);

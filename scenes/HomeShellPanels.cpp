@@ -5,6 +5,7 @@
 #include "home/HomePanels.h"
 #include "home/SettingsPanelView.h"
 #include "home/Toggle_Script.h"
+#include "kit/Modal.h"
 #include "home/UserProfile.h"
 #include "runtime/ui/Effects.h"
 #include "scenes/HomeArt.h"
@@ -132,6 +133,7 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
     Node& panel = Kit::Fill(layer, "UserProfilePanel");
     Kit::PanelPart card =
         Kit::Panel(panel, "ProfileCard", {.size = {960, 1420}, .title = "Profile", .hidden = false, .shrunk = true});
+    Kit::MakeModal(panel);
     auto& profile = panel.AddComponent<UserProfile>();
     home.UserProfilePanel = Handle<Node>(&panel);
     const Kit::Colours& colour = Kit::Style().colour;
@@ -226,6 +228,7 @@ void SoundSwitch(Node& card, const std::string& name, const std::string& caption
 
 void BuildSettingsPanel(Node& layer, HomeScript& home) {
     Kit::PanelPart card = Kit::Panel(layer, "SettingPanel", {.size = {860, 1060}, .title = "Settings", .shrunk = true});
+    Kit::MakeModal(card.node);
     auto& view = card.node.AddComponent<SettingsPanelView>();
     auto& sink = Runtime::AudioSink::Device();
     SoundSwitch(card.card, "SoundToggle", "Sound", 300, sink.SoundOn(),
@@ -252,6 +255,7 @@ void BuildLoginBonusPanel(Node& layer, UIManagerHomeScreen& screen) {
     auto amount = Kit::Text(panel.card, "Amount", "0", {{70, 20}, {300, 100}},
                             {.size = 72, .bold = true, .color = Kit::Style().colour.accent});
     auto claim = Kit::Button(panel.card, "ClaimNow_Btn", "Claim now", {0, -230}, Face(Kit::Style().colour.go, {420, 120}));
+    Kit::MakeModal(panel.node);
     auto& view = panel.node.AddComponent<LoginBonusPanelView>();
     view.loginBonusCoins = amount;
     view.claimNowBtn = claim;
@@ -268,6 +272,7 @@ void BuildBlockedPanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
                           "mistake.",
                           {{0, 40}, {720, 280}});
     auto quit = Kit::Button(card.card, "BlockUserQuit", "Quit", {0, -240}, Face(Kit::Style().colour.stop, {360, 120}));
+    Kit::MakeModal(card.node);
     card.node.AddComponent<BlockUser>().BlockUserQuit = quit;
     home.BlockUserPanel = card;
     home.BlockUserText = text;
@@ -280,6 +285,7 @@ void BuildLeaveGamePanel(Node& layer, HomeScript& home) {
                                       .message = "Your opponent has left the room before the match began.",
                                       .shrunk = true});
     auto ok = Kit::Button(card.card, "LeaveGameOk_Btn", "OK", {0, -200}, Face(Kit::Style().colour.go, {360, 110}));
+    Kit::MakeModal(card.node);
     home.LeaveGamePanel = card;
     Handle<HomeScript> hs(&home);
     OnClick(ok.button, [hs] { CloseOver(hs, &HomeScript::LeaveGamePanel); });

@@ -4,6 +4,7 @@
 
 #include "home/UiUtilities.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "leaderboard/Gift_LeaderBoard.h"
 #include "leaderboard/LeaderBoardInfo.h"
 #include "leaderboard/LeaderBoardPanelView.h"
@@ -142,6 +143,7 @@ BoardsPanel BuildBoards(Node& layer, HomeScript& home) {
         layer, "LeaderBoardPanel",
         {.size = {1010, 1780}, .title = "Leaderboard", .titleBox = K::Box{{0, 820}, {700, 90}}, .shrunk = true});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     auto& view = card.AddComponent<LeaderBoardPanelView>();
     view.Active_Sprite = TabOn;
     view.InActive_Sprite = TabOff;
@@ -248,6 +250,7 @@ void BuildInfo(Node& layer, Node& boardsCard) {
                            .titleBox = K::Box{{0, 760}, {700, 90}},
                            .backdrop = K::PanelStyle::Backdrop::Around});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     auto& info = card.AddComponent<LeaderBoard_Info>();
     info.Active_Sprite = TabOn;
     info.InActive_Sprite = TabOff;
@@ -334,6 +337,7 @@ void BuildPrizes(Node& layer, Node& boardsCard) {
                            .titleBox = K::Box{{0, 690}, {700, 90}},
                            .backdrop = K::PanelStyle::Backdrop::Around});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     auto& gift = card.AddComponent<Gift_LeaderBoard>();
     gift.Active_Sprite = TabOn;
     gift.InActive_Sprite = TabOff;
@@ -402,6 +406,7 @@ void BuildReferAndEarn(Node& layer, HomeScript& home) {
         layer, "ReferAndEarnPanel",
         {.size = {900, 900}, .title = "Refer & Earn", .titleBox = K::Box{{0, 380}, {700, 90}}, .shrunk = true});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     auto& view = card.AddComponent<ReferAndEarnView>();
     view.inviteCodeSubmitted = InviteConfirmation;
 

@@ -7,6 +7,7 @@
 #include "backend/DeploymentSettings.h"
 #include "home/UserProfile.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "rewards/CoinConvertScript.h"
 #include "rewards/Gift.h"
 #include "rewards/SpinWheel.h"
@@ -109,6 +110,7 @@ void BuildSpinWheel(Node& layer, HomeScript& home) {
                           {.size = {980, 1560}, .title = "Spin & Win", .backdrop = K::PanelStyle::Backdrop::Around,
                            .shrunk = true});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     std::vector<Handle<Runtime::Text>> labels;
     SpinWheel& wheel = BuildWheel(card, labels);
     wheel.rewardsSpinWheel = labels;
@@ -133,6 +135,7 @@ void BuildSpinWheel(Node& layer, HomeScript& home) {
     showNull.node.SetActive(false);
     auto watch = K::Button(adPanel.card, "WatchAds_Btn", "Watch ad", {0, -180}, Small({420, 110}));
     auto adBack = K::CloseButton(adPanel.card, "AdBack_Btn", {820, 620});
+    K::MakeModal(adPanel.node);
     auto& adSpin = adPanel.node.AddComponent<AdSpin>();
 
     auto popUp = K::Panel(card, "SpinPopUp", {.art = K::CardArt::PopUp, .size = {820, 760}, .title = "Congratulations!",
@@ -144,6 +147,7 @@ void BuildSpinWheel(Node& layer, HomeScript& home) {
     auto caption = K::Text(popUp.card, "WatchAdTxtPanel", "Double it with a short ad", {{0, -40}, {720, 60}}, Caption());
     auto watchDouble = K::Button(popUp.card, "WatchAdBtn", "Watch ad x2", {0, -150}, Small({420, 110}));
     auto close = K::Button(popUp.card, "PopUpBack_Btn", "Collect", {0, -290}, Quiet({360, 100}));
+    K::MakeModal(popUp.node);
     auto& congo = popUp.node.AddComponent<SpinWheelCongoPanel>();
 
     wheel.SpinStart = spin;
@@ -184,6 +188,7 @@ void BuildFreeCoins(Node& layer, HomeScript& home, UIManagerHomeScreen& screen) 
     auto left = K::Text(panel.card, "GiftAdsLeft_Txt", "0", {{240, -90}, {140, 70}}, Amount());
     auto giftButton = K::Button(panel.card, "Gift_Btn", "Watch ad", {0, -260}, Small({420, 110}));
     auto back = K::CloseButton(panel.card, "FreeCoinBack_Btn", {860, 820});
+    K::MakeModal(panel.node);
     Node& giftNode = K::Group(panel.card, "Gift");
     auto& gift = giftNode.AddComponent<Gift>();
     gift.Gift_Btn = giftButton;
@@ -205,6 +210,7 @@ void BuildFreeCoins(Node& layer, HomeScript& home, UIManagerHomeScreen& screen) 
 Node& BuildConversion(Node& layer) {
     auto panel = K::Panel(layer, "CoinConvertPanel", {.size = {900, 1100}, .title = "Convert Coins", .shrunk = true});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     K::Text(card, "Rate", "100 coins = 1 Dizud Eroz", {{0, 330}, {800, 60}}, Caption());
     K::Text(card, "BalanceCaption", "Your coins", {{-140, 240}, {400, 60}}, Caption());
     auto balance = K::Text(card, "coinBalanceText", "0", {{170, 240}, {300, 70}}, Amount());
@@ -237,6 +243,7 @@ Node& BuildConversion(Node& layer) {
     K::Text(success.card, "YouGot", "Your balance is now", {{0, 110}, {720, 60}}, Caption());
     auto converted = K::Text(success.card, "convertedCoinsText", "", {{0, 10}, {720, 100}}, Amount());
     auto done = K::Button(success.card, "Done_Btn", "Done", {0, -170}, Small());
+    K::MakeModal(success.node);
     auto& coinSuccess = success.node.AddComponent<CoinSuccessScript>();
     coinSuccess.convertedCoinsText = converted;
     coinSuccess.Done_Btn = done;
@@ -334,6 +341,9 @@ Node& BuildWalletAccounts(Node& root) {
                              });
     auto successDone = K::Button(success.card, "SuccessDone_Btn", "Done", {0, -170}, Small());
 
+    K::MakeModal(panel.node);
+    K::MakeModal(popUp.node);
+    K::MakeModal(success.node);
     auto& form = panel.node.AddComponent<SubRedeemScript>();
     form.accountRow = AccountRow;
     form.PaytmDetailsPanel = panel;
@@ -425,6 +435,9 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     loader.node.SetActive(false);
 
     Node& walletPanel = BuildWalletAccounts(root);
+    // One at a time: the catalogue, the chooser, the form and what answers them.
+    for (Node* modal : {&panel.node, &catalogue, &chooser.node, &form.node, &insufficient.node, &result.node})
+        K::MakeModal(*modal);
 
     auto& redeem = root.AddComponent<Redeem>();
     redeem.GameCash = cash;
@@ -514,6 +527,7 @@ void BuildTransactions(Node& layer, HomeScript& home) {
     auto panel = K::Panel(layer, "TransactionPanel", {.size = {1000, 1640}, .title = "Transactions",
                                                       .titleBox = K::Box{{0, 720}, {800, 90}}, .shrunk = true});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     auto& history = card.AddComponent<TransHistory>();
     const char* scrollNames[] = {"All_Scroll", "Spinwheel_Scroll", "LeaderBoard_Scroll", "Redeem_Scroll"};
     const char* messageNames[] = {"All_NoTransMsg", "Spin_NoTransMsg", "Leader_NoTransMsg", "Redeem_NoTransMsg"};

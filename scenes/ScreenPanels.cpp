@@ -5,6 +5,7 @@
 #include "engine/GameController.h"
 #include "engine/ShowProfile.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "scenes/LudoArt.h"
 #include "scenes/MatchParts.h"
 
@@ -31,7 +32,7 @@ constexpr const char* HelpText =
 
 // A framed pop-up, hidden, above the blocker; `grown` false keeps it at scale 0 until it pops in.
 Kit::PanelPart Panel(Node& hud, const std::string& name, Vector2 pos, Vector2 size, const std::string& title, bool grown) {
-    return Kit::Panel(hud, name,
+    Kit::PanelPart part = Kit::Panel(hud, name,
                       {.art = Kit::CardArt::PopUp,
                        .size = size,
                        .at = pos,
@@ -39,6 +40,8 @@ Kit::PanelPart Panel(Node& hud, const std::string& name, Vector2 pos, Vector2 si
                        .titleStyle = {Kit::Style().type.heading, true},
                        .titleBox = Kit::Box{{0, size.y / 2 - 60}, {size.x - 60, 70}},
                        .shrunk = !grown});
+    Kit::MakeModal(part.node);
+    return part;
 }
 
 Button& Pill(Node& panel, const std::string& name, Vector2 pos, const std::string& caption, Color color) {

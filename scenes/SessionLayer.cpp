@@ -7,6 +7,7 @@
 #ifdef LUDO_SESSION
 #include "engine/GameConstants.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "panels/BackBtnFunc.h"
 #include "runtime/core/World.h"
 #include "runtime/ui/Sprite.h"
@@ -131,6 +132,8 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
                            Kit::PlainButton(Kit::Style().colour.stop, {300, 110}));
     auto no = Kit::Button(quit.card, "NoQuitWaitingRoom_Btn", "No", {200, -180},
                           Kit::PlainButton(Kit::Style().colour.go, {300, 110}));
+    Kit::MakeModal(lobby);
+    Kit::MakeModal(quit.node);
     BackBtnFunc::Create(lobby, {-440, 860}, &quit.node);
     quit.node.SetAsLastSibling();
 
@@ -189,6 +192,7 @@ void BuildQuickMatch(Node& root, Node* home) {
     auto next = Kit::Button(panel.card, "Next_Btn", "Next", {0, -340});
     auto play = Kit::Button(panel.card, "Play_Btn", "Play", {0, -340});
     auto back = Kit::CloseButton(panel.card, "Back_Btn", {900, 900});
+    Kit::MakeModal(panel.node);
     auto& view = panel.node.AddComponent<QuickMatch>();
     view.QuickMatchPanel = panel;
     view.SelectGameMode = Handle<Node>(&mode);
@@ -240,6 +244,7 @@ void BuildPlayWithFriends(Node& root, Node* home) {
                                  {.size = Kit::Style().type.detail, .color = Kit::Style().colour.stop});
     auto back = Kit::CloseButton(panel.card, "Back_Btn", {900, 1000});
 
+    Kit::MakeModal(panel.node);
     auto& view = panel.node.AddComponent<PlayWithFriends>();
     view.Create_Btn = create;
     view.Top_Join_Btn = join;
@@ -272,6 +277,7 @@ void BuildServerError(Node& root, ServerConnect& sc) {
                             {.size = Kit::Style().type.title, .bold = true});
     auto body = Kit::Text(panel.card, "ServerErrorResponse", "", {{0, 30}, {760, 200}});
     auto ok = Kit::Button(panel.card, "ServerErrorPopUp", "OK", {0, -170});
+    Kit::MakeModal(panel.node);
     sc.ServerErrorPanel = panel;
     sc.ServerErrorHeader = header;
     sc.ServerErrorResponse = body;
