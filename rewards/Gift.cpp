@@ -88,7 +88,7 @@ void RewardsItemScripts::Start() {
             // One claim at a time: the advertisement asked for pays the row it was asked for.
             if (!claim || claim->Enabled()) return;
             instance = Handle<RewardsItemScripts>(this);
-            claim->SetEnabled(true);
+            claim->Arm(RewardUi::Read(rewardID), RewardUi::Read(RewardAmt));
         });
 }
 
@@ -110,6 +110,8 @@ Runtime::Event<>& ClaimPrizeAD::onRewardedAdShow() {
 
 void ClaimPrizeAD::Disarm() {
     requested_ = false;
+    prizeId_.clear();
+    prizeAmount_.clear();
     SetEnabled(false);
 }
 
@@ -128,15 +130,23 @@ Runtime::Routine ClaimPrizeAD::AskForAdvertisement() {
     onRewardedAdShow().Invoke();
 }
 
+void ClaimPrizeAD::Arm(const std::string& id, const std::string& amount) {
+    prizeId_ = id;
+    prizeAmount_ = amount;
+    SetEnabled(true);
+}
+
 void ClaimPrizeAD::FireClaimedRewardAPI() {
-    RewardsItemScripts* row = RewardsItemScripts::instance.Get();
-    if (!row) {
+    // The prize is the one the claim was armed for, remembered from the tap: the claim and
+    // its reply go through even when the list was closed or reloaded meanwhile and the row is gone.
+    if (prizeId_.empty())
+        if (RewardsItemScripts* row = RewardsItemScripts::instance.Get())
+            prizeId_ = RewardUi::Read(row->rewardID), prizeAmount_ = RewardUi::Read(row->RewardAmt);
+    if (prizeId_.empty()) {
         Disarm();
         return;
     }
-    // The prize is remembered with the request: its reply is shown even when the list has
-    // been closed or reloaded in between and the row is gone.
-    const std::string id = RewardUi::Read(row->rewardID), amount = RewardUi::Read(row->RewardAmt);
+    const std::string id = prizeId_, amount = prizeAmount_;
     auto api = std::make_shared<ClaimRewardsAPI>();
     Handle<ClaimPrizeAD> self(this);
     Runtime::Behaviour* runner = &Overlay::Device();

@@ -65,6 +65,8 @@ public:
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
 
+    // Armed by a row's Claim for that row's prize.
+    void Arm(const std::string& id, const std::string& amount);
     void FireClaimedRewardAPI();
     // The reply to the claim of prize `id` worth `amount`.
     void OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply, const std::string& id, const std::string& amount);
@@ -80,6 +82,7 @@ protected:
 private:
     Runtime::Routine AskForAdvertisement();
     bool requested_ = false;
+    std::string prizeId_, prizeAmount_;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -148,7 +148,7 @@ Backend::Backend(Options options) {
                                          << "[storage]\ndata_dir = \"data\"\n"
                                          << (postgres.empty() ? "" : "postgres = \"" + postgres + "\"\n")
                                          << "[security]\nclient_key = \"" << clientKey << "\"\n"
-                                         << "token_secret = \"" << tokenSecret << "\"\n"
+                                         << "token_secret = \"" << tokenSecret << "\"\n" << options.securityTable
                                          << "[app]\nversion = \"1.2.0\"\ntest_api = "
                                          << (options.testApi ? "true" : "false") << "\n";
   Spawn();

@@ -171,6 +171,34 @@ TEST_F(LeaderboardScenario, TheBoardsRankThePlayersAndTheWinnerClaimsAPrizeOnce)
     EXPECT_EQ(Shown(first)["gamerCash"], firstPrize);
 }
 
+// The advertisement a claim waits for is drawn over the prize screen: its Skip can be tapped
+// and pays nothing; while it shows, no other prize can be claimed, and the one it was for is
+// paid once.
+TEST_F(LeaderboardScenario, AClaimsAdvertisementIsOverThePrizeScreenAndHoldsTheOtherClaims) {
+    const std::string winner = PlayerWithXp(600);
+    PlayerWithXp(300);
+    ASSERT_EQ(backend.Cli({"leaderboard", "award", "daily"}).exitCode, 0);
+    ASSERT_EQ(backend.Cli({"leaderboard", "award", "allTime"}).exitCode, 0);
+    const auto won = backend.Get("/api/reward/getRewards", winner).body["data"];
+    ASSERT_GE(won.size(), 2u) << won;
+    const std::string rows = std::string(kBoard).substr(0, std::string(kBoard).find("LeaderBoardPanel")) +
+                             "Gift_LeaderBoard/Card/PrizeWon_Panel/PrizeWon/Content/";
+    const CliResult run = Play(
+        "ad", winner,
+        "tap @LeaderBoard_Btn\nwait 1\ntap @Prizes_Btn\nwait-for \"Claim\" 10\nwait 1\n"
+        "tap \"Claim\"\nwait-for \"Advertisement\" 5\n"
+        "tap Skip\n"  // over the prize screen: it takes the tap
+        "wait 1\n"
+        "tap \"Claim\"\nwait-for \"Advertisement\" 5\n"
+        "touch @" + rows + "RewardsItem/Claim_Btn\n"  // a Claim again, under the advertisement
+        "wait-for \"Congratulations!\" 15\n"
+        "tap \"Done\"\nwait 2\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto left = backend.Get("/api/reward/getRewards", winner).body["data"];
+    EXPECT_EQ(left.size(), won.size() - 1) << "one prize paid, once\n" << left;
+    EXPECT_EQ(backend.Get("/api/reward/getClaimedReward", winner).body["data"].size(), 1u);
+}
+
 TEST_F(LeaderboardScenario, ASignedInPlayerEntersAFriendsCodeOnceAndAGuestIsAskedToSignIn) {
     const std::string owner = backend.SignIn(), player = backend.SignIn(), other = backend.SignIn();
     const std::string ownerCode = Profile(owner)["referralCode"], otherCode = Profile(other)["referralCode"];
