@@ -39,7 +39,8 @@ public:
     // One frame: clears, draws both roots and shows it (windowed).
     void Draw(Runtime::World& world);
     // Every visible text whose lines, as this canvas draws them, run outside its own box,
-    // the picture it lies on or the screen: one line each (none when the screen is sound).
+    // the picture it lies on or the screen, and every two buttons a finger reaches that touch
+    // (closer than 8 canvas units): one line each, none when the screen is sound.
     std::vector<std::string> LayoutFaults(Runtime::World& world);
     // Writes the last drawn frame as a PNG (the canvas only, without letterbox bars).
     bool SavePng(const std::string& path);

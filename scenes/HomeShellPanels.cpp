@@ -143,8 +143,8 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
     Kit::Image(picture, "Ring", Art::AvatarRing, {{}, {250, 250}});
     auto& image = picture.AddComponent<Runtime::Image>();
     image.SetSprite(Art::Avatar(GameConstants::AvatarNumber));
-    auto edit = Kit::Button(card.card, "Edit_Btn", "Change avatar", {0, 265}, Face(Art::Friends, {360, 80}, 34));
-    auto name = Kit::Text(card.card, "Name", "Player", {{0, 170}, {860, 80}}, {.size = 54, .bold = true});
+    auto edit = Kit::Button(card.card, "Edit_Btn", "Change avatar", {0, 248}, Face(Art::Friends, {360, 80}, 34));
+    auto name = Kit::Text(card.card, "Name", "Player", {{0, 160}, {860, 80}}, {.size = 54, .bold = true});
 
     Text& coins = Stat(card.card, "Coins", {-215, 40}, "Coins", Art::CoinIcon);
     Text& dizud = Stat(card.card, "DizudEroz", {215, 40}, "Dizud Eroz", Art::DizudIcon);
@@ -157,8 +157,10 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
 
     auto getCoins = Kit::Text(card.card, "GetCoins", "Sign in to keep your coins on every phone", {{0, -490}, {860, 50}},
                               {.size = Kit::Style().type.small, .color = colour.caption});
-    auto google = Kit::Button(card.card, "GmailLogin_Btn", "Google", {-220, -590}, Face(colour.stop, {380, 100}, 40));
-    auto facebook = Kit::Button(card.card, "FbLogin_Btn", "Facebook", {220, -590}, Face(Art::Friends, {380, 100}, 40));
+    // The sign-in services in the sign-in view's colours.
+    auto google = Kit::Button(card.card, "GmailLogin_Btn", "Google", {-220, -590}, Face(Color::White(), {380, 100}, 40));
+    google.label.color = Color::Hex(0x333333);
+    auto facebook = Kit::Button(card.card, "FbLogin_Btn", "Facebook", {220, -590}, Face(Color::Hex(0x3b5998), {380, 100}, 40));
     auto signOut = Kit::Button(card.card, "SignOut_Btn", "Sign out", {0, -590}, Face(colour.stop, {420, 100}, 42));
     signOut.node.SetActive(false);
 

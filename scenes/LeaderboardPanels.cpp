@@ -346,8 +346,8 @@ void BuildPrizes(Node& layer, Node& boardsCard) {
     K::ButtonStyle tab = K::PlainButton(Color::White(), {380, 90});
     tab.sprite = TabOff;
     tab.fontSize = K::Style().type.small;
-    gift.PrizeWon_Btn = K::Button(card, "PrizeWonBtn", "Prizes won", {-200, 580}, tab);
-    gift.PrizeClaimed_Btn = K::Button(card, "PrizeClaimedBtn", "Claimed", {200, 580}, tab);
+    gift.PrizeWon_Btn = K::Button(card, "PrizeWonBtn", "Prizes won", {-200, 555}, tab);
+    gift.PrizeClaimed_Btn = K::Button(card, "PrizeClaimedBtn", "Claimed", {200, 555}, tab);
     const char* panels[] = {"PrizeWon_Panel", "PrizeClaimed_Panel"};
     const char* empty[] = {"No prizes won yet. Finish high on a board to win one.", "No prizes claimed yet."};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -441,8 +441,11 @@ void BuildReferAndEarn(Node& layer, HomeScript& home) {
     Node& prompt = K::Group(card, "rafLoginPanel", {{0, -30}, {880, 780}});
     K::Text(prompt, "SignInPrompt", "Sign in with Google or Facebook to use a friend's code and share your own.",
             {{0, 190}, {780, 160}}, Caption(K::Style().type.detail));
-    view.gmailLoginButton = K::Button(prompt, "gmailLoginButton", "Google", {-180, 0}, Quiet({320, 100}));
-    view.facebookLoginButton = K::Button(prompt, "facebookLoginButton", "Facebook", {180, 0}, Quiet({320, 100}));
+    auto google = K::Button(prompt, "gmailLoginButton", "Google", {-180, 0}, K::PlainButton(Color::White(), {320, 100}));
+    google.label.color = Color::Hex(0x333333);
+    view.gmailLoginButton = google;
+    view.facebookLoginButton =
+        K::Button(prompt, "facebookLoginButton", "Facebook", {180, 0}, K::PlainButton(Color::Hex(0x3b5998), {320, 100}));
     view.rafLoginBackButton = K::CloseButton(prompt, "rafLoginBackButton", corner);
     prompt.SetActive(false);
     view.rafLoginPanel = Handle<Node>(&prompt);

@@ -103,7 +103,7 @@ std::unique_ptr<Node> BuildLogin() {
     auto facebook = SignInButton(signIn, "FaceBookSignInBTN", -330, Color::Hex(0x3b5998), "Sign in with Facebook");
     auto guest = SignInButton(signIn, "GuestSignInBTN", -490, Kit::Style().colour.go, "Play as Guest");
     Kit::Text(signIn, "GuestNote", "A guest plays at once; signing in keeps your coins on every phone.",
-              {{0, -640}, {900, 100}}, {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
+              {{0, -615}, {900, 90}}, {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
     Node& handlerNode = signIn.CreateChild("GmailLoginHandler");
     auto& handler = handlerNode.AddComponent<GmailLoginHandler>();
     handlerNode.SetActive(false);
