@@ -59,10 +59,13 @@ Settings LoadSettingsFile(const std::filesystem::path& file) {
   text("security", "client_key", s.clientKey);
   text("security", "token_secret", s.tokenSecret);
   integer("security", "token_ttl_seconds", s.tokenTtlSeconds);
+  integer("limits", "guest_signups_per_hour", s.guestSignupsPerHour);
   text("app", "version", s.appVersion);
   flag("app", "force_update", s.forceUpdate);
   flag("app", "test_api", s.testApi);
   integer("app", "day_offset_minutes", s.dayOffsetMinutes);
+  path("web", "folder", s.webFolder);
+  text("web", "host_origins", s.webHostOrigins);
   return s;
 }
 
@@ -91,6 +94,10 @@ void SettingsFlags::Bind(CLI::App& target) {
   target.add_flag("--force-update", o.forceUpdate, "the update may not be postponed");
   target.add_flag("--test-api", o.testApi, "accept the direct balance updates of the test root");
   target.add_option("--day-offset-minutes", o.dayOffsetMinutes, "UTC offset of the day start");
+  target.add_option("--guest-signups-per-hour", o.guestSignupsPerHour,
+                    "new guest accounts one client address may make an hour (0: no limit)");
+  target.add_option("--web-folder", o.webFolder, "the browser edition's folder, served at /play/");
+  target.add_option("--web-host-origins", o.webHostOrigins, "origins that may frame the browser edition");
 }
 
 Settings SettingsFlags::Resolve() const {
@@ -117,6 +124,9 @@ Settings SettingsFlags::Resolve() const {
   if (given("--force-update")) s.forceUpdate = o.forceUpdate;
   if (given("--test-api")) s.testApi = o.testApi;
   if (given("--day-offset-minutes")) s.dayOffsetMinutes = o.dayOffsetMinutes;
+  if (given("--guest-signups-per-hour")) s.guestSignupsPerHour = o.guestSignupsPerHour;
+  if (given("--web-folder")) s.webFolder = o.webFolder;
+  if (given("--web-host-origins")) s.webHostOrigins = o.webHostOrigins;
   return s;
 }
 
@@ -147,6 +157,14 @@ void RequireServeSettings(const Settings& s) {
     throw SettingsError("keep_alive_seconds must lie between 1 and 300");
   if (s.maxConnections < 1) throw SettingsError("max_connections must be at least 1");
   if (s.maxConnectionsPerAddress < 0) throw SettingsError("max_connections_per_address must be 0 or more");
+  if (s.guestSignupsPerHour < 0) throw SettingsError("guest_signups_per_hour must not be negative");
+  std::error_code ec;
+  if (!s.webFolder.empty() && !std::filesystem::is_directory(s.webFolder, ec))
+    throw SettingsError("[web] folder is not a folder: " + s.webFolder.string());
+  // Each origin is written into the page's security policy as it stands.
+  for (char c : s.webHostOrigins)
+    if (c == ';' || c == ',' || c == '\'' || c == '"' || c == '\r' || c == '\n')
+      throw SettingsError("[web] host_origins holds origins separated by spaces, nothing else");
 }
 
 }  // namespace DevBackend

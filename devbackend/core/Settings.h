@@ -39,11 +39,19 @@ struct Settings {
   std::string tokenSecret;  // HS256 key of the bearer tokens
   int64_t tokenTtlSeconds = 30 * 24 * 3600;
 
+
   // [app]
   std::string appVersion = DefaultAppVersion();  // the project's own version
   bool forceUpdate = false;
   bool testApi = false;  // the direct balance updates of the test API root
   int dayOffsetMinutes = 330;  // days, weeks and months start at local midnight of this offset
+
+  // [limits]
+  int guestSignupsPerHour = 0;  // new guest accounts one client address may make an hour; 0: no limit
+
+  // [web]
+  std::filesystem::path webFolder;  // the browser edition, served at /play/; empty: not served
+  std::string webHostOrigins;       // origins that may show the game in a frame (space-separated)
 
   std::filesystem::path DatabasePath() const { return dataDir / "ludo-backend.sqlite3"; }
   // Where the storage is: the PostgreSQL URI when one is set, else the SQLite file.

@@ -71,10 +71,32 @@ void Router::AddAsset(const std::string& path, std::string contentType, std::str
   assets.insert_or_assign("/" + path, Asset{std::move(contentType), std::move(bytes)});
 }
 
+Router::Router(const ServerContext& context)
+    : context(context), signups(std::make_unique<SignupLimit>(context.settings.guestSignupsPerHour)) {
+  if (!context.settings.webFolder.empty())
+    web = std::make_unique<WebEdition>(context.settings.webFolder, context.settings.webHostOrigins);
+}
+
 void Router::Handle(const httplib::Request& request, httplib::Response& response) const {
   Method method = request.method == "POST" ? Method::Post : Method::Get;
   if (request.method != "GET" && request.method != "POST") {
     SendJson(response, 405, ErrorReply(ErrorShape::Envelope, 405, "Only GET and POST are served"));
+    return;
+  }
+  // The browser edition beside the API, on the same origin.
+  if (web && method == Method::Get && (request.path == "/play" || request.path.rfind("/play/", 0) == 0)) {
+    if (request.path == "/play") {
+      response.status = 301;
+      response.set_header("Location", "/play/");
+      return;
+    }
+    web->Serve(request.path.substr(6), request, response);
+    return;
+  }
+  // New guest accounts, counted per client address before the endpoint makes one.
+  if (request.path == "/api/auth/guest" && !signups->Allow(request.remote_addr, NowMs())) {
+    SendJson(response, 429,
+             ErrorReply(ErrorShape::Envelope, 429, "Too many new accounts from this address; try again later"));
     return;
   }
   if (method == Method::Get) {

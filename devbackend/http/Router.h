@@ -4,6 +4,8 @@
 #include "auth/Tokens.h"
 #include "core/Settings.h"
 #include "http/Call.h"
+#include "http/SignupLimit.h"
+#include "http/WebEdition.h"
 #include "storage/DbPool.h"
 
 #include <nlohmann/json.hpp>
@@ -61,7 +63,7 @@ struct ServerContext {
 
 class Router {
  public:
-  explicit Router(const ServerContext& context) : context(context) {}
+  explicit Router(const ServerContext& context);
 
   void Add(Route route);
   // A fixed file (catalogue logos); GET without any header.
@@ -79,6 +81,8 @@ class Router {
   nlohmann::json Run(const Route& route, const httplib::Request& request) const;
 
   const ServerContext& context;
+  std::unique_ptr<WebEdition> web;       // the browser edition at /play/, when a folder is set
+  std::unique_ptr<SignupLimit> signups;  // new guest accounts per client address
   std::map<std::string, std::map<Method, Route>, std::less<>> routes;  // by full path
   std::map<std::string, Asset, std::less<>> assets;
 };

@@ -150,7 +150,8 @@ Backend::Backend(Options options) {
                                          << "[security]\nclient_key = \"" << clientKey << "\"\n"
                                          << "token_secret = \"" << tokenSecret << "\"\n" << options.securityTable
                                          << "[app]\nversion = \"1.2.0\"\ntest_api = "
-                                         << (options.testApi ? "true" : "false") << "\n";
+                                         << (options.testApi ? "true" : "false") << "\n"
+                                         << options.moreSettings;
   Spawn();
 }
 

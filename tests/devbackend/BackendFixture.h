@@ -36,6 +36,7 @@ class Backend {
     bool testApi = false;
     std::string serverTable = "";  // more keys of the [server] table, one "key = value" a line
     std::string securityTable = "";  // more keys of the [security] table (token_ttl_seconds...)
+    std::string moreSettings;  // TOML tables or keys written at the end of backend.toml
   };
   explicit Backend(Options options);
   Backend() : Backend(Options{}) {}
