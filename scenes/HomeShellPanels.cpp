@@ -229,19 +229,19 @@ void SoundSwitch(Node& card, const std::string& name, const std::string& caption
 }  // namespace
 
 void BuildSettingsPanel(Node& layer, HomeScript& home) {
-    Kit::PanelPart card = Kit::Panel(layer, "SettingPanel", {.size = {860, 1060}, .title = "Settings", .shrunk = true});
+    Kit::PanelPart card = Kit::Panel(layer, "SettingPanel", {.size = {860, 900}, .title = "Settings", .shrunk = true});
     Kit::MakeModal(card.node);
     auto& view = card.node.AddComponent<SettingsPanelView>();
     auto& sink = Runtime::AudioSink::Device();
-    SoundSwitch(card.card, "SoundToggle", "Sound", 300, sink.SoundOn(),
+    SoundSwitch(card.card, "SoundToggle", "Sound", 220, sink.SoundOn(),
                 [](bool on) { Runtime::AudioSink::Device().SetSoundOn(on); });
-    SoundSwitch(card.card, "MusicToggle", "Music", 190, sink.MusicOn(),
+    SoundSwitch(card.card, "MusicToggle", "Music", 110, sink.MusicOn(),
                 [](bool on) { Runtime::AudioSink::Device().SetMusicOn(on); });
     const Color link = Art::Friends;
-    view.termsnConditionsBtn = Kit::Button(card.card, "Terms_Btn", "Terms & Conditions", {0, 50}, Face(link, {620, 110}, 40));
-    view.privacyPolicyBtn = Kit::Button(card.card, "Privacy_Btn", "Privacy Policy", {0, -90}, Face(link, {620, 110}, 40));
-    view.supportBtn = Kit::Button(card.card, "Support_Btn", "Support", {0, -230}, Face(link, {620, 110}, 40));
-    auto close = Kit::CloseButton(card.card, "SettingsBack_Btn", {860, 1060});
+    view.termsnConditionsBtn = Kit::Button(card.card, "Terms_Btn", "Terms & Conditions", {0, -30}, Face(link, {620, 110}, 40));
+    view.privacyPolicyBtn = Kit::Button(card.card, "Privacy_Btn", "Privacy Policy", {0, -170}, Face(link, {620, 110}, 40));
+    view.supportBtn = Kit::Button(card.card, "Support_Btn", "Support", {0, -310}, Face(link, {620, 110}, 40));
+    auto close = Kit::CloseButton(card.card, "SettingsBack_Btn", {860, 900});
     home.SettingPanel = card;
     Handle<HomeScript> hs(&home);
     OnClick(close.button, [hs] { CloseOver(hs, &HomeScript::SettingPanel); });
@@ -313,6 +313,7 @@ std::unique_ptr<Node> RewardPopUp() {
     reward.Amt_Txt = amount;
     reward.Coins = coins;
     reward.GamerCoins = gamer;
+    Kit::MakeModal(popup.node);  // the panel that gave the reward stands back until Done
     return popup.node.Detach();
 }
 

@@ -366,9 +366,12 @@ Node& BuildWalletAccounts(Node& root) {
 void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     auto panel = K::Panel(layer, "RedeemPanel", {.size = {1000, 1640}, .shrunk = true});
     Node& root = panel.card;
+    // The card is the catalogue's: the panels opened over it stand alone while it stands back.
+    if (auto* face = root.GetComponent<Runtime::Image>()) face->color = Color::Clear();
 
     // Child 0: the catalogue.
     Node& catalogue = K::Fill(root, "Catalogue");
+    K::Face(catalogue, K::Art::Card, {.catchesTaps = true});
     K::Text(catalogue, "Title", "Redeem Vouchers", {{0, 720}, {800, 90}}, {K::Style().type.title, true});
     auto cash = K::Text(catalogue, "GameCash", "", {{-150, 620}, {560, 60}}, Amount(K::Style().type.body));
     auto convert = K::Button(catalogue, "ConvertCoins_Btn", "Convert coins", {300, 620}, Quiet({320, 90}));
@@ -425,6 +428,8 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
                                   .message = "You need more Dizud Eroz for this voucher. Convert coins to get more.",
                                   .shrunk = true});
     auto insufficientBack = K::CloseButton(insufficient.card, "InsufficientBack_Btn", {820, 600});
+    auto insufficientConvert =
+        K::Button(insufficient.card, "InsufficientConvert_Btn", "Convert coins", {0, -190}, Small({420, 110}));
     auto result = K::Panel(root, "SuccessPanel", {.art = K::CardArt::PopUp, .size = {820, 640}, .shrunk = true});
     auto header = K::Text(result.card, "SuccessPopHeader", "", {{0, 200}, {720, 90}},
                           {K::Style().type.heading, true, K::Style().colour.accent});
@@ -498,6 +503,15 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     // Converting from here leaves the catalogue; its balance is fresh when it opens again.
     OnClick(convert.button, [hs, redeemPanel, conversionPanel] {
         if (!hs) return;
+        hs->Pop(redeemPanel.Get(), 0);
+        hs->Pop(conversionPanel.Get(), 1);
+    });
+    // Not enough Dizud Eroz for a voucher: the way to get more, the chooser closed behind it.
+    Handle<Node> insufficientPanel = insufficient, chooserPanel = chooser;
+    OnClick(insufficientConvert.button, [hs, redeemPanel, conversionPanel, insufficientPanel, chooserPanel] {
+        if (!hs) return;
+        hs->Pop(insufficientPanel.Get(), 0);
+        hs->Pop(chooserPanel.Get(), 0);
         hs->Pop(redeemPanel.Get(), 0);
         hs->Pop(conversionPanel.Get(), 1);
     });

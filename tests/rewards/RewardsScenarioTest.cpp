@@ -136,7 +136,8 @@ TEST_F(RewardsScenario, SpinConvertOrderAndFindAllThreeInTheHistory) {
 }
 
 // With too little Dizud Eroz the voucher cannot be ordered on the screen, and the backend
-// holds what it held.
+// holds what it held; the panel that says so leads to the conversion, and the catalogue is
+// whole when it opens again.
 TEST_F(RewardsScenario, AnOrderLargerThanTheBalanceIsRefusedOnTheScreen) {
     ASSERT_EQ(backend.Post("/api/reward/changeCoinIntoGamerCash", {{"numOfCoins", "100"}}, token).status, 200);
     const std::string before = backend.Snapshot();
@@ -150,6 +151,17 @@ TEST_F(RewardsScenario, AnOrderLargerThanTheBalanceIsRefusedOnTheScreen) {
         "tap @InsufficientBack_Btn\n"
         "wait 1\n"
         "wait-for \"Quillmart\" 2\n"
+        "tap \"Quillmart\"\n"
+        "wait-for \"Insufficient Balance\" 3\n"
+        "tap @InsufficientConvert_Btn\n"
+        "wait 1\n"
+        "wait-for \"100 coins = 1 Dizud Eroz\" 3\n"
+        "tap @CoinsConvert_Back_Btn\n"
+        "wait 1\n"
+        "tap @Rewards_Btn\n"
+        "wait 1\n"
+        "tap \"Quillmart\"\n"
+        "wait-for \"Insufficient Balance\" 3\n"
         "print @HomeScene/Home/Header/Coins/Coins_Homescreen_Text\n"
         "print @HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text\n"
         "quit\n");
