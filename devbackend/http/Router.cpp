@@ -15,7 +15,12 @@ namespace DevBackend {
 namespace {
 
 std::string FullPath(Root root, const std::string& path) {
-  return (root == Root::Test ? "/test/" : "/") + path;
+  switch (root) {
+    case Root::Test: return "/test/" + path;
+    case Root::RoomServer: return "/roomserver/" + path;
+    case Root::Main: break;
+  }
+  return "/" + path;
 }
 
 bool SameSecret(std::string_view sent, std::string_view expected) {
@@ -59,6 +64,10 @@ nlohmann::json ErrorReply(ErrorShape shape, int code, const std::string& message
                {{"status", false}, {"message", message}, {"status_code", code}, {"systemInfo", 0}}}};
   }
   return {};
+}
+
+bool Router::IsRoomServerKey(const Settings& settings, std::string_view presented) {
+  return !settings.roomServerKey.empty() && SameSecret(presented, settings.roomServerKey);
 }
 
 void Router::Add(Route route) {
@@ -144,6 +153,20 @@ nlohmann::json Router::Run(const Route& route, const httplib::Request& request) 
       !SameSecret(request.get_header_value("secureKey"), settings.clientKey))
     throw ApiError(401, 401, "Unknown client");
 
+  if (route.root == Root::RoomServer) {
+    // Off unless the room server was given a key; a record comes as its own text.
+    if (!IsRoomServerKey(settings, request.get_header_value("roomServerKey")))
+      throw ApiError(401, 401, "Unknown room server");
+    if (request.get_header_value("Content-Type") != "application/x-ndjson")
+      throw ApiError(415, 415, "A record is sent as application/x-ndjson");
+    DbPool::Lease storage = context.storage->Acquire();
+    Form none;
+    Call call(none, *storage, settings, context.tokens, NowMs());
+    call.body = request.body;
+    call.remoteAddress = request.remote_addr;
+    return route.handler(call);
+  }
+
   std::optional<Form> fields;
   if (route.method == Method::Post) {
     // The media type is compared whole (parameters such as charset may follow). A declared
@@ -166,6 +189,8 @@ nlohmann::json Router::Run(const Route& route, const httplib::Request& request) 
   Db& db = *storage;
   int64_t now = NowMs();
   Call call(*fields, db, settings, context.tokens, now);
+  call.remoteAddress = request.remote_addr;
+  call.ticketKey = context.ticketKey;
 
   if (route.access != Access::None) {
     std::string header = request.get_header_value("authorization");

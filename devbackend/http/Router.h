@@ -16,6 +16,10 @@
 #include <string>
 #include <string_view>
 
+namespace Ludo::Record {
+class Ed25519Key;
+}
+
 namespace httplib {
 struct Request;
 struct Response;
@@ -25,9 +29,11 @@ namespace DevBackend {
 
 enum class Method { Get, Post };
 
-// The API root of the game, or the test API root of the direct score and
-// profile requests (served under "test/"; its requests carry no client key).
-enum class Root { Main, Test };
+// The API root of the game, the test API root of the direct score and profile
+// requests (served under "test/"; its requests carry no client key), or the room
+// server's root (under "roomserver/": the room server's key instead of the
+// client key, and a body of its own kind).
+enum class Root { Main, Test, RoomServer };
 
 enum class Access {
   None,      // no account involved
@@ -59,6 +65,7 @@ struct ServerContext {
   TokenService tokens;
   std::string databasePath;
   std::unique_ptr<DbPool> storage;  // the connections to databasePath the requests share
+  const Ludo::Record::Ed25519Key* ticketKey = nullptr;  // signs room tickets; null: none issued
 };
 
 class Router {
@@ -70,6 +77,10 @@ class Router {
   void AddAsset(const std::string& path, std::string contentType, std::string bytes);
 
   void Handle(const httplib::Request& request, httplib::Response& response) const;
+  // Whether a request path is under the room server's root (whose bodies may be large), and
+  // whether `presented` is the room server's key there (none is while no key is set).
+  static bool IsRoomServerPath(std::string_view path) { return path.starts_with("/roomserver/"); }
+  static bool IsRoomServerKey(const Settings& settings, std::string_view presented);
   // Whether a path is served (an endpoint or a fixed file).
   bool Knows(std::string_view path) const { return routes.count(path) > 0 || assets.count(path) > 0; }
 

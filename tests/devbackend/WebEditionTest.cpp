@@ -106,7 +106,7 @@ TEST(WebEdition, ServesNothingElseFromItsFolderOrBeyondIt) {
 }
 
 TEST(WebEdition, NewGuestAccountsAreLimitedPerAddress) {
-  Backend backend(Backend::Options{.moreSettings = "[limits]\nguest_signups_per_hour = 3\n"});
+  Backend backend(Backend::Options{.guestSignupsPerHour = 3});
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(backend.SignIn().empty()) << i;
   Reply refused = backend.Post("/api/auth/guest", {});
   EXPECT_EQ(refused.status, 429);
