@@ -3,6 +3,7 @@
 #include "engine/GameConstants.h"
 #include "engine/PlayerPictures.h"
 #include "engine/RoomLink.h"
+#include "engine/outcome/ContestExit.h"
 #include "panels/GamePausePanelView.h"
 #include "kit/Kit.h"
 #include "kit/Modal.h"
@@ -45,7 +46,7 @@ void GameResultStatusPanelView::Start() {
     menuBtn->onClick.AddListener([this] {
         showProgressLoader();
         if (RoomLink* link = RoomLink::Current(); link && link->InRoom()) link->LeaveRoom();
-        Runtime::World::Current().quitRequested = true;
+        ContestExit::Leave(false);
     });
 }
 
@@ -165,6 +166,13 @@ void GameResultStatusPanelView::ShowStillSending(bool on) {
     if (stillSendingLine) stillSendingLine->node().SetActive(on);
 }
 
+void GameResultStatusPanelView::ShowUnderReview(const std::string& message) {
+    ShowStillSending(false);
+    if (!underReviewLine) return;
+    underReviewLine->text = message.empty() ? UnderReviewText : message;
+    underReviewLine->node().SetActive(true);
+}
+
 GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& parent) {
     const Kit::Colours& colour = Kit::Style().colour;
     Runtime::Node& backdrop = Kit::Backdrop(parent, "ResultBackdrop").node;
@@ -221,6 +229,10 @@ GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& pare
     auto sending = Kit::Text(card, "stillSendingLine", StillSendingText, {{0, -430}, {800, 70}}, {34});
     sending.node.SetActive(false);
     view.stillSendingLine = sending;
+    // In the same place: the backend's word while it reviews the match.
+    auto review = Kit::Text(card, "underReviewLine", "", {{0, -420}, {800, 84}}, {30});
+    review.node.SetActive(false);
+    view.underReviewLine = review;
 
     auto internet = Kit::Panel(root, "internetPanel",
                                {.size = {900, 700},
