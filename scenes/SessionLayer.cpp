@@ -102,7 +102,7 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
                                      WaitingLobbyPanelView::WaitingText);
     // While a standalone player's seat waits: the time left under the opponent's place, and a
     // friends room's code with its caption.
-    auto searchTime = Kit::Text(*opp.name.node.Parent(), "searchTime", "", {{0, -232}, {390, 50}},
+    auto searchTime = Kit::Text(*opp.name.node.Parent(), "searchTime", "", {{0, -228}, {390, 44}},
                                 {.size = Kit::Style().type.detail, .bold = true, .color = Kit::Style().colour.accent});
     searchTime.node.SetActive(false);
     auto codeCaption = Kit::Text(lobby, "RoomcodeCaption", "Room code", {{0, -235}, {900, 60}},

@@ -1,4 +1,4 @@
-// ludo-backend contest create | show | settle (dispute: DisputeCommand.cpp)
+// ludo-backend contest create | list | show | settle (dispute: DisputeCommand.cpp)
 #include "auth/Tokens.h"
 #include "cli/Commands.h"
 #include "core/Clock.h"
@@ -171,6 +171,20 @@ void Settle(const Settings& settings, const std::string& id, const std::string& 
   std::cout << "contest " << id << (cancel ? " cancelled" : " decided for " + winner) << std::endl;
 }
 
+// The latest contests, newest first, one line each: hosts' and matched ones alike (a matched
+// contest holds its stakes).
+void List(const Settings& settings, int last) {
+  RequireStorageSettings(settings);
+  if (last < 1) throw CLI::ValidationError("--last", "at least 1");
+  auto db = OpenStorage(settings);
+  auto q = db->Sql("SELECT id, room_name, state, entry_fee, stakes_held, created_at FROM contests "
+                   "ORDER BY created_at DESC, id LIMIT ?");
+  q.Bind(static_cast<int64_t>(last));
+  while (q.Next())
+    std::cout << fmt::format("{}  room {}  {}  entry fee {}  stakes held {}  created {}\n", q.Text(0), q.Text(1),
+                             q.Text(2), q.Int(3), q.Int(4), IsoTime(q.Int(5)));
+}
+
 }  // namespace
 
 void AddContestCommands(CLI::App& app, const SettingsFlags& flags) {
@@ -188,6 +202,11 @@ void AddContestCommands(CLI::App& app, const SettingsFlags& flags) {
   add->add_option("--count", create.count, "how many contests to create");
   add->add_flag("--json", create.json, "one JSON record per contest");
   add->callback([&flags] { Create(flags.Resolve(), create); });
+
+  static int listLast = 10;
+  auto* list = contest->add_subcommand("list", "Print the latest contests, newest first");
+  list->add_option("--last", listLast, "how many (10)");
+  list->callback([&flags] { List(flags.Resolve(), listLast); });
 
   static std::string showId;
   static bool showJson = false;
