@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
+
 namespace DevBackend {
 
 namespace {
@@ -57,6 +59,10 @@ class SqliteStatement final : public Statement {
 namespace {
 
 sqlite3* OpenHandle(const std::string& path) {
+  // SQLite counts the memory it holds under one mutex of the process, taken by every
+  // allocation of every connection; nothing here reads the count.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   sqlite3* handle = nullptr;
   if (sqlite3_open_v2(path.c_str(), &handle,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
