@@ -7,8 +7,10 @@ namespace Com::Zorvani::Pavrelo::AppVersion {
 // Device-scoped.
 std::string& Installed();
 
-// Whether `published` is newer than `installed`. The two are compared as plain text,
-// character by character, so "1.10" sorts before "1.9"; equal texts need no update.
+// Whether `published` is newer than `installed`. Versions of dot-separated whole numbers
+// compare piece by piece as numbers ("1.10.0" is newer than "1.9.0"; "1.0" equals "1.0.0");
+// when either holds anything else (a suffix such as "-beta", an empty or unreadable text)
+// the two compare as plain text, character by character.
 bool UpdateNeeded(const std::string& installed, const std::string& published);
 
 }  // namespace Com::Zorvani::Pavrelo::AppVersion

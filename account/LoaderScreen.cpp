@@ -2,13 +2,13 @@
 
 #include "account/AppUpgradeView.h"
 #include "account/AppVersion.h"
-#include "account/LogoutUserPanelView.h"
 #include "account/SessionTokens.h"
 #include "backend/endpoints/AccountEndpoints.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "ui/LogoutUserPanelView.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -50,22 +50,11 @@ void LoaderScreen::Start() {
 
 void LoaderScreen::SendVersionCheck() {
     const int check = check_ = ++lastCheck_;
-    StopCoroutine(patience_);
-    patience_ = StartCoroutine(GiveUpAfter(check, kCheckPatience));
-    std::make_shared<AppUpgardeAPI>()->GetAppUpgardeInfo(*this, [this, check](std::shared_ptr<AppUpgradeModel> response) {
-        if (check != check_) return;  // given up already
+    std::make_shared<AppUpgardeAPI>()->GetAppUpgardeInfo(*this, [this, check](AppUpgardeAPI::Reply reply) {
+        if (check != check_) return;  // only the latest check is awaited
         check_ = 0;
-        StopCoroutine(patience_);
-        OnAppUpgradeResponse(std::move(response));
+        OnAppUpgradeResponse(std::move(reply.record));
     });
-}
-
-Runtime::Routine LoaderScreen::GiveUpAfter(int check, float seconds) {
-    co_await Runtime::WaitForSeconds(seconds);
-    if (check != check_) co_return;
-    check_ = 0;
-    Runtime::Log::Info("The version check has not answered in " + std::to_string(int(seconds)) + " s");
-    OnAppUpgradeResponse(nullptr);
 }
 
 void LoaderScreen::OnAppUpgradeResponse(std::shared_ptr<AppUpgradeModel> response) {
@@ -107,7 +96,7 @@ void LoaderScreen::StartLoadingScreen(bool isForceUpgrade, std::string NewVersio
 Runtime::Routine LoaderScreen::LoadingRoutine(bool, std::string NewVersion, std::string CurrentVersion) {
     co_await Runtime::WaitForSeconds(3);
     if (!isAppUpdate) {
-        if (SessionTokens::AnyStored()) Runtime::World::Current().LoadScene("HomeScene");
+        if (GameConstants::hostMessageHeld || SessionTokens::AnyStored()) Runtime::World::Current().LoadScene("HomeScene");
         else ShowSignIn();
         co_return;
     }
@@ -117,7 +106,19 @@ Runtime::Routine LoaderScreen::LoadingRoutine(bool, std::string NewVersion, std:
     if (auto* animation = loaderAnimation.Get()) animation->SetActive(false);
 }
 
+// The host has signed the player in: the sign-in view gives way to the home screen, also when
+// the message comes while the view shows.
+void LoaderScreen::Update() {
+    if (!GameConstants::hostMessageHeld || leaving_) return;
+    if (auto* login = LoginCanvas.Get(); login && login->ActiveSelf()) ShowSignIn();
+}
+
 void LoaderScreen::ShowSignIn() {
+    if (GameConstants::hostMessageHeld) {
+        if (!leaving_) Runtime::World::Current().LoadScene("HomeScene");
+        leaving_ = true;
+        return;
+    }
     if (auto* login = LoginCanvas.Get()) login->SetActive(true);
     if (auto* loading = LoadingCanvas.Get()) loading->SetActive(false);
 }

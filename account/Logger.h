@@ -3,7 +3,7 @@
 
 namespace Com::Zorvani::Pavrelo {
 
-// The log switch: all log output on for a debug build, off for production.
+// The log switch: every line for a debug build; warnings and errors only for production.
 class Logger : public Runtime::Behaviour {
 public:
     enum class AppType { Debug = 0, Production = 1 };

@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "account/ErrorPopupPanelView.h"
 #include "account/GmailLoginHandler.h"
-#include "account/LogoutUserPanelView.h"
 #include "account/SessionTokens.h"
 #include "backend/DeploymentSettings.h"
 #include "backend/endpoints/AccountEndpoints.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -54,6 +54,9 @@ void LoginManager::Start() {
 }
 
 void LoginManager::CheckJwtState() {
+    // The host signs the player in while its message is held; the stored sign-in is for
+    // runs without one.
+    if (GameConstants::hostMessageHeld) return;
     const std::pair<const char*, LoginState> order[] = {
         {SessionTokens::Facebook, LoginState::Facebook},
         {SessionTokens::Guest, LoginState::Guest},
@@ -81,7 +84,7 @@ void LoginManager::OnGuestUserLogin() {
     if (signingIn_) return;  // one sign-in at a time
     signingIn_ = true;
     std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
-        *this, "", [this](std::shared_ptr<UserLoginModel> response) { OnUserLoginResponse(std::move(response)); },
+        *this, "", [this](UserLoginAPI::Reply reply) { OnUserLoginResponse(std::move(reply.record)); },
         UserLoginAPI::USER::GUEST, "");
     ProgressLoading::Show();
 }
@@ -134,7 +137,7 @@ void LoginManager::SetGmailAccount(LoginState loginState) {
     const std::string idToken = handler ? handler->accessToken : std::string();
     const std::string userId = loginState == LoginState::Guest ? GameConstants::playerID : std::string();
     std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
-        *this, idToken, [this](std::shared_ptr<UserLoginModel> response) { OnGmailLoginResponse(std::move(response)); },
+        *this, idToken, [this](UserLoginAPI::Reply reply) { OnGmailLoginResponse(std::move(reply.record)); },
         UserLoginAPI::USER::GMAIL, userId);
 }
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/AccountRecords.h"
+#include "wirerecords/AccountRecords.h"
 #include "engine/GameEnums.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
@@ -29,7 +29,8 @@ public:
     }
 
     // The first non-empty of "Facebook_jwt", "Guest_jwt", "Gmail_jwt" becomes the session's
-    // token and login state; with none, the token in memory stays.
+    // token and login state; with none, the token in memory stays. While a host message is
+    // held its token stays the session's and nothing is restored.
     static void CheckJwtState();
 
     void GuestLogin();

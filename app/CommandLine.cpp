@@ -3,7 +3,9 @@
 #include <stdlib.h>
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdlib>
+#include <regex>
 #include <iostream>
 
 namespace Ludo {
@@ -15,6 +17,23 @@ bool EndsWithPng(const std::string& file) {
     std::string ext = file.substr(file.size() - 4);
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".png";
+}
+
+// --seconds: a number of seconds, 0 or more. The check reads the text before it becomes a
+// number, so that a word is called what it is and the range needs no upper bound.
+std::string SecondsProblem(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value))
+        return "\"" + text + "\" is not a number of seconds";
+    if (value < 0) return "must be 0 or more seconds (0 runs until the window closes), not " + text;
+    return {};
+}
+
+// LUDO_WINDOW_POS="X,Y": whole numbers, either may be negative (a screen left or above).
+bool IsWindowPosition(const std::string& text) {
+    static const std::regex pattern(R"(-?[0-9]{1,6},-?[0-9]{1,6})");
+    return std::regex_match(text, pattern);
 }
 
 // The combinations that parse but cannot run as asked.
@@ -37,7 +56,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow) {
     app.add_flag("--fast", o.fast, "Virtual clock, as fast as possible (headless only)");
     app.add_option("--scene", o.scene, "Start scene");
     app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(SecondsProblem, "SECONDS"));
     app.add_option("--snapshot", o.snapshot, "Write the last frame to this PNG file before exiting");
     app.add_option("--data-dir", o.dataDir, "Folder for the player's settings and pending results");
     app.add_option("--config", o.config, "Deployment settings (TOML)")->check(CLI::ExistingFile);
@@ -70,6 +89,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow) {
         // It holds a bearer token: taken once, it is not handed down to the programs the
         // game starts (the browser opener).
         ::unsetenv("LUDO_HOST_MESSAGE");
+    }
+    if (const char* pos = std::getenv("LUDO_WINDOW_POS"); pos && !IsWindowPosition(pos)) {
+        std::cerr << "ludo: LUDO_WINDOW_POS must be X,Y in whole numbers (e.g. 40,40), not \"" << pos << "\"\n";
+        return std::nullopt;
     }
     if (auto why = Conflict(o)) {
         std::cerr << "ludo: " << *why << "\n";

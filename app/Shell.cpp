@@ -151,6 +151,12 @@ int RunShell(const Options& o) {
         std::cerr << "ludo: " << problem << " (choose another with --data-dir)\n";
         return 1;
     }
+    std::string lockProblem;
+    DataFolderLock folderLock = DataFolderLock::Take(data, lockProblem);
+    if (!lockProblem.empty()) {
+        std::cerr << "ludo: " << lockProblem << "; one data folder serves one game at a time\n";
+        return 1;
+    }
     deployment.persistentDataPath = data.string();
     SettingsStore::Device().Open(data / "settings.json");
     SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
@@ -204,7 +210,7 @@ int RunShell(const Options& o) {
 #if LUDO_AUTOPLAY
     std::optional<Autoplay> autoplay;
     bool resultKept = false;  // the automatic player's snapshot of the result panel
-    if (o.autoplay) autoplay.emplace(std::random_device{}());
+    if (o.autoplay) autoplay.emplace(std::random_device{}(), &std::cout);
     if (autoplay && !o.snapshot.empty())
         autoplay->beforeLeaving = [&] { resultKept = drawAndSave(o.snapshot); };
 #else

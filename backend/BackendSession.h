@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ public:
     // Held values, used while no readers are set.
     std::optional<std::string> contestId;
     int tokenCaptured = 0;
+
+    // When set, no call of this device waits longer than this for its reply, whatever its
+    // own deadline (tests: a time-out without the wait).
+    std::optional<std::chrono::milliseconds> longestCall;
 
 private:
     Readers readers_;

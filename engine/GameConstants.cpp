@@ -8,6 +8,12 @@ int StoredAvatar() { return Runtime::SettingsStore::Device().GetInt("Avatar", 1)
 
 thread_local std::string& GameConstants::jwtToken = Runtime::SessionToken();
 
+void GameConstants::HoldHostMessage(const std::string& jwt, const std::string& contest) {
+    jwtToken = jwt;
+    contestId = contest;
+    hostMessageHeld = true;
+}
+
 void GameConstants::Reset() {
     AvatarNumber = StoredAvatar();
     playerID.clear();
@@ -32,6 +38,7 @@ void GameConstants::Reset() {
     roomName.clear();
     roomId.clear();
     contestId.clear();
+    hostMessageHeld = false;
     timerZV = 0;
     isInConnection = false;
     isShared = false;

@@ -51,6 +51,11 @@ public:
     static inline thread_local std::string roomName;
     static inline thread_local std::string roomId;
     static inline thread_local std::string contestId;
+    // A host message has arrived: its token is the session's from then on, whatever sign-in
+    // is stored for standalone play (which stays stored, untouched).
+    static inline thread_local bool hostMessageHeld = false;
+    // What a host message hands over: the token and the contest id become the session's.
+    static void HoldHostMessage(const std::string& jwt, const std::string& contest);
     static inline thread_local int timerZV = 0;
     static inline thread_local bool isInConnection = false;
     static inline thread_local bool isShared = false;

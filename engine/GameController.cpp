@@ -1,13 +1,12 @@
 // The controller's lifecycle, board mechanics and room events.
 #include "engine/GameController.h"
 
-#include <cmath>
-
 #include "engine/Box.h"
 #include "engine/GameConstants.h"
 #include "engine/Marker.h"
 #include "engine/outcome/StoreMatch.h"
 #include "runtime/core/Node.h"
+#include "runtime/platform/Log.h"
 #include "runtime/platform/Random.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/Graphic.h"
@@ -37,7 +36,7 @@ void GameController::Awake() {
     for (auto* icon : OpponentGreenLife) icon->rect.localScale = Runtime::Vector3::One();
     myTurnListener_ = MyTurnEvent.AddListener([this] { MyTurn(); });
     if (BalanceCoin_txt) BalanceCoin_txt->text = std::to_string(GameConstants::totalCoins);
-    Raise(UserDataEventCode, EventArray{std::int32_t(GameConstants::AvatarNumber)});
+    Raise(MatchEvent::UserData{GameConstants::AvatarNumber});
 }
 
 void GameController::OnEnable() {
@@ -82,7 +81,7 @@ void GameController::Start() {
     for (Marker* m : BlueMarkers) m->tokenStartPoint = BlueMarkerPath[0]->Position();
     for (Marker* m : GreenMarkers) m->tokenStartPoint = GreenMarkerPath[0]->Position();
     RoomLink* link = RoomLink::Current();
-    if (link) beaconValue_ = EventArray{PlayerRef{link->NextPlayer(link->LocalActorNumber()).value_or(0)}};
+    if (link) beaconValue_ = BeaconContent(link->NextPlayer(link->LocalActorNumber()).value_or(0));
     InvokeRepeating("IsLive", [this] { Raise(IsLive, beaconValue_); }, 0, 0.5f);
     InvokeRepeating("OpponentCheck", [this] { CheckOpponentPresence(); }, 2, 1);
 
@@ -104,7 +103,7 @@ void GameController::Start() {
 
 void GameController::Update() {
     if (gameStatus != GameStatus::Active || gamePlayState != GamePlayState::Alive) return;
-    if (RemainingChances >= 0) {
+    if (!Rules::LivesGone(RemainingChances)) {
         if (timerStart == StartTimer::True) TimerTick();
     } else {
         timerStart = StartTimer::False;
@@ -228,87 +227,73 @@ void GameController::Raise(std::uint8_t code, const EventValue& content) {
     if (RoomLink* link = RoomLink::Current()) link->RaiseEvent(code, content);
 }
 
-namespace {
-template <class T>
-const T* Element(const EventValue& content, std::size_t i) {
-    const EventArray* a = content.AsArray();
-    if (!a || a->size() <= i) return nullptr;
-    const EventValue& v = (*a)[i];
-    if constexpr (std::is_same_v<T, std::int32_t>) return v.AsInt();
-    else if constexpr (std::is_same_v<T, float>) return v.AsFloat();
-    else if constexpr (std::is_same_v<T, std::string>) return v.AsString();
-    else if constexpr (std::is_same_v<T, bool>) return v.AsBool();
-    else return v.AsPlayer();
-}
-}  // namespace
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 void GameController::OnRoomEvent(const ReceivedEvent& e) {
-    const EventValue& c = *e.content;
-    switch (e.code) {
-        case DiceEventCode:
-            if (auto* d = Element<std::int32_t>(c, 0); d && *d >= 1 && *d <= 6) {
-                Note({.kind = PlayEntry::Kind::Roll, .own = false, .dice = *d});
-                StartCoroutine(ShowOpponentDice(*d));
-            }
-            break;
-        case TimerEvent:
-            if (auto* f = Element<float>(c, 0); f && std::isfinite(*f) && OppfillImg) {
-                OppfillImg->fillAmount = *f;
-                ApplyRingColour(*OppfillImg, *f);
-            }
-            break;
-        case PlayerTurnEventCode: {
-            auto* next = Element<PlayerRef>(c, 0);
-            if (!next) break;
-            RoomLink* link = RoomLink::Current();
-            if (link && next->actorNumber == link->LocalActorNumber()) {
-                Note({.kind = PlayEntry::Kind::HandOver, .own = false});
-                ++turnNumber;
-                if (SelfTimer) SelfTimer->SetActive(true);
-                if (OppTimer) OppTimer->SetActive(false);
-                if (DiceButton) DiceButton->node().SetActive(true);
-                if (GreenDice_Img) GreenDice_Img->node().SetActive(false);
-                if (!ReplayBusy()) {
-                    MyTurnEvent.Invoke();
-                } else if (!turnWaiting_) {
-                    turnWaiting_ = true;
-                    StartCoroutine(StartTurnAfterReplays());
+    auto decoded = DecodeMatchEvent(e.code, e.senderActor, *e.content);
+    if (decoded.refusal) Runtime::Log::Error("GameController :: " + decoded.refusal->Describe());
+    if (!decoded.event) return;
+    std::visit(
+        Overloaded{
+            [&](const MatchEvent::Dice& d) {
+                Note({.kind = PlayEntry::Kind::Roll, .own = false, .dice = d.value});
+                StartCoroutine(ShowOpponentDice(d.value));
+            },
+            [&](const MatchEvent::Timer& t) {
+                if (!OppfillImg) return;
+                OppfillImg->fillAmount = t.fill;
+                ApplyRingColour(*OppfillImg, t.fill);
+            },
+            [&](const MatchEvent::PlayerTurn& turn) {
+                RoomLink* link = RoomLink::Current();
+                if (link && turn.nextActor == link->LocalActorNumber()) {
+                    Note({.kind = PlayEntry::Kind::HandOver, .own = false});
+                    ++turnNumber;
+                    if (SelfTimer) SelfTimer->SetActive(true);
+                    if (OppTimer) OppTimer->SetActive(false);
+                    if (DiceButton) DiceButton->node().SetActive(true);
+                    if (GreenDice_Img) GreenDice_Img->node().SetActive(false);
+                    if (!ReplayBusy()) {
+                        MyTurnEvent.Invoke();
+                    } else if (!turnWaiting_) {
+                        turnWaiting_ = true;
+                        StartCoroutine(StartTurnAfterReplays());
+                    }
                 }
-            }
-            SlideTurnIndicator(-465);
-            break;
-        }
-        case UserDataEventCode:
-            if (const EventArray* a = c.AsArray()) EventManager::UserData().Invoke(*a);
-            break;
-        case LifeToRemoveEvent:
-            if (auto* n = Element<std::int32_t>(c, 0); n && *n >= 1 && *n <= static_cast<int>(OpponentGreenLife.size())) {
-                AnimateLifeIcon(OpponentGreenLife[*n - 1]);
-                opponentLives = *n - 1;
+                SlideTurnIndicator(-465);
+            },
+            [&](const MatchEvent::UserData&) { EventManager::UserData().Invoke(*e.content->AsArray()); },
+            [&](const MatchEvent::LifeToRemove& life) {
+                if (life.life > static_cast<int>(OpponentGreenLife.size())) return;
+                AnimateLifeIcon(OpponentGreenLife[life.life - 1]);
+                opponentLives = Rules::LivesAfterTimeOut(life.life);
                 Note({.kind = PlayEntry::Kind::LifeLost, .own = false});
-            }
-            break;
-        case DeclareWinnerEvent:
-        case OnQuit:
-        case GameEndFromTimer:
-            ReceivedResult(e.code, c);
-            break;
-        case SendInGameProfilePic: {
-            auto* n = Element<std::int32_t>(c, 0);
-            auto* url = Element<std::string>(c, 1);
-            if (n && url && url->empty() && PlayerAvatarOppImage)
-                PlayerAvatarOppImage->SetSprite("Avatars/Avatar_" + std::to_string(*n));
-            break;
-        }
-        case IsAlive:
-            if (auto* present = Element<bool>(c, 1)) gamePlayState = *present ? GamePlayState::Alive : GamePlayState::Offline;
-            break;
-        case IsLive:
-            OnBeacon();
-            break;
-        default:
-            break;
-    }
+            },
+            [&](const MatchEvent::DeclareWinner& w) {
+                gameStatus = static_cast<GameStatus>(w.status);
+                ReceivedResult(Rules::DeclaredBy(Rules::Colour::Green, w.remainingChances), e.code);
+            },
+            [&](const MatchEvent::OnQuit&) { ReceivedResult(Rules::QuitBy(Rules::Colour::Green), e.code); },
+            [&](const MatchEvent::GameEndFromTimer& end) {
+                gameStatus = static_cast<GameStatus>(end.status);
+                ReceivedResult(Rules::AbsenceWaitedOutBy(Rules::Colour::Green), e.code);
+            },
+            [&](const MatchEvent::InGameProfilePic& pic) {
+                if (pic.pictureUrl.empty() && PlayerAvatarOppImage)
+                    PlayerAvatarOppImage->SetSprite("Avatars/Avatar_" + std::to_string(pic.avatarNumber));
+            },
+            [&](const MatchEvent::IsAlive& alive) {
+                gamePlayState = alive.present ? GamePlayState::Alive : GamePlayState::Offline;
+            },
+            [&](const MatchEvent::IsLive&) { OnBeacon(); },
+            [](const auto&) {},  // the tokens' moves, and codes the match does not act on
+        },
+        *decoded.event);
 }
 
 }  // namespace Com::Zorvani::Pavrelo

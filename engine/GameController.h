@@ -3,6 +3,11 @@
 // and the dice, the turn timer and lives, the room events of the match, and what the
 // screen shows around the board (players' cards, its buttons and small panels). One per
 // device, published as GameController::GC while it exists.
+//
+// The scene drives the match and the rules (engine/rules) decide it: what the dice shows,
+// which token may move and what its move does, when the turn passes, what a lost life and
+// a result event mean. The controller's fields and the tokens' hold the position; the rules
+// read it from them at each decision (RulesBoard, RulesTurn).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,6 +17,9 @@
 #include "engine/GameEnums.h"
 #include "engine/PlayJournal.h"
 #include "engine/RoomLink.h"
+#include "engine/events/RoomEvents.h"
+#include "engine/rules/Outcome.h"
+#include "engine/rules/TurnRules.h"
 #include "engine/outcome/MatchBackend.h"
 #include "engine/outcome/MatchPanels.h"
 #include "runtime/core/Behaviour.h"
@@ -49,21 +57,21 @@ public:
     enum class GameStatus { None = 0, Active = 1, InActive = 2 };
     enum class GamePlayState { Alive = 0, Offline = 1 };
 
-    // Room event codes of the match.
-    static constexpr std::uint8_t DiceEventCode = 1;
-    static constexpr std::uint8_t TimerEvent = 2;
-    static constexpr std::uint8_t PlayerTurnEventCode = 3;
-    static constexpr std::uint8_t UserDataEventCode = 4;
-    static constexpr std::uint8_t LifeToRemoveEvent = 7;
-    static constexpr std::uint8_t DeclareWinnerEvent = 8;
-    static constexpr std::uint8_t OnQuit = 9;
-    static constexpr std::uint8_t SendInGameProfilePic = 11;
-    static constexpr std::uint8_t IsAlive = 12;
-    static constexpr std::uint8_t OpponentLifeToRemoveEvent = 13;
-    static constexpr std::uint8_t DeclareOponentResultEvent = 14;
-    static constexpr std::uint8_t SyncOponentOnAlive = 15;
-    static constexpr std::uint8_t IsLive = 16;
-    static constexpr std::uint8_t GameEndFromTimer = 17;
+    // Room event codes of the match (engine/events/RoomEvents.h holds them with their contents).
+    static constexpr std::uint8_t DiceEventCode = MatchEvent::Dice::Code;
+    static constexpr std::uint8_t TimerEvent = MatchEvent::Timer::Code;
+    static constexpr std::uint8_t PlayerTurnEventCode = MatchEvent::PlayerTurn::Code;
+    static constexpr std::uint8_t UserDataEventCode = MatchEvent::UserData::Code;
+    static constexpr std::uint8_t LifeToRemoveEvent = MatchEvent::LifeToRemove::Code;
+    static constexpr std::uint8_t DeclareWinnerEvent = MatchEvent::DeclareWinner::Code;
+    static constexpr std::uint8_t OnQuit = MatchEvent::OnQuit::Code;
+    static constexpr std::uint8_t SendInGameProfilePic = MatchEvent::InGameProfilePic::Code;
+    static constexpr std::uint8_t IsAlive = MatchEvent::IsAlive::Code;
+    static constexpr std::uint8_t OpponentLifeToRemoveEvent = MatchEvent::OpponentLifeToRemove::Code;
+    static constexpr std::uint8_t DeclareOponentResultEvent = MatchEvent::DeclareOponentResult::Code;
+    static constexpr std::uint8_t SyncOponentOnAlive = MatchEvent::SyncOponentOnAlive::Code;
+    static constexpr std::uint8_t IsLive = MatchEvent::IsLive::Code;
+    static constexpr std::uint8_t GameEndFromTimer = MatchEvent::GameEndFromTimer::Code;
 
     static constexpr float TurnSeconds = 15;
 
@@ -105,7 +113,7 @@ public:
     float gameTime = TurnSeconds;
     StartTimer timerStart = StartTimer::False;
     TimeOver timeOver = TimeOver::True;
-    int RemainingChances = 5;
+    int RemainingChances = Rules::StartingLives;
     GameStatus gameStatus = GameStatus::None;
     GamePlayState gamePlayState = GamePlayState::Alive;
     Runtime::Image* SelffillImg = nullptr;
@@ -204,6 +212,16 @@ public:
     std::vector<Marker*> MarkersWhereMovementIsPossible(int d) const;
     bool Overlaps(const Marker& t, int d) const;
     bool isOverlappingExist(int d) const;
+    // Whether a tap may move this local token with d (barred tokens wait out the turn).
+    bool MayMove(const Marker& t, int d) const;
+
+    // --- the position as the rules read it (GameRules.cpp) ---
+    // The tokens where the scene has them, each square's in its arrival order.
+    Rules::BoardState RulesBoard() const;
+    // The local player's turn: its six count and the tokens barred by the re-roll rule.
+    Rules::Turn RulesTurn() const;
+    Rules::TokenRef RefOf(const Marker& m) const;
+    Marker* TokenOf(Rules::TokenRef t) const;
 
     // --- board mechanics ---
     void scalingOnOverlapping(Runtime::Node& square);
@@ -257,6 +275,10 @@ public:
 
     // --- room events ---
     void Raise(std::uint8_t code, const EventValue& content);
+    template <class E>
+    void Raise(const E& event) {
+        Raise(E::Code, Content(event));
+    }
     void OnRoomEvent(const ReceivedEvent& e);
     // Opponent moves are replayed one after the other, and an own turn that arrives while
     // one is still playing starts when it is done, so both boards see moves in one order.
@@ -294,9 +316,8 @@ private:
     void ShowDiceFace(int d);
     void SlideTurnIndicator(float x);
     void AnimateLifeIcon(Runtime::Node* icon);
-    void OnMarkerMoveFinished(Marker& m, bool opened, bool captured, bool home);
-    Marker* LastClosedToken();
-    void ReceivedResult(std::uint8_t code, const EventValue& content);
+    void OnMarkerMoveFinished(Marker& m, const Rules::MoveResult& move);
+    void ReceivedResult(const Rules::Outcome& outcome, std::uint8_t code);
     void Note(PlayEntry entry);
     void ShowResult(GameResultState state, const std::string& reason);
     void ShowLost(bool isMoveExhausted, const std::string& reason);
@@ -329,7 +350,7 @@ private:
     Runtime::TweenRef exitMove_;
     Runtime::Event<>::Id myTurnListener_ = 0;
     Runtime::Event<>::Id abandonedListener_ = 0;
-    EventValue timerValue_{EventArray{EventValue(0.0f)}};  // reused every frame of the own turn
+    EventValue timerValue_ = Content(MatchEvent::Timer{0});  // reused every frame of the own turn
     const EventValue& timerValue() const { return timerValue_; }
     EventValue beaconValue_;  // the presence beacon's content, the same every time
 };

@@ -38,7 +38,7 @@ void GameController::TimerTick() {
         SelffillImg->fillAmount = f;
         ApplyRingColour(*SelffillImg, f);
     }
-    std::get<EventArray>(timerValue_.data)[0] = EventValue(f);
+    SetTimerFill(timerValue_, f);
     if (RoomLink* link = RoomLink::Current()) link->RaiseEvent(TimerEvent, timerValue());
     if (gameTime >= 0) return;
 
@@ -63,10 +63,9 @@ Routine GameController::AutoMoveAfterTimeOut() {
     ClosedTokens.clear();
     for (Marker* t : BlueMarkers)
         if (!t->IsOpen()) ClosedTokens.push_back(t);
-    const auto m = MarkersWhereMovementIsPossible(DiceNumber);
-    Marker* tap = nullptr;
-    if (!m.empty()) tap = m.front();
-    else if (DiceNumber == 6 && !ClosedTokens.empty()) tap = ClosedTokens.back();
+    // The first movable token, else on a six the last closed one.
+    const auto n = Rules::TimeOutTap(RulesBoard(), RulesTurn(), DiceNumber);
+    Marker* tap = n ? TokenOf({Rules::Colour::Blue, *n}) : nullptr;
     // With nothing to tap the roll has already handed the turn over: no life is lost.
     if (!tap) co_return;
     // The roll's own automatic move may have ended the timed-out turn already (handed it
@@ -86,14 +85,14 @@ void GameController::AnimateLifeIcon(Runtime::Node* icon) {
 }
 
 void GameController::DeductionOfLife(int chance) {
-    if (chance < 1) return;
+    if (!Rules::AnnouncedLife(chance)) return;  // the sixth time-out removes no icon
     if (chance <= static_cast<int>(PlayerGreenLife.size())) AnimateLifeIcon(PlayerGreenLife[chance - 1]);
-    Raise(LifeToRemoveEvent, EventArray{std::int32_t(chance)});
+    Raise(MatchEvent::LifeToRemove{chance});
 }
 
 void GameController::LoseLife() {
     DeductionOfLife(RemainingChances);
-    --RemainingChances;
+    RemainingChances = Rules::LivesAfterTimeOut(RemainingChances);
     Note({.kind = PlayEntry::Kind::LifeLost});
 }
 

@@ -14,47 +14,30 @@ namespace Com::Zorvani::Pavrelo {
 using Runtime::Routine;
 using Runtime::WaitForSeconds;
 
-// --- eligibility -------------------------------------------------------------
+// --- eligibility: the rules' answers for the local tokens --------------------------
 
-bool GameController::IsOpenMovable(const Marker& t, int d) const {
-    return t.myState == Marker::OpenState::open && t.MovedSteps + d <= static_cast<int>(PathOf(t).size()) - 1;
-}
+bool GameController::IsOpenMovable(const Marker& t, int d) const { return RulesBoard().IsOpenMovable(RefOf(t), d); }
 
-bool GameController::isAnyMarkerOpen() const {
-    return std::ranges::any_of(BlueMarkers, [](Marker* t) { return t->IsOpen(); });
-}
+bool GameController::isAnyMarkerOpen() const { return RulesBoard().AnyOpen(Rules::Colour::Blue); }
 
-bool GameController::isAnyMarkerClosed() const {
-    return std::ranges::any_of(BlueMarkers, [](Marker* t) { return !t->IsOpen(); });
-}
+bool GameController::isAnyMarkerClosed() const { return RulesBoard().ClosedCount(Rules::Colour::Blue) > 0; }
 
 bool GameController::isAnyMarkerMovementPossible(int d) const {
-    return std::ranges::any_of(BlueMarkers, [&](Marker* t) { return IsOpenMovable(*t, d); });
+    return RulesBoard().AnyOpenMovable(Rules::Colour::Blue, d);
 }
 
 std::vector<Marker*> GameController::MarkersWhereMovementIsPossible(int d) const {
     std::vector<Marker*> out;
-    for (Marker* t : BlueMarkers)
-        if (IsOpenMovable(*t, d) && t->homeState == Marker::AtHomeState::No &&
-            std::ranges::find(OverLappingTokens, t) == OverLappingTokens.end())
-            out.push_back(t);
+    for (int n : Rules::MovableTokens(RulesBoard(), RulesTurn(), d)) out.push_back(TokenOf({Rules::Colour::Blue, n}));
     return out;
 }
 
-bool GameController::Overlaps(const Marker& t, int d) const {
-    if (!IsOpenMovable(t, d)) return false;
-    Runtime::Node* target = PathOf(t)[t.MovedSteps + d];
-    if (target->tag == "Safe" || target->tag == "Home") return false;
-    Box* box = target->GetComponent<Box>();
-    if (!box) return false;
-    return std::ranges::any_of(box->TokensOnBox, [&](Marker* o) { return o != &t && o->node().tag == t.node().tag; });
-}
+bool GameController::Overlaps(const Marker& t, int d) const { return RulesBoard().Overlaps(RefOf(t), d); }
 
-bool GameController::isOverlappingExist(int d) const {
-    if (!isAnyMarkerMovementPossible(d)) return false;
-    for (Marker* t : MarkersWhereMovementIsPossible(d))
-        if (Overlaps(*t, d)) return true;
-    return false;
+bool GameController::isOverlappingExist(int d) const { return Rules::OverlappingExists(RulesBoard(), RulesTurn(), d); }
+
+bool GameController::MayMove(const Marker& t, int d) const {
+    return t.IsLocal() && Rules::MayMove(RulesBoard(), RulesTurn(), RefOf(t).number, d);
 }
 
 // --- own turn ----------------------------------------------------------------
@@ -94,12 +77,6 @@ void GameController::PassLater(float seconds) {
     Invoke("pass", [this] { if (isMyTurn) TransferTurnToNextPlayer(); }, seconds);
 }
 
-Marker* GameController::LastClosedToken() {
-    for (auto it = BlueMarkers.rbegin(); it != BlueMarkers.rend(); ++it)
-        if (!(*it)->IsOpen()) return *it;
-    return nullptr;
-}
-
 Routine GameController::RollRoutine() {
     if (ArrowAnime) ArrowAnime->SetActive(false);
     if (DiceButton) DiceButton->interactable = false;
@@ -109,82 +86,55 @@ Routine GameController::RollRoutine() {
         BlueDiceAnime->SetActive(true);
     }
 
-    int d = rollDice(6);
-    if (ContinuousSixCount >= 2) d = rollDice(5);
-    // A roll never lets a token land on a plain square that holds one of its own.
-    if (isOverlappingExist(d)) {
-        const int drawn = d;
-        bool found = false;
-        for (int j = 1; j <= 6 && !found; ++j) {
-            if (j != drawn && !isOverlappingExist(j)) {
-                d = j;
-                found = true;
-            }
-        }
-        if (!found) {
-            d = rollDice(3);
-            for (Marker* t : MarkersWhereMovementIsPossible(d)) {
-                if (Overlaps(*t, d)) {
-                    OverLappingTokens.push_back(t);
-                    t->overlapStatus = Marker::OverlapStatus::IsOverrlapping;
-                }
-            }
-        }
+    const Rules::Roll roll = Rules::RollDice(RulesBoard(), RulesTurn(), rollDice);
+    for (int n : roll.barred) {
+        Marker* t = TokenOf({Rules::Colour::Blue, n});
+        OverLappingTokens.push_back(t);
+        t->overlapStatus = Marker::OverlapStatus::IsOverrlapping;
     }
+    const int d = roll.value;
     DiceNumber = d;
-    Raise(DiceEventCode, EventArray{std::int32_t(d)});
+    Raise(MatchEvent::Dice{d});
     Note({.kind = PlayEntry::Kind::Roll, .dice = d});
     rolling_ = true;
     co_await WaitForSeconds(0.225f);
     rolling_ = false;
     ShowDiceFace(d);
 
+    const Rules::BoardState board = RulesBoard();
+    const Rules::Turn turn = RulesTurn();
+    const Rules::RollOutcome next = Rules::AfterRoll(board, turn, d);
     // The third six ends the turn without a move, so nothing is offered for the tap.
-    const bool thirdSix = d == 6 && ContinuousSixCount >= 2;
-    if (!thirdSix) {
+    if (next.next != Rules::RollNext::PassThirdSix) {
         AllLocalMarkerSpikeRollingAnimation(true);
         TokenInteractableSwitch(true);
     }
-
-    const bool timedOut = timeOver == TimeOver::True;
-    if (!isAnyMarkerClosed() && !isAnyMarkerMovementPossible(d) && d == 6) {
-        ContinuousSixCount = 0;
-        PassLater(0.5f);
-    }
-    if (d != 6 && !isAnyMarkerOpen()) PassLater(0.5f);
-    if (isAnyMarkerOpen() && !isAnyMarkerMovementPossible(d) && d != 6) PassLater(0.5f);
-
-    const std::vector<Marker*> m = MarkersWhereMovementIsPossible(d);
-    if (d == 6) {
-        if (ContinuousSixCount >= 2) {
+    switch (next.next) {
+        case Rules::RollNext::Pass:
+            ContinuousSixCount = next.sixes;
+            PassLater(0.5f);
+            break;
+        case Rules::RollNext::PassThirdSix:
             Invoke("thirdSix", [this] {
                 timerStart = StartTimer::False;
                 TimerReset();
                 AllLocalMarkerSpikeRollingAnimation(false);
                 if (isMyTurn) TransferTurnToNextPlayer();
             }, 0.5f);
-            co_return;
-        }
-        const int closed = static_cast<int>(std::ranges::count_if(BlueMarkers, [](Marker* t) { return !t->IsOpen(); }));
-        if (closed >= 1 && m.empty()) {
-            // Nothing on the board can move: a timed-out turn opens the last closed token,
-            // as the timer's own automatic move does.
-            if (timedOut) TapLater(LastClosedToken(), 0.5f);
-        } else if (closed >= 1) {
-            if (timedOut || gameTime < 1.0f) TapLater(m[0], 0.5f);
-        } else {
-            if (m.size() == 1 || (m.size() > 1 && timedOut)) TapLater(m[0], 0.5f);
-        }
-    } else if (m.size() == 1 || (m.size() > 1 && timedOut)) {
-        TapLater(m[0], 0.5f);
+            break;
+        case Rules::RollNext::Move:
+            if (auto n = Rules::AutomaticTap(board, turn, d, timeOver == TimeOver::True, gameTime < 1.0f))
+                TapLater(TokenOf({Rules::Colour::Blue, *n}), 0.5f);
+            break;
     }
 }
 
 void GameController::AllLocalMarkerSpikeRollingAnimation(bool on) {
     const int d = DiceNumber;
+    const Rules::BoardState board = RulesBoard();
+    const Rules::Turn turn = RulesTurn();
     for (Marker* t : BlueMarkers) {
-        const bool eligible = (!t->IsOpen() && d == 6) || IsOpenMovable(*t, d);
-        if (!eligible || std::ranges::find(OverLappingTokens, t) != OverLappingTokens.end()) continue;
+        if (!Rules::MayMove(board, turn, RefOf(*t).number, d)) continue;
         if (on) {
             t->node().rect.localScale = Runtime::Vector3::One();
             if (t->markerMoveIndicator) t->markerMoveIndicator->Show(true);
@@ -203,34 +153,21 @@ void GameController::TokenInteractableSwitch(bool value) {
         if (t->MarkerButton) t->MarkerButton->interactable = value;
 }
 
-void GameController::OnMarkerMoveFinished(Marker& m, bool opened, bool captured, bool home) {
+void GameController::OnMarkerMoveFinished(Marker& m, const Rules::MoveResult& move) {
     if (gameStatus == GameStatus::InActive) return;  // the match is decided
-    auto passOnThirdSix = [this] {
-        if (ContinuousSixCount < 3) {
-            MyTurnEvent.Invoke();
-        } else {
-            ContinuousSixCount = 0;
-            TransferTurnToNextPlayer();
-        }
-    };
-    if (opened) {
-        passOnThirdSix();
-        return;
+    if (!move.opened) {
+        m.hasEliminated = Marker::HasEliminated::False;
+        ContinuousSixCount = Rules::CountSix(ContinuousSixCount, move.dice);  // an opening counted its six at once
     }
-    m.hasEliminated = Marker::HasEliminated::False;
-    if (DiceNumber != 6) {
-        if (home) {
-            if (TokenAtHome.size() < 4) MyTurnEvent.Invoke();
-        } else if (captured) {
-            MyTurnEvent.Invoke();
-        } else {
+    const Rules::MoveOutcome next = Rules::AfterMove(ContinuousSixCount, move, static_cast<int>(TokenAtHome.size()));
+    switch (next.next) {
+        case Rules::MoveNext::RollAgain: MyTurnEvent.Invoke(); break;
+        case Rules::MoveNext::Pass:
+            ContinuousSixCount = next.sixes;
             TransferTurnToNextPlayer();
-        }
-        return;
+            break;
+        case Rules::MoveNext::Won: break;  // declared when the token landed
     }
-    ++ContinuousSixCount;
-    if (home && TokenAtHome.size() >= 4) return;
-    passOnThirdSix();
 }
 
 void GameController::SlideTurnIndicator(float x) {
@@ -254,7 +191,7 @@ void GameController::TransferTurnToNextPlayer() {
     SlideTurnIndicator(465);
     if (RoomLink* link = RoomLink::Current()) {
         auto next = link->NextPlayer(link->LocalActorNumber());
-        Raise(PlayerTurnEventCode, EventArray{PlayerRef{next.value_or(0)}});
+        Raise(MatchEvent::PlayerTurn{next.value_or(0)});
     }
     // Whether the opponent took the turn: the next beacon marks it present again.
     Invoke("handOverCheck", [this] {

@@ -20,6 +20,10 @@ InProcessRoom::~InProcessRoom() = default;
 bool InProcessRoom::Endpoint::RaiseEvent(std::uint8_t code, const EventValue& content) {
     if (!inRoom) return false;
     if (silent) return true;
+    if (room_->onRelayed) {
+        std::lock_guard lock(room_->relayMutex_);
+        room_->onRelayed(actor_, code, content);
+    }
     for (auto& other : room_->endpoints_) {
         if (other.get() == this || !other->inRoom) continue;
         std::lock_guard lock(other->mutex_);

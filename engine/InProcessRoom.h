@@ -4,6 +4,7 @@
 // An event raised by one endpoint is queued for every other one and delivered when that
 // endpoint is polled, on its own device's thread.
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -63,8 +64,13 @@ public:
     Endpoint& Player(int index) { return *endpoints_[index]; }
     int Players() const { return static_cast<int>(endpoints_.size()); }
 
+    // Told of every event the room relays, in relay order, as a room's record keeps them
+    // (set before the devices start; called on the sender's thread, one call at a time).
+    std::function<void(std::int32_t sender, std::uint8_t code, const EventValue& content)> onRelayed;
+
 private:
     std::vector<std::unique_ptr<Endpoint>> endpoints_;
+    std::mutex relayMutex_;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -80,12 +80,11 @@ void Marker::OnDisable() {
 
 void Marker::OnRoomEvent(const ReceivedEvent& e) {
     if (e.code != MarkerSelectedEventCode) return;  // code 6 has no sender
-    const EventArray* a = e.content->AsArray();
-    if (!a || a->size() < 2) return;
-    const std::string* name = (*a)[0].AsString();
-    const std::int32_t* dice = (*a)[1].AsInt();
-    if (!name || !dice) return;
-    ReceivedMarkerSelectedEvent(*name, *dice);
+    // A refused content is logged once, by the controller, which reads every event.
+    auto decoded = DecodeMatchEvent(e.code, e.senderActor, *e.content);
+    if (!decoded.event) return;
+    const auto& moved = std::get<MatchEvent::MarkerSelected>(*decoded.event);
+    ReceivedMarkerSelectedEvent(moved.markerName, moved.dice);
 }
 
 void Marker::ReceivedMarkerSelectedEvent(const std::string& markerName, int diceNumber) {
@@ -94,7 +93,7 @@ void Marker::ReceivedMarkerSelectedEvent(const std::string& markerName, int dice
 }
 
 void Marker::SendMarkerSelectedEvent() {
-    GC().Raise(MarkerSelectedEventCode, EventArray{OpponentName(Name()), std::int32_t(GC().DiceNumber)});
+    GC().Raise(MatchEvent::MarkerSelected{OpponentName(Name()), GC().DiceNumber});
 }
 
 void Marker::OnMarkerClick() {
@@ -102,7 +101,7 @@ void Marker::OnMarkerClick() {
     gc.timerStart = GameController::StartTimer::False;
     if (gc.diceRolledState != GameController::DiceRolled::True || !IsLocal()) return;
     const int d = gc.DiceNumber;
-    if (!gc.IsOpenMovable(*this, d) && !(myState == OpenState::closed && d == 6)) return;
+    if (!gc.MayMove(*this, d)) return;
     gc.onMarkerClick = GameController::OnMarkerClick::True;
     gc.diceRolledState = GameController::DiceRolled::False;
     gc.TokenInteractableSwitch(false);
@@ -187,16 +186,18 @@ Routine Marker::Move() {
     gc.diceRolledState = GameController::DiceRolled::False;
     gc.AllLocalMarkerSpikeRollingAnimation(false);
     const int d = gc.DiceNumber;
+    // What the move does, decided before it is played: where it lands, whom it captures.
+    const Rules::MoveResult move = gc.RulesBoard().Move(gc.RefOf(*this), d);
 
-    if (myState == OpenState::closed) {
+    if (move.opened) {
         myState = OpenState::open;
-        ++gc.ContinuousSixCount;
+        gc.ContinuousSixCount = Rules::CountSix(gc.ContinuousSixCount, d);
         std::erase(gc.ClosedTokens, this);
         safeState = SafeState::Safe;
         SendMarkerSelectedEvent();
         co_await Open(0.5f, true);
         if (gc.timeOver == GameController::TimeOver::True) gc.TimeExhaustFunc();
-        gc.OnMarkerMoveFinished(*this, true, false, false);
+        gc.OnMarkerMoveFinished(*this, move);
         co_return;
     }
 
@@ -207,19 +208,14 @@ Routine Marker::Move() {
     Runtime::Node& square = *gc.PathOf(*this)[MovedSteps];
     auto& onBox = gc.BoxOf(square).TokensOnBox;
     onBox.push_back(this);
-    Marker* victim = nullptr;
-    if (onBox.size() >= 2) {
-        if (!IsSafe(square) && onBox.front()->node().tag != node().tag) {
-            victim = onBox.front();
-        } else {
-            node().SetAsLastSibling();
-            gc.scalingOnOverlapping(square);
-        }
+    Marker* victim = move.captured ? gc.TokenOf(*move.captured) : nullptr;
+    if (!victim && onBox.size() >= 2) {
+        node().SetAsLastSibling();
+        gc.scalingOnOverlapping(square);
     }
     for (Marker* t : gc.MarkersWhereMovementIsPossible(d)) t->overlapStatus = OverlapStatus::Normal;
 
-    const bool home = IsHome(square);
-    if (home) {
+    if (move.home) {
         homeState = AtHomeState::Yes;
         if (RedRing) RedRing->SetActive(false);
         PlayHomeBurst();
@@ -235,7 +231,7 @@ Routine Marker::Move() {
         co_await victim->SendBackToYard(OpponentYardOffset);
         co_await WaitForSeconds(0.2f);
     }
-    gc.OnMarkerMoveFinished(*this, false, victim != nullptr, home);
+    gc.OnMarkerMoveFinished(*this, move);
 }
 
 void Marker::PlayHomeBurst() {
@@ -249,47 +245,47 @@ void Marker::PlayHomeBurst() {
 Routine Marker::Replay(int d) {
     BusyScope busy(busy_);
     auto& gc = GC();
-    if (myState == OpenState::closed) {
-        if (d != 6) co_return;
+    // The opponent's own device held its move to the rules; here it is only played out,
+    // unless it is no move at all (a closed token without a six, a step past home).
+    Rules::BoardState board = gc.RulesBoard();
+    const Rules::TokenRef self = gc.RefOf(*this);
+    if (board.Token(self).open ? !board.IsOpenMovable(self, d) : d != 6) co_return;
+    const Rules::MoveResult move = board.Move(self, d);
+    if (move.opened) {
         gc.Note({.kind = PlayEntry::Kind::Move, .own = false, .dice = d, .token = Name(), .from = -1, .to = 0});
         myState = OpenState::open;
         safeState = SafeState::Safe;
         co_await Open(0.5f, false);
         co_return;
     }
-    if (MovedSteps + d > static_cast<int>(gc.PathOf(*this).size()) - 1) co_return;  // not a move
-    gc.Note({.kind = PlayEntry::Kind::Move, .own = false, .dice = d, .token = Name(), .from = MovedSteps,
-             .to = MovedSteps + d});
+    gc.Note({.kind = PlayEntry::Kind::Move, .own = false, .dice = d, .token = Name(), .from = move.from, .to = move.to});
     co_await Step(d, 0.25f);
     Runtime::Node& square = *gc.PathOf(*this)[MovedSteps];
     auto& onBox = gc.BoxOf(square).TokensOnBox;
     onBox.push_back(this);
+    Marker* victim = move.captured ? gc.TokenOf(*move.captured) : nullptr;
     if (onBox.size() > 1) {
-        if (!IsSafe(square)) {
-            Marker* victim = nullptr;
-            for (Marker* t : onBox) {
-                if (t == this) continue;
-                if (t->node().tag == node().tag) {
-                    node().SetAsFirstSibling();
-                    gc.scalingOnOverlapping(square);
-                } else {
-                    victim = t;
-                    break;
-                }
-            }
-            if (victim) {
-                gc.Note({.kind = PlayEntry::Kind::Capture, .own = false, .dice = d, .token = Name(),
-                         .captured = victim->Name()});
-                ++GameConstants::TokenGotCaptured;
-                gc.ShowCaptureCounts();
-                co_await victim->SendBackToYard(LocalYardOffset);
-            }
-        } else {
+        // The replayed token goes under the others: on a plain square once for each own
+        // token met before the captured one.
+        if (IsSafe(square)) {
             node().SetAsFirstSibling();
             gc.scalingOnOverlapping(square);
+        } else {
+            for (Marker* t : onBox) {
+                if (t == victim) break;
+                if (t == this || t->node().tag != node().tag) continue;
+                node().SetAsFirstSibling();
+                gc.scalingOnOverlapping(square);
+            }
         }
     }
-    if (IsHome(square)) {
+    if (victim) {
+        gc.Note({.kind = PlayEntry::Kind::Capture, .own = false, .dice = d, .token = Name(), .captured = victim->Name()});
+        ++GameConstants::TokenGotCaptured;
+        gc.ShowCaptureCounts();
+        co_await victim->SendBackToYard(LocalYardOffset);
+    }
+    if (move.home) {
         if (RedRing) RedRing->SetActive(false);
         PlayHomeBurst();
         homeState = AtHomeState::Yes;

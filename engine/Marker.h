@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/RoomLink.h"
+#include "engine/events/RoomEvents.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Math.h"
 #include "runtime/routines/Routine.h"
@@ -37,8 +38,8 @@ public:
     enum class OverlapStatus { Normal = 0, IsOverrlapping = 1 };
     enum class HasEliminated { True = 0, False = 1 };
 
-    static constexpr std::uint8_t MarkerSelectedEventCode = 5;
-    static constexpr std::uint8_t BackTrackEventCode = 6;
+    static constexpr std::uint8_t MarkerSelectedEventCode = MatchEvent::MarkerSelected::Code;
+    static constexpr std::uint8_t BackTrackEventCode = MatchEvent::BackTrack::Code;
 
     int MovedSteps = 0;
     OpenState myState = OpenState::closed;

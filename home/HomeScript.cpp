@@ -1,18 +1,18 @@
 #include "home/HomeScript.h"
 
-#include "account/ErrorPopupPanelView.h"
 #include "account/LoginManager.h"
-#include "account/LogoutUserPanelView.h"
 #include "account/SessionTokens.h"
 #include "backend/endpoints/RewardEndpoints.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
-#include "home/HomePanels.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/tweens/TweenManager.h"
-#include "runtime/ui/PopAnimation.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/PanelAnimation.h"
+#include "ui/ProgressLoading.h"
+#include "ui/RewardPopUps.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -20,23 +20,14 @@ using Runtime::Handle;
 using Runtime::Node;
 
 Runtime::Routine HomeScript::Animation(Handle<Node> panel, int Mode) {
-    return Runtime::Pop(std::move(panel), Mode, Runtime::PopStyles::Home);
+    return PanelAnimation::PopRoutine(std::move(panel), Mode);
 }
 
 Runtime::Routine HomeScript::AnimationTwo(Handle<Node> panel, int Mode) {
-    if (Mode != 0 && Mode != 1 && Mode != 2) co_return;
-    co_await Runtime::WaitForEndOfFrame();
-    if (!panel) co_return;
-    const Runtime::Vector3 at = panel->LocalPosition();
-    const float x = Mode == 0 ? 0.f : Mode == 1 ? 1200.f : -1200.f;
-    if (Mode == 0) panel->SetActive(true);
-    Runtime::Tween::LocalMove(*panel, {x, at.y, at.z}, 0.2f);
-    if (Mode != 0) co_await Runtime::WaitForSeconds(0.3f);
+    return PanelAnimation::SlideRoutine(std::move(panel), Mode);
 }
 
-void HomeScript::Pop(Node* panel, int Mode) {
-    if (panel) StartCoroutine(Animation(Handle<Node>(panel), Mode));
-}
+void HomeScript::Pop(Node* panel, int Mode) { PanelAnimation::Pop(panel, Mode); }
 
 // A home screen opened straight after a restart signs its requests with the stored token.
 void HomeScript::RestoreStoredSignIn() {
@@ -51,6 +42,10 @@ void HomeScript::Awake() {
                                   LUDO_FIELD(BlockUserPanel), LUDO_FIELD(WinPopUpClones), LUDO_FIELD(WinPopUp),
                                   LUDO_FIELD(SettingPanel)});
     RestoreStoredSignIn();
+    // The overlay's reward pop-ups take this scene's template; the other screens dim behind
+    // this scene's backdrop.
+    if (WinPopUp) RewardPopUps::PopUp() = WinPopUp;
+    PanelAnimation::Backdrop() = BlackPanel;
     // The session layer publishes its panels; a panel set here is published instead.
     if (!QuickMatchPanel) QuickMatchPanel = GameConstants::QuickPanel;
     if (!PrivateRoomPanel) PrivateRoomPanel = GameConstants::FriendsPanel;
@@ -112,36 +107,14 @@ Runtime::Routine HomeScript::ProfileBack() {
     if (auto* p = UserProfilePanel.Get()) p->SetActive(false);
 }
 
-void HomeScript::GenerateWinPopUp(const std::string& Amt, int type) {
-    Node* clones = WinPopUpClones.Get();
-    if (!clones || !WinPopUp) return;
-    std::unique_ptr<Node> made = WinPopUp();
-    made->rect.rotationZ = 0;
-    auto* reward = made->GetComponent<ClaimedReward>();
-    Node& popup = clones->AddChild(std::move(made));
-    popup.SetPosition(node().Position());
-    if (reward) {
-        std::string text = Amt + " Coins";
-        if (type == 1) {
-            if (reward->Coins) reward->Coins->SetActive(false);
-            if (reward->GamerCoins) reward->GamerCoins->SetActive(true);
-            text = Amt + " Dizud Eroz";
-        } else if (type == 0) {
-            if (reward->Coins) reward->Coins->SetActive(true);
-            if (reward->GamerCoins) reward->GamerCoins->SetActive(false);
-        }
-        if (reward->Amt_Txt) reward->Amt_Txt->text = text;
-    }
-    if (Node* backdrop = clones->Child(0); backdrop && backdrop != &popup) backdrop->SetActive(true);
-    Pop(&popup, 1);
-}
+void HomeScript::GenerateWinPopUp(const std::string& Amt, int type) { RewardPopUps::Generate(Amt, type); }
 
 void HomeScript::OnSpinWheelTap() {
     ProgressLoading::Show();
     auto api = std::make_shared<SpinWheelAPI>();
     Handle<HomeScript> self(this);
-    api->FetchSpinWheelData(*this, [self](std::shared_ptr<SpinWheelModel> reply) {
-        if (auto* home = self.Get()) home->OnSpinResponse(std::move(reply));
+    api->FetchSpinWheelData(*this, [self](BackendReply<SpinWheelModel> answer) {
+        if (auto* home = self.Get()) home->OnSpinResponse(std::move(answer.record));
     });
 }
 

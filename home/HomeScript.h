@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/SpinRecords.h"
+#include "wirerecords/SpinRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -29,20 +29,21 @@ public:
     // The most recently created home script of this device.
     static inline thread_local Runtime::Handle<HomeScript> HS;
 
-    // Mode 1 pops `panel` in (visible, scale to 1 over 0.5 s, bouncing), 0 pops it out
-    // (scale to 0 over 0.2 s, 0.3 s later hidden); other modes do nothing.
+    // The panel animations of ui/PanelAnimation.h. Mode 1 pops `panel` in (visible, scale to
+    // 1 over 0.5 s, bouncing), 0 pops it out (scale to 0 over 0.2 s, 0.3 s later hidden).
     static Runtime::Routine Animation(Runtime::Handle<Runtime::Node> panel, int Mode);
     // Mode 0 slides `panel` in (visible, local x to 0), 1 out to the right (x 1200), 2 out
-    // to the left (x -1200); it stays visible off screen. Other modes do nothing.
+    // to the left (x -1200); it stays visible off screen.
     static Runtime::Routine AnimationTwo(Runtime::Handle<Runtime::Node> panel, int Mode);
     // With no token in memory, takes the stored sign-in (Facebook, guest, then Gmail).
     static void RestoreStoredSignIn();
-    // Starts Animation on this home script.
+    // Runs Animation (on the overlay).
     void Pop(Runtime::Node* panel, int Mode);
 
     // Closes the profile panel: its sheet slides down, the card pops out.
     void UserProfileBack();
-    // A reward pop-up for `Amt` coins (type 0) or Dizud Eroz (type 1).
+    // A reward pop-up for `Amt` coins (type 0) or Dizud Eroz (type 1), on the overlay
+    // (ui/RewardPopUps.h).
     void GenerateWinPopUp(const std::string& Amt, int type);
     // Fetches the spin wheel's state and opens the wheel.
     void OnSpinWheelTap();
@@ -53,7 +54,7 @@ public:
     void OnPlayOnline();
 
     // Scene objects, set by the scene builder.
-    Runtime::Handle<Runtime::Node> BlackPanel;
+    Runtime::Handle<Runtime::Node> BlackPanel;         // published as the scene's backdrop
     Runtime::Handle<Runtime::Node> QuickMatchPanel;   // taken from GameConstants::QuickPanel when unset
     Runtime::Handle<Runtime::Node> PrivateRoomPanel;  // taken from GameConstants::FriendsPanel when unset
     Runtime::Handle<Runtime::Button> PlayOnline_Btn;
@@ -64,8 +65,8 @@ public:
     Runtime::Handle<Runtime::Node> LeaveGamePanel;
     Runtime::Handle<Runtime::Node> BlockUserPanel;
     Runtime::Handle<Runtime::Text> BlockUserText;
-    Runtime::Handle<Runtime::Node> WinPopUpClones;    // child 0: the backdrop every pop-up shares
-    // Makes one reward pop-up (its root carries a ClaimedReward), at scale 0.
+    Runtime::Handle<Runtime::Node> WinPopUpClones;    // the overlay's; child 0: the backdrop every pop-up shares
+    // Makes one reward pop-up (its root carries a ClaimedReward), at scale 0; given to the overlay.
     std::function<std::unique_ptr<Runtime::Node>()> WinPopUp;
     // Panels only the scene's buttons open.
     Runtime::Handle<Runtime::Node> SettingPanel;

@@ -1,12 +1,12 @@
 #include "home/UIManager.h"
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
 #include "home/UIManagerHomeScreen.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -42,8 +42,8 @@ void UIManager::UpdateScore(int score, const std::string& isAds, const std::stri
     Runtime::Handle<UIManager> self(this);
     api->OnUpdateSpin(
         *this,
-        [self](std::shared_ptr<UpdateSpinWheelModel> reply) {
-            if (auto* manager = self.Get()) manager->OnUpdateScoreResponse(std::move(reply));
+        [self](BackendReply<UpdateSpinWheelModel> answer) {
+            if (auto* manager = self.Get()) manager->OnUpdateScoreResponse(std::move(answer.record));
         },
         score, isAds, isSeenAds);
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/SpinRecords.h"
+#include "wirerecords/SpinRecords.h"
 #include "runtime/core/Behaviour.h"
 
 namespace Com::Zorvani::Pavrelo {

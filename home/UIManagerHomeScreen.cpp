@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
 #include "home/UserProfile.h"
@@ -12,6 +10,9 @@
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SettingsStore.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/PanelAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -91,8 +92,8 @@ void UIManagerHomeScreen::EvaluateLoginBonus() {
 void UIManagerHomeScreen::GetUserProfile() {
     auto api = std::make_shared<UserProfileAPI>();
     Handle<UIManagerHomeScreen> self(this);
-    api->GetUserProfileInfo(*this, [self](std::shared_ptr<UserProfileModel> profile) {
-        if (auto* home = self.Get()) home->UserProfileResponse(std::move(profile));
+    api->GetUserProfileInfo(*this, [self](BackendReply<UserProfileModel> profile) {
+        if (auto* home = self.Get()) home->UserProfileResponse(std::move(profile.record));
     });
 }
 
@@ -104,7 +105,7 @@ void UIManagerHomeScreen::UserProfileResponse(std::shared_ptr<UserProfileModel> 
     const std::string message = profile->message.value_or("");
     if (profile->response_code == 805) {
         Show(BlackPanel, true);
-        if (HomeScript::HS) HomeScript::HS->Pop(BlockUserPanel.Get(), 1);
+        PanelAnimation::Pop(BlockUserPanel.Get(), 1);
         return;
     }
     if (profile->response_code == 803) {
@@ -179,8 +180,8 @@ void UIManagerHomeScreen::OnAvatarContinueButtonClicked() {
         Handle<UIManagerHomeScreen> self(this);
         api->UpdateUserProfileInfo(
             *this,
-            [self](std::shared_ptr<UserProfileUpdateModel> reply) {
-                if (auto* home = self.Get()) home->OnUserProfileUpdateResponse(std::move(reply));
+            [self](BackendReply<UserProfileUpdateModel> answer) {
+                if (auto* home = self.Get()) home->OnUserProfileUpdateResponse(std::move(answer.record));
             },
             *userProfileData);
     }

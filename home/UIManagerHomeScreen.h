@@ -7,13 +7,13 @@
 #include <string>
 
 #include "backend/endpoints/AccountEndpoints.h"
-#include "backend/records/AccountRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/AccountRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

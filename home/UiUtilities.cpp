@@ -1,7 +1,7 @@
 #include "home/UiUtilities.h"
 
-#include "backend/ui/ProgressLoading.h"
 #include "runtime/core/World.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -1,16 +1,17 @@
 #include "home/UserProfile.h"
 
-#include "account/ErrorPopupPanelView.h"
 #include "account/LoginManager.h"
-#include "account/LogoutUserPanelView.h"
 #include "account/SessionTokens.h"
 #include "backend/endpoints/RewardEndpoints.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/PanelAnimation.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -115,8 +116,8 @@ void UserProfile::OnTransaction() {
     Handle<UserProfile> self(this);
     api->FetchTransHistoryData(
         *this,
-        [self](std::shared_ptr<TransactionModel> reply) {
-            if (auto* profile = self.Get()) profile->OnTransactionResponse(std::move(reply));
+        [self](BackendReply<TransactionModel> answer) {
+            if (auto* profile = self.Get()) profile->OnTransactionResponse(std::move(answer.record));
         },
         "all", 0, 20);
 }
@@ -128,7 +129,7 @@ void UserProfile::OnTransactionResponse(std::shared_ptr<TransactionModel> reply)
         LogoutUserPanelView::Show(reply->message.value_or(""));
     } else if (reply->response_code == 200) {
         if (renderTransactions) renderTransactions(reply);
-        if (HomeScript::HS) HomeScript::HS->Pop(TransactionPanel.Get(), 1);
+        PanelAnimation::Pop(TransactionPanel.Get(), 1);
     } else {
         ErrorPopupPanelView::Show(reply->message.value_or(""), GameConstants::TransHistory);
     }

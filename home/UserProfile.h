@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/RewardRecords.h"
+#include "wirerecords/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"

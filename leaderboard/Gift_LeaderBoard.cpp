@@ -1,9 +1,9 @@
 #include "leaderboard/Gift_LeaderBoard.h"
 
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "rewards/Gift.h"
 #include "runtime/platform/Log.h"
+#include "ui/LogoutUserPanelView.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -84,8 +84,8 @@ void Gift_LeaderBoard::OpenTab(Runtime::Button& pressed) {
         status = Status::PrizeWon;
         Clear(prizeWonTransform);
         const unsigned asked = ++wonAsked_;
-        std::make_shared<RewardsAPI>()->GetRewardsInfo(*this, [self, asked](std::shared_ptr<RewardsModel> reply) {
-            if (auto* screen = self.Get(); screen && screen->wonAsked_ == asked) screen->OnPrizesWon(std::move(reply));
+        std::make_shared<RewardsAPI>()->GetRewardsInfo(*this, [self, asked](BackendReply<RewardsModel> answer) {
+            if (auto* screen = self.Get(); screen && screen->wonAsked_ == asked) screen->OnPrizesWon(std::move(answer.record));
         });
     } else if (name == "PrizeClaimedBtn") {
         Look(Status::PrizeClaimed, true);
@@ -93,9 +93,9 @@ void Gift_LeaderBoard::OpenTab(Runtime::Button& pressed) {
         Clear(prizeCliamedTransform);
         const unsigned asked = ++claimedAsked_;
         std::make_shared<ClaimedRewardsAPI>()->GetClaimedReward(
-            *this, [self, asked](std::shared_ptr<CliamedRewardsModel> reply) {
+            *this, [self, asked](BackendReply<CliamedRewardsModel> answer) {
                 if (auto* screen = self.Get(); screen && screen->claimedAsked_ == asked)
-                    screen->OnPrizesClaimed(std::move(reply));
+                    screen->OnPrizesClaimed(std::move(answer.record));
             });
     }
     Show(loaderPrizeClaimed, true);

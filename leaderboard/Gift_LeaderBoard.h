@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/LeaderboardRecords.h"
+#include "wirerecords/LeaderboardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"

@@ -1,11 +1,11 @@
 #include "leaderboard/LeaderBoardInfo.h"
 
-#include "account/ErrorPopupPanelView.h"
 #include "backend/endpoints/LeaderboardEndpoints.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "leaderboard/LeaderboardText.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -14,7 +14,6 @@ using Runtime::Node;
 
 namespace {
 
-constexpr const char* kPatience = "RulesPatience";
 const char* const kPrizeTabNames[] = {"DailyBtn", "WeeklyBtn", "MonthlyBtn", "YearlyBtn"};
 const char* const kPrizeFilters[] = {"daily", "weekly", "monthly", "allTime"};
 
@@ -42,23 +41,21 @@ void LeaderBoard_Info::OnEnable() {
     waitingForRules_ = true;
     auto api = std::make_shared<LeaderRulesAPI>();
     Handle<LeaderBoard_Info> self(this);
-    api->GetLeaderRules(*this, [self](std::shared_ptr<LeaderRulesModel> reply) {
-        if (auto* info = self.Get()) info->OnRulesReply(std::move(reply));
+    api->GetLeaderRules(*this, [self](BackendReply<LeaderRulesModel> answer) {
+        auto* info = self.Get();
+        if (!info) return;
+        if (answer.outcome == CallOutcome::TimedOut) {
+            if (info->waitingForRules_) info->GiveUpOnRules("The leaderboard rules did not arrive. Try again later.");
+            return;
+        }
+        info->OnRulesReply(std::move(answer.record));
     });
-    // No request gives up by itself: the loader over the panel must not stay for ever.
-    Invoke(
-        kPatience,
-        [this] {
-            if (waitingForRules_) GiveUpOnRules("The leaderboard rules did not arrive. Try again later.");
-        },
-        RulesPatienceSeconds);
     Look(Rules_Btn.Get(), Rules_Panel.Get(), true);
     Look(Rewards_Btn.Get(), Rewards_Panel.Get(), false);
     for (std::size_t i = 0; i < 4; ++i) Look(prizeTabs[i].Get(), prizePanels[i].Get(), i == std::size_t(btnStatus));
 }
 
 void LeaderBoard_Info::OnDisable() {
-    CancelInvoke(kPatience);
     if (waitingForRules_) ProgressLoading::Hide();
     waitingForRules_ = false;
     Clear(rulesrewardparent);
@@ -72,19 +69,17 @@ void LeaderBoard_Info::Clear(const Handle<Node>& parent) {
 
 void LeaderBoard_Info::GiveUpOnRules(const std::string& message) {
     waitingForRules_ = false;
-    CancelInvoke(kPatience);
     ProgressLoading::Hide();
     ErrorPopupPanelView::Show(message, GameConstants::InvalidLeaderBoard);
 }
 
 void LeaderBoard_Info::OnRulesReply(std::shared_ptr<LeaderRulesModel> reply) {
-    if (!waitingForRules_) return;  // given up on, or the panel closed
+    if (!waitingForRules_) return;  // the panel closed meanwhile
     if (!reply || reply->response_code != 200) {
         GiveUpOnRules(reply && reply->message ? *reply->message : "The leaderboard rules could not be loaded.");
         return;
     }
     waitingForRules_ = false;
-    CancelInvoke(kPatience);
     const std::string rules = reply->data ? reply->data->leaderboard_rules.value_or("") : "";
     int number = 0;
     for (const std::string& piece : LeaderboardText::SplitRules(rules)) {
@@ -101,8 +96,8 @@ void LeaderBoard_Info::OnRulesReply(std::shared_ptr<LeaderRulesModel> reply) {
         auto api = std::make_shared<LeaderRewardAPI>();
         api->GetLeaderRewards(
             *this,
-            [self](std::shared_ptr<LeaderRewardsModel> prizes, std::string asked) {
-                if (auto* info = self.Get()) info->OnPrizeReply(std::move(prizes), asked);
+            [self](BackendReply<LeaderRewardsModel> prizes, std::string asked) {
+                if (auto* info = self.Get()) info->OnPrizeReply(std::move(prizes.record), asked);
             },
             filter);
     }

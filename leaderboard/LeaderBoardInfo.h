@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/LeaderboardRecords.h"
+#include "wirerecords/LeaderboardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -32,8 +32,6 @@ class LeaderBoard_Info : public Runtime::Behaviour {
 public:
     enum class InfoStatus { Rules = 0, Rewards = 1 };
     enum class BtnStatus { Daily = 0, Weekly = 1, Monthly = 2, Yearly = 3 };
-    // How long the rules may take before the progress loader gives way to a message.
-    static constexpr float RulesPatienceSeconds = 10;
 
     Runtime::Handle<Runtime::Button> Rules_Btn, Rewards_Btn;  // "RulesBtn", "RewardBtn"
     Runtime::Handle<Runtime::Node> Rules_Panel, Rewards_Panel;

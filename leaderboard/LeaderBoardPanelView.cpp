@@ -2,8 +2,6 @@
 
 #include <unordered_map>
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/DeploymentSettings.h"
 #include "backend/endpoints/LeaderboardEndpoints.h"
 #include "engine/GameConstants.h"
@@ -12,6 +10,8 @@
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/routines/Routine.h"
 #include "runtime/ui/Sprite.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -159,8 +159,8 @@ void LeaderBoardPanelView::RequestFirstPage(Type type) {
     Handle<LeaderBoardPanelView> self(this);
     api->GetLeaderBoardInfo(
         *this,
-        [self](std::shared_ptr<LeaderBoardModel> reply, std::string filter) {
-            if (auto* view = self.Get()) view->OnFirstPage(std::move(reply), filter);
+        [self](BackendReply<LeaderBoardModel> answer, std::string filter) {
+            if (auto* view = self.Get()) view->OnFirstPage(std::move(answer.record), filter);
         },
         Text::FiltersOf(type).first, 0, FirstPageSize);
 }
@@ -170,8 +170,8 @@ void LeaderBoardPanelView::RequestOwnRank(Type type) {
     Handle<LeaderBoardPanelView> self(this);
     api->GetUserRankInfo(
         *this,
-        [self](std::shared_ptr<UserRankModel> reply, std::string filter) {
-            if (auto* view = self.Get()) view->OnOwnRank(std::move(reply), filter);
+        [self](BackendReply<UserRankModel> answer, std::string filter) {
+            if (auto* view = self.Get()) view->OnOwnRank(std::move(answer.record), filter);
         },
         Text::FiltersOf(type).first);
 }
@@ -254,8 +254,8 @@ void LeaderBoardPanelView::LoadMore() {
     Handle<LeaderBoardPanelView> self(this);
     api->GetLeaderBoardInfo(
         *this,
-        [self](std::shared_ptr<LeaderBoardModel> reply, std::string filter) {
-            if (auto* view = self.Get()) view->OnMorePage(std::move(reply), filter);
+        [self](BackendReply<LeaderBoardModel> answer, std::string filter) {
+            if (auto* view = self.Get()) view->OnMorePage(std::move(answer.record), filter);
         },
         Text::FiltersOf(type).more, page, MorePageSize);
     RequestOwnRank(type);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/LeaderboardRecords.h"
+#include "wirerecords/LeaderboardRecords.h"
 #include "leaderboard/LeaderboardText.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"

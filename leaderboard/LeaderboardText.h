@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/DateTime.h"
+#include "wirerecords/DateTime.h"
 
 namespace Com::Zorvani::Pavrelo::LeaderboardText {
 

@@ -1,13 +1,13 @@
 #include "leaderboard/ReferAndEarnView.h"
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
-#include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/routines/Routine.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/PanelAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -55,8 +55,8 @@ void ReferAndEarnView::Start() {
         if (hidePanel) hidePanel();
     });
     on(rafLoginBackButton, [this] {
-        if (HomeScript::HS) HomeScript::HS->Pop(&node(), 0);
-        if (auto* black = HomeScript::HS ? HomeScript::HS->BlackPanel.Get() : nullptr) black->SetActive(false);
+        PanelAnimation::Pop(&node(), 0);
+        PanelAnimation::ShowBackdrop(false);
     });
     // The prompt's sign-in buttons do nothing yet: no other sign-in is offered here.
     if (auto* field = rafInputField.Get())
@@ -97,8 +97,8 @@ void ReferAndEarnView::OnConfirm() {
     Handle<ReferAndEarnView> self(this);
     std::make_shared<RAFAPI>()->OnReferAFriend(
         *this,
-        [self](std::shared_ptr<RAFModel> reply) {
-            if (auto* view = self.Get()) view->OnReferralReply(std::move(reply));
+        [self](BackendReply<RAFModel> answer) {
+            if (auto* view = self.Get()) view->OnReferralReply(std::move(answer.record));
         },
         field->GetText());
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/SpinRecords.h"
+#include "wirerecords/SpinRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"

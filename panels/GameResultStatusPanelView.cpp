@@ -26,7 +26,9 @@ void SetText(Runtime::Handle<Runtime::Text>& t, const std::string& s) {
 void Show(Runtime::Handle<Runtime::Node>& n, bool on) {
     if (n) n->SetActive(on);
 }
-const char* StateName(GameResultState state) {
+}  // namespace
+
+const char* GameResultStatusPanelView::StateName(GameResultState state) {
     switch (state) {
         case GameResultState::Win: return "Win";
         case GameResultState::Loss: return "Loss";
@@ -36,7 +38,6 @@ const char* StateName(GameResultState state) {
         default: return "Other";
     }
 }
-}  // namespace
 
 void GameResultStatusPanelView::Start() {
     menuBtn->onClick.AddListener([this] {
@@ -58,6 +59,7 @@ void GameResultStatusPanelView::OnDisable() {
 bool GameResultStatusPanelView::IsActiveInHierarchy() const { return node().ActiveInHierarchy(); }
 
 void GameResultStatusPanelView::EnableResultPanel(GameResultState state, const std::string& reason) {
+    shownState = state;
     Runtime::Log::Info(std::string("GameResultStatusPanelView :: result panel ") + StateName(state) + " reason \"" +
                        reason + "\"");
     if (state == GameResultState::InternetDisconnection) {

@@ -23,6 +23,9 @@ public:
     static constexpr const char* StillSendingText = "Your result is still being sent...";
 
     void EnableResultPanel(GameResultState state, const std::string& reason);
+    // The state the panel was last opened with, and its name ("Win", "Loss", ...).
+    GameResultState shownState = GameResultState::None;
+    static const char* StateName(GameResultState state);
     void ChangeLostReason(const std::string& reason);
     void DisableResultPanel();
     bool IsActiveInHierarchy() const;

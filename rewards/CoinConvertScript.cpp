@@ -4,17 +4,19 @@
 #include <cctype>
 #include <climits>
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
-#include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
 #include "rewards/RewardButtons.h"
 #include "runtime/platform/Log.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/EventSystem.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/Overlay.h"
+#include "ui/PanelAnimation.h"
+#include "ui/ProgressLoading.h"
+#include "ui/RewardPopUps.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -91,12 +93,8 @@ void CoinConvertScript::Update() {
 }
 
 void CoinConvertScript::Close() {
-    if (HomeScript::HS) {
-        Show(HomeScript::HS->BlackPanel, false);
-        HomeScript::HS->Pop(&node(), 0);
-    } else {
-        node().SetActive(false);
-    }
+    PanelAnimation::ShowBackdrop(false);
+    PanelAnimation::Pop(&node(), 0);
 }
 
 void CoinConvertScript::ShowError(const std::string& message) {
@@ -135,31 +133,27 @@ void CoinConvertScript::ConvertCoins() {
     ProgressLoading::Show();
     auto api = std::make_shared<CoinConversionAPI>();
     Handle<CoinConvertScript> self(this);
-    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
+    Runtime::Behaviour* runner = &Overlay::Device();
     api->ConvertCoins(
         *runner,
-        [self](std::shared_ptr<CoinConversionModel> reply) {
+        [self](BackendReply<CoinConversionModel> answer) {
             if (auto* cc = self.Get()) {
-                cc->CoinConversionResponse(std::move(reply));
+                cc->CoinConversionResponse(std::move(answer.record));
             } else {
                 ProgressLoading::Hide();
             }
         },
         EnteredCoins ? EnteredCoins->GetText() : "");
-    // A reply that cannot be read reaches no one: the loader must not stay up for it.
-    Runtime::Behaviour* keeper = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
-    keeper->Invoke("ConversionGiveUp", [] { ProgressLoading::Hide(); }, GiveUpSeconds);
 }
 
 void CoinConvertScript::CoinConversionResponse(std::shared_ptr<CoinConversionModel> reply) {
-    if (HomeScript::HS) HomeScript::HS->CancelInvoke("ConversionGiveUp");
     ProgressLoading::Hide();
     if (!reply) {
         Runtime::Log::Error("CoinConvertScript :: CoinConversionResponse :: no reply");
     } else if (reply->response_code == 803) {
         LogoutUserPanelView::Show(reply->message.value_or(""));
     } else if (reply->response_code == 200) {
-        if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(Read(EarnedGC), 1);
+        RewardPopUps::Generate(Read(EarnedGC), 1);
         GameConstants::totalCoins = reply->updatedCoins;
         GameConstants::gamerCash = reply->updatedGamerCash;
         if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
@@ -183,12 +177,10 @@ void CoinSuccessScript::Start() {
     if (auto* b = Done_Btn.Get())
         b->onClick.AddListener([this] {
             Runtime::Tween::Scale(node(), 0.f, 0.2f);
-            if (HomeScript::HS) {
-                Show(HomeScript::HS->BlackPanel, false);
-                HomeScript::HS->Pop(CoinConvertPanel.Get(), 0);
-                Handle<Runtime::Node> self(&node());
-                HomeScript::HS->Invoke("HideCoinSuccess", [self] { Show(self, false); }, 0.5f);
-            }
+            PanelAnimation::ShowBackdrop(false);
+            PanelAnimation::Pop(CoinConvertPanel.Get(), 0);
+            Handle<Runtime::Node> self(&node());
+            Overlay::Device().Invoke("HideCoinSuccess", [self] { Show(self, false); }, 0.5f);
         });
 }
 

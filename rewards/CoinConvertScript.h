@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "backend/records/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
-#include "runtime/core/Wiring.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/RewardRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -21,10 +21,6 @@ public:
     static inline thread_local Runtime::Handle<CoinConvertScript> CC;
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
-    // How long a conversion may go without a usable reply before the loader goes: longer
-    // than the HTTP client's whole-request time-out.
-    static constexpr float GiveUpSeconds = 45;
-
     // What an amount typed with `balance` coins leads to: the Dizud Eroz it buys, or the
     // message to show. Empty text is neither.
     struct Verdict {

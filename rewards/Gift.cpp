@@ -1,13 +1,14 @@
 #include "rewards/Gift.h"
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
-#include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
 #include "rewards/RewardButtons.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/Overlay.h"
+#include "ui/RewardPopUps.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -30,7 +31,6 @@ Runtime::Event<>& Gift::onRewardedAdShow() {
 }
 
 void Gift::Disarm() {
-    CancelInvoke("GiftGiveUp");
     requested_ = false;
     SetEnabled(false);
 }
@@ -53,13 +53,11 @@ Runtime::Routine Gift::AskForAdvertisement() {
 void Gift::ShowGiftCoinsPopUp() {
     auto api = std::make_shared<GiftsAdsAPI>();
     Handle<Gift> self(this);
-    // The home script carries the request: this behaviour may be disabled before it ends.
-    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
-    api->FetchGiftAdsLeft(*runner, [self](std::shared_ptr<GiftAdsModel> reply) {
-        if (auto* gift = self.Get()) gift->OnGiftResponse(std::move(reply));
+    // The overlay carries the request: this behaviour may be disabled before it ends.
+    Runtime::Behaviour* runner = &Overlay::Device();
+    api->FetchGiftAdsLeft(*runner, [self](BackendReply<GiftAdsModel> answer) {
+        if (auto* gift = self.Get()) gift->OnGiftResponse(std::move(answer.record));
     });
-    // A reply that cannot be read reaches no one: the gift is not left armed for it.
-    Invoke("GiftGiveUp", [this] { Disarm(); }, GiveUpSeconds);
 }
 
 void Gift::OnGiftResponse(std::shared_ptr<GiftAdsModel> reply) {
@@ -67,7 +65,7 @@ void Gift::OnGiftResponse(std::shared_ptr<GiftAdsModel> reply) {
         Runtime::Log::Error("Gift :: OnGiftResponse :: no reply");
     } else if (reply->response_code == 200 && reply->response) {
         const GiftAdsModelData& won = *reply->response;
-        if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(std::to_string(won.youWon), 0);
+        RewardPopUps::Generate(std::to_string(won.youWon), 0);
         GameConstants::totalCoins = won.updatedCoins;
         if (auto* home = UIManagerHomeScreen::Instance.Get()) {
             home->UpdateToalCoins();
@@ -129,11 +127,11 @@ void ClaimPrizeAD::FireClaimedRewardAPI() {
     }
     auto api = std::make_shared<ClaimRewardsAPI>();
     Handle<ClaimPrizeAD> self(this);
-    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
+    Runtime::Behaviour* runner = &Overlay::Device();
     api->ClaimReward(
         *runner,
-        [self](std::shared_ptr<ClaimRewardsModel> reply) {
-            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(reply));
+        [self](BackendReply<ClaimRewardsModel> answer) {
+            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(answer.record));
         },
         RewardUi::Read(row->rewardID));
 }
@@ -143,7 +141,7 @@ void ClaimPrizeAD::OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply) {
         LogoutUserPanelView::Show(reply->message.value_or(""));
     } else if (reply && reply->response_code == 200) {
         if (RewardsItemScripts* row = RewardsItemScripts::instance.Get()) {
-            if (HomeScript::HS) HomeScript::HS->GenerateWinPopUp(RewardUi::Read(row->RewardAmt), 1);
+            RewardPopUps::Generate(RewardUi::Read(row->RewardAmt), 1);
             if (reply->response) GameConstants::gamerCash = reply->response->updated_gc;
             if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
             row->node().Destroy();

@@ -5,8 +5,6 @@
 // will pay nothing).
 #include <memory>
 
-#include "backend/records/LeaderboardRecords.h"
-#include "backend/records/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
@@ -14,6 +12,8 @@
 #include "runtime/routines/Routine.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/LeaderboardRecords.h"
+#include "wirerecords/RewardRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -22,9 +22,6 @@ namespace Com::Zorvani::Pavrelo {
 class Gift : public Runtime::Behaviour {
 public:
     static inline thread_local Runtime::Handle<Gift> instance;
-    // How long a gift waits for a usable reply before it is disarmed: longer than the HTTP
-    // client's whole-request time-out.
-    static constexpr float GiveUpSeconds = 45;
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
 

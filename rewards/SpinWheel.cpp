@@ -3,11 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "account/LogoutUserPanelView.h"
 #include "home/UIManager.h"
 #include "rewards/RewardButtons.h"
 #include "runtime/platform/Log.h"
 #include "runtime/tweens/TweenManager.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/PanelAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -19,12 +20,8 @@ namespace {
 constexpr int kSegments = 8;  // 45 degrees each
 constexpr int kOpaque = 255, kDimmedWatch = 100, kDimmedSpin = 120;
 
-// Pops run on the home script, so a panel that hides itself on the way out still finishes.
-void PopOn(Runtime::Behaviour& fallback, const Handle<Node>& panel, int mode) {
-    if (!panel) return;
-    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : &fallback;
-    runner->StartCoroutine(HomeScript::Animation(panel, mode));
-}
+// Pops run on the overlay, so a panel that hides itself on the way out still finishes.
+void PopOn(Runtime::Behaviour&, const Handle<Node>& panel, int mode) { PanelAnimation::Pop(panel.Get(), mode); }
 }  // namespace
 
 void SpinWheel::Awake() { sw = Handle<SpinWheel>(this); }

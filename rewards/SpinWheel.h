@@ -5,16 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "backend/records/SpinRecords.h"
 #include "home/HomeScript.h"
 #include "runtime/core/Behaviour.h"
-#include "runtime/core/Wiring.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/routines/Routine.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/SpinRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -10,10 +10,16 @@ namespace Com::Zorvani::Pavrelo {
 void StandInAdService::Awake() { hookup_ = std::make_unique<RewardedAdHookup>(*this); }
 
 void StandInAdService::Start() {
-    if (auto* skip = SkipAd_Btn.Get()) skip->onClick.AddListener([this] { End(AdOutcome::Skipped); });
+    if (auto* skip = SkipAd_Btn.Get()) skipListener_ = skip->onClick.AddListener([this] { End(AdOutcome::Skipped); });
 }
 
-void StandInAdService::OnDestroy() { hookup_.reset(); }
+// The panel is the overlay's and outlives this service: it is left hidden and deaf to it.
+void StandInAdService::OnDestroy() {
+    hookup_.reset();
+    if (auto* skip = SkipAd_Btn.Get()) skip->onClick.RemoveListener(skipListener_);
+    if (done_) RewardUi::Show(AdPanel, false);
+    done_ = nullptr;
+}
 
 void StandInAdService::Prepare(AdPlacement) {}
 

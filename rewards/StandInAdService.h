@@ -8,16 +8,18 @@
 
 #include "rewards/RewardedAds.h"
 #include "runtime/core/Behaviour.h"
-#include "runtime/core/Wiring.h"
+#include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/routines/Routine.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 
 namespace Com::Zorvani::Pavrelo {
 
-// Sits on an always-active node; its panel is a hidden child until an advertisement shows.
+// Sits on an always-active node of the scene; its panel is the overlay's (ui/Overlay.h), hidden
+// until an advertisement shows.
 class StandInAdService : public Runtime::Behaviour, public RewardedAdService {
 public:
     // The deployment setting's value that switches the stand-in on.
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<RewardedAdHookup> hookup_;
     std::function<void(AdOutcome)> done_;
     Runtime::RoutineId running_ = 0;
+    Runtime::Event<>::Id skipListener_ = 0;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

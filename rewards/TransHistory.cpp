@@ -1,13 +1,13 @@
 #include "rewards/TransHistory.h"
 
-#include "account/LogoutUserPanelView.h"
 #include "backend/endpoints/RewardEndpoints.h"
-#include "home/HomeScript.h"
 #include "rewards/RewardButtons.h"
 #include "rewards/TransactionText.h"
 #include "runtime/platform/Log.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/PanelAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -178,8 +178,8 @@ void TransHistory::Request(TransactionType type, int page) {
     Handle<TransHistory> self(this);
     api->FetchTransHistoryData(
         *this,
-        [self](std::shared_ptr<TransactionModel> reply) {
-            if (auto* history = self.Get()) history->OnReply(std::move(reply));
+        [self](BackendReply<TransactionModel> answer) {
+            if (auto* history = self.Get()) history->OnReply(std::move(answer.record));
         },
         Info(type).filter, page, PageSize);
 }
@@ -209,7 +209,7 @@ void TransHistory::OnReply(std::shared_ptr<TransactionModel> reply) {
 }
 
 void TransHistory::Back() {
-    if (HomeScript::HS) HomeScript::HS->Pop(&node(), 0);
+    PanelAnimation::Pop(&node(), 0);
 }
 
 }  // namespace Com::Zorvani::Pavrelo

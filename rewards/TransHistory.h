@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
-#include "runtime/core/Wiring.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/routines/Routine.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/ListView.h"
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/RewardRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -2,7 +2,7 @@
 // How one transaction reads on the history list.
 #include <string>
 
-#include "backend/records/DateTime.h"
+#include "wirerecords/DateTime.h"
 
 namespace Com::Zorvani::Pavrelo::TransactionText {
 

@@ -2,11 +2,12 @@
 
 #include "backend/endpoints/LeaderboardEndpoints.h"
 #include "engine/GameConstants.h"
-#include "home/HomeScript.h"
 #include "home/UIManagerHomeScreen.h"
 #include "rewards/RewardButtons.h"
 #include "rewards/Vouchers.h"
 #include "runtime/platform/Log.h"
+#include "ui/Overlay.h"
+#include "ui/PanelAnimation.h"
 
 namespace Com::Zorvani::Pavrelo::Product {
 
@@ -38,7 +39,7 @@ void UserDetails::Start() {
     if (auto* b = Next_btn.Get()) b->onClick.AddListener([this] { PlaceOrder(); });
     if (auto* b = Back_btn.Get())
         b->onClick.AddListener([this] {
-            if (HomeScript::HS) HomeScript::HS->Pop(&node(), 0);
+            PanelAnimation::Pop(&node(), 0);
         });
 }
 
@@ -93,26 +94,19 @@ void UserDetails::PlaceOrder() {
     ShowBusy(true);
     auto api = std::make_shared<CreateVoucherAPI>();
     Handle<UserDetails> self(this);
-    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
+    Runtime::Behaviour* runner = &Overlay::Device();
     api->SendCreateVoucher(
         *runner,
-        [self](std::shared_ptr<CreateVoucherModel> reply) {
-            if (auto* form = self.Get()) form->OnOrderReply(std::move(reply));
+        [self](BackendReply<CreateVoucherModel> answer) {
+            if (auto* form = self.Get()) form->OnOrderReply(std::move(answer.record));
         },
         Email_Input ? Email_Input->GetText() : "", Phone_Input ? Phone_Input->GetText() : "", chooser->VoucherSKUI,
         std::to_string(*price), std::to_string(*quantity));
-    // A reply that never comes, or cannot be read, must not leave the player waiting.
-    Invoke("OrderGiveUp", [this] {
-        if (!busy_) return;
-        Runtime::Log::Error("UserDetails :: PlaceOrder :: no usable reply to the order");
-        OnOrderReply(nullptr);
-    }, OrderGiveUpSeconds);
 }
 
 void UserDetails::OnOrderReply(std::shared_ptr<CreateVoucherModel> reply) {
-    if (!busy_) return;  // given up on already; the next opening shows the new balance
+    if (!busy_) return;
     busy_ = false;
-    CancelInvoke("OrderGiveUp");
     ShowBusy(false);
     const std::string code = reply ? reply->response_code.value_or("") : "";
     if ((code == "200" || code == "6200") && reply->response) {
@@ -139,7 +133,7 @@ void UserDetails::OnOrderReply(std::shared_ptr<CreateVoucherModel> reply) {
 void UserDetails::ShowResult(const std::string& header, const std::string& info) {
     Write(SuccessPopHeader, header);
     Write(SuccessPopInfo, info);
-    if (HomeScript::HS) HomeScript::HS->Pop(SuccessPanel.Get(), 1);
+    PanelAnimation::Pop(SuccessPanel.Get(), 1);
 }
 
 }  // namespace Com::Zorvani::Pavrelo::Product
@@ -149,10 +143,9 @@ namespace Com::Zorvani::Pavrelo {
 void VoucherRedeemPopUp::Start() {
     if (auto* b = Done_Btn.Get())
         b->onClick.AddListener([this] {
-            if (!HomeScript::HS) return;
-            HomeScript::HS->Pop(SuccessPanel.Get(), 0);
-            HomeScript::HS->Pop(EnterPlayerDetailsPanel.Get(), 0);
-            HomeScript::HS->Pop(VoucherDetailPanel.Get(), 0);
+            PanelAnimation::Pop(SuccessPanel.Get(), 0);
+            PanelAnimation::Pop(EnterPlayerDetailsPanel.Get(), 0);
+            PanelAnimation::Pop(VoucherDetailPanel.Get(), 0);
         });
 }
 

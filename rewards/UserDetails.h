@@ -3,23 +3,19 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/VoucherRecords.h"
 #include "runtime/core/Behaviour.h"
-#include "runtime/core/Wiring.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/VoucherRecords.h"
 
 namespace Com::Zorvani::Pavrelo::Product {
 
 class UserDetails : public Runtime::Behaviour {
 public:
     static inline thread_local Runtime::Handle<UserDetails> instance;
-    // How long an order may go unanswered before the form gives up on it: longer than the
-    // HTTP client's whole-request time-out, so a real reply always comes first.
-    static constexpr float OrderGiveUpSeconds = 45;
-
     void PlaceOrder();
     void OnOrderReply(std::shared_ptr<CreateVoucherModel> reply);
     bool Busy() const { return busy_; }

@@ -5,16 +5,17 @@
 #include <climits>
 #include <regex>
 
-#include "account/ErrorPopupPanelView.h"
 #include "backend/DeploymentSettings.h"
 #include "backend/endpoints/LeaderboardEndpoints.h"
 #include "backend/frame/WebServiceRequest.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
-#include "home/HomeScript.h"
 #include "net/pictures/PictureLoader.h"
 #include "rewards/RewardButtons.h"
 #include "runtime/platform/Log.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/Overlay.h"
+#include "ui/PanelAnimation.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -85,10 +86,10 @@ void Redeem::OnEnable() {
         if (Node* child = node().Child(i)) child->SetActive(i == 0);
     auto api = std::make_shared<QuickSilverAPI>();
     Handle<Redeem> self(this);
-    Runtime::Behaviour* runner = HomeScript::HS ? static_cast<Runtime::Behaviour*>(HomeScript::HS.Get()) : this;
-    api->FetchQuickSilverData(*runner, [self](std::shared_ptr<QuickSilverModel> reply) {
+    Runtime::Behaviour* runner = &Overlay::Device();
+    api->FetchQuickSilverData(*runner, [self](BackendReply<QuickSilverModel> answer) {
         if (auto* r = self.Get()) {
-            r->OnCatalogue(std::move(reply));
+            r->OnCatalogue(std::move(answer.record));
         } else {
             ProgressLoading::Hide();
         }
@@ -154,7 +155,7 @@ void Redeem::BindRow(Node& row, int index) {
 
 void Redeem::OnVoucherTapped(Voucher_Item& item) {
     SelectedVoucher = Handle<Voucher_Item>(&item);
-    if (HomeScript::HS) HomeScript::HS->Pop(VoucherDetailPanel.Get(), 1);
+    PanelAnimation::Pop(VoucherDetailPanel.Get(), 1);
     Handle<Runtime::ScrollRect> scroll = VouchersScroll;
     Invoke("ScrollToTop", [scroll] {
         if (auto* s = scroll.Get()) s->SetVerticalNormalizedPosition(1);
@@ -174,15 +175,14 @@ void VoucherDetails::Start() {
     on(Plus_Btn, [this] { Plus(); });
     on(Minus_Btn, [this] { Minus(); });
     on(Next_Btn, [this] {
-        if (HomeScript::HS) HomeScript::HS->Pop(EnterPlayerDetailsPanel.Get(), 1);
+        PanelAnimation::Pop(EnterPlayerDetailsPanel.Get(), 1);
     });
     on(VoucherDetailBack_Btn, [this] {
-        if (HomeScript::HS) HomeScript::HS->Pop(&node(), 0);
+        PanelAnimation::Pop(&node(), 0);
     });
     on(InsufficientBack_Btn, [this] {
-        if (!HomeScript::HS) return;
-        HomeScript::HS->Pop(InsufficientBalancePanel.Get(), 0);
-        HomeScript::HS->Pop(&node(), 0);
+        PanelAnimation::Pop(InsufficientBalancePanel.Get(), 0);
+        PanelAnimation::Pop(&node(), 0);
     });
 }
 
@@ -212,7 +212,7 @@ void VoucherDetails::AssignValues() {
     ShowDenomination();
     if (MaxVoucherQuantity < 1) {
         MaxVoucherQuantity = 0;
-        if (HomeScript::HS) HomeScript::HS->Pop(InsufficientBalancePanel.Get(), 1);
+        PanelAnimation::Pop(InsufficientBalancePanel.Get(), 1);
     }
     SetInteractable(VoucherValueDec_Btn, false);
     SetInteractable(VoucherValueInc_Btn, true);

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/VoucherRecords.h"
 #include "runtime/core/Behaviour.h"
-#include "runtime/core/Wiring.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Wiring.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/ListView.h"
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Selectable.h"
+#include "wirerecords/VoucherRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

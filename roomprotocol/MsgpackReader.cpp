@@ -1,5 +1,7 @@
 #include "MsgpackReader.h"
 
+#include "Utf8.h"
+
 #include <cstring>
 #include <limits>
 
@@ -87,9 +89,10 @@ bool IsTypedValue(const msgpack::object& o, int depth) {
         return ReadInt(o, std::numeric_limits<std::int32_t>::min(),
                        std::numeric_limits<std::int32_t>::max(), ignored);
     case msgpack::type::FLOAT32:
-    case msgpack::type::STR:
     case msgpack::type::BOOLEAN:
         return true;
+    case msgpack::type::STR:
+        return IsUtf8(std::string_view(o.via.str.ptr, o.via.str.size));
     case msgpack::type::EXT:
         return o.via.ext.type() == PlayerExtType && o.via.ext.size == 4;
     case msgpack::type::ARRAY:

@@ -31,7 +31,8 @@ public:
 
     Connection(Worker& worker, Stream&& stream, ConnectionSlot slot, std::string peer, std::string_view early)
         : worker_(worker), stream_(std::move(stream)), slot_(std::move(slot)), peer_(std::move(peer)),
-          limiter_(worker.Settings().messagesPerSecond, worker.Settings().messageBurst, Worker::NowUs()) {
+          limiter_(worker.Settings().messagesPerSecond, worker.Settings().messageBurst, Worker::NowUs()),
+          bytes_(worker.Settings().bytesPerSecond, worker.Settings().byteBurst, Worker::NowUs()) {
         // Bytes a client sent right behind its upgrade request belong to the first frames.
         in_.resize(std::max<std::size_t>(InitialBuffer, early.size() + InitialBuffer));
         std::memcpy(in_.data(), early.data(), early.size());
@@ -53,14 +54,19 @@ public:
                 return;
             }
         }
-        session = worker_.Core().Open(now);
+        session = worker_.Core().Open(now, slot_.AddressKey());
         worker_.Register(*this);
         registered_ = true;
         worker_.Stats().Add(worker_.Stats().connections);
-        spdlog::info("connection {}#{} from {} opened", worker_.Index(), session, peer_);
+        worker_.Stats().Add(worker_.Stats().opened);
+        spdlog::debug("connection {}#{} from {} opened", worker_.Index(), session, peer_);
         if (slot_.OverLimit()) {
-            worker_.Core().Fail(session, ErrorCode::ServerFull, "this node holds its maximum of connections", now);
-        } else if (used_ > 0) {
+            worker_.Core().Fail(session, ErrorCode::ServerFull,
+                                slot_.GetStanding() == ConnectionSlot::Standing::AddressFull
+                                    ? "this address holds its maximum of connections"
+                                    : "this node holds its maximum of connections",
+                                now);
+        } else if (used_ > 0 && TakeBytes(used_, now)) {
             Consume(now);
         }
         if constexpr (!Plain) Read();
@@ -81,8 +87,16 @@ public:
         }
     }
 
+    std::size_t QueuedBytes() const override {
+        return outbox.size() + control_.size() + (pongDue_ ? pong_.size() + 2 : 0) + (pending_.size() - pendingAt_);
+    }
+
     void Flush() override {
         if (writing_ || finished_ || closeSent_) return;
+        if (pongDue_) {
+            pongDue_ = false;
+            Ws::AppendControl(Ws::Opcode::Pong, pong_, control_);
+        }
         bool closeNow = closing && outbox.empty() && control_.empty();
         if (outbox.empty() && control_.empty() && !closeNow) return;
         if (closeNow) {
@@ -144,6 +158,10 @@ public:
 
     void CheckTimeouts(std::int64_t now) override {
         if (finished_) return;
+        if (muted_) {
+            if (now >= mutedUntilMs_) Finish("went on sending past its limit while closing");
+            return;
+        }
         if (closeSent_) {
             // The peer did not answer our close in time.
             if (now >= closeDeadlineMs_) Finish("close not answered");
@@ -157,7 +175,10 @@ public:
         }
         int idle = worker_.Settings().idleTimeoutMs;
         if (idle <= 0) return;
-        if (now - lastHeardMs_ >= idle) return Lost(net::error::timed_out);
+        if (now - lastHeardMs_ >= idle) {
+            transportCause_ = CloseCause::IdleTimeout;
+            return Lost(net::error::timed_out);
+        }
         if (now - lastHeardMs_ >= idle / 2 && !pingSent_) {
             pingSent_ = true;
             Ws::AppendControl(Ws::Opcode::Ping, {}, control_);
@@ -172,12 +193,14 @@ private:
 
     void Written() {
         if (closeSent_ && peerClosed_) return Finish("closed");
+        // Told ServerFull: its descriptor is wanted, not its answer to the close.
+        if (closeSent_ && slot_.OverLimit()) return Finish("over the limit");
         // More may have been queued while the write was in flight, or the close is due.
         if (!outbox.empty() || !control_.empty() || (closing && !closeSent_)) Flush();
     }
 
     void Read() {
-        if (finished_) return;
+        if (finished_ || muted_) return;
         if (in_.size() - used_ < InitialBuffer / 2) in_.resize(in_.size() * 2);
         stream_.async_read_some(net::buffer(in_.data() + used_, in_.size() - used_),
                                 [self = Self()](beast::error_code ec, std::size_t n) { self->OnRead(ec, n); });
@@ -188,7 +211,7 @@ private:
     void ReadReady(bool toTheEnd) {
         const bool wasClosing = closing;
         int fullReads = 0;
-        while (!finished_) {
+        while (!finished_ && !muted_) {
             if (in_.size() - used_ < InitialBuffer / 2) in_.resize(in_.size() * 2);
             std::size_t room = in_.size() - used_;
             ssize_t n = ::recv(fd_, in_.data() + used_, room, 0);
@@ -203,6 +226,7 @@ private:
             auto now = Worker::NowMs();
             lastHeardMs_ = now;
             pingSent_ = false;
+            if (!TakeBytes(static_cast<std::size_t>(n), now)) return;
             Consume(now);
             if (closing && !wasClosing && !finished_) {
                 // The goodbye the core queued goes out first; what is left is read after it.
@@ -247,7 +271,7 @@ private:
         auto now = Worker::NowMs();
         lastHeardMs_ = now;
         pingSent_ = false;
-        Consume(now);
+        if (TakeBytes(n, now)) Consume(now);
         if (!finished_) Read();
     }
 
@@ -291,9 +315,33 @@ private:
         if (in_.capacity() > 4 * in_.size()) in_.shrink_to_fit();
     }
 
+    // Every byte a peer sends counts, from the first: a peer over its byte rate is closed as
+    // for too many messages. False when it is.
+    bool TakeBytes(std::size_t n, std::int64_t now) {
+        if (bytes_.Take(now * 1000, static_cast<double>(n))) return true;
+        if (closing) {
+            // Read no more: the socket fills and the peer's sending stops. It is closed after a
+            // moment, in which a peer that reads takes in the Disconnected and the close frame.
+            muted_ = true;
+            mutedUntilMs_ = now + std::min(1000, worker_.Settings().handshakeTimeoutMs);
+        } else {
+            in_.clear();
+            used_ = 0;
+            worker_.Core().Fail(session, ErrorCode::RateLimited, "too many bytes", now);
+        }
+        return false;
+    }
+
     // One frame; false to stop reading this buffer.
     bool Frame(const Ws::FrameHeader& h, const unsigned char* payload, std::size_t size, std::int64_t now) {
         std::string_view bytes(reinterpret_cast<const char*>(payload), size);
+        // A control frame, or a fragment that does not end its message, counts as one message;
+        // a message's protocol messages count when it is whole.
+        bool counted = h.opcode == Ws::Opcode::Ping || h.opcode == Ws::Opcode::Pong || !h.fin;
+        if (counted && h.opcode != Ws::Opcode::Close && !closing && !limiter_.Take(now * 1000)) {
+            worker_.Core().Fail(session, ErrorCode::RateLimited, "too many messages", now);
+            return false;
+        }
         switch (h.opcode) {
         case Ws::Opcode::Text:
         case Ws::Opcode::Binary:
@@ -319,15 +367,23 @@ private:
             }
             return !closing;
         case Ws::Opcode::Ping:
-            if (!closeSent_) {
-                Ws::AppendControl(Ws::Opcode::Pong, bytes, control_);
-                worker_.MarkDirty(*this);
+            if (closing) return true;
+            // Only the latest ping waits for its pong: pings never pile up behind a full socket.
+            pong_.assign(bytes);
+            pongDue_ = true;
+            if (QueuedBytes() > worker_.Settings().maxSendQueueBytes) {
+                pongDue_ = false;
+                outbox.clear();
+                worker_.Core().Fail(session, ErrorCode::SendQueueFull, "not reading fast enough", now);
+                return false;
             }
+            worker_.MarkDirty(*this);
             return true;
         case Ws::Opcode::Pong:
             return true;
         case Ws::Opcode::Close:
             peerClosed_ = true;
+            transportCause_ = CloseCause::PeerClosed;
             if (closeSent_) {
                 Finish("closed");
                 return false;
@@ -378,6 +434,7 @@ private:
 
     void Lost(beast::error_code ec) {
         if (finished_) return;
+        if (ec == net::error::eof && transportCause_ == CloseCause::Lost) transportCause_ = CloseCause::PeerClosed;
         if (!closing && registered_) worker_.Core().Dropped(session, Worker::NowMs());
         closing = true;
         Finish(ec == net::error::eof ? "closed by client" : ec.message());
@@ -390,8 +447,10 @@ private:
         if (registered_) {
             registered_ = false;
             worker_.Unregister(session);
-            worker_.Stats().Add(worker_.Stats().connections, -1);
-            spdlog::info("connection {}#{} closed: {} ({})", worker_.Index(), session, why, ErrorName(closeWhy));
+            auto& stats = worker_.Stats();
+            stats.Add(stats.connections, -1);
+            stats.Add(stats.closes[closedByCore ? CauseSlot(closeWhy) : CauseSlot(transportCause_)]);
+            spdlog::debug("connection {}#{} closed: {} ({})", worker_.Index(), session, why, ErrorName(closeWhy));
         }
         if constexpr (Plain) {
             if (fd_ >= 0) {
@@ -416,18 +475,22 @@ private:
     Stream stream_;
     ConnectionSlot slot_;
     std::string peer_;
-    RateLimiter limiter_;
+    RateLimiter limiter_;            // messages (and control frames)
+    RateLimiter bytes_;              // bytes, every frame's
     std::vector<unsigned char> in_;  // received bytes; frames are unmasked in place
     std::size_t used_ = 0;
     std::string message_;            // a fragmented message being put together
     std::string control_;            // control frames to send before the next data frame
+    std::string pong_;               // the payload of the latest ping not answered yet
     std::string pending_;            // what the socket did not take yet
     std::size_t pendingAt_ = 0;      // plain: how much of pending_ went since
     int fd_ = -1;                    // plain: the socket, taken from the io_context
-    std::int64_t lastHeardMs_ = 0, closeDeadlineMs_ = 0, closingSinceMs_ = 0;
+    std::int64_t lastHeardMs_ = 0, closeDeadlineMs_ = 0, closingSinceMs_ = 0, mutedUntilMs_ = 0;
     std::uint16_t peerCloseCode_ = 0;
     bool inMessage_ = false, writing_ = false, closeSent_ = false, peerClosed_ = false;
-    bool pingSent_ = false, registered_ = false, finished_ = false;
+    bool pingSent_ = false, registered_ = false, finished_ = false, pongDue_ = false;
+    bool muted_ = false;  // past its byte limit while closing: no longer read
+    CloseCause transportCause_ = CloseCause::Lost;  // when the core did not close it
 };
 
 }  // namespace Ludo::Room

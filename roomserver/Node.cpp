@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -22,7 +24,46 @@ std::uint64_t Fnv(const std::string& s) {
 }
 }  // namespace
 
-Node::Node(ServerSettings settings) : settings_(std::move(settings)), quota_(settings_.maxRooms) {
+namespace {
+long OpenDescriptors() {
+    std::error_code ec;
+    long n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        ++n;
+    return std::max(0L, n - 1);  // the iterator's own
+}
+}  // namespace
+
+// The connections the descriptor limit allows beside what is open now, keeping the reserve;
+// said in the log.
+void Node::SetConnectionBudget() {
+    rlimit limit{};
+    long wanted = settings_.maxConnections, reserve = 4096;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        long inUse = OpenDescriptors();
+        auto budget = BudgetFor(static_cast<long>(limit.rlim_cur), inUse);
+        reserve = budget.reserve;
+        if (wanted > budget.connections) {
+            spdlog::warn("max_connections lowered from {} to {}: the descriptor limit is {}, {} are in use and {} "
+                         "kept in reserve",
+                         wanted, budget.connections, limit.rlim_cur, inUse, reserve);
+            settings_.maxConnections = budget.connections;
+        } else {
+            spdlog::info("up to {} connections: the descriptor limit is {}, {} are in use and {} kept in reserve",
+                         wanted, limit.rlim_cur, inUse, reserve);
+        }
+    }
+    // Past the limit, half the reserve serves to say ServerFull; operators may use a quarter more.
+    long max = settings_.maxConnections;
+    limits_ = std::make_unique<ConnectionLimits>(max, max + reserve / 2, max + reserve * 3 / 4,
+                                                 settings_.maxConnectionsPerAddress);
+}
+
+Node::Node(ServerSettings settings)
+    : settings_(std::move(settings)),
+      quota_(settings_.maxRooms, settings_.maxRoomsPerAddress),
+      statsFrom_(*AddressFilter::Parse(settings_.statsFrom)) {
     if (settings_.UseTls()) {
         tls_.emplace(net::ssl::context::tls_server);
         tls_->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
@@ -62,20 +103,6 @@ std::size_t RendezvousPick(const std::string& name, std::size_t count) {
     return best;
 }
 
-std::string Node::StatsJson() const {
-    long connections = 0, rooms = 0, in = 0, out = 0, drops = 0;
-    for (const auto& w : workers_) {
-        auto& s = const_cast<Worker&>(*w).Stats();
-        connections += s.connections.load(std::memory_order_relaxed);
-        rooms += s.rooms.load(std::memory_order_relaxed);
-        in += s.messagesIn.load(std::memory_order_relaxed);
-        out += s.messagesOut.load(std::memory_order_relaxed);
-        drops += s.drops.load(std::memory_order_relaxed);
-    }
-    return fmt::format(R"({{"connections":{},"rooms":{},"messages_in":{},"messages_out":{},"drops":{},"workers":{}}})",
-                       connections, rooms, in, out, drops, workers_.size()) + "\n";
-}
-
 void Node::Listen() {
     auto address = net::ip::make_address(settings_.listenAddress);
     acceptor_.open(tcp::endpoint(address, settings_.port).protocol());
@@ -102,6 +129,7 @@ void Node::Listen() {
         directory_ = std::make_unique<RoomDirectory>(d, self);
         spdlog::info("node {} shares the room directory at {}", self.id, settings_.redis);
     }
+    SetConnectionBudget();
     if (!settings_.portFile.empty()) {
         std::string tmp = settings_.portFile + ".tmp";
         std::ofstream(tmp) << R"({"port":)" << port_ << R"(,"workers":[)" << ports << "]}\n";
@@ -115,17 +143,19 @@ void Node::Accept() {
     acceptor_.async_accept(target.Context(), [this, &target](beast::error_code ec, Socket socket) {
         if (!acceptor_.is_open()) return;
         if (ec) {
-            spdlog::error("accept failed: {}", ec.message());
+            // Out of descriptors and the like: waits instead of spinning, and says so now and then.
+            ++acceptFailures_;
+            auto now = Worker::NowMs();
+            if (now - lastAcceptLogMs_ >= 10000) {
+                spdlog::error("accept failed: {} ({} times since the last report)", ec.message(), acceptFailures_);
+                lastAcceptLogMs_ = now;
+                acceptFailures_ = 0;
+            }
             acceptRetry_.expires_after(std::chrono::milliseconds(100));
             acceptRetry_.async_wait([this](beast::error_code) { Accept(); });
             return;
         }
-        beast::error_code e;
-        auto remote = socket.remote_endpoint(e);
-        std::string peer = e ? "?" : remote.address().to_string() + ":" + std::to_string(remote.port());
-        net::post(target.Context(), [&target, s = std::move(socket), peer = std::move(peer)]() mutable {
-            target.Adopt(std::move(s), std::move(peer));
-        });
+        net::post(target.Context(), [&target, s = std::move(socket)]() mutable { target.Adopt(std::move(s)); });
         Accept();
     });
 }

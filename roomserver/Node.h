@@ -5,6 +5,7 @@
 
 #include <boost/asio/ssl.hpp>
 
+#include <array>
 #include <optional>
 
 namespace Ludo::Room {
@@ -21,7 +22,9 @@ public:
     const ServerSettings& Settings() const { return settings_; }
     net::ssl::context* Tls() { return tls_ ? &*tls_ : nullptr; }
     RoomQuota& Quota() { return quota_; }
-    std::atomic<long>& ConnectionCount() { return connections_; }
+    ConnectionLimits& Limits() { return *limits_; }
+    // Whether a peer may read the operators' pages (/stats, /metrics).
+    bool MayReadStats(const net::ip::address& peer) const { return statsFrom_.Allows(peer); }
     std::uint16_t Port() const { return port_; }
     Worker& WorkerAt(std::size_t i) { return *workers_[i]; }
     std::size_t WorkerCount() const { return workers_.size(); }
@@ -33,6 +36,9 @@ public:
     // The worker that hosts a room (rendezvous hashing over the workers).
     std::size_t PlaceRoom(const std::string& name) const;
     std::string StatsJson() const;
+    std::string MetricsText() const;  // the Prometheus text format
+    // Worker 0's tick: an info line of what happened since the last one, every log_summary_seconds.
+    void LogSummary(std::int64_t nowMs);
 
     // Binds every port; throws on failure.
     void Listen();
@@ -41,11 +47,18 @@ public:
 
 private:
     void Accept();
+    void SetConnectionBudget();
 
     ServerSettings settings_;
     std::optional<net::ssl::context> tls_;
     RoomQuota quota_;
-    std::atomic<long> connections_{0};
+    std::unique_ptr<ConnectionLimits> limits_;
+    AddressFilter statsFrom_;
+    struct Summary {
+        std::int64_t atMs = 0;
+        long opened = 0, refused = 0;
+        std::array<long, CloseCauseSlots> closes{};
+    } lastSummary_;
     std::unique_ptr<RoomDirectory> directory_;
     std::unique_ptr<Record::RecordSigner> recordSigner_;
     std::vector<std::unique_ptr<Worker>> workers_;
@@ -53,6 +66,7 @@ private:
     tcp::acceptor acceptor_{ioc_};
     net::steady_timer acceptRetry_{ioc_};
     std::size_t nextWorker_ = 0;
+    std::int64_t acceptFailures_ = 0, lastAcceptLogMs_ = 0;
     std::uint16_t port_ = 0;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Token bucket: `rate` messages per second sustained, bursts up to `burst`.
+// Token bucket: `rate` per second sustained (messages, or bytes), bursts up to `burst`.
 #include <algorithm>
 #include <cstdint>
 
@@ -10,11 +10,11 @@ public:
     RateLimiter(double rate, double burst, std::int64_t nowUs)
         : perUs_(rate / 1e6), burst_(burst), tokens_(burst), lastUs_(nowUs) {}
 
-    bool Take(std::int64_t nowUs) {
+    bool Take(std::int64_t nowUs, double cost = 1.0) {
         tokens_ = std::min(burst_, tokens_ + static_cast<double>(nowUs - lastUs_) * perUs_);
         lastUs_ = nowUs;
-        if (tokens_ < 1.0) return false;
-        tokens_ -= 1.0;
+        if (tokens_ < cost) return false;
+        tokens_ -= cost;
         return true;
     }
 

@@ -1,5 +1,7 @@
 #include "ServerSettings.h"
 
+#include "Limits.h"
+
 #include <CLI/CLI.hpp>
 #include <toml++/toml.h>
 
@@ -29,9 +31,15 @@ void ApplyToml(const toml::table& t, ServerSettings& s) {
     if (auto v = t["max_message_bytes"].value<int64_t>()) s.maxMessageBytes = static_cast<std::size_t>(*v);
     Take(t, "messages_per_second", s.messagesPerSecond);
     Take(t, "message_burst", s.messageBurst);
+    Take(t, "bytes_per_second", s.bytesPerSecond);
+    Take(t, "byte_burst", s.byteBurst);
     if (auto v = t["max_name_bytes"].value<int64_t>()) s.maxNameBytes = static_cast<std::size_t>(*v);
     if (auto v = t["max_rooms"].value<int64_t>()) s.maxRooms = static_cast<long>(*v);
     if (auto v = t["max_connections"].value<int64_t>()) s.maxConnections = static_cast<long>(*v);
+    if (auto v = t["max_connections_per_address"].value<int64_t>()) s.maxConnectionsPerAddress = static_cast<long>(*v);
+    if (auto v = t["max_rooms_per_address"].value<int64_t>()) s.maxRoomsPerAddress = static_cast<long>(*v);
+    if (auto v = t["max_player_ttl_ms"].value<int64_t>()) s.maxPlayerTtlMs = static_cast<std::int32_t>(*v);
+    if (auto v = t["empty_room_ttl_ms"].value<int64_t>()) s.emptyRoomTtlMs = static_cast<std::int32_t>(*v);
     if (auto v = t["handshake_timeout_ms"].value<int64_t>()) s.handshakeTimeoutMs = static_cast<std::int32_t>(*v);
     if (auto v = t["idle_timeout_ms"].value<int64_t>()) s.idleTimeoutMs = static_cast<std::int32_t>(*v);
     if (auto v = t["max_upgrade_bytes"].value<int64_t>()) s.maxUpgradeBytes = static_cast<std::size_t>(*v);
@@ -40,6 +48,12 @@ void ApplyToml(const toml::table& t, ServerSettings& s) {
     Take(t, "tls_cert_file", s.tlsCertFile);
     Take(t, "tls_key_file", s.tlsKeyFile);
     Take(t, "log_level", s.logLevel);
+    if (auto v = t["log_summary_seconds"].value<int64_t>()) s.logSummarySeconds = static_cast<std::int32_t>(*v);
+    if (auto* from = t["stats_from"].as_array()) {
+        s.statsFrom.clear();
+        for (auto& entry : *from)
+            if (auto v = entry.value<std::string>()) s.statsFrom.push_back(*v);
+    }
     Take(t, "port_file", s.portFile);
     Take(t, "redis", s.redis);
     Take(t, "redis_prefix", s.redisPrefix);
@@ -100,9 +114,16 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
     app.add_option("--max-message-bytes", s.maxMessageBytes, "largest WebSocket message accepted");
     app.add_option("--messages-per-second", s.messagesPerSecond, "sustained messages per connection");
     app.add_option("--message-burst", s.messageBurst, "burst allowance per connection");
+    app.add_option("--bytes-per-second", s.bytesPerSecond, "sustained bytes a connection may send, every frame counted");
+    app.add_option("--byte-burst", s.byteBurst, "burst allowance of bytes per connection");
     app.add_option("--max-name-bytes", s.maxNameBytes, "longest name in bytes of UTF-8");
     app.add_option("--max-rooms", s.maxRooms, "rooms per node");
-    app.add_option("--max-connections", s.maxConnections, "connections per node");
+    app.add_option("--max-connections", s.maxConnections, "connections per node (at most what the descriptor limit allows)");
+    app.add_option("--max-connections-per-address", s.maxConnectionsPerAddress,
+                   "connections from one address (an IPv6 /64); 0: no limit");
+    app.add_option("--max-rooms-per-address", s.maxRoomsPerAddress, "live rooms made from one address; 0: no limit");
+    app.add_option("--max-player-ttl-ms", s.maxPlayerTtlMs, "ceiling of the player time-to-live a room is made with");
+    app.add_option("--empty-room-ttl-ms", s.emptyRoomTtlMs, "life of a room with no active player");
     app.add_option("--handshake-timeout-ms", s.handshakeTimeoutMs, "WebSocket handshake time-out");
     app.add_option("--idle-timeout-ms", s.idleTimeoutMs, "WebSocket idle time-out");
     app.add_option("--max-upgrade-bytes", s.maxUpgradeBytes, "largest HTTP upgrade request");
@@ -111,6 +132,10 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
     app.add_option("--tls-cert-file,--tls-cert", s.tlsCertFile, "certificate chain file (PEM); enables TLS");
     app.add_option("--tls-key-file,--tls-key", s.tlsKeyFile, "private key file (PEM)");
     app.add_option("--log-level", s.logLevel, "trace, debug, info, warn, error or off");
+    app.add_option("--log-summary-seconds", s.logSummarySeconds, "seconds between the log's summary lines (0: none)");
+    std::vector<std::string> statsFrom;
+    auto* statsOption = app.add_option("--stats-from", statsFrom,
+                                       "address prefix allowed to read /stats and /metrics (repeatable)");
     app.add_option("--port-file", s.portFile, "file to write the bound ports to");
     app.add_option("--redis", s.redis, "HOST:PORT of the Redis room directory shared with other nodes");
     app.add_option("--redis-prefix", s.redisPrefix, "start of every directory key");
@@ -123,6 +148,19 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         exitCode = app.exit(e);
+        return std::nullopt;
+    }
+    if (statsOption->count() > 0) s.statsFrom = statsFrom;
+    if (!AddressFilter::Parse(s.statsFrom)) {
+        std::cerr << "ludo-roomserver: stats_from takes addresses and prefixes such as 127.0.0.0/8\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (s.maxPlayerTtlMs < 0 || s.emptyRoomTtlMs < 0 || s.maxConnectionsPerAddress < 0 || s.maxRoomsPerAddress < 0 ||
+        s.bytesPerSecond <= 0 || s.byteBurst < static_cast<double>(s.maxMessageBytes)) {
+        std::cerr << "ludo-roomserver: the time-to-live ceilings and per-address limits are 0 or more, and the byte "
+                     "burst holds at least one message of max_message_bytes\n";
+        exitCode = 2;
         return std::nullopt;
     }
     if (s.appIds.empty()) {

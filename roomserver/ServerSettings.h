@@ -22,9 +22,16 @@ struct ServerSettings {
     std::size_t maxMessageBytes = 8192;
     double messagesPerSecond = 240;
     double messageBurst = 480;
+    // Bytes a connection may send (every frame counts, control frames too, from its first byte).
+    double bytesPerSecond = 65536;
+    double byteBurst = 262144;
     std::size_t maxNameBytes = 64;
     long maxRooms = 100000;
-    long maxConnections = 20000;
+    long maxConnections = 20000;         // lowered at start to what the descriptor limit allows
+    long maxConnectionsPerAddress = 1000;  // per client address (an IPv6 /64); 0: no limit
+    long maxRoomsPerAddress = 500;       // live rooms made from one address; 0: no limit
+    std::int32_t maxPlayerTtlMs = 300000;  // ceiling of the player time-to-live a room is made with
+    std::int32_t emptyRoomTtlMs = 180000;  // a room with no active player ends after this
     std::int32_t handshakeTimeoutMs = 5000;
     std::int32_t idleTimeoutMs = 30000;
     std::size_t maxUpgradeBytes = 8192;
@@ -32,6 +39,9 @@ struct ServerSettings {
     std::int32_t loopCoalesceUs = 0;          // pause after each busy loop iteration (0: none)
     std::string tlsCertFile, tlsKeyFile;
     std::string logLevel = "info";
+    std::int32_t logSummarySeconds = 60;  // one info line of counts this often (connections are logged at debug)
+    // Peers allowed to read GET /stats and /metrics: address prefixes.
+    std::vector<std::string> statsFrom{"127.0.0.0/8", "::1/128"};
     std::string portFile;                // written with the bound ports once listening
     // The room directory shared with other nodes (HOST:PORT of Redis); empty: this node is alone.
     std::string redis;

@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP phase of a new connection: (TLS handshake,) one bounded request,
-// then either the WebSocket upgrade or GET /stats, all within the handshake
-// time-out.
+// then either the WebSocket upgrade or an operators' page (GET /stats, GET /metrics: to the
+// peers stats_from allows), all within the handshake time-out.
 #include "Connection.h"
 #include "Node.h"
 
@@ -18,7 +18,7 @@ namespace http = beast::http;
 template <class Stream>
 class Upgrade : public std::enable_shared_from_this<Upgrade<Stream>> {
 public:
-    Upgrade(Worker& worker, Stream&& stream, ConnectionSlot slot, std::string peer)
+    Upgrade(Worker& worker, Stream&& stream, ConnectionSlot slot, Peer peer)
         : worker_(worker), stream_(std::move(stream)), deadline_(worker.Context()), slot_(std::move(slot)),
           peer_(std::move(peer)) {}
 
@@ -26,12 +26,12 @@ public:
         deadline_.expires_after(std::chrono::milliseconds(worker_.Settings().handshakeTimeoutMs));
         deadline_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
             if (ec || self->done_) return;
-            spdlog::debug("handshake with {} timed out", self->peer_);
+            spdlog::debug("handshake with {} timed out", self->peer_.text);
             self->CloseSocket();
         });
         if constexpr (!std::is_same_v<Stream, Socket>) {
             stream_.async_handshake(net::ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
-                if (ec) return spdlog::debug("TLS handshake with {} failed: {}", self->peer_, ec.message());
+                if (ec) return spdlog::debug("TLS handshake with {} failed: {}", self->peer_.text, ec.message());
                 self->Read();
             });
         } else {
@@ -53,13 +53,16 @@ private:
         if (ec) {
             if (ec == http::error::header_limit || ec == http::error::body_limit)
                 return Reply(http::status::request_header_fields_too_large, "request too large\n");
-            return spdlog::debug("request from {} failed: {}", peer_, ec.message());
+            return spdlog::debug("request from {} failed: {}", peer_.text, ec.message());
         }
         auto request = parser_->release();
         if (beast::websocket::is_upgrade(request)) return Accept(request);
-        if (request.method() == http::verb::get && request.target() == "/stats")
+        bool page = request.target() == "/stats" || request.target() == "/metrics";
+        if (request.method() != http::verb::get || !page) return Reply(http::status::not_found, "not found\n");
+        if (!worker_.GetNode().MayReadStats(peer_.address)) return Reply(http::status::forbidden, "forbidden\n");
+        if (request.target() == "/stats")
             return Reply(http::status::ok, worker_.GetNode().StatsJson(), "application/json");
-        Reply(http::status::not_found, "not found\n");
+        Reply(http::status::ok, worker_.GetNode().MetricsText(), "text/plain; version=0.0.4");
     }
 
     void Accept(const http::request<http::empty_body>& request) {
@@ -74,12 +77,12 @@ private:
                     "Server: ludo-roomserver\r\nSec-WebSocket-Accept: " +
                     Ws::AcceptKey(std::string_view(key.data(), key.size())) + "\r\n\r\n";
         net::async_write(stream_, net::buffer(response_), [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec) return spdlog::debug("upgrade of {} failed: {}", self->peer_, ec.message());
+            if (ec) return spdlog::debug("upgrade of {} failed: {}", self->peer_.text, ec.message());
             self->done_ = true;
             self->deadline_.cancel();
             auto early = self->buffer_.cdata();
             auto connection = std::make_shared<Connection<Stream>>(
-                self->worker_, std::move(self->stream_), std::move(self->slot_), self->peer_,
+                self->worker_, std::move(self->stream_), std::move(self->slot_), self->peer_.text,
                 std::string_view(static_cast<const char*>(early.data()), early.size()));
             connection->Start();
         });
@@ -115,7 +118,7 @@ private:
     Stream stream_;
     net::steady_timer deadline_;
     ConnectionSlot slot_;
-    std::string peer_;
+    Peer peer_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::empty_body>> parser_;
     std::string response_;

@@ -15,19 +15,9 @@ namespace Ludo::Room {
 
 namespace {
 CoreSettings CoreSettingsOf(const ServerSettings& s) {
-    return CoreSettings{s.appIds, s.pingIntervalMs, s.timeoutMs, s.maxNameBytes};
+    return CoreSettings{s.appIds, s.pingIntervalMs, s.timeoutMs, s.maxNameBytes, s.maxPlayerTtlMs, s.emptyRoomTtlMs};
 }
 }  // namespace
-
-ConnectionSlot::ConnectionSlot(std::atomic<long>& counter, long limit)
-    : counter_(&counter), overLimit_(counter.fetch_add(1, std::memory_order_relaxed) >= limit) {}
-ConnectionSlot::ConnectionSlot(ConnectionSlot&& other) noexcept
-    : counter_(other.counter_), overLimit_(other.overLimit_) {
-    other.counter_ = nullptr;
-}
-ConnectionSlot::~ConnectionSlot() {
-    if (counter_) counter_->fetch_sub(1, std::memory_order_relaxed);
-}
 
 Worker::Worker(int index, Node& node)
     : index_(index),
@@ -145,25 +135,39 @@ void Worker::BeginShutdown() {
 void Worker::Accept() {
     acceptor_.async_accept(ioc_, [this](beast::error_code ec, Socket socket) {
         if (stopping_) return;
-        if (ec) {
-            // Out of descriptors and the like: wait instead of spinning.
-            spdlog::error("worker {} accept failed: {}", index_, ec.message());
-            acceptRetry_.expires_after(std::chrono::milliseconds(100));
-            acceptRetry_.async_wait([this](beast::error_code) { Accept(); });
-            return;
-        }
-        beast::error_code e;
-        auto remote = socket.remote_endpoint(e);
-        Adopt(std::move(socket), e ? "?" : remote.address().to_string() + ":" + std::to_string(remote.port()));
+        if (ec) return AcceptFailed(ec);
+        Adopt(std::move(socket));
         Accept();
     });
 }
 
-void Worker::Adopt(Socket socket, std::string peer) {
+// Out of descriptors and the like: wait instead of spinning, and say so once in a while.
+void Worker::AcceptFailed(const beast::error_code& ec) {
+    ++acceptFailures_;
+    auto now = NowMs();
+    if (now - lastAcceptLogMs_ >= 10000) {
+        spdlog::error("worker {} accept failed: {} ({} times since the last report)", index_, ec.message(),
+                      acceptFailures_);
+        lastAcceptLogMs_ = now;
+        acceptFailures_ = 0;
+    }
+    acceptRetry_.expires_after(std::chrono::milliseconds(100));
+    acceptRetry_.async_wait([this](beast::error_code) { Accept(); });
+}
+
+void Worker::Adopt(Socket socket) {
     if (stopping_) return;
-    beast::error_code ignored;
-    socket.set_option(tcp::no_delay(true), ignored);
-    ConnectionSlot slot(node_.ConnectionCount(), node_.Settings().maxConnections);
+    beast::error_code e;
+    auto remote = socket.remote_endpoint(e);
+    if (e) return;  // gone before it was taken over
+    ConnectionSlot slot(node_.Limits(), AddressKey(remote.address()), node_.MayReadStats(remote.address()));
+    if (slot.GetStanding() == ConnectionSlot::Standing::Refused) {
+        // Past the descriptor reserve: no room even to say ServerFull.
+        stats_.Add(stats_.refused);
+        return;
+    }
+    Peer peer{remote.address().to_string() + ":" + std::to_string(remote.port()), remote.address()};
+    socket.set_option(tcp::no_delay(true), e);
     if (auto* tls = node_.Tls()) {
         using Stream = net::ssl::stream<Socket>;
         std::make_shared<Upgrade<Stream>>(*this, Stream(std::move(socket), *tls), std::move(slot), std::move(peer))
@@ -190,6 +194,7 @@ void Worker::ArmTick() {
             records_->Prune();
         }
         stats_.rooms.store(static_cast<long>(core_.RoomCount()), std::memory_order_relaxed);
+        if (index_ == 0) node_.LogSummary(now);
         retired_.clear();  // those retired outside a poll
         ArmTick();
     });
@@ -272,7 +277,7 @@ void Worker::Send(SessionId session, const ServerMessage& message) {
     if (it == live_.end()) return;
     ConnectionBase& c = *it->second;
     if (c.overflowed) return;
-    if (c.outbox.size() > node_.Settings().maxSendQueueBytes && !c.closing) {
+    if (c.QueuedBytes() > node_.Settings().maxSendQueueBytes && !c.closing) {
         // Not from inside the core's own call: the drop runs right after it.
         c.overflowed = true;
         net::post(ioc_, [this, session] {
@@ -294,10 +299,11 @@ void Worker::Close(SessionId session, ErrorCode why) {
     auto it = live_.find(session);
     if (it == live_.end()) return;
     it->second->closing = true;
+    it->second->closedByCore = true;
     it->second->closeWhy = why;
     if (why != ErrorCode::Ok) {
         stats_.Add(stats_.drops);
-        spdlog::warn("connection {}#{} dropped: {}", index_, session, ErrorName(why));
+        spdlog::debug("connection {}#{} dropped: {}", index_, session, ErrorName(why));
     }
     MarkDirty(*it->second);
 }
@@ -311,7 +317,7 @@ void Worker::EventRelayed(const std::string& room, std::int32_t sender, std::uin
 }
 
 void Worker::RoomLife(const std::string& name, bool created) {
-    spdlog::info("room '{}' {} on worker {}", name, created ? "created" : "removed", index_);
+    spdlog::debug("room '{}' {} on worker {}", name, created ? "created" : "removed", index_);
     if (records_) {
         if (created) records_->Opened(name, WallMs());
         else records_->Closed(name, WallMs());

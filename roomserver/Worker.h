@@ -3,6 +3,7 @@
 // room placed on this worker lives here with all its players' connections.
 #include <utility>  // before Asio: its awaitable.hpp needs std::exchange
 
+#include "Limits.h"
 #include "NodeStats.h"
 #include "ServerSettings.h"
 #include "core/RoomCore.h"
@@ -44,22 +45,18 @@ public:
     bool dirty = false;          // queued for this loop iteration's flush
     bool closing = false;        // the core has let go; close once flushed
     bool overflowed = false;     // a reader too slow for what it is sent
+    bool closedByCore = false;   // closeWhy says why it ends
     ErrorCode closeWhy = ErrorCode::Ok;
     SessionId session = 0;
+
+    // Bytes waiting to go to this peer: messages, control frames and what the socket did not take.
+    virtual std::size_t QueuedBytes() const { return outbox.size(); }
 };
 
-// Counts a connection against the node's limit for as long as it lives.
-class ConnectionSlot {
-public:
-    ConnectionSlot(std::atomic<long>& counter, long limit);
-    ConnectionSlot(ConnectionSlot&& other) noexcept;
-    ConnectionSlot& operator=(ConnectionSlot&&) = delete;
-    ~ConnectionSlot();
-    bool OverLimit() const { return overLimit_; }
-
-private:
-    std::atomic<long>* counter_;
-    bool overLimit_;
+// Who is on the other end of a new connection.
+struct Peer {
+    std::string text;  // address:port, for the log
+    net::ip::address address;
 };
 
 class Worker final : public CoreOutput {
@@ -82,7 +79,7 @@ public:
     void BeginShutdown();  // from any thread
 
     // Runs on this worker's thread: takes over an accepted socket.
-    void Adopt(Socket socket, std::string peer);
+    void Adopt(Socket socket);
 
     void Register(ConnectionBase& connection) { live_[connection.session] = &connection; }
     // The poller: plain sockets registered once, edge-triggered, for reading and writing, and
@@ -116,6 +113,7 @@ private:
     void CheckConnections(std::int64_t nowMs);
     void ArmPoller();
     void Poll();
+    void AcceptFailed(const beast::error_code& ec);
 
     int index_;
     Node& node_;
@@ -136,6 +134,7 @@ private:
     std::int64_t lastCheckMs_ = 0;
     std::optional<Record::RecordBook> records_;  // when the node keeps match records
     std::int64_t lastRecordFlushMs_ = 0, lastRecordPruneMs_ = 0;
+    std::int64_t acceptFailures_ = 0, lastAcceptLogMs_ = 0;
     bool flushPosted_ = false;
     bool polling_ = false;
     bool stopping_ = false;

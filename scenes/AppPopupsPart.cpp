@@ -1,22 +1,20 @@
-// The app-wide pop-ups of the match screen, above its own panels.
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
-#include "backend/ui/ProgressLoading.h"
+// The match screen's door to the app's overlay: the error pop-up, the session-expired panel
+// and the progress loader, above every panel of the match.
 #include "panels/MatchScreenPanels.h"
+#include "scenes/AppOverlay.h"
 #include "scenes/MatchParts.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
-void AddAppPopups(Runtime::Node& hud, MatchScreenPanels& panels) {
-    Runtime::Handle<ErrorPopupPanelView> popup(&ErrorPopupPanelView::Create(hud));
-    Runtime::Handle<LogoutUserPanelView> expired(&LogoutUserPanelView::Create(hud));
-    ProgressLoading::Create(hud);
-    panels.errorPopup = [popup](const std::string& message, const std::string& header) {
-        if (popup) popup->ShowErrorPopup(message, header);
+void AddAppPopups(Runtime::Node&, MatchScreenPanels& panels) {
+    OpenAppOverlay();
+    panels.errorPopup = [](const std::string& message, const std::string& header) {
+        ErrorPopupPanelView::Show(message, header);
     };
-    panels.sessionExpired = [expired](const std::string& message) {
-        if (expired) expired->RenderDetails(message);
-    };
+    panels.sessionExpired = [](const std::string& message) { LogoutUserPanelView::Show(message); };
     panels.progressLoader = [](bool on) { on ? ProgressLoading::Show() : ProgressLoading::Hide(); };
 }
 

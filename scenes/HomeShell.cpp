@@ -2,15 +2,13 @@
 // title, the play buttons and the dock, then the panels above them.
 #include <vector>
 
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
 #include "backend/direct/HomeScreenBackend.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "home/SoundManager.h"
 #include "home/UiUtilities.h"
 #include "runtime/core/World.h"
 #include "runtime/ui/Effects.h"
+#include "scenes/AppOverlay.h"
 #include "scenes/AppScenes.h"
 #include "scenes/HomeArt.h"
 #include "scenes/HomeShellParts.h"
@@ -188,6 +186,7 @@ void AddClicks(Node& shell) {
 }  // namespace
 
 void BuildHomeShell(Node& root) {
+    OpenAppOverlay();  // the pop-ups, the loader and the reward pop-ups every panel here uses
     LudoArt::RegisterSprites();
     Art::RegisterSprites();
     if (!SoundManager::Instance) MakeSoundPlayer();
@@ -231,10 +230,6 @@ void BuildHomeShell(Node& root) {
     direct.userNameText = screen.playerNameText;
     direct.player_image = screen.player_image;
     direct.player_image_Homescreen = screen.player_image_Homescreen;
-
-    ErrorPopupPanelView::Create(shell);
-    LogoutUserPanelView::Create(shell);
-    ProgressLoading::Create(shell);
 }
 
 }  // namespace Com::Zorvani::Pavrelo::Scenes

@@ -9,6 +9,7 @@
 #include "runtime/ui/Effects.h"
 #include "scenes/HomeArt.h"
 #include "scenes/HomeShellParts.h"
+#include "ui/RewardPopUps.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes::HomeParts {
 
@@ -304,10 +305,9 @@ std::unique_ptr<Node> RewardPopUp() {
 
 }  // namespace
 
-void BuildRewardPopUps(Node& layer, HomeScript& home) {
-    Node& clones = Kit::Fill(layer, "WinPopUpClones");
-    Kit::Backdrop(clones, "Backdrop").node.SetActive(false);
-    home.WinPopUpClones = Handle<Node>(&clones);
+// The reward pop-ups are the overlay's; this scene gives them their look.
+void BuildRewardPopUps(Node&, HomeScript& home) {
+    home.WinPopUpClones = RewardPopUps::Container();
     home.WinPopUp = RewardPopUp;
 }
 

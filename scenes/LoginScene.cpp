@@ -1,17 +1,15 @@
 #include "account/AppUpgradeView.h"
 #include "account/DataManager.h"
-#include "account/ErrorPopupPanelView.h"
 #include "account/GmailLoginHandler.h"
 #include "account/LoaderRing.h"
 #include "account/LoaderScreen.h"
 #include "account/Logger.h"
 #include "account/LoginManager.h"
-#include "account/LogoutUserPanelView.h"
 #include "account/PlatoformDetector.h"
-#include "backend/ui/ProgressLoading.h"
 #include "kit/Kit.h"
-#include "scenes/AppScenes.h"
 #include "runtime/ui/Sprite.h"
+#include "scenes/AppOverlay.h"
+#include "scenes/AppScenes.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -132,10 +130,8 @@ std::unique_ptr<Node> BuildLogin() {
     loader.forceUpgradeBase = Handle<Node>(&upgradeBase);
     loader.forceUpgradePanel = BuildUpgradePanel;
 
-    // Over everything: the busy overlay, then the session-expired panel and the error pop-up.
-    ProgressLoading::Create(*root);
-    LogoutUserPanelView::Create(*root);
-    ErrorPopupPanelView::Create(*root);
+    // The busy overlay, the session-expired panel and the error pop-up are the app's overlay.
+    OpenAppOverlay();
     return root;
 }
 

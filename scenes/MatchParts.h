@@ -16,7 +16,8 @@ namespace Com::Zorvani::Pavrelo::Scenes {
 void AddMatchPanels(Runtime::Node& hud, GameController& gc);
 // What the settings panel's back button does.
 void WireSettingsBack(Runtime::Node& panel, Runtime::Button& back, GameController& gc);
-// The error pop-up, the session-expired panel and the progress loader, above the match panels.
+// The app's overlay with its error pop-up, session-expired panel and progress loader, above
+// the match panels.
 void AddAppPopups(Runtime::Node& hud, MatchScreenPanels& panels);
 
 }  // namespace Com::Zorvani::Pavrelo::Scenes

@@ -20,6 +20,7 @@
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Sprite.h"
 #include "scenes/HomeArt.h"
+#include "ui/Overlay.h"
 
 namespace Com::Zorvani::Pavrelo::Scenes {
 
@@ -570,20 +571,27 @@ void BuildTransactions(Node& layer, HomeScript& home) {
 
 // --- the desktop's stand-in advertisement ------------------------------------------------------
 
+// The service lives with the scene; its panel is the overlay's, over every panel, made once.
 void BuildStandInAds(Node& layer) {
+    Node& adverts = Overlay::Adverts();
+    Node* panel = adverts.Find("AdPanel");
+    if (!panel) {
+        auto made = K::Panel(adverts, "AdPanel",
+                             {.art = K::CardArt::PopUp, .size = {860, 900}, .title = "Advertisement",
+                              .message = "Your advertisement could be here. The reward follows when it ends.",
+                              .messageBox = K::Box{{0, 240}, {760, 160}},
+                              .backdrop = K::PanelStyle::Backdrop::Around});
+        K::Image(made.card, "Picture", HomeArt::GiftIcon, {{0, 30}, {200, 200}});
+        K::Text(made.card, "AdCountdown", "", {{0, -150}, {700, 70}}, Amount(K::Style().type.body));
+        K::Button(made.card, "SkipAd_Btn", "Skip", {0, -300}, Quiet());
+        panel = &made.node;
+        panel->SetActive(false);
+    }
     Node& host = K::Fill(layer, "RewardedAds");
-    auto panel = K::Panel(host, "AdPanel",
-                          {.art = K::CardArt::PopUp, .size = {860, 900}, .title = "Advertisement",
-                           .message = "Your advertisement could be here. The reward follows when it ends.",
-                           .messageBox = K::Box{{0, 240}, {760, 160}},
-                           .backdrop = K::PanelStyle::Backdrop::Around});
-    K::Image(panel.card, "Picture", HomeArt::GiftIcon, {{0, 30}, {200, 200}});
-    auto countdown = K::Text(panel.card, "AdCountdown", "", {{0, -150}, {700, 70}}, Amount(K::Style().type.body));
-    auto skip = K::Button(panel.card, "SkipAd_Btn", "Skip", {0, -300}, Quiet());
     auto& service = host.AddComponent<StandInAdService>();
-    service.AdPanel = panel;
-    service.AdCountdown = countdown;
-    service.SkipAd_Btn = skip;
+    service.AdPanel = Handle<Node>(panel);
+    service.AdCountdown = Handle<Runtime::Text>(panel->FindDeep("AdCountdown")->GetComponent<Runtime::Text>());
+    service.SkipAd_Btn = Handle<Runtime::Button>(panel->FindDeep("SkipAd_Btn")->GetComponent<Runtime::Button>());
 }
 
 }  // namespace

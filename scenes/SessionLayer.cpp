@@ -5,12 +5,9 @@
 #include "scenes/AppScenes.h"
 
 #ifdef LUDO_SESSION
-#include "account/ErrorPopupPanelView.h"
-#include "account/LogoutUserPanelView.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
-#include "panels/BackBtnFunc.h"
 #include "kit/Kit.h"
+#include "panels/BackBtnFunc.h"
 #include "runtime/core/World.h"
 #include "runtime/ui/Sprite.h"
 #include "scenes/LudoArt.h"
@@ -288,11 +285,6 @@ void BuildSessionLayer(Node& root) {
     if (!root.FindDeep("QuickMatchPanel")) BuildQuickMatch(layer, &root);
     if (!root.FindDeep("PlayWithFriendsPanel")) BuildPlayWithFriends(layer, &root);
     BuildServerError(layer, sc);
-
-    // The app's pop-ups, unless the home screen brought its own.
-    if (!root.FindDeep("ErrorPopup")) ErrorPopupPanelView::Create(layer);
-    if (!root.FindDeep("LogoutUser")) LogoutUserPanelView::Create(layer);
-    if (!root.FindDeep("ProgressLoading")) ProgressLoading::Create(layer);
 }
 
 }  // namespace Com::Zorvani::Pavrelo::Scenes

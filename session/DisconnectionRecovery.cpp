@@ -54,7 +54,10 @@ void DisconnectionRecovery::ConnectionStarted() { GameConstants::isInConnection 
 
 void DisconnectionRecovery::OnDisconnected(DisconnectCause cause) {
     lastDisconnectCause = cause;
-    Runtime::Log::Info(std::string("DisconnectionRecovery :: ") + Ludo::Net::ToString(cause));
+    // A lost room connection is worth a warning in every build: it decides how a match ends.
+    const std::string line = std::string("DisconnectionRecovery :: ") + Ludo::Net::ToString(cause);
+    if (cause == DisconnectCause::DisconnectByClient) Runtime::Log::Info(line);
+    else Runtime::Log::Warn(line);
     if (SessionRoom::Current().Service().State() != Ludo::Net::ClientState::Disconnected) return;
     GameController* match = LiveMatch();
     switch (cause) {

@@ -55,8 +55,7 @@ void NativeCommunicator::SendDataToNative(const std::string& data) { Runtime::Pl
 
 void DataReceiver::OnEnable() {
     listener_ = NativeCommunicator::onDataFromNative().AddListener([](const std::string& jwt, const std::string& contest) {
-        GameConstants::jwtToken = jwt;
-        GameConstants::contestId = contest;
+        GameConstants::HoldHostMessage(jwt, contest);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "runtime/core/World.h"
 #include "runtime/platform/PlatformServices.h"
-#include "runtime/ui/PopAnimation.h"
+#include "ui/PanelAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -25,11 +25,11 @@ void NetworkConnection::EnableDisconnection(const std::string& header) {
 }
 
 void NetworkConnection::PopIn() {
-    StartCoroutine(Runtime::Pop(panel, 1, Runtime::PopStyles::Home));
+    PanelAnimation::Pop(panel.Get(), 1);
 }
 
 void NetworkConnection::PopOut() {
-    StartCoroutine(Runtime::Pop(panel, 0, Runtime::PopStyles::Home));
+    PanelAnimation::Pop(panel.Get(), 0);
 }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -1,11 +1,10 @@
 #include "session/PlayWithFriends.h"
 
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
-#include "runtime/ui/PopAnimation.h"
-#include "session/PanelSlides.h"
 #include "session/ServerConnect.h"
 #include "session/StakeChoice.h"
+#include "ui/PanelAnimation.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -120,8 +119,8 @@ void PlayWithFriends::CreateTab() {
     clickType = ClickType::Create;
     Tabs(true);
     Shown(Join_Btn, false);
-    AnimationTwo(SelectLobbyBase.Get(), 0);
-    AnimationTwo(PrivateRoomCode.Get(), 1);
+    PanelAnimation::Slide(SelectLobbyBase.Get(), 0);
+    PanelAnimation::Slide(PrivateRoomCode.Get(), 1);
     if (EnteredRoomCode && !EnteredRoomCode->GetText().empty()) EnteredRoomCode->SetText("");
     Shown(Next_Btn, true);
     Say(errorInvalidCode, "");
@@ -133,8 +132,8 @@ void PlayWithFriends::JoinTab() {
     clickType = ClickType::Join;
     Tabs(false);
     if (PrivateRoomCode) PrivateRoomCode->SetActive(true);
-    AnimationTwo(SelectLobbyBase.Get(), 2);
-    AnimationTwo(PrivateRoomCode.Get(), 0);
+    PanelAnimation::Slide(SelectLobbyBase.Get(), 2);
+    PanelAnimation::Slide(PrivateRoomCode.Get(), 0);
     Shown(Join_Btn, true);
     Shown(Next_Btn, false);
     const bool enough = GameConstants::totalCoins >= GameConstants::minBetAmt;
@@ -221,7 +220,7 @@ void PlayWithFriends::OnProfileValid() {
 
 void PlayWithFriends::Back() {
     if (BlackPanel) BlackPanel->SetActive(false);
-    StartCoroutine(Runtime::Pop(Runtime::Handle<Runtime::Node>(&node()), 0, Runtime::PopStyles::Home));
+    PanelAnimation::Pop(&node(), 0);
 }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -1,7 +1,7 @@
 #pragma once
 // The session check of Play, Next and Join: the progress loader shows while the profile is
 // fetched; 200 goes on, 803 opens the session-expired panel. Any other reply, none at all,
-// or none within the time-out (real time) hides the loader and says so in the error pop-up,
+// or none within the profile's deadline hides the loader and says so in the error pop-up,
 // so the player is never left under the loader and may try again.
 #include <functional>
 #include <memory>
@@ -12,7 +12,6 @@ namespace Com::Zorvani::Pavrelo {
 
 class ProfileCheck {
 public:
-    static constexpr float ReplySeconds = 15;
     static constexpr const char* Unreachable = "The server could not be reached. Please try again.";
 
     // Runs `onValid` when the session is valid; the reply is dropped once `owner` is gone.

@@ -1,10 +1,9 @@
 #include "session/QuickMatch.h"
 
 #include "engine/GameConstants.h"
-#include "runtime/ui/PopAnimation.h"
-#include "session/PanelSlides.h"
 #include "session/ServerConnect.h"
 #include "session/StakeChoice.h"
+#include "ui/PanelAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -51,8 +50,8 @@ void QuickMatch::Next() {
     Shown(Next_Btn, false);
     Shown(Play_Btn, true);
     BalanceCheck();
-    AnimationTwo(SelectGameMode.Get(), 2);
-    AnimationTwo(SelectBetMode.Get(), 0);
+    PanelAnimation::Slide(SelectGameMode.Get(), 2);
+    PanelAnimation::Slide(SelectBetMode.Get(), 0);
 }
 
 void QuickMatch::BalanceCheck() {
@@ -102,8 +101,8 @@ void QuickMatch::StakeCheck() {
 
 void QuickMatch::Back() {
     if (Play_Btn && Play_Btn->node().ActiveSelf()) {
-        AnimationTwo(SelectGameMode.Get(), 0);
-        AnimationTwo(SelectBetMode.Get(), 1);
+        PanelAnimation::Slide(SelectGameMode.Get(), 0);
+        PanelAnimation::Slide(SelectBetMode.Get(), 1);
         Shown(Next_Btn, true);
         Shown(Play_Btn, false);
         Say(BetAmt_Txt, "500");
@@ -111,7 +110,7 @@ void QuickMatch::Back() {
         Say(errorInsufficentAmount, "");
     } else {
         if (BlackPanel) BlackPanel->SetActive(false);
-        StartCoroutine(Runtime::Pop(QuickMatchPanel, 0, Runtime::PopStyles::Home));
+        PanelAnimation::Pop(QuickMatchPanel.Get(), 0);
     }
 }
 

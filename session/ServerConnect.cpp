@@ -1,33 +1,22 @@
 #include "session/ServerConnect.h"
 
-#include "account/ErrorPopupPanelView.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "net/pictures/PictureLoader.h"
 #include "panels/BackBtnFunc.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
-#include "runtime/ui/PopAnimation.h"
 #include "session/DisconnectionRecovery.h"
 #include "session/NativeCommunicator.h"
 #include "session/SessionBackend.h"
 #include "session/SessionRoom.h"
 #include "session/WaitingLobbyPanelView.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/PanelAnimation.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 using Runtime::Log::Info;
-using Ludo::Net::RoomValue;
-using Ludo::Net::RoomArray;
-
-namespace {
-const std::string* Text(const RoomArray& a, std::size_t i) {
-    return i < a.size() ? std::get_if<std::string>(&a[i].data) : nullptr;
-}
-const std::int32_t* Int(const RoomArray& a, std::size_t i) {
-    return i < a.size() ? std::get_if<std::int32_t>(&a[i].data) : nullptr;
-}
-}  // namespace
 
 Runtime::Event<bool>& ServerConnect::onJoinStatus() {
     static thread_local Runtime::Event<bool> notification;
@@ -157,15 +146,12 @@ void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
 Runtime::Routine ServerConnect::VerifyUser() {
     co_await Runtime::WaitForSeconds(1);
     const int number = ++verification_;
-    SessionBackend::Current().VerifyUser(*this, [this, number](std::shared_ptr<VerifyUserModel> reply) {
-        if (number != verification_) return;  // given up on, or a newer verification is under way
+    SessionBackend::Current().VerifyUser(*this, [this, number](BackendReply<VerifyUserModel> reply) {
+        if (number != verification_) return;  // a newer verification is under way
         ++verification_;
-        if (!reply || !reply->response) return ReleaseUnansweredVerification();
-        OnVerifyUserResponse(std::move(reply));
+        if (!reply.record || !reply.record->response) return ReleaseUnansweredVerification();
+        OnVerifyUserResponse(std::move(reply.record));
     });
-    // A reply that does not come within the time-out (real time) is given up on.
-    co_await SessionRoom::WaitNetworkSeconds(VerifyReplySeconds);
-    if (number == verification_) ReleaseUnansweredVerification();
 }
 
 Runtime::Routine ServerConnect::RetryVerification() {
@@ -326,9 +312,8 @@ void ServerConnect::OnJoinedRoom() {
     auto& service = Service();
     Info("ServerConnect :: in room " + service.RoomName() + " with " + std::to_string(service.PlayerCount()) +
          " player(s)");
-    service.RaiseEvent(SendClientTotalAmt, RoomValue{RoomArray{RoomValue{std::int32_t(GameConstants::totalCoins)},
-                                                               RoomValue{GameConstants::playerName},
-                                                               RoomValue{GameConstants::playerID}}});
+    service.RaiseEvent(SendClientTotalAmt, Content(LobbyEvent::SendClientTotalAmt{
+                                               GameConstants::totalCoins, GameConstants::playerName, GameConstants::playerID}));
     // In a room the waiting lobby is the screen, at once: it shows the loader as it appears,
     // and the steps below hide it (the joiner's event 12 pops it in again).
     ShowLobby();
@@ -347,8 +332,8 @@ void ServerConnect::OnPlayerEnteredRoom(const Ludo::Net::Player& player) {
     if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get())
         lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(GameConstants::OppPhoto));
     if (service.PlayerCount() == 2 && service.IsMasterClient()) Invoke("LoadArena", [this] { LoadArena(); }, 3);
-    service.RaiseEvent(SendMasterBetAmtToOther,
-                       RoomValue{RoomArray{RoomValue{GameConstants::playerName}, RoomValue{GameConstants::playerID}}});
+    service.RaiseEvent(SendMasterBetAmtToOther, Content(LobbyEvent::SendMasterBetAmtToOther{
+                                                    GameConstants::playerName, GameConstants::playerID}));
 }
 
 void ServerConnect::OnPlayerLeftRoom(const Ludo::Net::Player& player) {
@@ -370,36 +355,29 @@ void ServerConnect::OnLeftRoom() {
 }
 
 void ServerConnect::OnEvent(const Ludo::Net::RoomEvent& event) {
-    const RoomArray* a = std::get_if<RoomArray>(&event.content.data);
+    auto decoded = DecodeLobbyEvent(event.code, event.senderActor, event.content);
+    if (decoded.refusal) Runtime::Log::Error("ServerConnect :: " + decoded.refusal->Describe());
+    if (!decoded.event) return;
     auto& service = Service();
-    switch (event.code) {
-        case SendClientTotalAmt:
-            if (!a) return;
-            if (auto* coins = Int(*a, 0)) OppTotalAmt = *coins;
-            if (auto* id = Text(*a, 2)) GameConstants::OpponentID = *id;
-            if (service.PlayerCount() == 2) {
-                service.SetVisible(false);
-                service.SetOpen(false);
-            }
-            break;
-        case SendMasterBetAmtToOther:
-            if (!a) return;
-            if (auto* id = Text(*a, 1)) GameConstants::OpponentID = *id;
-            if (GameConstants::FriendsPanel && GameConstants::FriendsPanel->ActiveInHierarchy())
-                Animation(GameConstants::FriendsPanel.Get(), 0);
-            else if (GameConstants::QuickPanel && GameConstants::QuickPanel->ActiveInHierarchy())
-                Animation(GameConstants::QuickPanel.Get(), 0);
-            Animation(PlayersWaitingPanel.Get(), 1);
-            roomCode = service.RoomName();
-            break;
-        case SendProfilePic:
-            if (!a) return;
-            if (auto* avatar = Int(*a, 0)) GameConstants::OpponentAvatarNumber = *avatar;
-            if (auto* name = Text(*a, 1)) GameConstants::OpponentPlayerName = *name;
-            break;
-        default:
-            break;  // DeductBetAmt is not handled
-    }
+    if (auto* joined = std::get_if<LobbyEvent::SendClientTotalAmt>(&*decoded.event)) {
+        OppTotalAmt = joined->totalCoins;
+        GameConstants::OpponentID = joined->playerID;
+        if (service.PlayerCount() == 2) {
+            service.SetVisible(false);
+            service.SetOpen(false);
+        }
+    } else if (auto* welcome = std::get_if<LobbyEvent::SendMasterBetAmtToOther>(&*decoded.event)) {
+        GameConstants::OpponentID = welcome->playerID;
+        if (GameConstants::FriendsPanel && GameConstants::FriendsPanel->ActiveInHierarchy())
+            Animation(GameConstants::FriendsPanel.Get(), 0);
+        else if (GameConstants::QuickPanel && GameConstants::QuickPanel->ActiveInHierarchy())
+            Animation(GameConstants::QuickPanel.Get(), 0);
+        Animation(PlayersWaitingPanel.Get(), 1);
+        roomCode = service.RoomName();
+    } else if (auto* profile = std::get_if<LobbyEvent::SendProfilePic>(&*decoded.event)) {
+        GameConstants::OpponentAvatarNumber = profile->avatarNumber;
+        GameConstants::OpponentPlayerName = profile->playerName;
+    }  // DeductBetAmt is not handled
 }
 
 void ServerConnect::LoadArena() {
@@ -439,7 +417,7 @@ void ServerConnect::showPlayerList() {
 
 void ServerConnect::Animation(Runtime::Node* panel, int mode) {
     if (!panel) return;
-    StartCoroutine(Runtime::Pop(Runtime::Handle<Runtime::Node>(panel), mode, Runtime::PopStyles::Home));
+    PanelAnimation::Pop(panel, mode);
 }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -10,7 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
+#include "engine/events/RoomEvents.h"
 #include "net/room/RoomService.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
@@ -25,19 +26,19 @@ namespace Com::Zorvani::Pavrelo {
 
 class ServerConnect : public Runtime::Behaviour, private Ludo::Net::RoomServiceListener {
 public:
-    // Lobby event codes.
-    static constexpr std::uint8_t SendProfilePic = 10;
-    static constexpr std::uint8_t SendMasterBetAmtToOther = 12;
-    static constexpr std::uint8_t SendClientTotalAmt = 13;
-    static constexpr std::uint8_t DeductBetAmt = 14;
+    // Lobby event codes (engine/events/RoomEvents.h holds them with their contents).
+    static constexpr std::uint8_t SendProfilePic = LobbyEvent::SendProfilePic::Code;
+    static constexpr std::uint8_t SendMasterBetAmtToOther = LobbyEvent::SendMasterBetAmtToOther::Code;
+    static constexpr std::uint8_t SendClientTotalAmt = LobbyEvent::SendClientTotalAmt::Code;
+    static constexpr std::uint8_t DeductBetAmt = LobbyEvent::DeductBetAmt::Code;
 
     static constexpr const char* Region = "in";
     static constexpr const char* MatchScene = "ZorvaniLudo";
     static constexpr const char* VerifyTitle = "Verify User";
     static constexpr std::int32_t PlayerTtlMs = 180000;
-    // A verification left unanswered this long (real time) releases the player from the
-    // loader; it is then asked again after VerifyRetrySeconds while still on the master server.
-    static constexpr float VerifyReplySeconds = 15;
+    // A verification that brings no usable reply (none within its deadline included) releases
+    // the player from the loader; it is asked again after VerifyRetrySeconds while still on
+    // the master server.
     static constexpr float VerifyRetrySeconds = 5;
 
     static inline thread_local Runtime::Handle<ServerConnect> SC;

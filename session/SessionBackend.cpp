@@ -9,11 +9,11 @@ namespace {
 
 class EndpointBackend final : public SessionBackend {
 public:
-    void VerifyUser(Runtime::Behaviour& owner, std::function<void(std::shared_ptr<VerifyUserModel>)> onReply) override {
+    void VerifyUser(Runtime::Behaviour& owner, std::function<void(BackendReply<VerifyUserModel>)> onReply) override {
         std::make_shared<VerifyUserAPI>()->VerifyUser(owner, std::move(onReply));
     }
     void FetchProfile(Runtime::Behaviour& owner,
-                      std::function<void(std::shared_ptr<UserProfileModel>)> onReply) override {
+                      std::function<void(BackendReply<UserProfileModel>)> onReply) override {
         std::make_shared<UserProfileAPI>()->GetUserProfileInfo(owner, std::move(onReply));
     }
 };

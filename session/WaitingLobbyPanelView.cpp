@@ -1,6 +1,5 @@
 #include "session/WaitingLobbyPanelView.h"
 
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "engine/outcome/MatchBackend.h"
 #include "runtime/core/World.h"
@@ -9,7 +8,7 @@
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/tweens/TweenManager.h"
 #include "session/ServerConnect.h"
-#include "session/SessionRoom.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -68,8 +67,8 @@ void WaitingLobbyPanelView::SetOpponent(const std::string& name, const Runtime::
 }
 
 // The contest is reported cancelled ("3", reason "6"); the app closes once the reply has been
-// read, whatever it says. A report still unanswered after a while closes it too: the upload
-// is kept and sent again on the next start, so the player is never held in the lobby.
+// read, whatever it says, or when the upload reports it is still being sent (it is kept and
+// sent again on the next start), so the player is never held in the lobby.
 void WaitingLobbyPanelView::YesQuit() {
     if (quitRequested) return;
     quitRequested = true;
@@ -78,7 +77,6 @@ void WaitingLobbyPanelView::YesQuit() {
     backend->SubmitHostedResult(
         *this, "3", false, GameConstants::ResultType_6, [this](const HostedVerdict&) { CloseApp(); },
         [this] { CloseApp(); });
-    StartCoroutine(CloseWithoutReply());
 }
 
 void WaitingLobbyPanelView::CloseApp() {
@@ -87,11 +85,6 @@ void WaitingLobbyPanelView::CloseApp() {
     Runtime::Log::Info("WaitingLobbyPanelView :: leaving for the host app");
     Runtime::Platform::Host().QuitApp();
     Runtime::World::Current().quitRequested = true;
-}
-
-Runtime::Routine WaitingLobbyPanelView::CloseWithoutReply() {
-    co_await SessionRoom::WaitNetworkSeconds(QuitReplySeconds);
-    CloseApp();
 }
 
 void WaitingLobbyPanelView::NoQuit() {

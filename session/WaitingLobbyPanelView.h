@@ -22,10 +22,6 @@ public:
     static inline thread_local Runtime::Handle<WaitingLobbyPanelView> WaitingLobby;
 
     static constexpr const char* WaitingText = "Waiting...";
-    // A quit whose cancellation report gets no reply this long (real time) closes the app all the same;
-    // the report stays stored and goes out on the next start.
-    static constexpr float QuitReplySeconds = 10;
-
     Runtime::Handle<Runtime::Node> panel;
     Runtime::Handle<Runtime::Text> betAmountCoins, playerName, OpponentsplayerName, Roomcode;
     Runtime::Handle<Runtime::Image> waitingAvatarImage, waitingAvatarOppImage;
@@ -67,7 +63,6 @@ protected:
 private:
     Runtime::Routine ShareAfterFrame(std::string text);
     void CloseApp();
-    Runtime::Routine CloseWithoutReply();
     void ShowSwitches();
     bool closing_ = false;
 };

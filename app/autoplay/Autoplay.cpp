@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "app/autoplay/AutoPlayer.h"
+#include "app/autoplay/OnTheWay.h"
 #if LUDO_SESSION
 #include "app/autoplay/LobbyExit.h"
 #endif
-#include "account/ErrorPopupPanelView.h"
 #include "engine/GameController.h"
 #include "panels/GamePausePanelView.h"
 #include "panels/GameResultStatusPanelView.h"
@@ -16,26 +16,35 @@
 
 namespace Ludo {
 
-using Com::Zorvani::Pavrelo::ErrorPopupPanelView;
 using Com::Zorvani::Pavrelo::GameAbandonPanelView;
 using Com::Zorvani::Pavrelo::GameController;
 using Com::Zorvani::Pavrelo::GameResultStatusPanelView;
 
 struct Autoplay::Player {
-    explicit Player(std::uint64_t seed) : turns(seed, false) {}
+    Player(std::uint64_t seed, std::ostream* out)
+        : turns(seed, false),
+          way(out)
+#if LUDO_SESSION
+          ,
+          lobby(out)
+#endif
+    {
+    }
     Sim::AutoPlayer turns;
+    OnTheWay way;
 #if LUDO_SESSION
     LobbyExit lobby;
 #endif
 };
 
-Autoplay::Autoplay(std::uint64_t seed) : player_(std::make_unique<Player>(seed)) {}
+Autoplay::Autoplay(std::uint64_t seed, std::ostream* out) : player_(std::make_unique<Player>(seed, out)), out_(out) {}
 Autoplay::~Autoplay() = default;
 
 void Autoplay::Frame() {
     auto& world = Runtime::World::Current();
     const double now = world.GetClock().Time();
     GameController* gc = GameController::GC;
+    player_->way.Frame(now);
 #if LUDO_SESSION
     player_->lobby.Frame(now);
 #endif
@@ -43,18 +52,24 @@ void Autoplay::Frame() {
         resultShownAt_ = -1;
         return;
     }
+    if (!std::exchange(inMatchSaid_, true)) SayAutoplay(out_, "in the match");
     player_->turns.Frame(*gc, now);
 
     // The way out is the result panel's menu button, or the OK of the panel of a cancelled
     // contest; an error pop-up over it (a refused result) is read and closed first.
     auto* result = world.SceneRoot().GetComponentInChildren<GameResultStatusPanelView>();
     auto* abandon = world.SceneRoot().GetComponentInChildren<GameAbandonPanelView>();
-    auto* error = world.SceneRoot().GetComponentInChildren<ErrorPopupPanelView>();
     Runtime::Node* exit = nullptr;
-    if (result && result->menuBtn && result->menuBtn->node().ActiveInHierarchy()) exit = &result->menuBtn->node();
-    else if (abandon && abandon->okBtn && abandon->okBtn->node().ActiveInHierarchy()) exit = &abandon->okBtn->node();
-    const bool errorUp = exit && error && error->okBtn && error->okBtn->node().ActiveInHierarchy();
-    if (errorUp) exit = &error->okBtn->node();
+    if (result && result->menuBtn && result->menuBtn->node().ActiveInHierarchy()) {
+        exit = &result->menuBtn->node();
+        if (int state = static_cast<int>(result->shownState); state != panelSaid_) {
+            panelSaid_ = state;
+            SayAutoplay(out_, std::string("result panel ") + GameResultStatusPanelView::StateName(result->shownState));
+        }
+    } else if (abandon && abandon->okBtn && abandon->okBtn->node().ActiveInHierarchy()) {
+        exit = &abandon->okBtn->node();
+    }
+    const bool errorUp = exit && player_->way.ErrorShown();
     if (!exit) {
         resultShownAt_ = -1;
         return;
@@ -64,7 +79,8 @@ void Autoplay::Frame() {
     // A result still being sent would be left for the next start: give the upload its time.
     const bool sending = result && result->stillSendingLine && result->stillSendingLine->node().ActiveInHierarchy();
     if (sending && now - resultShownAt_ < kResultPanelSeconds + kUploadWaitSeconds) return;
-    if (!errorUp && beforeLeaving) std::exchange(beforeLeaving, nullptr)();
+    if (errorUp) return;  // closed first, on the way
+    if (beforeLeaving) std::exchange(beforeLeaving, nullptr)();
     if (auto tapped = Runtime::Driver::Tap(*exit); !tapped) {
         Runtime::Log::Info("Autoplay: " + exit->Path() + " did not take the tap: " + tapped.reason);
         resultShownAt_ = now;  // look again in a while

@@ -1,5 +1,6 @@
 #include "app/autoplay/LobbyExit.h"
 
+#include "app/autoplay/OnTheWay.h"
 #include "panels/BackBtnFunc.h"
 #include "runtime/platform/Log.h"
 #include "runtime/testing/Driver.h"
@@ -20,7 +21,7 @@ void LobbyExit::Frame(double now) {
     }
     if (lobby->YesQuitWaitingRoom_Btn && lobby->YesQuitWaitingRoom_Btn->node().ActiveInHierarchy()) {
         if (tappedAt_ >= 0 && now - tappedAt_ >= kPauseSeconds / 2) {
-            if (Runtime::Driver::Tap(lobby->YesQuitWaitingRoom_Btn->node())) Runtime::Log::Info("Autoplay: left the lobby");
+            if (Runtime::Driver::Tap(lobby->YesQuitWaitingRoom_Btn->node())) SayAutoplay(out_, "left the lobby");
             tappedAt_ = now + 1e9;  // once
         }
         return;

@@ -2,11 +2,11 @@
 
 #include "backend/direct/DirectRequests.h"
 #include "backend/frame/UriText.h"
-#include "backend/records/DirectRecords.h"
 #include "net/http/HttpCall.h"
 #include "net/pictures/PictureLoader.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SettingsStore.h"
+#include "wirerecords/DirectRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -53,17 +53,4 @@ void UserProfileUpdateAPI::UpdateUserProfileInfo(Runtime::Behaviour& currentBeha
     Post(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL), std::move(form));
 }
 
-PushNotificationAPI::PushNotificationAPI()
-    : EndpointRequest(WebServiceType::WS_PUSH_NOTIFICATION, "PushNotificationModel"), BASE_URL("api/auth/updateTokens") {}
-
-void PushNotificationAPI::SendPushToken(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
-                                        const std::string&, const std::string& deviceToken,
-                                        const std::string& deviceId) {
-    OrderedForm form;
-    form.Add("deviceType", "Android");
-    form.Add("deviceToken", deviceToken);
-    form.Add("deviceId", deviceId);
-    Post(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL), std::move(form));
-}
-
 }  // namespace Com::Zorvani::Pavrelo

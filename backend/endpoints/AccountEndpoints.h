@@ -1,11 +1,10 @@
 #pragma once
-// Sign-in, version check, profile and push-token endpoints.
+// Sign-in, version check and profile endpoints.
 #include <optional>
 #include <string>
 
 #include "backend/frame/EndpointRequest.h"
-#include "backend/records/AccountRecords.h"
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/AccountRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -58,17 +57,6 @@ public:
     // "name" and "photo" only when not empty; "userXp" always.
     void UpdateUserProfileInfo(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
                                const UserProfileData& userProfileData);
-
-private:
-    std::string BASE_URL;
-};
-
-class PushNotificationAPI : public EndpointRequest<PushNotificationModel> {
-public:
-    PushNotificationAPI();
-    // "deviceType" is always "Android"; the argument is not used.
-    void SendPushToken(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, const std::string& deviceType,
-                       const std::string& deviceToken, const std::string& deviceId);
 
 private:
     std::string BASE_URL;

@@ -2,29 +2,22 @@
 #include <string>
 
 #include "backend/frame/EndpointRequest.h"
-#include "backend/records/MatchRecords.h"
-#include "runtime/core/Object.h"
+#include "wirerecords/MatchRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 
-// The hosted result upload. It shows the progress loader, waits a random 0.001 to 2 s
-// (so the two devices of a contest do not upload at the same instant) and posts once; its
-// reply handler hides the loader for every reply. The action receives isMoveExhausted and
-// reason. If the calling screen goes first, no reply comes and the loader stays up.
-class GameResultZVAPI : public EndpointRequest<GameResultZVModel, bool, std::string> {
+// One attempt of the hosted result upload, posted at once: "userToken" (the bearer token as
+// held when it is sent), "contestId", "result", and "reason" only when not empty. The progress
+// loader, the random wait before the first attempt and the attempts that follow one without
+// a verdict are HostedResultUpload's (backend/upload), which never loses a result.
+class GameResultZVAPI : public EndpointRequest<GameResultZVModel> {
 public:
     GameResultZVAPI();
-    void OnGameResult(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, const std::string& result,
-                      bool isMoveExhausted, const std::string& reason);
-
-protected:
-    void OnRequestCallBack(WebServiceType type, WebServiceSuccessType outcome, std::string responseData) override;
+    void OnGameResult(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, const std::string& contestId,
+                      const std::string& result, const std::string& reason);
 
 private:
-    static Runtime::Routine WaitForAPIResult(std::shared_ptr<GameResultZVAPI> self, std::string result,
-                                             std::string reason);
     std::string BASE_URL;
-    Runtime::Handle<Runtime::Behaviour> currentBehaviour_;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

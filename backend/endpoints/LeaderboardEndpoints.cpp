@@ -16,14 +16,6 @@ void LeaderBoardAPI::GetLeaderBoardInfo(Runtime::Behaviour& currentBehaviour, Ac
         filterType);
 }
 
-LeaderBoardGameRules::LeaderBoardGameRules()
-    : EndpointRequest(WebServiceType::WS_LEADERBOARD, "LeaderBoardModel"), BASE_URL("api/game/gameRules?") {}
-
-void LeaderBoardGameRules::GetLeaderBoardInfo(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
-                                              const std::string& filterType) {
-    Get(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL) + "filter=" + UriText::QueryValue(filterType));
-}
-
 LeaderRewardAPI::LeaderRewardAPI()
     : EndpointRequest(WebServiceType::WS_LEADERREWARDS, "LeaderRewardsModel"), BASE_URL("api/profile/getPrizePool?") {}
 

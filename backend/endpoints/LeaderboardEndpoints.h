@@ -3,8 +3,8 @@
 #include <string>
 
 #include "backend/frame/EndpointRequest.h"
-#include "backend/records/LeaderboardRecords.h"
-#include "backend/records/VoucherRecords.h"
+#include "wirerecords/LeaderboardRecords.h"
+#include "wirerecords/VoucherRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -14,15 +14,6 @@ public:
     LeaderBoardAPI();
     void GetLeaderBoardInfo(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, const std::string& filterType,
                             int page, int limit);
-private:
-    std::string BASE_URL;
-};
-
-// The game rules list no screen asks for.
-class LeaderBoardGameRules : public EndpointRequest<LeaderBoardModel> {
-public:
-    LeaderBoardGameRules();
-    void GetLeaderBoardInfo(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, const std::string& filterType);
 private:
     std::string BASE_URL;
 };

@@ -42,16 +42,6 @@ void GameDetailsAPI::FetchGameDetails(Runtime::Behaviour& currentBehaviour, Acti
     Post(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL), std::move(form));
 }
 
-CancelCurrentGameAPI::CancelCurrentGameAPI()
-    : EndpointRequest(WebServiceType::WS_CANCEL_GAME, "CancelGameModel"), BASE_URL("api/game/cancelGame") {}
-
-void CancelCurrentGameAPI::CancelCurrentGame(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
-                                             const std::optional<std::string>& roomId) {
-    OrderedForm form;
-    form.Add("roomId", roomId);
-    Post(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL), std::move(form));
-}
-
 GameStatusAPI::GameStatusAPI()
     : EndpointRequest(WebServiceType::WS_GAME_STATUS, "GameStatusModel"), BASE_URL("api/auth/checkGameStatusOfZV") {}
 
@@ -71,14 +61,6 @@ void VerifyUserAPI::VerifyUser(Runtime::Behaviour& currentBehaviour, Action onSu
     form.Add("userToken", BackendSession::Current().JwtToken());
     form.Add("contestId", BackendSession::Current().ContestId());
     Post(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL), std::move(form));
-}
-
-ClientTimeOutAPI::ClientTimeOutAPI()
-    : EndpointRequest(WebServiceType::WS_ClientTimeOut, "ClientTimeOutModel"), BASE_URL("upload-contest-status?") {}
-
-void ClientTimeOutAPI::UpdateContestStatus(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
-                                           const std::string& contestID) {
-    Get(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL) + "contestId=" + UriText::QueryValue(contestID));
 }
 
 }  // namespace Com::Zorvani::Pavrelo

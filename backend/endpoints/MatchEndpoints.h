@@ -1,11 +1,10 @@
 #pragma once
-// Match results in store mode, hosted verification and status, and the match endpoints
-// no screen calls.
+// Match results in store mode, the store match's registration, hosted verification and status.
 #include <optional>
 #include <string>
 
 #include "backend/frame/EndpointRequest.h"
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -38,15 +37,6 @@ private:
     std::string BASE_URL;
 };
 
-class CancelCurrentGameAPI : public EndpointRequest<CancelGameModel> {
-public:
-    CancelCurrentGameAPI();
-    void CancelCurrentGame(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
-                           const std::optional<std::string>& roomId);
-private:
-    std::string BASE_URL;
-};
-
 // The action receives fromTimerEnd and reason.
 class GameStatusAPI : public EndpointRequest<GameStatusModel, bool, std::string> {
 public:
@@ -62,14 +52,6 @@ class VerifyUserAPI : public EndpointRequest<VerifyUserModel> {
 public:
     VerifyUserAPI();
     void VerifyUser(Runtime::Behaviour& currentBehaviour, Action onSuccessAction);
-private:
-    std::string BASE_URL;
-};
-
-class ClientTimeOutAPI : public EndpointRequest<ClientTimeOutModel> {
-public:
-    ClientTimeOutAPI();
-    void UpdateContestStatus(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, const std::string& contestID);
 private:
     std::string BASE_URL;
 };

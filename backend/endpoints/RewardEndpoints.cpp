@@ -76,32 +76,4 @@ void TransactionAPI::FetchTransHistoryData(Runtime::Behaviour& currentBehaviour,
         Url(BASE_URL) + "?filter=" + UriText::QueryValue(filterType) + "&page=" + std::to_string(page) + "&limit=" + std::to_string(limit));
 }
 
-UserCoinUpdateAPI::UserCoinUpdateAPI()
-    : EndpointRequest(WebServiceType::WS_UPDATE_USER_COINS, "UserCoinModel"), BASE_URL("api/reward/updateCoins") {}
-
-void UserCoinUpdateAPI::UpdateUserCoins(Runtime::Behaviour& currentBehaviour, const UserCoinBase& userCoinBase,
-                                        Action onSuccessAction) {
-    OrderedForm form;
-    form.Add("numOfCoins", std::to_string(userCoinBase.numOfCoins));
-    form.Add("isSpin", std::to_string(userCoinBase.isSpin));
-    form.Add("userXp", std::to_string(userCoinBase.userXp));
-    Post(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL), std::move(form));
-}
-
-DeductCoinsAPI::DeductCoinsAPI()
-    : EndpointRequest(WebServiceType::WS_COIN_DEDUCTION, "CoinDeductionModel"), BASE_URL("api/game/coinDeductUpdate") {}
-
-void DeductCoinsAPI::OnCoinDeduction(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, int noOfCoins) {
-    OrderedForm form;
-    form.Add("numOfCoins", std::to_string(noOfCoins));
-    Post(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL), std::move(form));
-}
-
-TokenCaptureAPI::TokenCaptureAPI()
-    : EndpointRequest(WebServiceType::WS_TOKEN_CAPTURE, "TokenCaptureModel"), BASE_URL("api/reward/updateTokenCaptured") {}
-
-void TokenCaptureAPI::OnTokenCapture(Runtime::Behaviour& currentBehaviour, Action onSuccessAction) {
-    Post(currentBehaviour, std::move(onSuccessAction), Url(BASE_URL), OrderedForm{});
-}
-
 }  // namespace Com::Zorvani::Pavrelo

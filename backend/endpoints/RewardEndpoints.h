@@ -4,10 +4,9 @@
 #include <string>
 
 #include "backend/frame/EndpointRequest.h"
-#include "backend/records/LeaderboardRecords.h"
-#include "backend/records/MatchRecords.h"
-#include "backend/records/RewardRecords.h"
-#include "backend/records/SpinRecords.h"
+#include "wirerecords/LeaderboardRecords.h"
+#include "wirerecords/RewardRecords.h"
+#include "wirerecords/SpinRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -81,37 +80,6 @@ public:
     TransactionAPI();
     void FetchTransHistoryData(Runtime::Behaviour& currentBehaviour, Action onSuccessAction,
                                const std::string& filterType, int page, int limit);
-private:
-    std::string BASE_URL;
-};
-
-// The coin update no screen sends.
-struct UserCoinBase {
-    int numOfCoins = 0;
-    int isSpin = 0;
-    int userXp = 0;
-};
-
-class UserCoinUpdateAPI : public EndpointRequest<UserCoinModel> {
-public:
-    UserCoinUpdateAPI();
-    void UpdateUserCoins(Runtime::Behaviour& currentBehaviour, const UserCoinBase& userCoinBase, Action onSuccessAction);
-private:
-    std::string BASE_URL;
-};
-
-class DeductCoinsAPI : public EndpointRequest<CoinDeductionModel> {
-public:
-    DeductCoinsAPI();
-    void OnCoinDeduction(Runtime::Behaviour& currentBehaviour, Action onSuccessAction, int noOfCoins);
-private:
-    std::string BASE_URL;
-};
-
-class TokenCaptureAPI : public EndpointRequest<TokenCaptureModel> {
-public:
-    TokenCaptureAPI();
-    void OnTokenCapture(Runtime::Behaviour& currentBehaviour, Action onSuccessAction);  // empty body
 private:
     std::string BASE_URL;
 };

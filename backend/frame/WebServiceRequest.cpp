@@ -1,5 +1,6 @@
 #include "backend/frame/WebServiceRequest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -103,8 +104,10 @@ Runtime::Routine WebServiceRequest::Transfer(std::shared_ptr<WebServiceRequest> 
         std::string absentKey;
         auto form = UriText::EncodeForm(data.postData.value_or(OrderedForm{}), &absentKey);
         if (!form) {
-            Runtime::Log::Error("WebServiceRequest :: doPost :: the form field \"" + absentKey +
-                                "\" has no value; nothing was sent to " + UriText::MaskForLog(data.apiRequestURL));
+            self->replyError_ = "the form field \"" + absentKey + "\" has no value; nothing was sent";
+            Runtime::Log::Error("WebServiceRequest :: doPost :: " + self->replyError_ + " to " +
+                                UriText::MaskForLog(data.apiRequestURL));
+            HandOver(data.callback, data.webServiceType, WebServiceSuccessType::WS_ERROR, "");
             co_return;
         }
         body = std::move(*form);
@@ -113,6 +116,9 @@ Runtime::Routine WebServiceRequest::Transfer(std::shared_ptr<WebServiceRequest> 
     Runtime::Log::Info("URI : " + UriText::MaskForLog(uri));
 
     Net::HttpRequest request = MakePinnedRequest(method, uri);
+    const auto longest = BackendSession::Current().longestCall;
+    request.requestTimeout = longest ? std::min(data.deadline, *longest) : data.deadline;
+    request.connectTimeout = std::min(request.connectTimeout, request.requestTimeout);
     if (method == Net::HttpMethod::Post) {
         request.body = std::move(body);
         request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
@@ -126,8 +132,11 @@ Runtime::Routine WebServiceRequest::Transfer(std::shared_ptr<WebServiceRequest> 
     totalTimeForServer += static_cast<float>(FrameTime() - sent);
     const Net::HttpResponse& reply = call.Response();
     self->replyStatus_ = reply.connected ? reply.status : 0;
-    HandOver(data.callback, data.webServiceType, WebServiceSuccessType::WS_SUCCESS,
-             reply.connected ? reply.body : std::string());
+    self->replyError_ = reply.connected ? std::string() : reply.error;
+    const WebServiceSuccessType outcome = reply.connected ? WebServiceSuccessType::WS_SUCCESS
+                                          : reply.timedOut ? WebServiceSuccessType::WS_TIMEOUT
+                                                           : WebServiceSuccessType::WS_ERROR;
+    HandOver(data.callback, data.webServiceType, outcome, reply.connected ? reply.body : std::string());
 }
 
 Runtime::Routine WebServiceRequest::PostJson(std::shared_ptr<WebServiceRequest> self, std::string json) {

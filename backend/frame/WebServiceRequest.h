@@ -11,7 +11,8 @@ namespace Com::Zorvani::Pavrelo {
 // The base of every endpoint: one object makes one request. The endpoint fills
 // `webServiceData` and starts doPost or doGet on the screen object that asked; the routine
 // sends the request with the bearer token and the client key, waits without blocking and
-// hands the reply text to the callback. No retry, no time-out, no queue, no cache.
+// hands the outcome to the callback exactly once. The request ends at its deadline at the
+// latest. No retry, no queue, no cache.
 //
 // Request objects are shared (make them with std::make_shared): the running routine keeps
 // its object alive, and the object goes when the routine ends or dies with its screen.
@@ -20,8 +21,10 @@ public:
     WebServiceRequest();
     virtual ~WebServiceRequest() = default;
 
-    // POST of the form in postData; every finished request reaches the callback as
-    // WS_SUCCESS with the body whatever the HTTP status, and with "" when no reply came.
+    // POST of the form in postData. The callback gets WS_SUCCESS with the body when a reply
+    // came, whatever its HTTP status (ReplyStatus()); WS_ERROR with "" when none came or the
+    // request could not be sent, WS_TIMEOUT with "" when none came within the deadline
+    // (ReplyError() says why).
     Runtime::Routine doPost();
     Runtime::Routine doGet();
     // POST of a JSON text without the account headers or the pinned check.
@@ -42,12 +45,14 @@ public:
 
     std::unique_ptr<WebServiceData> webServiceData;
 
-    // The HTTP status of the reply doPost or doGet handed over, 0 when none came; set before
-    // the callback runs.
+    // The HTTP status of the reply doPost or doGet handed over, 0 when none came; and the
+    // transport's reason when none came. Both are set before the callback runs.
     long ReplyStatus() const { return replyStatus_; }
+    const std::string& ReplyError() const { return replyError_; }
 
 private:
     long replyStatus_ = 0;
+    std::string replyError_;
     static Runtime::Routine Transfer(std::shared_ptr<WebServiceRequest> self, Net::HttpMethod method);
     static Runtime::Routine PostJson(std::shared_ptr<WebServiceRequest> self, std::string json);
     static Runtime::Routine Download(std::shared_ptr<WebServiceRequest> self, std::string year);

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,7 +46,8 @@ enum class WebServiceType {
     WS_ClientTimeOut = 33,
 };
 
-// The outcome handed to a reply callback. The frame itself never produces WS_TIMEOUT.
+// The outcome handed to a reply callback: a reply came (whatever its HTTP status), none came
+// (no connection, a refused server key, nothing sent), or none came within the deadline.
 enum class WebServiceSuccessType { WS_SUCCESS = 0, WS_ERROR = 1, WS_TIMEOUT = 2 };
 
 using WebServiceDelegate = std::function<void(WebServiceType, WebServiceSuccessType, std::string)>;
@@ -70,6 +72,8 @@ struct WebServiceData {
     std::string apiRequestURL;           // complete and absolute, query included
     std::optional<OrderedForm> postData;  // POST form; not set for a GET
     WebServiceDelegate callback;
+    // The whole request, connecting included, ends WS_TIMEOUT when it has no reply by then.
+    std::chrono::milliseconds deadline{30'000};
 };
 
 }  // namespace Com::Zorvani::Pavrelo

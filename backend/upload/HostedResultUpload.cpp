@@ -1,14 +1,15 @@
 #include "backend/upload/HostedResultUpload.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "backend/BackendSession.h"
-#include "backend/ui/ProgressLoading.h"
-#include "backend/upload/HostedResultRequest.h"
+#include "backend/endpoints/GameResultZVAPI.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/Random.h"
+#include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -19,9 +20,17 @@ Runtime::Handle<HostedResultUpload>& Current() {
     return current;
 }
 
-double Now() { return Runtime::World::Current().GetClock().Time(); }
-
 std::string Key(int id) { return "HostedResultUpload." + std::to_string(id); }
+
+// A reply that judges the upload: one with its `response`, from a backend that did not fail
+// (a 5xx is the backend's own failure, whatever record it carries: the result has not been
+// judged, so it is sent again as for no reply).
+std::shared_ptr<GameResultZVModel> VerdictOf(const GameResultZVAPI::Reply& reply) {
+    const bool answered = reply.outcome == CallOutcome::Success ||
+                          (reply.outcome == CallOutcome::HttpError && reply.httpStatus > 0 && reply.httpStatus < 500);
+    if (!answered || !reply.record || !reply.record->response) return nullptr;
+    return reply.record;
+}
 
 }  // namespace
 
@@ -73,19 +82,29 @@ Runtime::Routine HostedResultUpload::Deliver(PendingUploads::Entry entry, Callba
     }
     float retry = kFirstRetry;
     for (int attempt = 1;; ++attempt) {
-        // Without a bearer token the backend could only refuse the upload; wait for one.
-        co_await Runtime::WaitUntil([] { return !BackendSession::Current().JwtToken().empty(); });
-        auto request = std::make_shared<HostedResultRequest>(entry.upload);
-        double sentAt = Now();
-        Runtime::RoutineId transfer = StartCoroutine(request->Send());
-        co_await Runtime::WaitUntil([&] { return request->Finished() || Now() - sentAt >= kAttemptLimit; });
-        if (!request->Finished()) StopCoroutine(transfer);  // drops the transfer; its reply is not awaited
-        if (request->Verdict()) {
-            HandleVerdict(entry, callbacks, request->Verdict());
+        // Only the host's token may carry a hosted result: without a host message (a run
+        // signed in for standalone play) the backend could only refuse it, and the result
+        // would be lost. It waits, stored, for a run the host starts.
+        co_await Runtime::WaitUntil([] {
+            return BackendSession::Current().ContestId() && !BackendSession::Current().JwtToken().empty();
+        });
+        // Every attempt ends, by its deadline at the latest; the routine and the attempt share
+        // this behaviour, so the attempt never outlives the wait for it.
+        auto ended = std::make_shared<std::optional<GameResultZVAPI::Reply>>();
+        std::make_shared<GameResultZVAPI>()->OnGameResult(
+            *this, [ended](GameResultZVAPI::Reply reply) { *ended = std::move(reply); }, entry.upload.contestId,
+            entry.upload.result, entry.upload.reason);
+        co_await Runtime::WaitUntil([&] { return ended->has_value(); });
+        if (auto verdict = VerdictOf(**ended)) {
+            HandleVerdict(entry, callbacks, std::move(verdict));
             co_return;
         }
+        const GameResultZVAPI::Reply& failed = **ended;
+        const std::string why = failed.httpStatus >= 500
+                                    ? "the backend failed (HTTP " + std::to_string(failed.httpStatus) + ")"
+                                    : std::string("no verdict (") + ToString(failed.outcome) + ")";
         Runtime::Log::Error("HostedResultUpload :: attempt " + std::to_string(attempt) + " for contest " +
-                            entry.upload.contestId + " got no reply; sending again in " +
+                            entry.upload.contestId + ": " + why + "; sending again in " +
                             std::to_string(static_cast<int>(retry)) + " s");
         co_await Runtime::WaitForSeconds(retry);
         retry = std::min(retry * 2, kLongestRetry);

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
 #include "backend/upload/PendingUploads.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Object.h"
@@ -13,8 +13,9 @@
 namespace Com::Zorvani::Pavrelo {
 
 // The hosted result upload that is never lost. Each upload is written to the settings store
-// before it is sent and removed only once a reply with a verdict has been handled. Until
-// then it is sent again after 1, 2, 4 ... and at most 30 s, for as long as the app runs; an
+// before it is sent and removed only once a reply with a verdict has been handled. Each
+// attempt (GameResultZVAPI) ends by its deadline at the latest; until one brings a verdict the
+// upload is sent again after 1, 2, 4 ... and at most 30 s, for as long as the app runs; an
 // upload left by an earlier run goes out again when ResumePending is called at start.
 //
 // The sending runs on one app-wide object kept across scene loads, so leaving the match
@@ -22,7 +23,7 @@ namespace Com::Zorvani::Pavrelo {
 // Device-scoped.
 class HostedResultUpload : public Runtime::Behaviour {
 public:
-    // The same arguments as GameResultZVAPI's action; the record is never null here.
+    // The record with its verdict (never null), and the upload's own isMoveExhausted and reason.
     using VerdictAction = std::function<void(std::shared_ptr<GameResultZVModel>, bool isMoveExhausted,
                                              std::string reason)>;
     using StillSendingAction = std::function<void()>;
@@ -31,12 +32,9 @@ public:
     static constexpr float kStillSendingAfter = 10;  // s without a reply before onStillSending
     static constexpr float kFirstRetry = 1;          // s, doubled after each attempt without a reply
     static constexpr float kLongestRetry = 30;
-    // An attempt that neither fails nor answers within this many seconds is abandoned and sent again.
-    static constexpr float kAttemptLimit = 20;
 
-    // Shows the progress loader, stores the upload, waits a random 0.001 to 2 s (as
-    // GameResultZVAPI does, so the two devices of a contest do not upload together) and sends
-    // it. If no reply has come 10 s after the call, the loader is hidden and onStillSending
+    // Shows the progress loader, stores the upload, waits a random 0.001 to 2 s (so the two
+    // devices of a contest do not upload together) and sends it. If no reply has come 10 s after the call, the loader is hidden and onStillSending
     // runs once (the caller shows what it knows and that the result is still being sent).
     // When the verdict comes the loader is hidden and onVerdict runs.
     static void Submit(Runtime::Behaviour& owner, const HostedResult& upload, VerdictAction onVerdict,

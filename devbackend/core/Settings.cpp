@@ -7,6 +7,8 @@
 
 namespace DevBackend {
 
+std::string DefaultAppVersion() { return LUDO_APP_VERSION; }
+
 std::string Settings::PublicUrl() const {
   if (!publicUrl.empty()) return publicUrl.back() == '/' ? publicUrl : publicUrl + "/";
   return fmt::format("https://{}:{}/", listenAddress, port);
@@ -41,6 +43,14 @@ Settings LoadSettingsFile(const std::filesystem::path& file) {
   integer("server", "port", s.port);
   integer("server", "threads", s.threads);
   integer("server", "max_body_bytes", s.maxBodyBytes);
+  integer("server", "keep_alive_seconds", s.keepAliveSeconds);
+  integer("server", "max_connections", s.maxConnections);
+  integer("server", "max_connections_per_address", s.maxConnectionsPerAddress);
+  if (auto* from = table["server"]["metrics_from"].as_array()) {
+    s.metricsFrom.clear();
+    for (auto& entry : *from)
+      if (auto value = entry.value<std::string>()) s.metricsFrom.push_back(*value);
+  }
   path("server", "cert", s.certFile);
   path("server", "key", s.keyFile);
   text("server", "public_url", s.publicUrl);
@@ -64,6 +74,11 @@ void SettingsFlags::Bind(CLI::App& target) {
   target.add_option("--port", o.port, "listen port (0: any free port)");
   target.add_option("--threads", o.threads, "worker threads");
   target.add_option("--max-body", o.maxBodyBytes, "largest request body in bytes");
+  target.add_option("--keep-alive-seconds", o.keepAliveSeconds, "a kept-alive connection's wait for its next request");
+  target.add_option("--max-connections", o.maxConnections, "open connections");
+  target.add_option("--max-connections-per-address", o.maxConnectionsPerAddress,
+                    "open connections per client address (0: no limit)");
+  target.add_option("--metrics-from", o.metricsFrom, "address prefix allowed to read /metrics (repeatable)");
   target.add_option("--cert", o.certFile, "TLS certificate (PEM)");
   target.add_option("--key", o.keyFile, "TLS private key (PEM)");
   target.add_option("--public-url", o.publicUrl, "address clients use to reach this server");
@@ -86,6 +101,10 @@ Settings SettingsFlags::Resolve() const {
   if (given("--port")) s.port = o.port;
   if (given("--threads")) s.threads = o.threads;
   if (given("--max-body")) s.maxBodyBytes = o.maxBodyBytes;
+  if (given("--keep-alive-seconds")) s.keepAliveSeconds = o.keepAliveSeconds;
+  if (given("--max-connections")) s.maxConnections = o.maxConnections;
+  if (given("--max-connections-per-address")) s.maxConnectionsPerAddress = o.maxConnectionsPerAddress;
+  if (given("--metrics-from")) s.metricsFrom = o.metricsFrom;
   if (given("--cert")) s.certFile = o.certFile;
   if (given("--key")) s.keyFile = o.keyFile;
   if (given("--public-url")) s.publicUrl = o.publicUrl;
@@ -124,6 +143,10 @@ void RequireServeSettings(const Settings& s) {
   if (s.maxBodyBytes < 256 || s.maxBodyBytes > 8192)
     throw SettingsError("max_body_bytes must lie between 256 and 8192");
   if (s.port < 0 || s.port > 65535) throw SettingsError("port must lie between 0 and 65535");
+  if (s.keepAliveSeconds < 1 || s.keepAliveSeconds > 300)
+    throw SettingsError("keep_alive_seconds must lie between 1 and 300");
+  if (s.maxConnections < 1) throw SettingsError("max_connections must be at least 1");
+  if (s.maxConnectionsPerAddress < 0) throw SettingsError("max_connections_per_address must be 0 or more");
 }
 
 }  // namespace DevBackend

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -11,12 +12,20 @@ class App;
 
 namespace DevBackend {
 
+// The version the backend publishes unless its settings name another: the project's.
+std::string DefaultAppVersion();
+
 struct Settings {
   // [server]
   std::string listenAddress = "127.0.0.1";
   int port = 8443;  // 0 picks a free port and prints it
   int threads = 32;  // worker threads kept ready, and the storage connections the requests share
   int64_t maxBodyBytes = 4096;
+  int keepAliveSeconds = 5;  // a kept-alive connection's wait for its next request
+  long maxConnections = 10000;           // open connections (at most what the descriptor limit allows)
+  long maxConnectionsPerAddress = 256;   // per client address (an IPv6 /64); 0: no limit
+  // Peers allowed to read GET /metrics: address prefixes.
+  std::vector<std::string> metricsFrom{"127.0.0.0/8", "::1/128"};
   std::filesystem::path certFile;
   std::filesystem::path keyFile;
   std::string publicUrl;  // where clients reach this server (logo addresses); derived if empty
@@ -31,7 +40,7 @@ struct Settings {
   int64_t tokenTtlSeconds = 30 * 24 * 3600;
 
   // [app]
-  std::string appVersion = "1.0.0";
+  std::string appVersion = DefaultAppVersion();  // the project's own version
   bool forceUpdate = false;
   bool testApi = false;  // the direct balance updates of the test API root
   int dayOffsetMinutes = 330;  // days, weeks and months start at local midnight of this offset

@@ -2,6 +2,7 @@
 // Every change of a balance goes through Post: it moves the balance and records
 // the transaction in one step, inside the caller's write transaction.
 #include "storage/Db.h"
+#include "wirerecords/RewardType.h"
 
 #include <optional>
 #include <stdexcept>
@@ -10,23 +11,7 @@
 namespace DevBackend {
 
 // The reasons of balance changes, with the values the game shows by name.
-enum class RewardType : int {
-  None = 0,
-  SPIN_WHEEL = 1,
-  ADS = 2,
-  WIN_CREDIT = 3,
-  GAME_FEE_DEBIT = 4,
-  LOGIN_BONUS = 5,
-  REFERED_BY_SOMEONE = 6,
-  REFERING_TO_OTHERS = 7,
-  LEADERBOARD_REWARD = 8,
-  DEBIT = 9,
-  GAMERCASH_DEBIT = 10,
-  REDEEM = 11,
-  GAME_CANCELLATION_REFUND = 12,
-  GAMERCASH_CONVERSION = 13,
-  VOUCHER_REFUND = 14,
-};
+using Com::Zorvani::Pavrelo::RewardType;
 
 enum class Currency : int { Coins = 0, GamerCash = 1 };
 

@@ -15,17 +15,17 @@ namespace {
 
 nlohmann::json GuestSignIn(Call& call) {
   Account account = call.db.Write([&] { return Accounts::CreateGuest(call.db, call.now); });
-  return {
-      {"status", true},
-      {"response_code", 200},
-      {"message", "Welcome to Ludo Quorra!"},
-      {"isPreviousLogin", "false"},
-      {"numOfCoins", std::to_string(Rules::JoiningBonus)},
-      {"name", account.name},
-      {"email", account.email},
-      {"photo", account.photo},
-      {"jwt", call.tokens.Issue(account.id, call.now / 1000)},
-  };
+  UserLoginModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.message = "Welcome to Ludo Quorra!";
+  reply.isPreviousLogin = "false";
+  reply.numOfCoins = std::to_string(Rules::JoiningBonus);
+  reply.name = account.name;
+  reply.email = account.email;
+  reply.photo = account.photo;
+  reply.jwt = call.tokens.Issue(account.id, call.now / 1000);
+  return Records::WriteRecord(reply);
 }
 
 // No identity provider is configured: the exchange is refused plainly.
@@ -60,10 +60,12 @@ nlohmann::json VerifyReferral(Call& call) {
     return Accounts::Load(call.db, me.key).coins;
   });
   // The game shows the message as the bonus: "<message> Coins".
-  return {{"Status", true},
-          {"response_code", 200},
-          {"updatedCoins", coins},
-          {"message", std::to_string(Rules::ReferralBonus)}};
+  RAFModel reply;
+  reply.Status = true;
+  reply.response_code = 200;
+  reply.updatedCoins = Records::Int(coins);
+  reply.message = std::to_string(Rules::ReferralBonus);
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json UpdatePushTokens(Call& call) {
@@ -83,7 +85,8 @@ nlohmann::json UpdatePushTokens(Call& call) {
         .Bind(call.now)
         .Run();
   });
-  return Records::Success("The device is registered for notifications.");
+  PushNotificationModel reply{true, 200, "The device is registered for notifications."};
+  return Records::WriteRecord(reply);
 }
 
 }  // namespace

@@ -28,13 +28,16 @@ Contest PlayersContest(Call& call, const std::string& contestId, int64_t player)
   return *contest;
 }
 
-nlohmann::json PlayerRecord(const Account& a) {
+// `UserDetails` and `OpponentUser` have the same fields.
+template <class Player>
+Player PlayerRecord(const Account& a) {
   bool picture = a.photo.rfind("https://", 0) == 0;
-  return {{"username", a.name},
-          {"name", a.name},
-          {"dp", picture ? a.photo : ""},
-          {"ludo_name", a.name},
-          {"firebase_chat_id", nullptr}};
+  Player player;
+  player.username = a.name;
+  player.name = a.name;
+  player.dp = picture ? a.photo : "";
+  player.ludo_name = a.name;
+  return player;
 }
 
 nlohmann::json VerifyUser(Call& call) {
@@ -43,17 +46,17 @@ nlohmann::json VerifyUser(Call& call) {
   Contest contest = PlayersContest(call, contestId, player);
   auto opponent = Accounts::FindByKey(call.db, contest.OpponentOf(player));
   if (!opponent) throw NotFound("The opponent's account no longer exists.");
-  return {{"response",
-           {{"status", true},
-            {"message", "Verified"},
-            {"contestInfo",
-             {{"entry_fees", contest.entryFee},
-              {"winning_amount", contest.winningAmount},
-              {"room_id", contest.roomName}}},
-            {"userDetails", PlayerRecord(call.User())},
-            {"opponentUser", PlayerRecord(*opponent)},
-            {"timer", contest.lockSeconds},
-            {"systemInfo", 0}}}};
+  UserResponse verified;
+  verified.status = true;
+  verified.message = "Verified";
+  verified.contestInfo = ContestInfo{Records::Int(contest.entryFee), Records::Int(contest.winningAmount),
+                                     contest.roomName};
+  verified.userDetails = PlayerRecord<UserDetails>(call.User());
+  verified.opponentUser = PlayerRecord<OpponentUser>(*opponent);
+  verified.timer = Records::Int(contest.lockSeconds);
+  VerifyUserModel reply;
+  reply.response = std::move(verified);
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json UploadResult(Call& call) {
@@ -66,16 +69,19 @@ nlohmann::json UploadResult(Call& call) {
   PlayersContest(call, contestId, player);
   nlohmann::json response = call.db.Write(
       [&] { return Contests::Upload(call.db, contestId, player, result, reason, call.now); });
-  return {{"response", response}};
+  // The verdict goes out as the game's record of it, whatever the stored reply holds.
+  GameResultZVModel reply;
+  Com::Zorvani::Pavrelo::RecordReading::Read(response, reply.response.emplace(),
+                                             Com::Zorvani::Pavrelo::KeyMatch::Exact);
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json GameStatus(Call& call) {
   std::string contestId = call.Text("contestId", 64);
   int64_t player = TokenPlayer(call, call.Text("userToken", 4096));
   Contest contest = PlayersContest(call, contestId, player);
-  nlohmann::json reply = Records::Success("Contest status");
-  reply["data"] = Contests::GameStatusFor(contest, player);
-  return reply;
+  GameStatusModel reply{true, 200, "Contest status", Contests::GameStatusFor(contest, player)};
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json ClientTimeout(Call& call) {
@@ -83,7 +89,7 @@ nlohmann::json ClientTimeout(Call& call) {
   PlayersContest(call, contestId, call.User().key);
   call.db.Write(
       [&] { Contests::RecordClientTimeout(call.db, contestId, call.User().key, call.now); });
-  return nlohmann::json::object();
+  return Records::WriteRecord(ClientTimeOutModel{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "domain/Leaderboards.h"
 #include "domain/Rules.h"
 #include "endpoints/Endpoints.h"
+#include "endpoints/Records.h"
 #include "http/ApiError.h"
 
 namespace DevBackend {
@@ -15,9 +16,8 @@ Period FilterOf(const Call& call) {
   return *period;
 }
 
-nlohmann::json RowRecord(const RankedRow& row) {
-  return {{"_id", row.id},   {"numOfCoins", row.coins}, {"userXp", row.xp},
-          {"name", row.name}, {"photo", row.photo},     {"rank", row.rank}};
+LeaderBoardData BoardRow(const RankedRow& row) {
+  return {row.id, Records::Int(row.coins), Records::Int(row.xp), row.name, row.photo, Records::Int(row.rank)};
 }
 
 nlohmann::json Board(Call& call, Period period, int64_t page, int64_t limit) {
@@ -25,15 +25,16 @@ nlohmann::json Board(Call& call, Period period, int64_t page, int64_t limit) {
   // Page 0 is the top `limit`; later pages continue after the first page of 30,
   // which is how the game asks (page 0 of 30 rows, then pages 1, 2 ... of 50).
   int64_t offset = page == 0 ? 0 : Rules::LeaderboardFirstPage + (page - 1) * limit;
-  nlohmann::json data = nlohmann::json::array();
+  LeaderBoardModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.data.emplace();
   for (const RankedRow& row : Leaderboards::Page(call.db, period, window, offset, limit))
-    data.push_back(RowRecord(row));
-  return {{"status", true},
-          {"response_code", 200},
-          {"data", data},
-          {"currentTime", IsoTime(call.now)},
-          {"todayEndTime", IsoTime(window.endMs)},
-          {"message", std::string("Leaderboard ") + PeriodName(period)}};
+    reply.data->push_back(BoardRow(row));
+  reply.currentTime = Records::Time(call.now);
+  reply.todayEndTime = Records::Time(window.endMs);
+  reply.message = std::string("Leaderboard ") + PeriodName(period);
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json ListLeaderboard(Call& call) {
@@ -49,27 +50,35 @@ nlohmann::json MyRank(Call& call) {
   Period period = FilterOf(call);
   Window window = CurrentWindow(period, call.now, call.settings.dayOffsetMinutes);
   RankedRow row = Leaderboards::RankOf(call.db, period, window, call.User().key);
-  return {{"status", true},
-          {"response_code", 200},
-          {"message", "Your rank"},
-          {"data", nlohmann::json::array({RowRecord(row)})}};
+  UserRankModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.message = "Your rank";
+  reply.data = {{row.id, Records::Int(row.coins), Records::Int(row.xp), Records::Int(row.rank), row.name,
+                 row.photo}};
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json PrizePool(Call& call) {
   Period period = FilterOf(call);
-  nlohmann::json data = nlohmann::json::array();
+  LeaderRewardsModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.message = "Prize pool";
+  reply.data.emplace();
   for (const PrizeBand& band : Leaderboards::Bands(call.db, period))
-    data.push_back({{"gamerCash", band.gamerCash}, {"_id", band.id}, {"from", band.from}, {"to", band.to}});
-  return {{"status", true}, {"response_code", 200}, {"message", "Prize pool"}, {"data", data}};
+    reply.data->push_back({Records::Int(band.gamerCash), band.id, Records::Int(band.from), Records::Int(band.to)});
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json LeaderboardRules(Call& call) {
   auto q = call.db.Sql("SELECT value FROM config WHERE key = 'leaderboard_rules'");
-  std::string rules = q.Next() ? q.Text(0) : "";
-  return {{"status", true},
-          {"response_code", 200},
-          {"message", "Leaderboard rules"},
-          {"data", {{"leaderboard_rules", rules}}}};
+  LeaderRulesModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.message = "Leaderboard rules";
+  reply.data = LeaderRules{q.Next() ? q.Text(0) : ""};
+  return Records::WriteRecord(reply);
 }
 
 }  // namespace

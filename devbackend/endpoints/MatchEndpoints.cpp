@@ -36,13 +36,13 @@ void CloseMatch(Call& call, const std::string& id, const char* state) {
       .Run();
 }
 
-nlohmann::json Charged(Call& call, const Account& a, const std::string& matchId) {
-  nlohmann::json reply = Records::Success("Match registered");
-  reply["data"] = {{"numOfCoins", a.coins},
-                   {"totalLosses", a.losses},
-                   {"userXp", a.xp},
-                   {"_id", matchId}};
-  return reply;
+nlohmann::json Charged(const Account& a, const std::string& matchId) {
+  GameDetailsModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.message = "Match registered";
+  reply.data = Data{Records::Int(a.coins), Records::Int(a.losses), Records::Int(a.xp), matchId};
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json RegisterMatch(Call& call) {
@@ -66,7 +66,7 @@ nlohmann::json RegisterMatch(Call& call) {
         .Run();
     return Accounts::Load(call.db, key);
   });
-  return Charged(call, after, id);
+  return Charged(after, id);
 }
 
 nlohmann::json DeductCoins(Call& call) {
@@ -79,9 +79,8 @@ nlohmann::json DeductCoins(Call& call) {
     }
     return Accounts::Load(call.db, call.User().key).coins;
   });
-  nlohmann::json reply = Records::Success("Coins deducted");
-  reply["data"] = balance;
-  return reply;
+  CoinDeductionModel reply{true, 200, Records::Int(balance), "Coins deducted"};
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json ReportResult(Call& call, bool won) {
@@ -111,12 +110,14 @@ nlohmann::json ReportResult(Call& call, bool won) {
     return Outcome{Accounts::Load(call.db, key), match.id};
   });
   const Account& a = outcome.account;
-  nlohmann::json reply = Records::Success(won ? "Win recorded" : "Loss recorded");
-  reply["data"] = {{"numOfCoins", a.coins},
-                   {won ? "totalWins" : "totalLosses", won ? a.wins : a.losses},
-                   {"userXp", a.xp},
-                   {"_id", outcome.matchId}};
-  return reply;
+  if (won) {
+    GameWInModel reply{true, 200, GameWinDetails{}, "Win recorded"};
+    reply.data = GameWinDetails{Records::Int(a.coins), Records::Int(a.wins), Records::Int(a.xp), outcome.matchId};
+    return Records::WriteRecord(reply);
+  }
+  GameLossModel reply{true, 200, Data{}, "Loss recorded"};
+  reply.data = Data{Records::Int(a.coins), Records::Int(a.losses), Records::Int(a.xp), outcome.matchId};
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json CancelMatch(Call& call) {
@@ -127,7 +128,8 @@ nlohmann::json CancelMatch(Call& call) {
                  {RewardType::GAME_CANCELLATION_REFUND, Currency::Coins, match.stake}, call.now);
     CloseMatch(call, match.id, "cancelled");
   });
-  return Records::Success("The match was cancelled and the stake refunded");
+  CancelGameModel reply{true, 200, "The match was cancelled and the stake refunded"};
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json CaptureToken(Call& call) {
@@ -138,9 +140,8 @@ nlohmann::json CaptureToken(Call& call) {
         .Run();
     return Accounts::Load(call.db, call.User().key).captured;
   });
-  nlohmann::json reply = Records::Success("Capture recorded");
-  reply["totalOpponentCaptured"] = total;
-  return reply;
+  TokenCaptureModel reply{true, 200, Records::Int(total), "Capture recorded"};
+  return Records::WriteRecord(reply);
 }
 
 // A device-reported coin change: a test facility, refused unless enabled.
@@ -164,11 +165,8 @@ nlohmann::json UpdateCoins(Call& call) {
     Accounts::AddXp(call.db, key, xp, call.now);
     return Accounts::Load(call.db, key);
   });
-  return {{"status", "true"},
-          {"response_code", 200},
-          {"message", "Coins updated"},
-          {"updatedCoins", after.coins},
-          {"updatedgamerCash", after.gamerCash}};
+  UserCoinModel reply{"true", 200, "Coins updated", Records::Int(after.coins), Records::Int(after.gamerCash)};
+  return Records::WriteRecord(reply);
 }
 
 }  // namespace

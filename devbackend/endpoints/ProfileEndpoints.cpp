@@ -1,5 +1,4 @@
 // The profile, its update, and the version configuration the loader checks.
-#include "core/Clock.h"
 #include "endpoints/Endpoints.h"
 #include "endpoints/ProfileFields.h"
 #include "endpoints/Records.h"
@@ -21,25 +20,27 @@ int64_t ConfigCreatedAt(Db& db) {
 
 nlohmann::json LatestConfiguration(Call& call) {
   int64_t created = ConfigCreatedAt(call.db);
-  nlohmann::json reply = Records::Success("Latest configuration");
-  reply["data"] = {
-      {"app_version", call.settings.appVersion},
-      {"force_update", call.settings.forceUpdate},
-      {"description", "Ludo Quorra " + call.settings.appVersion},
-      {"ads_watch_coins", 0},
-      {"app_install_coins", 0},
-      {"_id", "configuration"},
-      {"createdAt", IsoTime(created)},
-      {"updatedAt", IsoTime(created)},
-      {"leaderboard_rules", LeaderboardRulesText(call.db)},
-  };
-  return reply;
+  AppUpdateData data;
+  data.app_version = call.settings.appVersion;
+  data.force_update = call.settings.forceUpdate;
+  data.description = "Ludo Quorra " + call.settings.appVersion;
+  data._id = "configuration";
+  data.createdAt = Records::Time(created);
+  data.updatedAt = Records::Time(created);
+  data.leaderboard_rules = LeaderboardRulesText(call.db);
+  AppUpgradeModel reply;
+  reply.response_code = 200;
+  reply.data = std::move(data);
+  reply.message = "Latest configuration";
+  return Records::Success("Latest configuration", reply);
 }
 
 nlohmann::json FetchProfile(Call& call) {
-  nlohmann::json reply = Records::Success("Profile");
-  reply["data"] = Records::ProfileData(call.User(), call.settings, call.now);
-  return reply;
+  UserProfileModel reply;
+  reply.response_code = 200;
+  reply.data = Records::ProfileData(call.User(), call.settings, call.now);
+  reply.message = "Profile";
+  return Records::Success("Profile", reply);
 }
 
 nlohmann::json UpdateProfile(Call& call) {
@@ -61,9 +62,11 @@ nlohmann::json UpdateProfile(Call& call) {
         .Run();
     return Accounts::Load(call.db, call.User().key);
   });
-  nlohmann::json reply = Records::Success("Profile updated");
-  reply["data"] = Records::ProfileUpdateData(account);
-  return reply;
+  UserProfileUpdateModel reply;
+  reply.response_code = 200;
+  reply.data = Records::ProfileUpdateData(account);
+  reply.message = "Profile updated";
+  return Records::Success("Profile updated", reply);
 }
 
 }  // namespace

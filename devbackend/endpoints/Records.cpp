@@ -1,88 +1,97 @@
 #include "endpoints/Records.h"
 
-#include "core/Clock.h"
 #include "domain/Allowances.h"
+
+#include <limits>
+#include <stdexcept>
 
 namespace DevBackend::Records {
 
-nlohmann::json ProfileData(const Account& a, const Settings& settings, int64_t now) {
-  nlohmann::json data = {
-      {"numOfCoins", a.coins},
-      {"totalWins", a.wins},
-      {"totalLosses", a.losses},
-      {"totalOpponentCaptured", a.captured},
-      {"gamerCash", a.gamerCash},
-      {"userXp", a.xp},
-      {"referralCount", a.referralCount},
-      {"successfullyReferedTo", a.referralCount},
-      {"isActive", !a.blocked},
-      {"isBlock", a.blocked},
-      {"isAdmin", a.admin},
-      {"app_version", settings.appVersion},
-      {"spinCount", a.spinCount},
-      {"adsCount", a.adsCount},
-      {"_id", a.id},
-      {"name", a.name},
-      {"email", a.email},
-      {"photo", a.photo},
-      {"referralCode", a.referralCode},
-      {"createdAt", IsoTime(a.createdAt)},
-      {"updatedAt", IsoTime(a.updatedAt)},
-      {"__v", a.version},
-      {"adsLeft", TodayAllowances(a, now, settings.dayOffsetMinutes).giftAdsLeft},
-  };
+int Int(int64_t value) {
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    throw std::overflow_error("the figure " + std::to_string(value) + " does not fit a reply record");
+  return static_cast<int>(value);
+}
+
+DateTime Time(int64_t ms) { return DateTime::FromUnixMilliseconds(ms); }
+
+UserProfileModelData ProfileData(const Account& a, const Settings& settings, int64_t now) {
+  UserProfileModelData data;
+  data.numOfCoins = Int(a.coins);
+  data.totalWins = Int(a.wins);
+  data.totalLosses = Int(a.losses);
+  data.totalOpponentCaptured = Int(a.captured);
+  data.gamerCash = Int(a.gamerCash);
+  data.userXp = Int(a.xp);
+  data.referralCount = Int(a.referralCount);
+  data.successfullyReferedTo = Int(a.referralCount);
+  data.isActive = !a.blocked;
+  data.isBlock = a.blocked;
+  data.isAdmin = a.admin;
+  data.app_version = settings.appVersion;
   // Dates that never happened are left out rather than sent as null.
-  if (a.spinAt) data["spinDate"] = IsoTime(*a.spinAt);
-  if (a.adsAt) data["adsDate"] = IsoTime(*a.adsAt);
+  if (a.spinAt) data.spinDate = Time(*a.spinAt);
+  data.spinCount = Int(a.spinCount);
+  if (a.adsAt) data.adsDate = Time(*a.adsAt);
+  data.adsCount = Int(a.adsCount);
+  data._id = a.id;
+  data.name = a.name;
+  data.email = a.email;
+  data.photo = a.photo;
+  data.referralCode = a.referralCode;
+  data.createdAt = Time(a.createdAt);
+  data.updatedAt = Time(a.updatedAt);
+  data.__v = Int(a.version);
+  data.adsLeft = Int(TodayAllowances(a, now, settings.dayOffsetMinutes).giftAdsLeft);
   return data;
 }
 
-nlohmann::json ProfileUpdateData(const Account& a) {
-  return {
-      {"guestId", a.key},
-      {"numOfCoins", a.coins},
-      {"totalWins", a.wins},
-      {"totalLosses", a.losses},
-      {"totalOpponentCaptured", a.captured},
-      {"gamerCash", a.gamerCash},
-      {"userXp", a.xp},
-      {"referralCount", a.referralCount},
-      {"selfReferred", a.referredBy ? 1 : 0},
-      {"isActive", !a.blocked},
-      {"isAdmin", a.admin},
-      {"_id", a.id},
-      {"userName", a.name},
-      {"name", a.name},
-      {"userId", a.id},
-      {"email", a.email},
-      {"photo", a.photo},
-      {"createdAt", IsoTime(a.createdAt)},
-      {"updatedAt", IsoTime(a.updatedAt)},
-      {"__v", a.version},
-      {"gender", a.gender},
-  };
+UserProfileUpdateModelData ProfileUpdateData(const Account& a) {
+  UserProfileUpdateModelData data;
+  data.guestId = Int(a.key);
+  data.numOfCoins = Int(a.coins);
+  data.totalWins = Int(a.wins);
+  data.totalLosses = Int(a.losses);
+  data.totalOpponentCaptured = Int(a.captured);
+  data.gamerCash = Int(a.gamerCash);
+  data.userXp = Int(a.xp);
+  data.referralCount = Int(a.referralCount);
+  data.selfReferred = a.referredBy ? 1 : 0;
+  data.isActive = !a.blocked;
+  data.isAdmin = a.admin;
+  data._id = a.id;
+  data.userName = a.name;
+  data.name = a.name;
+  data.userId = a.id;
+  data.email = a.email;
+  data.photo = a.photo;
+  data.createdAt = Time(a.createdAt);
+  data.updatedAt = Time(a.updatedAt);
+  data.__v = Int(a.version);
+  data.gender = a.gender;
+  return data;
 }
 
-nlohmann::json DirectProfileData(const Account& a) {
-  return {
-      {"guestId", a.key},
-      {"numOfCoins", a.coins},
-      {"totalWins", a.wins},
-      {"totalLosses", a.losses},
-      {"totalOpponentCaptured", a.captured},
-      {"gamerCash", a.gamerCash},
-      {"userXp", a.xp},
-      {"referralCount", a.referralCount},
-      {"selfReferred", a.referredBy ? 1 : 0},
-      {"isActive", !a.blocked},
-      {"isAdmin", a.admin},
-      {"_id", a.id},
-      {"userName", a.name},
-      {"userId", a.id},
-      {"email", a.email},
-      {"photo", a.photo},
-      {"gender", a.gender},
-  };
+::UserProfileData DirectProfileData(const Account& a) {
+  ::UserProfileData data;
+  data.guestId = Int(a.key);
+  data.numOfCoins = Int(a.coins);
+  data.totalWins = Int(a.wins);
+  data.totalLosses = Int(a.losses);
+  data.totalOpponentCaptured = Int(a.captured);
+  data.gamerCash = Int(a.gamerCash);
+  data.userXp = Int(a.xp);
+  data.referralCount = Int(a.referralCount);
+  data.selfReferred = a.referredBy ? 1 : 0;
+  data.isActive = !a.blocked;
+  data.isAdmin = a.admin;
+  data._id = a.id;
+  data.userName = a.name;
+  data.userId = a.id;
+  data.email = a.email;
+  data.photo = a.photo;
+  data.gender = a.gender;
+  return data;
 }
 
 nlohmann::json Success(const std::string& message) {

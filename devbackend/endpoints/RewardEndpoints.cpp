@@ -1,10 +1,10 @@
 // Gift advertisements, coin conversion, and leaderboard prizes won and claimed.
-#include "core/Clock.h"
 #include "core/Random.h"
 #include "domain/Allowances.h"
 #include "domain/Leaderboards.h"
 #include "domain/Ledger.h"
 #include "endpoints/Endpoints.h"
+#include "endpoints/Records.h"
 #include "http/ApiError.h"
 
 namespace DevBackend {
@@ -32,11 +32,13 @@ nlohmann::json GiftAdCoins(Call& call) {
     Account after = Accounts::Load(call.db, a.key);
     return Outcome{won, after.coins, TodayAllowances(after, call.now, offset).giftAdsLeft};
   });
-  return {{"status", true},
-          {"response_code", 200},
-          {"message", "You won " + std::to_string(outcome.won) + " coins"},
-          {"response",
-           {{"youWon", outcome.won}, {"updatedCoins", outcome.balance}, {"adsLeft", outcome.left}}}};
+  GiftAdsModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.message = "You won " + std::to_string(outcome.won) + " coins";
+  reply.response = GiftAdsModelData{Records::Int(outcome.won), Records::Int(outcome.balance),
+                                    Records::Int(outcome.left)};
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json ConvertCoins(Call& call) {
@@ -54,11 +56,13 @@ nlohmann::json ConvertCoins(Call& call) {
                  call.now);
     return Accounts::Load(call.db, key);
   });
-  return {{"status", true},
-          {"response_code", 200},
-          {"updatedCoins", after.coins},
-          {"updatedGamerCash", after.gamerCash},
-          {"message", "Coins converted"}};
+  CoinConversionModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.updatedCoins = Records::Int(after.coins);
+  reply.updatedGamerCash = Records::Int(after.gamerCash);
+  reply.message = "Coins converted";
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json PrizesWon(Call& call) {
@@ -66,13 +70,14 @@ nlohmann::json PrizesWon(Call& call) {
   auto q = call.db.Sql("SELECT id, amount, awarded_at, reward_type FROM prizes "
                        "WHERE user_key = ? AND claimed_at IS NULL ORDER BY awarded_at, id");
   q.Bind(call.User().key);
-  nlohmann::json data = nlohmann::json::array();
+  RewardsModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.data.emplace();
   while (q.Next())
-    data.push_back({{"_id", q.Text(0)},
-                    {"gamerCash_ammount", q.Int(1)},
-                    {"rewardDate", IsoTime(q.Int(2))},
-                    {"rewardType", q.Int(3)}});
-  return {{"status", true}, {"response_code", 200}, {"data", data}, {"message", "Prizes won"}};
+    reply.data->push_back({q.Text(0), Records::Int(q.Int(1)), Records::Time(q.Int(2)), Records::Int(q.Int(3))});
+  reply.message = "Prizes won";
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json ClaimPrize(Call& call) {
@@ -96,23 +101,26 @@ nlohmann::json ClaimPrize(Call& call) {
         .Run();
     return Accounts::Load(call.db, key).gamerCash;
   });
-  return {{"status", true},
-          {"response_code", 200},
-          {"message", "Prize claimed"},
-          {"response", {{"updated_gc", gamerCash}}}};
+  ClaimRewardsModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.message = "Prize claimed";
+  reply.response = ClaimRewardsResponse{Records::Int(gamerCash)};
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json PrizesClaimed(Call& call) {
   auto q = call.db.Sql("SELECT id, reward_type, claimed_at, amount FROM prizes "
                        "WHERE user_key = ? AND claimed_at IS NOT NULL ORDER BY claimed_at DESC, id");
   q.Bind(call.User().key);
-  nlohmann::json data = nlohmann::json::array();
+  CliamedRewardsModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.data.emplace();
   while (q.Next())
-    data.push_back({{"_id", q.Text(0)},
-                    {"rewardType", q.Int(1)},
-                    {"transactionDate", IsoTime(q.Int(2))},
-                    {"gamerCash", std::to_string(q.Int(3))}});
-  return {{"status", true}, {"response_code", 200}, {"data", data}, {"message", "Prizes claimed"}};
+    reply.data->push_back({q.Text(0), Records::Int(q.Int(1)), Records::Time(q.Int(2)), std::to_string(q.Int(3))});
+  reply.message = "Prizes claimed";
+  return Records::WriteRecord(reply);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "domain/Allowances.h"
 #include "domain/Ledger.h"
 #include "endpoints/Endpoints.h"
+#include "endpoints/Records.h"
 #include "http/ApiError.h"
 
 #include <numeric>
@@ -47,17 +48,21 @@ nlohmann::json SpinWheelState(Call& call) {
     return Accounts::Load(call.db, a.key);
   });
   Allowances left = TodayAllowances(account, call.now, offset);
-  return {{"status", true},
-          {"response_code", 200},
-          {"message", "Spin wheel"},
-          {"response",
-           {{"spin", Rules::SpinSegments},
-            {"showSpin", left.freeSpinsLeft + left.adSpinsLeft > 0},
-            {"winningNumber", *account.spinSegment},
-            {"free_spin_left", left.freeSpinsLeft},
-            {"ads_spin_left", left.adSpinsLeft},
-            {"currentTime", IsoTime(call.now)},
-            {"todayEndTime", IsoTime(DayEndMs(call.now, offset))}}}};
+  SpinValues wheel;
+  wheel.spin.emplace();
+  for (int64_t prize : Rules::SpinSegments) wheel.spin->push_back(Records::Int(prize));
+  wheel.showSpin = left.freeSpinsLeft + left.adSpinsLeft > 0;
+  wheel.winningNumber = Records::Int(*account.spinSegment);
+  wheel.free_spin_left = Records::Int(left.freeSpinsLeft);
+  wheel.ads_spin_left = Records::Int(left.adSpinsLeft);
+  wheel.currentTime = Records::Time(call.now);
+  wheel.todayEndTime = Records::Time(DayEndMs(call.now, offset));
+  SpinWheelModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.message = "Spin wheel";
+  reply.response = std::move(wheel);
+  return Records::WriteRecord(reply);
 }
 
 nlohmann::json SpinCredit(Call& call) {
@@ -107,10 +112,12 @@ nlohmann::json SpinCredit(Call& call) {
                  call.now);
     return Accounts::Load(call.db, a.key).coins;
   });
-  return {{"status", true},
-          {"response_code", 200},
-          {"message", "Coins credited"},
-          {"updatedCoins", balance}};
+  UpdateSpinWheelModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.message = "Coins credited";
+  reply.updatedCoins = Records::Int(balance);
+  return Records::WriteRecord(reply);
 }
 
 }  // namespace

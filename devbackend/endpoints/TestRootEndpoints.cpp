@@ -11,12 +11,12 @@ namespace DevBackend {
 
 namespace {
 
+// The direct requests read "response_code" from the envelope, then the record.
 nlohmann::json DirectReply(const Account& account, const std::string& message) {
-  return {{"status", true},
-          {"response_code", 200},
-          {"message", message},
-          {"data", Records::DirectProfileData(account)},
-          {"response", nlohmann::json::array()}};
+  UserProfileDataResponse reply;
+  reply.data = Records::DirectProfileData(account);
+  reply.response.emplace();
+  return Records::Success(message, reply);
 }
 
 enum class Figure { Coins, Xp, Wins, Losses, Captured };
@@ -67,12 +67,11 @@ nlohmann::json UpdateName(Call& call) {
 }
 
 nlohmann::json FreeCoins(Call&) {
-  nlohmann::json entries = nlohmann::json::array();
-  const int64_t coins[] = {50, 100, 150, 200};
-  for (int i = 0; i < 4; ++i)
-    entries.push_back(
-        {{"isCollected", false}, {"isLocked", i > 0}, {"priority", i + 1}, {"numOfCoins", coins[i]}});
-  return {{"status", true}, {"response_code", 200}, {"message", "Free coins"}, {"response", entries}};
+  UserProfileDataResponse reply;
+  reply.response.emplace();
+  const int coins[] = {50, 100, 150, 200};
+  for (int i = 0; i < 4; ++i) reply.response->push_back({false, i > 0, i + 1, coins[i]});
+  return Records::Success("Free coins", reply);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The transaction history: newest first, by filter, page by page.
-#include "core/Clock.h"
 #include "domain/Ledger.h"
 #include "domain/Rules.h"
 #include "endpoints/Endpoints.h"
+#include "endpoints/Records.h"
 #include "http/ApiError.h"
 
 namespace DevBackend {
@@ -35,19 +35,25 @@ nlohmann::json ListTransactions(Call& call) {
                        "FROM transactions WHERE user_key = ?1 AND (?2 = -1 OR type IN (?2, ?3)) "
                        "ORDER BY seq DESC LIMIT ?4 OFFSET ?5");
   q.Bind(call.User().key).Bind(filter->first).Bind(filter->second).Bind(limit).Bind(page * limit);
-  nlohmann::json data = nlohmann::json::array();
+  TransactionModel reply;
+  reply.status = true;
+  reply.response_code = 200;
+  reply.data.emplace();
   int64_t serial = page * limit;
   while (q.Next()) {
-    data.push_back({{"transactionType", q.Int(0)},
-                    {"transactionDate", IsoTime(q.Int(1))},
-                    {"ammount", q.Int(2)},
-                    {"cointType", q.Int(3)},
-                    {"transactionId", q.Text(4)},
-                    {"SNo", ++serial},
-                    {"spinCounter", q.IsNull(5) ? nlohmann::json() : nlohmann::json(q.Int(5))},
-                    {"status", q.Text(6)}});
+    TransactionValues entry;
+    entry.transactionType = Records::Int(q.Int(0));
+    entry.transactionDate = Records::Time(q.Int(1));
+    entry.ammount = Records::Int(q.Int(2));
+    entry.cointType = Records::Int(q.Int(3));
+    entry.transactionId = q.Text(4);
+    entry.SNo = Records::Int(++serial);
+    if (!q.IsNull(5)) entry.spinCounter = Records::Int(q.Int(5));
+    entry.status = q.Text(6);
+    reply.data->push_back(std::move(entry));
   }
-  return {{"status", true}, {"response_code", 200}, {"data", data}, {"message", "Transactions"}};
+  reply.message = "Transactions";
+  return Records::WriteRecord(reply);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "domain/Rules.h"
 #include "domain/Vouchers.h"
 #include "endpoints/Endpoints.h"
+#include "endpoints/Records.h"
 #include "http/ApiError.h"
 
 #include <algorithm>
@@ -12,42 +13,42 @@ namespace DevBackend {
 
 namespace {
 
-nlohmann::json ProductRecord(const VoucherProduct& p, const std::string& logoUrl) {
-  nlohmann::json denominations = nlohmann::json::array();
-  for (int64_t d : p.denominations) denominations.push_back(std::to_string(d));
-  return {
-      {"_id", p.id},
-      {"price",
-       {{"currency", {{"code", "DZE"}, {"symbol", "DE"}, {"numericCode", "000"}}},
-        {"denominations", denominations},
-        {"price", std::to_string(p.denominations.front())},
-        {"type", "SLAB"},
-        {"min", std::to_string(p.denominations.front())},
-        {"max", std::to_string(p.denominations.back())}}},
-      {"formatExpiry", "12 months from purchase"},
-      {"category_type", p.categoryType},
-      {"name", p.name},
-      {"description", p.description},
-      {"sku", p.sku},
-      {"images", {{"thumbnail", logoUrl}, {"mobile", logoUrl}, {"base", logoUrl}, {"small", logoUrl}}},
-      {"expiry", nullptr},
-      {"gc_image", logoUrl},
-      {"amount", p.amount},
-      {"gc", std::to_string(p.denominations.front())},
-      {"id", p.id},
-  };
+QuickSilverValues ProductRecord(const VoucherProduct& p, const std::string& logoUrl) {
+  Price price;
+  price.currency = ::Currency{"DZE", "DE", "000"};
+  price.denominations.emplace();
+  for (int64_t d : p.denominations) price.denominations->push_back(std::to_string(d));
+  price.price = std::to_string(p.denominations.front());
+  price.type = "SLAB";
+  price.min = std::to_string(p.denominations.front());
+  price.max = std::to_string(p.denominations.back());
+  QuickSilverValues product;
+  product._id = p.id;
+  product.price = std::move(price);
+  product.formatExpiry = "12 months from purchase";
+  product.category_type = Records::Int(p.categoryType);
+  product.name = p.name;
+  product.description = p.description;
+  product.sku = p.sku;
+  product.images = Images{logoUrl, logoUrl, logoUrl, logoUrl};
+  product.gc_image = logoUrl;
+  product.amount = p.amount;
+  product.gc = std::to_string(p.denominations.front());
+  product.id = p.id;
+  return product;
 }
 
 Handler FetchProducts(std::string logoRoot) {
   return [logoRoot](Call& call) -> nlohmann::json {
-    nlohmann::json products = nlohmann::json::array();
+    QuickSilverModel reply;
+    reply.status = true;
+    reply.message = "Products";
+    reply.errorcode = "";
+    reply.user_GC = Records::Int(call.User().gamerCash);
+    reply.response.emplace();
     for (const VoucherProduct& p : Vouchers::Catalogue(call.db))
-      products.push_back(ProductRecord(p, logoRoot + p.logo + ".png"));
-    return {{"status", true},
-            {"message", "Products"},
-            {"errorcode", ""},
-            {"user_GC", call.User().gamerCash},
-            {"response", products}};
+      reply.response->push_back(ProductRecord(p, logoRoot + p.logo + ".png"));
+    return Records::WriteRecord(reply);
   };
 }
 
@@ -78,15 +79,14 @@ nlohmann::json CreateOrder(Call& call) {
     }
   });
   bool pending = outcome.order.state == "Pending";
-  return {{"status", true},
-          {"response_code", pending ? "6200" : "200"},
-          {"message", pending ? "Your voucher request is being processed."
-                              : "Voucher redeemed successfully and sent to your email."},
-          {"response",
-           {{"status", outcome.order.state},
-            {"orderId", outcome.order.id},
-            {"refno", outcome.order.refno},
-            {"updated_gamerCash", outcome.gamerCash}}}};
+  CreateVoucherModel reply;
+  reply.status = true;
+  reply.response_code = pending ? "6200" : "200";
+  reply.message = pending ? "Your voucher request is being processed."
+                          : "Voucher redeemed successfully and sent to your email.";
+  reply.response = CreateVoucherValue{outcome.order.state, outcome.order.id, outcome.order.refno,
+                                      Records::Int(outcome.gamerCash)};
+  return Records::WriteRecord(reply);
 }
 
 }  // namespace

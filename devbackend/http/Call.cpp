@@ -11,11 +11,27 @@ const Account& Call::User() const {
   return *user;
 }
 
+namespace {
+
+// C0 controls (CR and LF among them), DEL and the C1 controls (U+0080 to U+009F): nothing a
+// name, an address or a code holds, and what breaks the lines of a log or a header.
+bool HasControlCharacter(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) return true;
+    if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::string> Call::OptionalText(std::string_view name, size_t maxLength) const {
   const std::string* value = fields.Find(name);
   if (!value) return std::nullopt;
   if (value->size() > maxLength)
     throw BadRequest(fmt::format("{} is longer than {} characters", name, maxLength));
+  if (HasControlCharacter(*value)) throw BadRequest(fmt::format("{} may not contain control characters", name));
   return *value;
 }
 

@@ -1,123 +1,202 @@
 #include "http/HttpsServer.h"
 
-#include "http/ConnectionPool.h"
+#include "http/ConnectionBook.h"
+#include "http/HttpConnection.h"
+#include "http/HttpMetrics.h"
+#include "http/PeerFilter.h"
+#include "http/RequestPool.h"
 
-#include <httplib.h>
-#include <nlohmann/json.hpp>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <openssl/ssl.h>
 #include <spdlog/spdlog.h>
+#include <sys/resource.h>
 
-#include <charconv>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace DevBackend {
 
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
 namespace {
 
-constexpr int RequestSeconds = 10;    // to send a whole request (and for each read of it)
-constexpr int KeepAliveSeconds = 10;  // a kept-alive connection's wait for its next request
-constexpr size_t MaxThreads = 1024;   // the pool grows to this many while connections hold it
+constexpr std::chrono::seconds RequestTime{10};  // to send a whole request (the first: and the handshake)
+constexpr size_t MaxQueuedRequests = 4096;       // read whole and waiting for a request thread
+constexpr std::chrono::seconds SummaryEvery{60};
+
+// Every connection is a descriptor: take what the hard limit allows, and keep what the
+// storage, the log and accepting past the limit need.
+long ConnectionBudget(long wanted, int storageConnections) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+  if (limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  if (limit.rlim_cur == RLIM_INFINITY) return wanted;
+  long reserve = 128 + 2L * storageConnections;
+  long budget = std::max(16L, static_cast<long>(limit.rlim_cur) - reserve);
+  if (wanted > budget) {
+    spdlog::warn("max_connections lowered from {} to {}: the descriptor limit is {}, with {} kept in reserve", wanted,
+                 budget, limit.rlim_cur, reserve);
+    return budget;
+  }
+  return wanted;
+}
 
 }  // namespace
 
-HttpsServer::HttpsServer(const Settings& settings, const Router& router) : settings(settings) {
-  server = std::make_unique<httplib::SSLServer>(settings.certFile.c_str(), settings.keyFile.c_str());
-  if (!server->is_valid())
-    throw std::runtime_error("cannot load the TLS certificate " + settings.certFile.string() +
-                             " and key " + settings.keyFile.string());
-  SSL_CTX_set_min_proto_version(server->ssl_context(), TLS1_2_VERSION);
+struct HttpsServer::Front {
+  Front(const Settings& settings, const Router& router)
+      : settings(settings),
+        tls(net::ssl::context::tls_server),
+        pool(static_cast<size_t>(settings.threads), MaxQueuedRequests),
+        book(ConnectionBudget(settings.maxConnections, settings.threads), settings.maxConnectionsPerAddress),
+        metricsFrom(settings.metricsFrom),
+        parts{settings,
+              router,
+              pool,
+              book,
+              metrics,
+              metricsFrom,
+              tls,
+              RequestTime,
+              std::chrono::seconds(settings.keepAliveSeconds)} {
+    tls.set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
+                    net::ssl::context::no_sslv3 | net::ssl::context::single_dh_use);
+    SSL_CTX_set_min_proto_version(tls.native_handle(), TLS1_2_VERSION);
+    boost::system::error_code ec;
+    tls.use_certificate_chain_file(settings.certFile.string(), ec);
+    if (!ec) tls.use_private_key_file(settings.keyFile.string(), net::ssl::context::pem, ec);
+    if (ec)
+      throw std::runtime_error("cannot load the TLS certificate " + settings.certFile.string() + " and key " +
+                               settings.keyFile.string());
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    size_t loops = std::clamp<size_t>(cores / 4, 2, 4);
+    for (size_t i = 0; i < loops; ++i) loopContexts.push_back(std::make_unique<net::io_context>(1));
+  }
 
-  // A connection holds its thread from the handshake to its close: the pool grows while
-  // connections hold its threads, and each request must be in within its time, so clients
-  // that connect and send nothing, or half a request, neither starve the others nor stay.
-  size_t threads = static_cast<size_t>(settings.threads);
-  server->new_task_queue = [threads] { return new ConnectionPool(threads, MaxThreads); };
-  deadline = std::make_unique<RequestDeadline>(server->ssl_context(), std::chrono::seconds(RequestSeconds),
-                                               std::chrono::seconds(KeepAliveSeconds + RequestSeconds));
-  server->set_keep_alive_max_count(100000);
-  server->set_keep_alive_timeout(KeepAliveSeconds);
-  server->set_read_timeout(RequestSeconds);
-  server->set_write_timeout(10);
-  server->set_tcp_nodelay(true);
-  server->set_payload_max_length(static_cast<size_t>(settings.maxBodyBytes));
+  void Accept() {
+    net::io_context& target = *loopContexts[nextLoop++ % loopContexts.size()];
+    acceptor.async_accept(target, [this](boost::system::error_code ec, tcp::socket socket) {
+      if (stopping) return;
+      if (ec) {
+        // Out of descriptors and the like: wait instead of spinning.
+        retry.expires_after(std::chrono::milliseconds(100));
+        retry.async_wait([this](boost::system::error_code) { Accept(); });
+        return;
+      }
+      Adopt(std::move(socket));
+      Accept();
+    });
+  }
 
-  // A declared body over the limit is refused before any of it is read: waiting for a body
-  // that large (or for one never sent) would only end at the read time-out.
-  const size_t maxBody = static_cast<size_t>(settings.maxBodyBytes);
-  server->set_pre_routing_handler([maxBody](const httplib::Request& request, httplib::Response& response) {
-    if (!request.has_header("Content-Length")) return httplib::Server::HandlerResponse::Unhandled;
-    const std::string declared = request.get_header_value("Content-Length");
-    size_t length = 0;
-    auto [end, error] = std::from_chars(declared.data(), declared.data() + declared.size(), length);
-    const bool tooLarge = error == std::errc::result_out_of_range ||
-                          (error == std::errc{} && end == declared.data() + declared.size() && length > maxBody);
-    if (!tooLarge) return httplib::Server::HandlerResponse::Unhandled;
-    response.status = 413;
-    response.set_header("Connection", "close");  // the unread body must not be taken for a request
-    response.set_content(nlohmann::json{{"status", false},
-                                        {"response_code", 413},
-                                        {"message", "The request body is too large"}}
-                             .dump(),
-                         "application/json; charset=utf-8");
-    return httplib::Server::HandlerResponse::Handled;
-  });
+  void Adopt(tcp::socket socket) {
+    boost::system::error_code ec;
+    auto remote = socket.remote_endpoint(ec);
+    if (ec) return;
+    socket.set_option(tcp::no_delay(true), ec);
+    auto connection = std::make_shared<HttpConnection>(parts, std::move(socket), ++nextId);
+    auto admission = book.Admit(nextId, ClientKey(remote.address()), connection, NowMs());
+    if (admission.evicted) {
+      metrics.Evicted(admission.limit);
+      admission.evicted->CloseSoon();
+    }
+    if (!admission.admitted) {
+      metrics.Refused();
+      return;  // closed as it goes
+    }
+    // Its loop starts it: everything a connection does happens on its own thread.
+    net::post(connection->Executor(), [connection] { connection->Start(); });
+  }
 
-  auto handle = [&router](const httplib::Request& request, httplib::Response& response) {
-    RequestDeadline::RequestRead();
-    router.Handle(request, response);
-  };
-  server->Get(".*", handle);
-  server->Post(".*", handle);
-  auto refuse = [](const httplib::Request&, httplib::Response& response) {
-    RequestDeadline::RequestRead();
-    response.status = 405;
-    response.set_content(R"({"status":false,"response_code":405,"message":"Only GET and POST are served"})",
-                         "application/json; charset=utf-8");
-  };
-  server->Put(".*", refuse);
-  server->Delete(".*", refuse);
-  server->Patch(".*", refuse);
-  server->Options(".*", refuse);
+  void ArmSummary() {
+    summary.expires_after(SummaryEvery);
+    summary.async_wait([this](boost::system::error_code ec) {
+      if (ec || stopping) return;
+      spdlog::info("last {} s: {}", SummaryEvery.count(), metrics.Summary(book.Open()));
+      ArmSummary();
+    });
+  }
 
-  // Refusals made by the HTTP layer itself (body too large, bad request line)
-  // come without a body: give them one the game can read.
-  server->set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request&, httplib::Response& response) {
-    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    // What is left of a request that could not be read is no next request.
-    response.set_header("Connection", "close");
-    std::string message = response.status == 413 ? "The request body is too large"
-                                                 : "The request could not be read";
-    response.set_content(nlohmann::json{{"status", false},
-                                        {"response_code", response.status},
-                                        {"message", message}}
-                             .dump(),
-                         "application/json; charset=utf-8");
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-    RequestDeadline::ResponseSent(response.get_header_value("Connection") == "close");
-    // The path only: queries may carry a user token.
-    spdlog::debug("{} {} -> {}", request.method, request.path, response.status);
-  });
+  static int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+
+  const Settings& settings;
+  net::ssl::context tls;
+  RequestPool pool;
+  ConnectionBook book;
+  HttpMetrics metrics;
+  PeerFilter metricsFrom;
+  FrontParts parts;
+  net::io_context acceptContext{1};
+  tcp::acceptor acceptor{acceptContext};
+  net::steady_timer retry{acceptContext};
+  net::steady_timer summary{acceptContext};
+  std::vector<std::unique_ptr<net::io_context>> loopContexts;
+  std::vector<std::thread> loops;
+  size_t nextLoop = 0;
+  uint64_t nextId = 0;
+  std::atomic<bool> stopping{false};
+};
+
+HttpsServer::HttpsServer(const Settings& settings, const Router& router)
+    : front(std::make_unique<Front>(settings, router)) {}
+
+HttpsServer::~HttpsServer() {
+  Stop();
+  front->pool.Stop();
 }
-
-HttpsServer::~HttpsServer() = default;
 
 int HttpsServer::Bind() {
-  const std::string& host = settings.listenAddress;
-  if (settings.port == 0) {
-    int port = server->bind_to_any_port(host);
-    if (port <= 0) throw std::runtime_error("cannot listen on " + host);
-    return port;
-  }
-  if (!server->bind_to_port(host, settings.port))
-    throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(settings.port));
-  return settings.port;
+  const Settings& settings = front->settings;
+  boost::system::error_code ec;
+  auto address = net::ip::make_address(settings.listenAddress, ec);
+  if (ec) throw std::runtime_error("cannot listen on " + settings.listenAddress + ": not an address");
+  tcp::endpoint endpoint(address, static_cast<unsigned short>(settings.port));
+  auto& acceptor = front->acceptor;
+  acceptor.open(endpoint.protocol(), ec);
+  if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+  if (!ec) acceptor.bind(endpoint, ec);
+  if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+  if (ec)
+    throw std::runtime_error("cannot listen on " + settings.listenAddress + ":" + std::to_string(settings.port) +
+                             ": " + ec.message());
+  return acceptor.local_endpoint().port();
 }
 
-void HttpsServer::Run() { server->listen_after_bind(); }
+void HttpsServer::Run() {
+  auto& f = *front;
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
+  for (auto& context : f.loopContexts) {
+    work.push_back(net::make_work_guard(*context));
+    f.loops.emplace_back([&context] { context->run(); });
+  }
+  f.Accept();
+  f.ArmSummary();
+  f.acceptContext.run();
+  // Stopped: the loops end, closing every connection they hold.
+  work.clear();
+  for (auto& context : f.loopContexts) context->stop();
+  for (auto& loop : f.loops) loop.join();
+  f.loops.clear();
+}
 
-void HttpsServer::Stop() { server->stop(); }
+void HttpsServer::Stop() {
+  auto& f = *front;
+  if (f.stopping.exchange(true)) return;
+  net::post(f.acceptContext, [&f] {
+    boost::system::error_code ignored;
+    f.acceptor.close(ignored);
+    f.retry.cancel();
+    f.summary.cancel();
+  });
+}
 
 }  // namespace DevBackend

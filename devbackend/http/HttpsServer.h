@@ -1,15 +1,11 @@
 #pragma once
-// The HTTPS listener: cpp-httplib with OpenSSL, a pool of worker threads that grows while
-// connections hold them, a bounded time for each request, keep-alive connections, bounded
-// bodies and JSON for every refusal.
-#include "http/RequestDeadline.h"
+// The HTTPS front: event-loop threads that hold every connection (TLS, keep-alive waits,
+// requests arriving slowly) at no request thread's cost, and a fixed pool of request threads
+// that only ever run requests read whole. Connections are bounded in all and per client
+// address; at a limit the one that has waited longest is closed to make room.
 #include "http/Router.h"
 
 #include <memory>
-
-namespace httplib {
-class SSLServer;
-}
 
 namespace DevBackend {
 
@@ -25,9 +21,8 @@ class HttpsServer {
   void Stop();
 
  private:
-  const Settings& settings;
-  std::unique_ptr<RequestDeadline> deadline;  // outlives the server's connections
-  std::unique_ptr<httplib::SSLServer> server;
+  struct Front;
+  std::unique_ptr<Front> front;
 };
 
 }  // namespace DevBackend

@@ -68,6 +68,8 @@ class Router {
   void AddAsset(const std::string& path, std::string contentType, std::string bytes);
 
   void Handle(const httplib::Request& request, httplib::Response& response) const;
+  // Whether a path is served (an endpoint or a fixed file).
+  bool Knows(std::string_view path) const { return routes.count(path) > 0 || assets.count(path) > 0; }
 
  private:
   struct Asset {

@@ -35,8 +35,9 @@ void BackendMatchReports::ReportStoreWin(Runtime::Behaviour& owner, int stake,
                                          std::function<void(const StoreResultReply&)> onReply) {
     std::make_shared<GameWinAPI>()->UpdateGameWin(
         owner,
-        [onReply](std::shared_ptr<GameWInModel> m) {
-            if (!m) return;  // no reply: nothing to handle
+        [onReply](GameWinAPI::Reply reply) {
+            const auto& m = reply.record;
+            if (!m) return;  // no usable reply: nothing to handle
             onReply({m->response_code, m->data ? m->data->numOfCoins : 0, m->message.value_or("")});
         },
         stake, GameConstants::roomName, RoomId());
@@ -46,7 +47,8 @@ void BackendMatchReports::ReportStoreLoss(Runtime::Behaviour& owner, int stake,
                                           std::function<void(const StoreResultReply&)> onReply) {
     std::make_shared<GameLossAPI>()->FetchGameDetails(
         owner,
-        [onReply](std::shared_ptr<GameLossModel> m, bool) {
+        [onReply](GameLossAPI::Reply reply, bool) {
+            const auto& m = reply.record;
             if (!m) return;
             onReply({m->response_code, m->data ? m->data->numOfCoins : 0, m->message.value_or("")});
         },
@@ -59,8 +61,9 @@ void BackendMatchReports::QueryGameStatus(Runtime::Behaviour& owner,
     if (!GameConstants::contestId.empty()) contest = GameConstants::contestId;
     std::make_shared<GameStatusAPI>()->GetGameStatus(
         owner,
-        [onReply](std::shared_ptr<GameStatusModel> m, bool, std::string) {
-            // No reply still hides the loader (a code other than 200 changes nothing else).
+        [onReply](GameStatusAPI::Reply reply, bool, std::string) {
+            // No usable reply still hides the loader (a code other than 200 changes nothing else).
+            const auto& m = reply.record;
             if (!m) return onReply({});
             onReply({m->response_code, m->data, m->message.value_or("")});
         },
@@ -71,7 +74,8 @@ void BackendMatchReports::RegisterStoreMatch(Runtime::Behaviour& owner, int stak
                                              std::function<void(const std::string& matchId)> onRegistered) {
     std::make_shared<GameDetailsAPI>()->FetchGameDetails(
         owner,
-        [onRegistered](std::shared_ptr<GameDetailsModel> m) {
+        [onRegistered](GameDetailsAPI::Reply reply) {
+            const auto& m = reply.record;
             if (!m || m->response_code != 200 || !m->data || !m->data->_id || m->data->_id->empty()) return;
             onRegistered(*m->data->_id);
         },

@@ -9,6 +9,16 @@ namespace Com::Zorvani::Pavrelo {
 
 namespace {
 bool Hosted() { return GameConstants::gameClientType == GameClientType::Zorvani; }
+
+// The reasons the rules give are the ones the reports have always sent.
+constexpr bool SameCode(const char* a, const char* b) { return a[0] == b[0] && a[1] == b[1]; }
+static_assert(SameCode(Rules::ReasonCode(Rules::EndReason::OpponentAbsent), GameConstants::ResultType_1) &&
+              SameCode(Rules::ReasonCode(Rules::EndReason::Quit), GameConstants::ResultType_2) &&
+              SameCode(Rules::ReasonCode(Rules::EndReason::AllTokensHome), GameConstants::ResultType_3) &&
+              SameCode(Rules::ReasonCode(Rules::EndReason::Cancelled), GameConstants::ResultType_4) &&
+              SameCode(Rules::ReasonCode(Rules::EndReason::LivesGone), GameConstants::ResultType_5) &&
+              SameCode(Rules::ReasonCode(Rules::EndReason::LeftLobby), GameConstants::ResultType_6) &&
+              SameCode(Rules::ReasonCode(Rules::EndReason::ConnectionTimedOut), GameConstants::ResultType_7));
 }  // namespace
 
 // --- deciding --------------------------------------------------------------------
@@ -17,23 +27,26 @@ void GameController::GameWinnerDeclare(const std::string&) {
     if (BlackPanel) BlackPanel->SetActive(true);
     RoomLink* link = RoomLink::Current();
     if (gameStatus != GameStatus::Active || !link || !link->InRoom() || gameResultState != GameResultState::None) return;
-    if (TokenAtHome.size() < 4 && RemainingChances >= 0) {
+    const auto decided =
+        Rules::DecidedOnBoard(Rules::Colour::Blue, static_cast<int>(TokenAtHome.size()), RemainingChances);
+    if (!decided) {
         if (BlackPanel) BlackPanel->SetActive(false);
         return;
     }
-    if (RemainingChances < 0) {
+    const std::string reason = Rules::ReasonCode(decided->reason);
+    if (decided->winner != Rules::Colour::Blue) {  // lives gone
         isLossAPICalled = true;
         gameResultState = GameResultState::Loss;
-        SendGameLossAPI(true, GameConstants::ResultType_5);
+        SendGameLossAPI(true, reason);
         if (GreenCrown) GreenCrown->SetActive(true);
-    } else {
+    } else {  // four tokens home
         isWinAPICalled = true;
         gameResultState = GameResultState::Win;
-        SendGameWinAPI(GameConstants::ResultType_3);
+        SendGameWinAPI(reason);
         if (panels) panels->ChangeLostReason("Lost");
     }
     gameStatus = GameStatus::InActive;
-    Raise(DeclareWinnerEvent, EventArray{std::int32_t(RemainingChances), std::int32_t(GameStatus::InActive)});
+    Raise(MatchEvent::DeclareWinner{RemainingChances, std::int32_t(GameStatus::InActive)});
     if (panels) panels->DisablePauseTimer();
     StopAbsenceWait();
 }
@@ -47,29 +60,26 @@ void GameController::OnClickQuit() {
     timerStart = StartTimer::False;
     gameStatus = GameStatus::InActive;
     TimerReset();
-    Raise(OnQuit, EventValue(std::int32_t(GameStatus::InActive)));
+    Raise(OnQuit, Content(MatchEvent::OnQuit{}, std::int32_t(GameStatus::InActive)));
 }
 
-void GameController::ReceivedResult(std::uint8_t code, const EventValue& c) {
-    auto status = [](const EventValue& v) -> const std::int32_t* {
-        const std::int32_t* s = v.AsInt();
-        return s && *s >= 0 && *s <= 2 ? s : nullptr;
-    };
-    const EventArray* a = c.AsArray();
+// A result event of the opponent (8, 9 or 17) and what the rules make of it. Codes 8 and 9
+// show the black panel that blocks the board; the result panel brings its own.
+void GameController::ReceivedResult(const Rules::Outcome& outcome, std::uint8_t code) {
+    const std::string reason = Rules::ReasonCode(outcome.reason);
+    const bool won = outcome.winner == Rules::Colour::Blue;
     if (code == DeclareWinnerEvent) {
-        if (!a || a->size() < 2 || !(*a)[0].AsInt() || !status((*a)[1])) return;
-        gameStatus = static_cast<GameStatus>(*(*a)[1].AsInt());
         if (BlackPanel) BlackPanel->SetActive(true);
-        if (*(*a)[0].AsInt() < 0) {
+        if (won) {  // the opponent's lives are gone
             gameResultState = GameResultState::Win;
             isWinAPICalled = true;
-            SendGameWinAPI(GameConstants::ResultType_5);
+            SendGameWinAPI(reason);
             ShowResult(GameResultState::Win, "");
             if (panels) panels->ChangeLostReason("AutoExit");
-        } else {
+        } else {  // its four tokens are home
             isLossAPICalled = true;
             gameResultState = GameResultState::Loss;
-            SendGameLossAPI(false, GameConstants::ResultType_3);
+            SendGameLossAPI(false, reason);
             if (panels) panels->ChangeLostReason("Lost");
             UpdateLostPanel();
             ShowResult(GameResultState::Loss, "");
@@ -79,15 +89,13 @@ void GameController::ReceivedResult(std::uint8_t code, const EventValue& c) {
         if (BlackPanel) BlackPanel->SetActive(true);
         if (panels) panels->ChangeLostReason("Left");
         gameResultState = GameResultState::Win;
-        SendGameWinAPI(GameConstants::ResultType_2);
+        SendGameWinAPI(reason);
         if (PlayerLeft) PlayerLeft->SetActive(true);
         gameStatus = GameStatus::InActive;
-    } else {  // GameEndFromTimer
-        if (!a || a->empty() || !status((*a)[0])) return;
-        gameStatus = static_cast<GameStatus>(*(*a)[0].AsInt());
+    } else {  // GameEndFromTimer: this device was away too long
         isLossAPICalled = true;
         gameResultState = GameResultState::Loss;
-        SendGameLossAPI(false, GameConstants::ResultType_1);
+        SendGameLossAPI(false, reason);
         UpdateLostPanel();
         ShowResult(GameResultState::Loss, "");
     }
@@ -336,7 +344,7 @@ void GameController::CheckGameStatusAfterTimeCompletion(const std::string& reaso
         EndOfWaitUnanswered(reason);
     }, StatusReplySeconds);
     gameStatus = GameStatus::InActive;
-    Raise(GameEndFromTimer, EventArray{std::int32_t(GameStatus::InActive)});
+    Raise(MatchEvent::GameEndFromTimer{std::int32_t(GameStatus::InActive)});
 }
 
 // What this device knows: the opponent stayed away for the whole allowance. It reports the

@@ -184,6 +184,7 @@ void HttpClient::Finish(Transfer& t, int code) {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
     } else {
         t.response.connected = false;
+        t.response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
         t.response.body.clear();
         if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
             t.response.error = "the reply body is larger than " + std::to_string(t.request.maxReplyBytes) + " bytes";

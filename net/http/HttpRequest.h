@@ -51,6 +51,7 @@ struct HttpRequest {
 
 struct HttpResponse {
     bool connected = false;  // false: no reply at all (no network, DNS, TLS, refused key)
+    bool timedOut = false;   // not connected because a limit of time ran out (connecting, the whole request, a stall)
     long status = 0;         // HTTP status when connected
     std::string body;
     std::string error;       // the transport's error text when not connected

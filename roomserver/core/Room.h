@@ -30,6 +30,12 @@ public:
     void SetScene(std::string scene) { scene_ = std::move(scene); }
     std::int32_t Master() const { return master_; }
     void SetMaster(std::int32_t actor) { master_ = actor; }
+    // Whom the room counts against in the node's room quota.
+    const std::string& Owner() const { return owner_; }
+    void SetOwner(std::string owner) { owner_ = std::move(owner); }
+    // Since when no player of the room has been active (0: someone is).
+    std::int64_t UnattendedSince() const { return unattendedSinceMs_; }
+    void SetUnattendedSince(std::int64_t ms) { unattendedSinceMs_ = ms; }
 
     bool IsFull() const;
     bool IsEmpty() const { return members_.empty(); }
@@ -48,7 +54,9 @@ private:
     std::string name_;
     RoomOptions options_;
     std::string scene_;
+    std::string owner_;
     std::int32_t master_ = 0;
+    std::int64_t unattendedSinceMs_ = 0;
     std::int32_t nextActor_ = 1;  // never reused within the room
     std::vector<Member> members_;  // ordered by actor number
 };

@@ -21,14 +21,42 @@ std::string RandomToken() {
 RoomCore::RoomCore(CoreSettings settings, CoreOutput& output, RoomPlacement placement, RoomQuota* quota)
     : settings_(std::move(settings)), output_(output), placement_(std::move(placement)), quota_(quota) {}
 
-RoomCore::~RoomCore() {
-    if (quota_)
-        for (std::size_t i = 0; i < rooms_.size(); ++i) quota_->Give();
+RoomQuota::Refusal RoomQuota::TryTake(const std::string& owner) {
+    long n = used_.fetch_add(1, std::memory_order_relaxed);
+    if (n >= limit_) {
+        used_.fetch_sub(1, std::memory_order_relaxed);
+        return Refusal::Node;
+    }
+    if (perOwner_ > 0 && !owner.empty()) {
+        std::lock_guard lock(mutex_);
+        long& held = owned_[owner];
+        if (held >= perOwner_) {
+            used_.fetch_sub(1, std::memory_order_relaxed);
+            return Refusal::Owner;
+        }
+        ++held;
+    }
+    return Refusal::None;
 }
 
-SessionId RoomCore::Open(std::int64_t nowMs) {
+void RoomQuota::Give(const std::string& owner) {
+    used_.fetch_sub(1, std::memory_order_relaxed);
+    if (perOwner_ > 0 && !owner.empty()) {
+        std::lock_guard lock(mutex_);
+        if (auto it = owned_.find(owner); it != owned_.end() && --it->second <= 0) owned_.erase(it);
+    }
+}
+
+RoomCore::~RoomCore() {
+    if (quota_)
+        for (auto& [name, room] : rooms_) quota_->Give(room->Owner());
+}
+
+SessionId RoomCore::Open(std::int64_t nowMs, std::string owner) {
     SessionId id = nextSession_++;
-    sessions_[id] = Session{id, Stage::AwaitHello, {}, {}, {}, nullptr, 0, nowMs, nowMs};
+    Session s{id, Stage::AwaitHello, {}, {}, {}, {}, nullptr, 0, nowMs, nowMs};
+    s.owner = std::move(owner);
+    sessions_[id] = std::move(s);
     return id;
 }
 
@@ -101,6 +129,28 @@ void RoomCore::Tick(std::int64_t nowMs) {
     for (auto [room, actor] : expired) {
         RemoveMember(*room, actor);
         DropRoomIfEmpty(*room);  // may delete room; each room's entries come last for it
+    }
+    EndUnattendedRooms(nowMs);
+}
+
+// A room whose players are all inactive lives at most emptyRoomTtlMs, whatever their TTLs.
+void RoomCore::EndUnattendedRooms(std::int64_t nowMs) {
+    if (settings_.emptyRoomTtlMs <= 0) return;
+    std::vector<Room*> ended;
+    for (auto& [name, room] : rooms_) {
+        if (room->LowestActive() != 0) {
+            room->SetUnattendedSince(0);
+        } else if (room->UnattendedSince() == 0) {
+            room->SetUnattendedSince(nowMs);
+        } else if (nowMs - room->UnattendedSince() >= settings_.emptyRoomTtlMs) {
+            ended.push_back(room.get());
+        }
+    }
+    for (Room* room : ended) {
+        std::vector<std::int32_t> actors;
+        for (const auto& m : room->Members()) actors.push_back(m.info.actorNumber);
+        for (auto actor : actors) room->Remove(actor);  // nobody active is left to tell
+        DropRoomIfEmpty(*room);
     }
 }
 
@@ -179,9 +229,10 @@ void RoomCore::ChooseMaster(Room& room) {
 void RoomCore::DropRoomIfEmpty(Room& room) {
     if (!room.IsEmpty()) return;
     std::string name = room.Name();  // the key must outlive the erase
+    std::string owner = room.Owner();
     output_.RoomLife(name, false);
     rooms_.erase(name);
-    if (quota_) quota_->Give();
+    if (quota_) quota_->Give(owner);
 }
 
 void RoomCore::LeaveLobby(Session& s) {
@@ -253,11 +304,17 @@ void RoomCore::Handle(Session& s, const In::JoinOrCreateRoom& m, std::int64_t no
         Handle(s, In::JoinRoom{m.name}, now);
         return;
     }
-    if (quota_ && !quota_->TryTake()) {
-        Close(s, ErrorCode::TooManyRooms, "this node holds its maximum of rooms", now);
+    if (auto refused = quota_ ? quota_->TryTake(s.owner) : RoomQuota::Refusal::None; refused != RoomQuota::Refusal::None) {
+        Close(s, ErrorCode::TooManyRooms,
+              refused == RoomQuota::Refusal::Node ? "this node holds its maximum of rooms"
+                                                  : "this address holds its maximum of rooms",
+              now);
         return;
     }
-    auto room = std::make_unique<Room>(m.name, m.options);
+    RoomOptions options = m.options;
+    if (settings_.maxPlayerTtlMs > 0) options.playerTtlMs = std::min(options.playerTtlMs, settings_.maxPlayerTtlMs);
+    auto room = std::make_unique<Room>(m.name, options);
+    room->SetOwner(s.owner);
     Room& ref = *room;
     rooms_.emplace(m.name, std::move(room));
     output_.RoomLife(m.name, true);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct CoreSettings {
     std::int32_t pingIntervalMs = 1000; // advertised to clients
     std::int32_t timeoutMs = 10000;     // silence that ends a connection
     std::size_t maxNameBytes = 64;
+    std::int32_t maxPlayerTtlMs = 0;  // ceiling of a room's player time-to-live (0: none)
+    std::int32_t emptyRoomTtlMs = 0;  // a room with no active player ends after this (0: only by its players' TTLs)
 };
 
 // Where the transport picks up what the core says.
@@ -49,22 +52,21 @@ struct Placement {
 // this core already holds the room.
 using RoomPlacement = std::function<Placement(const std::string& roomName, Op request, bool existsHere)>;
 
-// Room budget shared by the cores of one node.
+// Room budget shared by the cores of one node: in all, and per owner (the address a room was
+// made from; 0: no limit per owner).
 class RoomQuota {
 public:
-    explicit RoomQuota(long limit) : limit_(limit) {}
-    bool TryTake() {
-        long n = used_.fetch_add(1, std::memory_order_relaxed);
-        if (n < limit_) return true;
-        used_.fetch_sub(1, std::memory_order_relaxed);
-        return false;
-    }
-    void Give() { used_.fetch_sub(1, std::memory_order_relaxed); }
+    explicit RoomQuota(long limit, long perOwner = 0) : limit_(limit), perOwner_(perOwner) {}
+    enum class Refusal { None, Node, Owner };
+    Refusal TryTake(const std::string& owner = {});
+    void Give(const std::string& owner = {});
     long Used() const { return used_.load(std::memory_order_relaxed); }
 
 private:
-    long limit_;
+    long limit_, perOwner_;
     std::atomic<long> used_{0};
+    std::mutex mutex_;
+    std::unordered_map<std::string, long> owned_;
 };
 
 class RoomCore {
@@ -73,7 +75,8 @@ public:
              RoomQuota* quota = nullptr);
     ~RoomCore();
 
-    SessionId Open(std::int64_t nowMs);
+    // `owner`: whom the rooms this session makes count against (its address).
+    SessionId Open(std::int64_t nowMs, std::string owner = {});
     void Receive(SessionId session, const ClientMessage& message, std::int64_t nowMs);
     // A fault the transport found (oversized message, flood...): report and close.
     void Fail(SessionId session, ErrorCode code, std::string_view message, std::int64_t nowMs);
@@ -93,7 +96,7 @@ private:
     struct Session {
         SessionId id = 0;
         Stage stage = Stage::AwaitHello;
-        std::string userId, nickName, lobby;
+        std::string userId, nickName, lobby, owner;
         Room* room = nullptr;
         std::int32_t actor = 0;
         std::int64_t lastHeardMs = 0;
@@ -125,6 +128,7 @@ private:
     void RemoveMember(Room& room, std::int32_t actor);
     void ChooseMaster(Room& room);
     void DropRoomIfEmpty(Room& room);
+    void EndUnattendedRooms(std::int64_t now);
     void LeaveLobby(Session& s);
 
     CoreSettings settings_;

@@ -57,12 +57,17 @@ void RecordBook::Relayed(const std::string& room, std::int32_t actor, std::uint8
     e.actor = actor;
     e.code = code;
     e.digest = Sha256Hex(content);
+    it->second.relayed = true;
     Append(it->second, std::move(e));
 }
 
 void RecordBook::Closed(const std::string& room, std::int64_t nowMs) {
     auto it = open_.find(room);
     if (it == open_.end()) return;
+    if (!it->second.relayed) {
+        open_.erase(it);
+        return;
+    }
     Entry e;
     e.timeMs = nowMs;
     e.kind = EntryKind::Close;
@@ -73,7 +78,7 @@ void RecordBook::Closed(const std::string& room, std::int64_t nowMs) {
 }
 
 bool RecordBook::Write(Open& record) {
-    if (record.pending.empty()) return true;
+    if (record.pending.empty() || !record.relayed) return true;
     int fd = ::open(record.file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         spdlog::error("match record {}: cannot open for writing", record.file.filename().string());

@@ -2,7 +2,8 @@
 // One worker's match records: per room, the chain of what the room server relayed, kept in
 // memory as the room runs and appended to the room's file in batches (on the worker's tick)
 // and when the room closes, which adds the signed closing entry. Rooms still open when the
-// server stops are closed the same way. Records older than the kept time are removed.
+// server stops are closed the same way. A room in which nothing was relayed leaves no file.
+// Records older than the kept time are removed.
 #include "record/RecordSigner.h"
 #include "roomprotocol/record/RecordFormat.h"
 
@@ -35,6 +36,7 @@ private:
         std::uint64_t next = 0;
         std::string lastHash;
         std::string pending;  // JSON lines not yet written
+        bool relayed = false;  // an event went through: the record is worth a file
     };
     void Append(Open& record, Entry entry);
     bool Write(Open& record);

@@ -10,7 +10,7 @@
 namespace Runtime::Log {
 
 namespace {
-std::atomic<bool> enabled{true};
+std::atomic<Level> least{Level::Info};
 std::mutex secretsMutex;
 std::vector<std::string> secrets;
 
@@ -31,8 +31,8 @@ const std::regex& KeyValuePattern() {
 }
 }  // namespace
 
-void SetEnabled(bool e) { enabled = e; }
-bool Enabled() { return enabled; }
+void SetLevel(Level l) { least = l; }
+Level CurrentLevel() { return least; }
 
 std::string Redact(std::string_view text) {
     std::string s(text);
@@ -54,11 +54,15 @@ void AddSecret(std::string secret) {
 }
 
 void Info(std::string_view text) {
-    if (enabled) spdlog::info("{}", Redact(text));
+    if (least == Level::Info) spdlog::info("{}", Redact(text));
+}
+
+void Warn(std::string_view text) {
+    if (least != Level::Off) spdlog::warn("{}", Redact(text));
 }
 
 void Error(std::string_view text) {
-    if (enabled) spdlog::error("{}", Redact(text));
+    if (least != Level::Off) spdlog::error("{}", Redact(text));
 }
 
 }  // namespace Runtime::Log

@@ -2,15 +2,16 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
-#include "account/ErrorPopupPanelView.h"
 #include "account/LoginManager.h"
-#include "account/LogoutUserPanelView.h"
+#include "account/SessionSignOut.h"
 #include "backend/BackendSession.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/testing/Driver.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/Overlay.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using Runtime::Driver::IsShown;
@@ -28,6 +29,13 @@ protected:
         Runtime::SettingsStore::Device().DeleteAll();
         Runtime::SecretStore::Install(nullptr);  // a fresh in-memory store
         spdlog::default_logger()->sinks().push_back(log);
+        OpenOverlay();
+    }
+    // The overlay's session-expired panel, with the account's sign-out behind its button.
+    static void OpenOverlay() {
+        Overlay::Device();
+        SessionSignOut::Install();
+        Frame();
     }
     void TearDown() override {
         auto& sinks = spdlog::default_logger()->sinks();
@@ -35,7 +43,6 @@ protected:
         Runtime::World::ResetCurrent();
     }
     static void Frame() { Runtime::World::Current().Step(); }
-    Runtime::Node& Root() { return Runtime::World::Current().SceneRoot(); }
     bool Logged(const std::string& text) {
         for (auto& line : log->last_formatted())
             if (line.find(text) != std::string::npos) return true;
@@ -44,45 +51,8 @@ protected:
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
 };
 
-TEST_F(AccountPanelsTest, ErrorPopupShowsTheMessageUnderItsHeaderAndItsOkButtonClosesIt) {
-    ErrorPopupPanelView::Create(Root());
-    Frame();  // the OK button is attached on the first frame
-    EXPECT_FALSE(IsShown("ErrorPopup/errorPanel"));
-
-    ErrorPopupPanelView::Show("Contest is full", "Game Result");
-    EXPECT_TRUE(IsShown("ErrorPopup/errorPanel"));
-    EXPECT_EQ(ReadText("ErrorPopup/errorPanel/Card/errorHeader"), "Game Result");
-    EXPECT_EQ(ReadText("ErrorPopup/errorPanel/Card/errorText"), "Contest is full");
-
-    // No queue: a second message replaces both texts.
-    ErrorPopupPanelView::Show("Try again later", "Game Win");
-    EXPECT_EQ(ReadText("ErrorPopup/errorPanel/Card/errorHeader"), "Game Win");
-    EXPECT_EQ(ReadText("ErrorPopup/errorPanel/Card/errorText"), "Try again later");
-
-    ASSERT_TRUE(Tap("ErrorPopup/errorPanel/Card/okBtn"));
-    EXPECT_FALSE(IsShown("ErrorPopup/errorPanel"));
-    EXPECT_FALSE(Tap("ErrorPopup/errorPanel/Card/okBtn")) << "a closed pop-up takes no taps";
-}
-
-TEST_F(AccountPanelsTest, TheFirstPanelStaysTheInstanceUntilItIsGone) {
-    auto& first = ErrorPopupPanelView::Create(Root());
-    auto& second = ErrorPopupPanelView::Create(Root());
-    EXPECT_EQ(ErrorPopupPanelView::instance().Get(), &first);
-    auto& logout = LogoutUserPanelView::Create(Root());
-    LogoutUserPanelView::Create(Root());
-    EXPECT_EQ(LogoutUserPanelView::instance().Get(), &logout);
-
-    first.node().Destroy();
-    logout.node().Destroy();
-    Frame();
-    EXPECT_FALSE(ErrorPopupPanelView::instance());
-    ErrorPopupPanelView::Show("nobody shows this", "x");  // no live instance: nothing happens
-    EXPECT_FALSE(second.errorPanel->ActiveSelf());
-    auto& third = ErrorPopupPanelView::Create(Root());
-    EXPECT_EQ(ErrorPopupPanelView::instance().Get(), &third);
-}
-
-// The session-expired button signs out, in a scene with a sign-in screen and in one without.
+// The session-expired panel's button signs out, in a scene with a sign-in screen and in one
+// without.
 TEST_F(AccountPanelsTest, SessionExpiredButtonClearsTheTokensAndAsksForLogin) {
     for (bool signInScreenActive : {false, true}) {
         SCOPED_TRACE(signInScreenActive ? "sign-in screen active" : "no sign-in screen");
@@ -97,15 +67,14 @@ TEST_F(AccountPanelsTest, SessionExpiredButtonClearsTheTokensAndAsksForLogin) {
         Runtime::Event<>::Id listener = 0;
         if (signInScreenActive) listener = LoginManager::socialLogOut().AddListener([&] { ++signOuts; });
 
-        LogoutUserPanelView::Create(Root());
-        Frame();
-        EXPECT_FALSE(IsShown("LogoutUser/logOutPanel"));
+        OpenOverlay();
+        EXPECT_FALSE(IsShown("Overlay/LogoutUser/logOutPanel"));
         LogoutUserPanelView::Show("Your session has expired");
         LogoutUserPanelView::Show("Your session has expired");  // shown twice: the button still acts once
-        EXPECT_TRUE(IsShown("LogoutUser/logOutPanel"));
-        EXPECT_EQ(ReadText("LogoutUser/logOutPanel/Card/messageText"), "Your session has expired");
+        EXPECT_TRUE(IsShown("Overlay/LogoutUser/logOutPanel"));
+        EXPECT_EQ(ReadText("Overlay/LogoutUser/logOutPanel/Card/messageText"), "Your session has expired");
 
-        ASSERT_TRUE(Tap("LogoutUser/logOutPanel/Card/okButton"));
+        ASSERT_TRUE(Tap("Overlay/LogoutUser/logOutPanel/Card/okButton"));
         for (const char* key : {"Guest_jwt", "Gmail_jwt", "Facebook_jwt"}) {
             EXPECT_TRUE(store.Has(key));
             EXPECT_EQ(store.Get(key), "") << key;
@@ -119,17 +88,15 @@ TEST_F(AccountPanelsTest, SessionExpiredButtonClearsTheTokensAndAsksForLogin) {
 }
 
 TEST_F(AccountPanelsTest, SessionExpiredButtonLoadsLoginOnceThatSceneExists) {
-    LogoutUserPanelView::Create(Root());
-    Frame();
     LogoutUserPanelView::Show("expired");
-    ASSERT_TRUE(Tap("LogoutUser/logOutPanel/Card/okButton"));
+    ASSERT_TRUE(Tap("Overlay/LogoutUser/logOutPanel/Card/okButton"));
     EXPECT_TRUE(Logged("Scene \"Login\" is not part of this build; load refused"));
     EXPECT_EQ(Runtime::World::Current().PendingSceneName(), "");
     Frame();  // no crash; the panel stays up over the screen
-    EXPECT_TRUE(IsShown("LogoutUser/logOutPanel"));
+    EXPECT_TRUE(IsShown("Overlay/LogoutUser/logOutPanel"));
 
     Runtime::RegisterScene("Login", [] { return std::make_unique<Runtime::Node>("Login"); });
-    ASSERT_TRUE(Tap("LogoutUser/logOutPanel/Card/okButton"));
+    ASSERT_TRUE(Tap("Overlay/LogoutUser/logOutPanel/Card/okButton"));
     EXPECT_EQ(Runtime::World::Current().PendingSceneName(), "Login");
     Frame();
     EXPECT_EQ(Runtime::World::Current().ActiveSceneName(), "Login");

@@ -2,6 +2,8 @@
 // update panel and the guest sign-in, against a pinned HTTPS server that plays the backend.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <map>
 
 #include "account/AppVersion.h"
@@ -31,7 +33,7 @@ constexpr const char* kGuest = "/api/auth/guest";
 constexpr const char* kSignIn = "Login/LoginCanvas";
 constexpr const char* kLoading = "Login/LoadingCanvas";
 constexpr const char* kPanel = "Login/ForceUpgradeBase/AppUpgradeView/Panel/Card/";
-constexpr const char* kErrorCard = "Login/ErrorPopup/errorPanel/Card/";
+constexpr const char* kErrorCard = "Overlay/ErrorPopup/errorPanel/Card/";
 
 std::string VersionReply(const std::string& version, bool force) {
     return R"({"response_code":200,"message":"ok","data":{"app_version":")" + version +
@@ -129,7 +131,7 @@ TEST_F(LoginSceneTest, VersionCheckRoutesThreeSecondsAfterItsReply) {
         {"1.0.5", "1.0.6", false, false, Case::Panel},
         {"1.0.5", "1.0.6", true, true, Case::Panel},  // an update wins over a stored token
         {"1.0.5", "1.0.5", false, false, Case::SignIn},
-        {"1.9", "1.10", true, false, Case::SignIn},  // compared as text: 1.10 sorts first
+        {"1.9", "1.10", false, false, Case::Panel},  // compared as numbers: 1.10 is newer
         {"1.0.5", "1.0.5", false, true, Case::Home},
         {"1.0.6", "1.0.5", false, true, Case::Home},
     };
@@ -196,8 +198,8 @@ TEST_F(LoginSceneTest, SessionExpiredDuringTheCheckStillRoutesUnlessThePlayerSig
     Runtime::SecretStore::Device().Set("Guest_jwt", "Bearer old");
     Reply(kCheck, {200, R"({"response_code":803,"message":"Session expired"})"});
     OpenLoginAndAwaitCheck();
-    EXPECT_TRUE(IsShown("Login/LogoutUser/logOutPanel"));
-    EXPECT_EQ(ReadText("Login/LogoutUser/logOutPanel/Card/messageText"), "Session expired");
+    EXPECT_TRUE(IsShown("Overlay/LogoutUser/logOutPanel"));
+    EXPECT_EQ(ReadText("Overlay/LogoutUser/logOutPanel/Card/messageText"), "Session expired");
     StepGameSeconds(3.1);
     EXPECT_TRUE(InScene(Scenes::HomeScene)) << "the stored token still routes to the home screen";
 
@@ -205,7 +207,7 @@ TEST_F(LoginSceneTest, SessionExpiredDuringTheCheckStillRoutesUnlessThePlayerSig
     // loader comes back on the sign-in view at once, without a second version check.
     OpenLoginAndAwaitCheck();
     const int checks = Count(kCheck);
-    ASSERT_TRUE(Tap("Login/LogoutUser/logOutPanel/Card/okButton"));
+    ASSERT_TRUE(Tap("Overlay/LogoutUser/logOutPanel/Card/okButton"));
     ASSERT_TRUE(StepUntil([&] { return W().PendingSceneName().empty(); }));
     W().Step();
     EXPECT_EQ(W().ActiveSceneName(), Scenes::Login);
@@ -229,18 +231,25 @@ TEST_F(LoginSceneTest, CheckWithoutUsableReplyIsAskedAgainThenRoutesAsIfNoUpdate
         {"no reply body, then an answer", {200, ""}, 1, false},
         {"a reply without data, then an answer", {200, R"({"response_code":200})"}, 2, false},
         {"never an answer", {200, ""}, 99, true},
-        // Past the loader's patience: given up, asked again, and the late reply ignored.
+        // Past the check's deadline (shortened here to 200 ms): timed out, asked again, and the
+        // late reply never used.
         {"a reply too late, then an answer", {200, R"({"response_code":803,"message":"late"})"}, 1, false, 400},
+        {"an unreadable reply, then an answer", {502, "<html>Bad gateway</html>"}, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int served = 0;
-        server.SetReply([&](const RecordedRequest& r) {
+        if (c.delayMs) BackendSession::Current().longestCall = std::chrono::milliseconds(200);
+        else BackendSession::Current().longestCall.reset();
+        // A reply held past the deadline is still being written by the server when the next
+        // case starts: the server's handler holds its own copies.
+        auto counter = std::make_shared<std::atomic<int>>(0);
+        server.SetReply([counter, c](const RecordedRequest& r) {
             if (r.target != kCheck) return CannedReply{404, "{}"};
-            if (++served > c.failures) return CannedReply{200, VersionReply("1.0.6", true)};
+            if (++*counter > c.failures) return CannedReply{200, VersionReply("1.0.6", true)};
             std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
             return c.failing;
         });
+        const std::atomic<int>& served = *counter;
         W().LoadScene(Scenes::Login);
         ASSERT_TRUE(InScene(Scenes::Login));
         // 1 + 2 + 4 s of waits between the checks, 3 s of routing, and the transfers.
@@ -249,13 +258,13 @@ TEST_F(LoginSceneTest, CheckWithoutUsableReplyIsAskedAgainThenRoutesAsIfNoUpdate
             StepGameSeconds(0.5);
         }
         const int expectedChecks = c.signInExpected ? 4 : c.failures + 1;
-        EXPECT_EQ(served, expectedChecks);
+        EXPECT_EQ(served.load(), expectedChecks);
         if (c.signInExpected) {
             EXPECT_TRUE(IsShown(kSignIn)) << "the player is not left on the loading view";
         } else {
             EXPECT_TRUE(IsShown(std::string(kPanel) + "updateNowBtn")) << "the later answer is used";
         }
-        EXPECT_FALSE(IsShown("Login/LogoutUser/logOutPanel"));
+        EXPECT_FALSE(IsShown("Overlay/LogoutUser/logOutPanel"));
     }
 }
 
@@ -268,7 +277,7 @@ TEST_F(LoginSceneTest, GuestSignInPostsAnEmptyFormAndStoresTheBearerToken) {
     ASSERT_TRUE(Tap(std::string(kSignIn) + "/GuestSignInBTN"));
     Runtime::AudioSink::SetDevice(nullptr);
     EXPECT_EQ(sounds.played, std::vector<std::string>{"ButtonClick"});
-    EXPECT_TRUE(IsShown("Login/ProgressLoading/loaderPanel"));
+    EXPECT_TRUE(IsShown("Overlay/ProgressLoading/loaderPanel"));
     EXPECT_FALSE(Tap(std::string(kSignIn) + "/GuestSignInBTN")) << "the busy overlay takes the second tap";
     ASSERT_TRUE(InScene(Scenes::HomeScene));
 
@@ -306,6 +315,8 @@ TEST_F(LoginSceneTest, RefusedOrUnansweredGuestSignInSaysWhyAndLetsThePlayerTryA
         {"refused without a message", {200, R"({"status":false})"}, LoginManager::kRefused},
         {"a success without a token", {200, R"({"status":true})"}, LoginManager::kRefused},
         {"no answer", {200, ""}, LoginManager::kNoAnswer},
+        // Once read by nobody, which left the overlay up and the button dead.
+        {"an error page", {502, "<html>Bad gateway</html>", "text/html"}, LoginManager::kNoAnswer},
     };
     OpenLoginAndAwaitCheck();
     StepGameSeconds(3.1);
@@ -315,10 +326,10 @@ TEST_F(LoginSceneTest, RefusedOrUnansweredGuestSignInSaysWhyAndLetsThePlayerTryA
         ASSERT_TRUE(Tap(std::string(kSignIn) + "/GuestSignInBTN"));
         ASSERT_TRUE(Settle());
         StepGameSeconds(0.1);
-        EXPECT_TRUE(IsShown("Login/ErrorPopup/errorPanel"));
+        EXPECT_TRUE(IsShown("Overlay/ErrorPopup/errorPanel"));
         EXPECT_EQ(ReadText(std::string(kErrorCard) + "errorHeader"), "InValid Login");
         EXPECT_EQ(ReadText(std::string(kErrorCard) + "errorText"), c.shown);
-        EXPECT_FALSE(IsShown("Login/ProgressLoading/loaderPanel"));
+        EXPECT_FALSE(IsShown("Overlay/ProgressLoading/loaderPanel"));
         EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "");
         EXPECT_EQ(GameConstants::jwtToken, "");
         ASSERT_TRUE(Tap(std::string(kErrorCard) + "okBtn"));
@@ -328,7 +339,7 @@ TEST_F(LoginSceneTest, RefusedOrUnansweredGuestSignInSaysWhyAndLetsThePlayerTryA
     Reply(kGuest, {200, R"({"status":true,"jwt":"x.y.z"})"});
     ASSERT_TRUE(Tap(std::string(kSignIn) + "/GuestSignInBTN"));
     EXPECT_TRUE(InScene(Scenes::HomeScene));
-    EXPECT_EQ(Count(kGuest), 5);
+    EXPECT_EQ(Count(kGuest), static_cast<int>(std::size(cases)) + 1);
 }
 
 TEST_F(LoginSceneTest, GuestButtonWithATokenInMemoryGoesHomeAtOnce) {
@@ -365,7 +376,7 @@ TEST_F(LoginSceneTest, GoogleAndFacebookButtonsSendNothing) {
     EXPECT_EQ(server.RequestCount(), 1u) << "only the version check went out";
     EXPECT_EQ(W().PendingSceneName(), "");
     EXPECT_TRUE(IsShown(kSignIn));
-    EXPECT_FALSE(IsShown("Login/ErrorPopup/errorPanel"));
+    EXPECT_FALSE(IsShown("Overlay/ErrorPopup/errorPanel"));
 }
 
 TEST_F(LoginSceneTest, CheckJwtStateTakesFacebookThenGuestThenGmail) {
@@ -405,7 +416,7 @@ TEST_F(LoginSceneTest, GmailExchangeConvertsAGuestAndItsSignOutReturnsToLogin) {
     manager.SetGmailAccount(LoginState::Guest);
     ASSERT_TRUE(Settle());
     StepGameSeconds(0.1);
-    EXPECT_TRUE(IsShown("Login/LogoutUser/logOutPanel"));
+    EXPECT_TRUE(IsShown("Overlay/LogoutUser/logOutPanel"));
     EXPECT_EQ(server.Requests().back().body, "idToken=google.id.token&userId=P1");
 
     Reply(kGmail, {200, R"({"response_code":500,"message":"Provider down"})"});
@@ -442,3 +453,65 @@ TEST_F(LoginSceneTest, GmailExchangeConvertsAGuestAndItsSignOutReturnsToLogin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The state a host message leaves (the bridge's DataReceiver hands it over the same way).
+void HostSends(const std::string& token, const std::string& contest) { GameConstants::HoldHostMessage(token, contest); }
+
+}  // namespace
+
+TEST_F(LoginSceneTest, RoutingByHostMessageAndStoredSignIn) {
+    struct Case {
+        bool hostMessage;
+        bool stored;
+        bool home;
+        const char* token;  // the session's token, which the requests carry
+    } cases[] = {
+        {true, true, true, "Bearer host"},  // the host's sign-in counts; the stored one stays stored
+        {true, false, true, "Bearer host"},
+        {false, true, true, "Bearer stored"},
+        {false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hostMessage ? "host message" : "no host message") +
+                     (c.stored ? ", sign-in stored" : ", nothing stored"));
+        GameConstants::Reset();
+        Runtime::SecretStore::Install(nullptr);
+        if (c.stored) Runtime::SecretStore::Device().Set("Guest_jwt", "Bearer stored");
+        if (c.hostMessage) HostSends("Bearer host", "contest-7");
+        const std::size_t before = server.Requests().size();
+
+        OpenLoginAndAwaitCheck();
+        EXPECT_EQ(server.Requests().at(before).Header("authorization"), c.token) << "the version check";
+        StepGameSeconds(3.1);
+        if (c.home) {
+            EXPECT_TRUE(InScene(Scenes::HomeScene));
+        } else {
+            EXPECT_TRUE(IsShown(kSignIn));
+            EXPECT_EQ(W().PendingSceneName(), "");
+        }
+        EXPECT_EQ(GameConstants::jwtToken, c.token);
+        EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), c.stored ? "Bearer stored" : "");
+        EXPECT_EQ(Count(kGuest), 0) << "nobody signs in as a guest";
+    }
+}
+
+TEST_F(LoginSceneTest, AHostMessageMovesTheSignInViewOn) {
+    // It comes while the sign-in view shows.
+    OpenLoginAndAwaitCheck();
+    StepGameSeconds(3.1);
+    ASSERT_TRUE(IsShown(kSignIn));
+    HostSends("Bearer host", "contest-7");
+    EXPECT_TRUE(InScene(Scenes::HomeScene));
+    EXPECT_EQ(GameConstants::jwtToken, "Bearer host");
+
+    // It is held when the update panel's "Later" would lead to the sign-in view.
+    Reply(kCheck, {200, VersionReply("1.0.6", false)});
+    OpenLoginAndAwaitCheck();
+    StepGameSeconds(3.1);
+    ASSERT_TRUE(Tap(std::string(kPanel) + "updateLaterBtn"));
+    EXPECT_FALSE(IsShown(kSignIn));
+    EXPECT_TRUE(InScene(Scenes::HomeScene));
+    EXPECT_EQ(Count(kGuest), 0);
+}

@@ -2,6 +2,10 @@
 // and the loading ring.
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
 #include <functional>
 
 #include "account/DataManager.h"
@@ -32,7 +36,7 @@ protected:
         (void)registered;
     }
     void TearDown() override {
-        Runtime::Log::SetEnabled(true);
+        Runtime::Log::SetLevel(Runtime::Log::Level::Info);
         Runtime::World::ResetCurrent();
     }
     static Runtime::World& W() { return Runtime::World::Current(); }
@@ -73,12 +77,26 @@ TEST_F(StartupObjectsTest, PlatformMarkerIsMadeOnFirstUseWhenNoSceneHasOne) {
     EXPECT_EQ(&PlatoformDetector::Instance(), &made);
 }
 
-TEST_F(StartupObjectsTest, LoggerSwitchesTheLogByAppType) {
-    for (auto [type, enabled] : {std::pair{Logger::AppType::Production, false}, {Logger::AppType::Debug, true}}) {
+TEST_F(StartupObjectsTest, LoggerKeepsWarningsAndErrorsInProduction) {
+    using Runtime::Log::Level;
+    for (auto [type, least] : {std::pair{Logger::AppType::Production, Level::Warning}, {Logger::AppType::Debug, Level::Info}}) {
         auto tree = std::make_unique<Runtime::Node>("Logger");
         tree->AddComponent<Logger>().appType = type;
         W().SceneRoot().AddChild(std::move(tree));  // wakes with its type set
-        EXPECT_EQ(Runtime::Log::Enabled(), enabled);
+        ASSERT_EQ(Runtime::Log::CurrentLevel(), least);
+        // What reaches the log's sink, by level.
+        auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
+        spdlog::default_logger()->sinks().push_back(sink);
+        Runtime::Log::Info("an information line");
+        Runtime::Log::Warn("a warning line");
+        Runtime::Log::Error("an error line");
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+        std::string written;
+        for (const auto& line : sink->last_formatted()) written += line;
+        EXPECT_EQ(written.find("an information line") != std::string::npos, type == Logger::AppType::Debug);
+        EXPECT_NE(written.find("a warning line"), std::string::npos);
+        EXPECT_NE(written.find("an error line"), std::string::npos);
     }
 }
 

@@ -55,3 +55,36 @@ TEST(CommandLine, TheHostMessageComesFromTheEnvironmentUnlessTheFlagGivesOne) {
     EXPECT_EQ(ParseArgs({"--host-message", "Bearer flag:C8"})->hostMessage, "Bearer flag:C8");
     EXPECT_EQ(ParseArgs({})->hostMessage, "");
 }
+
+TEST(CommandLine, SaysWhatIsWrongWithSecondsAndTheWindowPosition) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* windowPos;  // LUDO_WINDOW_POS, or none
+        const char* message;    // in the one line on standard error; empty: accepted
+    };
+    for (const Case& c : {
+             Case{{"--seconds", "2.5"}, nullptr, ""},
+             Case{{"--seconds", "0"}, nullptr, ""},
+             Case{{"--seconds", "abc"}, nullptr, "ludo: --seconds: \"abc\" is not a number of seconds"},
+             Case{{"--seconds", "3x"}, nullptr, "is not a number of seconds"},
+             Case{{"--seconds", "-3"}, nullptr, "must be 0 or more seconds (0 runs until the window closes), not -3"},
+             Case{{}, "40,40", ""},
+             Case{{}, "-1200,0", ""},
+             Case{{}, "40", "ludo: LUDO_WINDOW_POS must be X,Y in whole numbers (e.g. 40,40), not \"40\""},
+             Case{{}, "left,top", "LUDO_WINDOW_POS must be X,Y"},
+             Case{{}, "40,40,40", "LUDO_WINDOW_POS must be X,Y"},
+         }) {
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line + (c.windowPos ? std::string("LUDO_WINDOW_POS=") + c.windowPos : ""));
+        if (c.windowPos) ::setenv("LUDO_WINDOW_POS", c.windowPos, 1);
+        else ::unsetenv("LUDO_WINDOW_POS");
+        testing::internal::CaptureStderr();
+        const bool ok = ParseArgs(c.args).has_value();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ::unsetenv("LUDO_WINDOW_POS");
+        EXPECT_EQ(ok, *c.message == '\0');
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_LT(said.size(), 200u) << "one short line: " << said;
+    }
+}

@@ -19,13 +19,14 @@ struct Row {
     const char* body;
 };
 
+// 1 for a successful call with its record, 100 for anything else.
 template <class Model>
-std::function<void(std::shared_ptr<Model>)> Count(int& calls) {
-    return [&calls](std::shared_ptr<Model> m) { calls += m ? 1 : 100; };
+std::function<void(BackendReply<Model>)> Count(int& calls) {
+    return [&calls](BackendReply<Model> r) { calls += r.Succeeded() && r.record ? 1 : 100; };
 }
 template <class Model, class... C>
-std::function<void(std::shared_ptr<Model>, C...)> CountWith(int& calls) {
-    return [&calls](std::shared_ptr<Model> m, C...) { calls += m ? 1 : 100; };
+std::function<void(BackendReply<Model>, C...)> CountWith(int& calls) {
+    return [&calls](BackendReply<Model> r, C...) { calls += r.Succeeded() && r.record ? 1 : 100; };
 }
 
 const std::vector<Row>& Catalogue() {
@@ -108,28 +109,13 @@ const std::vector<Row>& Catalogue() {
         {"hosted verification", [](B& s, int& n) { std::make_shared<VerifyUserAPI>()->VerifyUser(s, Count<VerifyUserModel>(n)); },
          "POST", "/api/auth/verifyZVUser", "userToken=Bearer+tok.en&contestId=C42"},
         {"hosted upload with a reason",
-         [](B& s, int& n) { std::make_shared<GameResultZVAPI>()->OnGameResult(s, CountWith<GameResultZVModel, bool, std::string>(n), "1", false, "3"); },
+         [](B& s, int& n) { std::make_shared<GameResultZVAPI>()->OnGameResult(s, Count<GameResultZVModel>(n), "C42", "1", "3"); },
          "POST", "/api/auth/uploadZVResult", "userToken=Bearer+tok.en&contestId=C42&result=1&reason=3"},
         {"hosted upload without a reason sends three fields",
-         [](B& s, int& n) { std::make_shared<GameResultZVAPI>()->OnGameResult(s, CountWith<GameResultZVModel, bool, std::string>(n), "2", false, ""); },
+         [](B& s, int& n) { std::make_shared<GameResultZVAPI>()->OnGameResult(s, Count<GameResultZVModel>(n), "C42", "2", ""); },
          "POST", "/api/auth/uploadZVResult", "userToken=Bearer+tok.en&contestId=C42&result=2"},
-        {"coin update", [](B& s, int& n) { std::make_shared<UserCoinUpdateAPI>()->UpdateUserCoins(s, UserCoinBase{10, 1, 5}, Count<UserCoinModel>(n)); },
-         "POST", "/api/reward/updateCoins", "numOfCoins=10&isSpin=1&userXp=5"},
-        {"coin deduction", [](B& s, int& n) { std::make_shared<DeductCoinsAPI>()->OnCoinDeduction(s, Count<CoinDeductionModel>(n), 100); },
-         "POST", "/api/game/coinDeductUpdate", "numOfCoins=100"},
-        {"game rules", [](B& s, int& n) { std::make_shared<LeaderBoardGameRules>()->GetLeaderBoardInfo(s, Count<LeaderBoardModel>(n), "monthly"); },
-         "GET", "/api/game/gameRules?filter=monthly", ""},
         {"game details", [](B& s, int& n) { std::make_shared<GameDetailsAPI>()->FetchGameDetails(s, Count<GameDetailsModel>(n), 500, "RM1"); },
          "POST", "/api/game/gameDetails", "perPersonAmount=500&roomCode=RM1"},
-        {"token capture posts an empty body", [](B& s, int& n) { std::make_shared<TokenCaptureAPI>()->OnTokenCapture(s, Count<TokenCaptureModel>(n)); },
-         "POST", "/api/reward/updateTokenCaptured", ""},
-        {"push token always says Android",
-         [](B& s, int& n) { std::make_shared<PushNotificationAPI>()->SendPushToken(s, Count<PushNotificationModel>(n), "iOS", "dt", "di"); },
-         "POST", "/api/auth/updateTokens", "deviceType=Android&deviceToken=dt&deviceId=di"},
-        {"cancel game", [](B& s, int& n) { std::make_shared<CancelCurrentGameAPI>()->CancelCurrentGame(s, Count<CancelGameModel>(n), std::string("r1")); },
-         "POST", "/api/game/cancelGame", "roomId=r1"},
-        {"client time-out", [](B& s, int& n) { std::make_shared<ClientTimeOutAPI>()->UpdateContestStatus(s, Count<ClientTimeOutModel>(n), "C42"); },
-         "GET", "/upload-contest-status?contestId=C42", ""},
         // Values from outside are percent-encoded: none adds, cuts or ends a parameter.
         {"game status of a contest id holding query characters",
          [](B& s, int& n) { std::make_shared<GameStatusAPI>()->GetGameStatus(s, CountWith<GameStatusModel, bool, std::string>(n), std::string("C 4&userToken=x#f+g"), false, ""); },
@@ -140,17 +126,10 @@ const std::vector<Row>& Catalogue() {
         {"transactions filter with a space and a plus",
          [](B& s, int& n) { std::make_shared<TransactionAPI>()->FetchTransHistoryData(s, Count<TransactionModel>(n), "spin wheel+", 0, 10); },
          "GET", "/api/game/listTransactions?filter=spin%20wheel%2B&page=0&limit=10", ""},
-        {"rules filter",
-         [](B& s, int& n) {
-             std::make_shared<LeaderBoardGameRules>()->GetLeaderBoardInfo(s, Count<LeaderBoardModel>(n), "a=b");
-         },
-         "GET", "/api/game/gameRules?filter=a%3Db", ""},
         {"prize pool filter", [](B& s, int& n) { std::make_shared<LeaderRewardAPI>()->GetLeaderRewards(s, CountWith<LeaderRewardsModel, std::string>(n), "#x"); },
          "GET", "/api/profile/getPrizePool?filter=%23x", ""},
         {"rank filter", [](B& s, int& n) { std::make_shared<UserRankAPI>()->GetUserRankInfo(s, CountWith<UserRankModel, std::string>(n), "all time"); },
          "GET", "/api/profile/myRank?filter=all%20time", ""},
-        {"time-out contest id", [](B& s, int& n) { std::make_shared<ClientTimeOutAPI>()->UpdateContestStatus(s, Count<ClientTimeOutModel>(n), "C&1"); },
-         "GET", "/upload-contest-status?contestId=C%261", ""},
     };
     return rows;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "backend/frame/WebServiceRequest.h"
 #include "tests/backend/support/BackendFixture.h"
 #include "tests/net/http/support/RawTlsCapture.h"
+#include "tests/net/http/support/SilentListener.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using namespace std::chrono_literals;
@@ -23,15 +25,19 @@ namespace {
 
 class FrameTest : public BackendTest {
 protected:
-    // A profile request whose record (or absence) is kept.
+    // A profile request whose outcome is kept.
     struct ProfileCall {
         int calls = 0;
-        std::shared_ptr<UserProfileModel> record;
+        BackendReply<UserProfileModel> reply;
+        const std::shared_ptr<UserProfileModel>& record() const { return reply.record; }
     };
-    void RequestProfile(Runtime::Behaviour& on, ProfileCall& into) {
-        std::make_shared<UserProfileAPI>()->GetUserProfileInfo(on, [&into](std::shared_ptr<UserProfileModel> m) {
+    void RequestProfile(Runtime::Behaviour& on, ProfileCall& into,
+                        std::optional<std::chrono::milliseconds> deadline = std::nullopt) {
+        auto api = std::make_shared<UserProfileAPI>();
+        if (deadline) api->webServiceData->deadline = *deadline;
+        api->GetUserProfileInfo(on, [&into](BackendReply<UserProfileModel> r) {
             ++into.calls;
-            into.record = std::move(m);
+            into.reply = std::move(r);
         });
     }
 };
@@ -53,9 +59,11 @@ TEST_F(FrameTest, ErrorStatusWithJsonBodyReachesTheHandler) {
     ProfileCall call;
     RequestProfile(*screen, call);
     ASSERT_TRUE(StepUntil([&] { return call.calls > 0; }));
-    ASSERT_TRUE(call.record);
-    EXPECT_EQ(call.record->response_code, 803);
-    EXPECT_EQ(call.record->message, "Session expired");
+    EXPECT_EQ(call.reply.outcome, CallOutcome::HttpError);
+    EXPECT_EQ(call.reply.httpStatus, 401);
+    ASSERT_TRUE(call.record());
+    EXPECT_EQ(call.record()->response_code, 803);
+    EXPECT_EQ(call.record()->message, "Session expired");
 }
 
 TEST_F(FrameTest, NoServerGivesExactlyOneCallWithoutRecord) {
@@ -70,28 +78,70 @@ TEST_F(FrameTest, NoServerGivesExactlyOneCallWithoutRecord) {
     ASSERT_TRUE(StepUntil([&] { return call.calls > 0; }));
     StepFor(50ms);
     EXPECT_EQ(call.calls, 1);
-    EXPECT_FALSE(call.record);
+    EXPECT_EQ(call.reply.outcome, CallOutcome::HttpError);
+    EXPECT_EQ(call.reply.httpStatus, 0);
+    EXPECT_FALSE(call.record());
 }
 
-TEST_F(FrameTest, UnreadableBodiesAreLoggedAndReachNobody) {
+// A reply that is not its record still ends the call, once, and says why in the log.
+TEST_F(FrameTest, UnreadableRepliesReachTheCallerOnceWithoutRecord) {
     struct Case {
+        int status;
         const char* body;
-        const char* why;
+        CallOutcome outcome;
+        const char* logged;
     } cases[] = {
-        {"<html><body>502 Bad Gateway</body></html>", "not JSON"},
-        {R"({"response_code":"two hundred"})", "wrong kind"},
+        {502, "<html><body>502 Bad Gateway</body></html>", CallOutcome::HttpError, "Exception in response :: "},
+        {200, "<html><body>Maintenance</body></html>", CallOutcome::Unreadable, "Exception in response :: "},
+        {200, R"({"response_code":"two hundred"})", CallOutcome::Unreadable, "Exception in response :: "},
+        {200, "", CallOutcome::Unreadable, "the reply is empty"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        server.SetReply(CannedReply{502, c.body, "text/html"});
+        SCOPED_TRACE(c.body);
+        server.SetReply(CannedReply{c.status, c.body, "text/html"});
         LogCapture log;
         ProfileCall call;
         RequestProfile(*screen, call);
-        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(StepUntil([&] { return call.calls > 0; }));
         StepFor(20ms);
-        EXPECT_EQ(call.calls, 0);
-        EXPECT_EQ(log.Count("UserProfileModel :: OnRequestCallBack :: Exception in response :: "), 1);
+        EXPECT_EQ(call.calls, 1);
+        EXPECT_EQ(call.reply.outcome, c.outcome);
+        EXPECT_FALSE(call.record());
+        EXPECT_EQ(log.Count(std::string("UserProfileModel :: OnRequestCallBack :: ")), 1);
+        EXPECT_TRUE(log.Contains(c.logged));
     }
+}
+
+// A server that takes the connection and never finishes, before or after the TLS handshake:
+// the call ends at its deadline, once, as a time-out.
+TEST_F(FrameTest, ACallWithoutReplyEndsAtItsDeadline) {
+    std::atomic<bool> release{false};
+    server.SetReply([&](const RecordedRequest&) {
+        for (int i = 0; i < 5000 && !release; ++i) std::this_thread::sleep_for(1ms);
+        return CannedReply{};
+    });
+    TestSupport::SilentListener silent;
+    const struct {
+        const char* name;
+        std::string root;
+    } cases[] = {
+        {"handshake never done", "https://127.0.0.1:" + std::to_string(silent.port) + "/"},
+        {"reply never sent", server.Root()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeploymentSettings::Current().apiRoot = c.root;
+        ProfileCall call;
+        const auto start = std::chrono::steady_clock::now();
+        RequestProfile(*screen, call, 400ms);
+        ASSERT_TRUE(StepUntil([&] { return call.calls > 0; }, 5s));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 400ms);
+        StepFor(50ms);
+        EXPECT_EQ(call.calls, 1);
+        EXPECT_EQ(call.reply.outcome, CallOutcome::TimedOut);
+        EXPECT_FALSE(call.record());
+    }
+    release = true;
 }
 
 TEST_F(FrameTest, AReplyAfterTheScreenWasLeftGoesNowhere) {
@@ -134,19 +184,19 @@ TEST_F(FrameTest, TwoRequestsInFlightEachReachTheirOwnCaller) {
     ProfileCall profile;
     std::shared_ptr<SpinWheelModel> spin;
     std::vector<std::string> order;
-    std::make_shared<UserProfileAPI>()->GetUserProfileInfo(*screen, [&](std::shared_ptr<UserProfileModel> m) {
-        profile.record = m;
+    std::make_shared<UserProfileAPI>()->GetUserProfileInfo(*screen, [&](BackendReply<UserProfileModel> r) {
+        profile.reply = std::move(r);
         order.push_back("profile");
     });
-    std::make_shared<SpinWheelAPI>()->FetchSpinWheelData(other, [&](std::shared_ptr<SpinWheelModel> m) {
-        spin = m;
+    std::make_shared<SpinWheelAPI>()->FetchSpinWheelData(other, [&](BackendReply<SpinWheelModel> r) {
+        spin = r.record;
         order.push_back("spin");
         spinDelivered = true;
     });
     ASSERT_TRUE(StepUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<std::string>{"spin", "profile"}));
-    ASSERT_TRUE(profile.record && profile.record->data);
-    EXPECT_EQ(profile.record->data->name, "Mira");
+    ASSERT_TRUE(profile.record() && profile.record()->data);
+    EXPECT_EQ(profile.record()->data->name, "Mira");
     ASSERT_TRUE(spin && spin->response && spin->response->spin);
     EXPECT_EQ(*spin->response->spin, (std::vector<int>{5, 10, 15}));
 }
@@ -155,11 +205,14 @@ TEST_F(FrameTest, AFieldWithoutValueStopsTheRequestBeforeSending) {
     LogCapture log;
     int before = WebServiceRequest::callCount;
     int calls = 0;
-    std::make_shared<GameWinAPI>()->UpdateGameWin(*screen, [&](std::shared_ptr<GameWInModel>) { ++calls; }, 500, "R",
-                                                  std::nullopt);
+    BackendReply<GameWInModel> reply;
+    std::make_shared<GameWinAPI>()->UpdateGameWin(
+        *screen, [&](BackendReply<GameWInModel> r) { ++calls, reply = std::move(r); }, 500, "R", std::nullopt);
     StepFor(50ms);
     EXPECT_EQ(server.RequestCount(), 0u);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls, 1) << "the call still ends, as one that got no reply";
+    EXPECT_EQ(reply.outcome, CallOutcome::HttpError);
+    EXPECT_EQ(reply.httpStatus, 0);
     EXPECT_EQ(WebServiceRequest::callCount, before + 1);
     EXPECT_TRUE(log.Contains("\"roomId\" has no value; nothing was sent"));
 }
@@ -169,7 +222,7 @@ TEST_F(FrameTest, LogsNeverShowTheBearerTokenOrUserToken) {
     LogCapture log;
     int calls = 0;
     std::make_shared<GameStatusAPI>()->GetGameStatus(
-        *screen, [&](std::shared_ptr<GameStatusModel>, bool, std::string) { ++calls; }, std::string("C1"), false, "");
+        *screen, [&](BackendReply<GameStatusModel>, bool, std::string) { ++calls; }, std::string("C1"), false, "");
     ASSERT_TRUE(StepUntil([&] { return calls > 0; }));
     EXPECT_EQ(server.Requests().at(0).target, "/api/auth/checkGameStatusOfZV?contestId=C1&userToken=Bearer%20s3cr3tvalue");
     EXPECT_TRUE(log.Contains("URI : "));

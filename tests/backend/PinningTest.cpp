@@ -83,8 +83,9 @@ TEST_F(PinningTest, AnEmptyPinRefusesEverythingWithOneClearLine) {
     LogCapture log;
     int calls = 0;
     for (int i = 0; i < 3; ++i)
-        std::make_shared<UserProfileAPI>()->GetUserProfileInfo(*screen, [&](std::shared_ptr<UserProfileModel> m) {
-            EXPECT_FALSE(m);
+        std::make_shared<UserProfileAPI>()->GetUserProfileInfo(*screen, [&](BackendReply<UserProfileModel> r) {
+            EXPECT_FALSE(r.record);
+            EXPECT_EQ(r.outcome, CallOutcome::HttpError);
             ++calls;
         });
     ASSERT_TRUE(StepUntil([&] { return calls == 3; }));
@@ -96,8 +97,8 @@ TEST_F(PinningTest, ChangingThePinDropsPooledConnections) {
     std::vector<int> ports;
     auto request = [&] {
         int calls = 0;
-        std::make_shared<UserProfileAPI>()->GetUserProfileInfo(*screen, [&](std::shared_ptr<UserProfileModel> m) {
-            EXPECT_TRUE(m);
+        std::make_shared<UserProfileAPI>()->GetUserProfileInfo(*screen, [&](BackendReply<UserProfileModel> r) {
+            EXPECT_TRUE(r.Succeeded());
             ++calls;
         });
         ASSERT_TRUE(StepUntil([&] { return calls == 1; }));

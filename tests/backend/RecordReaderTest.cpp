@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/endpoints/AccountEndpoints.h"
-#include "backend/records/Records.h"
+#include "wirerecords/Records.h"
 
 using namespace Com::Zorvani::Pavrelo;
 

@@ -144,7 +144,7 @@ Backend::Backend(Options options) {
   clientKey = RandomHexText(32);
   tokenSecret = RandomHexText(32);
   std::ofstream(folder / "backend.toml") << "[server]\nlisten = \"127.0.0.1\"\nport = 0\nthreads = 8\n"
-                                         << "cert = \"certs/cert.pem\"\nkey = \"certs/key.pem\"\n"
+                                         << options.serverTable << "cert = \"certs/cert.pem\"\nkey = \"certs/key.pem\"\n"
                                          << "[storage]\ndata_dir = \"data\"\n"
                                          << (postgres.empty() ? "" : "postgres = \"" + postgres + "\"\n")
                                          << "[security]\nclient_key = \"" << clientKey << "\"\n"

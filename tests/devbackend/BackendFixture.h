@@ -34,6 +34,7 @@ class Backend {
  public:
   struct Options {
     bool testApi = false;
+    std::string serverTable = "";  // more keys of the [server] table, one "key = value" a line
   };
   explicit Backend(Options options);
   Backend() : Backend(Options{}) {}

@@ -157,38 +157,142 @@ TEST(Security, AFormTypeIsMatchedWholeWithItsParametersAllowed) {
   }
 }
 
-// Sends only the head of a POST that declares a body over the limit, and waits for the answer.
-TEST(Security, ADeclaredLengthOverTheLimitIsAnsweredAtOnce) {
-  Backend backend;
+// One TLS connection to the backend that sends `bytes` as they are and reads until the server
+// closes (or `waitSeconds` pass); returns everything it answered and how long that took.
+struct RawAnswer {
+  std::string text;
+  std::chrono::steady_clock::duration took{};
+};
+RawAnswer RawExchange(int port, const std::string& bytes, int waitSeconds = 6, bool untilHeadEnd = false,
+                      const char* from = "127.0.0.1") {
   SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from, &source.sin_addr);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(backend.port));
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  timeval wait{6, 0};
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  RawAnswer answer;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return answer;
+  timeval wait{waitSeconds, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   SSL* ssl = SSL_new(ctx);
   SSL_set_fd(ssl, fd);
-  ASSERT_EQ(SSL_connect(ssl), 1);
-  std::string head = "POST /api/auth/guest HTTP/1.1\r\nHost: 127.0.0.1\r\nsecureKey: " + backend.clientKey +
-                     "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000000\r\n\r\n";
-  ASSERT_EQ(SSL_write(ssl, head.data(), static_cast<int>(head.size())), static_cast<int>(head.size()));
-  auto start = std::chrono::steady_clock::now();
-  std::string answer;
-  char buffer[4096];
-  while (answer.find("\r\n\r\n") == std::string::npos) {
-    int n = SSL_read(ssl, buffer, sizeof buffer);
-    if (n <= 0) break;
-    answer.append(buffer, static_cast<size_t>(n));
+  if (SSL_connect(ssl) == 1 && SSL_write(ssl, bytes.data(), static_cast<int>(bytes.size())) == int(bytes.size())) {
+    auto start = std::chrono::steady_clock::now();
+    char buffer[4096];
+    while (!untilHeadEnd || answer.text.find("\r\n\r\n") == std::string::npos) {
+      int n = SSL_read(ssl, buffer, sizeof buffer);
+      if (n <= 0) break;
+      answer.text.append(buffer, static_cast<size_t>(n));
+    }
+    answer.took = std::chrono::steady_clock::now() - start;
   }
-  auto took = std::chrono::steady_clock::now() - start;
   SSL_free(ssl);
   ::close(fd);
   SSL_CTX_free(ctx);
-  EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
-  EXPECT_LT(took, std::chrono::seconds(3)) << "not after the read time-out";
+  return answer;
+}
+
+int Responses(const std::string& text) {
+  int n = 0;
+  for (size_t at = text.find("HTTP/1.1 "); at != std::string::npos; at = text.find("HTTP/1.1 ", at + 1)) ++n;
+  return n;
+}
+
+// Sends only the head of a POST that declares a body over the limit, and waits for the answer.
+TEST(Security, ADeclaredLengthOverTheLimitIsAnsweredAtOnce) {
+  Backend backend;
+  std::string head = "POST /api/auth/guest HTTP/1.1\r\nHost: 127.0.0.1\r\nsecureKey: " + backend.clientKey +
+                     "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000000\r\n\r\n";
+  RawAnswer answer = RawExchange(backend.port, head, 6, true);
+  EXPECT_EQ(answer.text.rfind("HTTP/1.1 413", 0), 0u) << answer.text;
+  EXPECT_LT(answer.took, std::chrono::seconds(3)) << "not after the read time-out";
+}
+
+// A request whose length could be read two ways is refused and its connection closed, so
+// that what follows it is never taken for another request.
+TEST(Security, AmbiguousFramingIsRefusedAndNothingIsSmuggled) {
+  Backend backend;
+  const std::string start = "POST /api/auth/guest HTTP/1.1\r\nHost: 127.0.0.1\r\nsecureKey: " + backend.clientKey +
+                            "\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+  const std::string smuggled = "GET /api/app/version HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string framing;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"two differing lengths", "Content-Length: 0\r\nContent-Length: 5\r\n", "a=1&b"},
+      {"a repeated length", "Content-Length: 3\r\nContent-Length: 3\r\n", "a=1"},
+      {"a list of lengths", "Content-Length: 3, 3\r\n", "a=1"},
+      {"a length that is no number", "Content-Length: +3\r\n", "a=1"},
+      {"chunked and a length", "Transfer-Encoding: chunked\r\nContent-Length: 3\r\n", "3\r\na=1\r\n0\r\n\r\n"},
+      {"a length and chunked", "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n", "3\r\na=1\r\n0\r\n\r\n"},
+      {"another encoding and a length", "Transfer-Encoding: gzip\r\nContent-Length: 3\r\n", "a=1"},
+      {"an encoding other than chunked", "Transfer-Encoding: gzip, chunked\r\n", "3\r\na=1\r\n0\r\n\r\n"},
+      {"chunked twice", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", "3\r\na=1\r\n0\r\n\r\n"},
+  };
+  std::string before = backend.Snapshot();
+  for (const Case& c : cases) {
+    RawAnswer answer = RawExchange(backend.port, start + c.framing + "\r\n" + c.body + smuggled);
+    EXPECT_EQ(answer.text.rfind("HTTP/1.1 400", 0), 0u) << c.what << ": " << answer.text;
+    EXPECT_NE(answer.text.find("\"response_code\":400"), std::string::npos) << c.what;
+    EXPECT_EQ(Responses(answer.text), 1) << c.what << ": the request behind it was answered";
+  }
+  EXPECT_EQ(backend.Snapshot(), before);
+  // The same request framed once is served, and so is the one behind it on the same connection.
+  RawAnswer fine = RawExchange(backend.port, start + "Content-Length: 3\r\n\r\na=1" + smuggled, 2);
+  EXPECT_EQ(fine.text.rfind("HTTP/1.1 200", 0), 0u) << fine.text;
+  EXPECT_EQ(Responses(fine.text), 2);
+}
+
+TEST(Security, MetricsForListedPeersOnly) {
+  Backend backend(Backend::Options{false, "metrics_from = [\"127.0.0.1\"]\n"});
+  std::string token = backend.SignIn();
+  backend.Get("/api/profile/fetch", token);
+  backend.Get("/api/nothing/here", token);
+  const std::string ask = "GET /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  RawAnswer page = RawExchange(backend.port, ask, 6);
+  EXPECT_EQ(page.text.rfind("HTTP/1.1 200", 0), 0u) << page.text;
+  for (const char* line : {"ludo_backend_requests_total{route=\"/api/auth/guest\",status=\"200\"} 1\n",
+                           "ludo_backend_requests_total{route=\"/api/profile/fetch\",status=\"200\"} 1\n",
+                           "ludo_backend_requests_total{route=\"other\",status=\"404\"} 1\n",
+                           "# TYPE ludo_backend_request_seconds histogram\n",
+                           "ludo_backend_request_seconds_bucket{le=\"+Inf\"} 3\n", "ludo_backend_connections 1\n"})
+    EXPECT_NE(page.text.find(line), std::string::npos) << line << " in " << page.text;
+  RawAnswer elsewhere = RawExchange(backend.port, ask, 6, false, "127.0.0.2");
+  EXPECT_EQ(elsewhere.text.rfind("HTTP/1.1 403", 0), 0u) << elsewhere.text;
+}
+
+TEST(Security, TextFieldsRefuseControlCharactersNamingTheField) {
+  Backend backend;
+  std::string token = backend.SignIn();
+  struct Case {
+    std::string path;
+    std::string field;
+    std::string value;  // as sent, percent-encoded
+    std::string before = "";  // fields read before it
+  };
+  const std::vector<Case> cases = {
+      {"/api/profile/update", "photo", "https://a.example/p.png%0D%0ASet-Cookie:%20x"},
+      {"/api/profile/update", "name", "Eve%09Mallory"},
+      {"/api/profile/update", "name", "Eve%C2%85"},  // a C1 control (NEXT LINE)
+      {"/api/auth/updateTokens", "deviceId", "phone%1Bone", "deviceToken=t&"},
+      {"/api/auth/verifyreferral", "referralCode", "ABC%7FDEFGH"},
+      {"/api/qwikcilver/createorder", "email", "a@b.cd%0A"},
+  };
+  std::string before = backend.Snapshot();
+  for (const Case& c : cases) {
+    Reply reply = backend.Raw("POST", c.path, {{"secureKey", backend.clientKey}, {"authorization", token}},
+                              c.before + c.field + "=" + c.value, "application/x-www-form-urlencoded");
+    EXPECT_EQ(reply.status, 400) << c.field << ": " << reply.body;
+    EXPECT_EQ(reply.body["message"], c.field + " may not contain control characters") << reply.body;
+  }
+  EXPECT_EQ(backend.Snapshot(), before);
 }
 
 }  // namespace

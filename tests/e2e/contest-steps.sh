@@ -54,13 +54,15 @@ contest_create() {
 }
 field() { python3 -c "import json,sys; r=[json.loads(l) for l in open(sys.argv[1])]; print(eval(sys.argv[2]))" "$work/contests.jsonl" "$1"; }
 
-# start_device N HOST_MESSAGE EXTRA_FLAGS...: device N (its own data folder and logs); sets `deviceN_pid`.
+# start_device N HOST_MESSAGE EXTRA_FLAGS...: device N as the host app starts it: at the app's
+# opening scene, its host message in LUDO_HOST_MESSAGE (out of the process list), its own
+# data folder (device<N>, also on a second start) and its output in device<N>.out (what the
+# automatic player says) and device<N>.log (warnings and errors). Sets `deviceN_pid`.
 start_device() {
   local n=$1 message=$2
   shift 2
-  "$ludo" --headless --speed "$speed" --config "$work/ludo.toml" --scene HomeScene \
-    --data-dir "$work/device$n" --host-message "$message" --snapshot "$work/device$n.png" "$@" \
-    >"$work/device$n.out" 2>"$work/device$n.log" &
+  LUDO_HOST_MESSAGE=$message "$ludo" --headless --speed "$speed" --config "$work/ludo.toml" \
+    --data-dir "$work/device$n" "$@" >>"$work/device$n.out" 2>>"$work/device$n.log" &
   pids+=($!)
   eval "device${n}_pid=$!"
 }
@@ -76,14 +78,21 @@ wait_exit() {  # PID SECONDS: sets exit_code, or fails when the process outlives
   exit_code=0
   wait "$pid" || exit_code=$?
 }
-log_has() { grep -q -- "$2" "$work/device$1.out" "$work/device$1.log" 2>/dev/null; }
+# What a device said: the automatic player's lines on its standard output ("autoplay: ..."),
+# and its warnings and errors on standard error, which every build writes.
+said() { grep -q -- "autoplay: $2" "$work/device$1.out" 2>/dev/null; }
+log_has() { grep -q -- "$2" "$work/device$1.log" 2>/dev/null; }
+wait_said() {  # N TEXT SECONDS
+  for _ in $(seq $(($3 * 10))); do said "$1" "$2" && return 0; sleep 0.1; done
+  fail "device $1 never said \"autoplay: $2\""
+}
 wait_log() {  # N TEXT SECONDS
   for _ in $(seq $(($3 * 10))); do log_has "$1" "$2" && return 0; sleep 0.1; done
   fail "device $1 never logged \"$2\""
 }
 # into_match N: waits until device N plays the match, then a few turns more.
 into_match() {
-  wait_log "$1" "loading the room's scene ZorvaniLudo" 30
+  wait_said "$1" "in the match" 40
   sleep "$(python3 -c "print(12 / $speed + 1)")"
 }
 
@@ -98,7 +107,7 @@ for p in c.get('players', []):
         print(u.get('result'), u.get('reason', ''))" "$1"
 }
 contest_state() { show "${1:-$contest}" | python3 -c "import json,sys; print(json.load(sys.stdin).get('state'))"; }
-panel() { grep -o 'result panel [A-Za-z]*' "$work/device$1.out" "$work/device$1.log" 2>/dev/null | tail -n 1 | awk '{print $3}'; }
+panel() { grep -o '^autoplay: result panel [A-Za-z]*' "$work/device$1.out" 2>/dev/null | tail -n 1 | awk '{print $4}'; }
 
 # expect_closed N...: each device N ended with exit code 0 within the limit.
 expect_closed() {

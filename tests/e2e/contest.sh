@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # One hosted contest end to end on loopback: the reference backend, the room server and two
 # `ludo` processes (headless, automatic players, game clock 8 times real time), each with its
-# player's host message from `ludo-backend contest create`. CASE decides what goes wrong:
-#   normal       both play to the end
+# player's host message from `ludo-backend contest create`, started as the host app starts them:
+# at the app's opening scene, with only the settings, the data folder and LUDO_HOST_MESSAGE.
+# CASE decides what goes wrong:
+#   normal       both play to the end, on fresh data folders
+#   guest-stored both play to the end; the first device's data folder already holds a standalone
+#                guest sign-in (made by a `ludo --script` run): the contest's own two players
+#                are the ones the backend records, and the guest's sign-in stays stored
 #   idle         the second player never taps: its lives run out (reason 5)
 #   killed       the second process is killed mid-match: the first wins by absence (reason 1)
 #   roomserver   the room server is killed mid-match: each side settles on its own, nothing pending
@@ -42,8 +47,18 @@ contest_create 2
 [ "$case_name" = refused ] && message2=$(field 'r[-2]["players"][1]["hostMessage"].split(":")[0] + ":" + r[-1]["contestId"]')
 
 # --- the two devices -------------------------------------------------------------------------
+if [ "$case_name" = guest-stored ]; then
+  # The player once played standalone on this device: "Play as Guest" from the opening scene.
+  printf '%s\n' "wait-for \"Play as Guest\" 30" "tap \"Play as Guest\"" "expect-scene HomeScene 30" "quit" \
+    >"$work/guest.ludo"
+  "$ludo" --headless --config "$work/ludo.toml" --data-dir "$work/device1" --script "$work/guest.ludo" \
+    >"$work/guest.out" 2>"$work/guest.log" || fail "the guest sign-in script failed: $(tail -n 3 "$work/guest.log")"
+  guest_token() { python3 -c "import json,sys; print(json.load(open(sys.argv[1])).get('Guest_jwt', ''))" "$work/device1/secrets.json"; }
+  guest=$(guest_token)
+  [ -n "$guest" ] || fail "the guest sign-in left no token"
+fi
 case "$case_name" in
-  normal | roomserver | killed) start_device 1 "$message1" --autoplay; start_device 2 "$message2" --autoplay ;;
+  normal | guest-stored | roomserver | killed) start_device 1 "$message1" --autoplay; start_device 2 "$message2" --autoplay ;;
   idle)
     # The idle player touches nothing in the match; only its result panel's menu button once
     # the panel is up, as the automatic player would.
@@ -57,7 +72,7 @@ esac
 
 # --- what happens ------------------------------------------------------------------------------
 case "$case_name" in
-  normal | idle | killed)
+  normal | guest-stored | idle | killed)
     if [ "$case_name" = killed ]; then
       into_match 1
       kill -9 "$device2_pid"
@@ -72,12 +87,18 @@ case "$case_name" in
     p1=$(panel 1)
     if [ "$r1" = 1 ]; then [ "$p1" = Win ] || fail "device 1 won but shows $p1"
     else [ "$p1" = Loss ] || [ "$p1" = MoveExhausted ] || fail "device 1 lost but shows $p1"; fi
-    if [ "$case_name" != killed ]; then
+    if [ "$case_name" != idle ] && [ "$case_name" != killed ]; then  # the idle side plays a script
       p2=$(panel 2)
       if [ "$r1" = 1 ]; then [ "$p2" = Loss ] || [ "$p2" = MoveExhausted ] || fail "device 2 lost but shows $p2"
       else [ "$p2" = Win ] || fail "device 2 won but shows $p2"; fi
     fi
     [ "$case_name" = idle ] && { [ "$r1" = 1 ] && [ "$reason1" = 5 ] || fail "idle: device 1 has $r1 $reason1"; }
+    if [ "$case_name" = guest-stored ]; then
+      # Both uploads came from the contest's own players (the backend refuses any other), and
+      # the standalone sign-in is where it was.
+      [ -n "$(upload_of "$user1")" ] && [ -n "$(upload_of "$user2")" ] || fail "a player's upload is missing: $(show)"
+      [ "$(guest_token)" = "$guest" ] || fail "the stored guest sign-in changed"
+    fi
     [ "$case_name" = killed ] && { [ "$r1" = 1 ] && [ "$reason1" = 1 ] || fail "killed: device 1 has $r1 $reason1"; }
     ;;
   roomserver)
@@ -91,16 +112,16 @@ case "$case_name" in
   refused)
     # The refused player sees the backend's refusal, enters no lobby, and leaves by the
     # exit button, which no lock holds.
-    wait_log 2 "Verify User refused" 30
+    wait_said 2 'error pop-up "Verify User": You are not a player of this contest.' 40
     wait_exit "$device2_pid" 60
     [ "$exit_code" = 0 ] || fail "device 2 exited with $exit_code"
-    ! log_has 2 "in lobby" || fail "device 2 entered a lobby"
-    ! log_has 2 "loading the room's scene" || fail "device 2 reached a match"
+    said 2 "left the lobby" || fail "device 2 did not leave by the exit button"
+    ! said 2 "in the match" || fail "device 2 reached a match"
     ;;
   no-opponent)
     wait_exit "$device1_pid" "$limit"
     [ "$exit_code" = 0 ] || fail "device 1 exited with $exit_code"
-    log_has 1 "leaving for the host app" || fail "device 1 did not quit from the lobby"
+    said 1 "left the lobby" || fail "device 1 did not quit from the lobby"
     read -r r1 reason1 <<<"$(upload_of "$user1")"
     [ "$r1" = 3 ] && [ "$reason1" = 6 ] || fail "device 1 reported $r1 $reason1"
     ;;

@@ -125,13 +125,14 @@ case "$fault" in
     ;;
   backend-restart)
     # The backend keeps its port, so the devices find it again where they left it. It is held
-    # still from mid-match on, so that both uploads are on their way when it is killed.
+    # still from mid-match on, so that both uploads are on their way when it is killed: a
+    # device shows its result panel once its upload has waited 10 s for an answer.
     port=$(grep -o '127\.0\.0\.1:[0-9]*' <<<"$api_root" | cut -d: -f2)
     sed -i "s/^port = 0$/port = $port/" "$work/backend.toml"
     into_match 1
     kill -STOP "$backend_pid"
     for _ in $(seq $((limit * 10))); do
-      log_has 1 "uploadZVResult" && log_has 2 "uploadZVResult" && break
+      said 1 "result panel" && said 2 "result panel" && break
       sleep 0.1
     done
     sleep 0.3

@@ -1,4 +1,9 @@
 // Room events received by the match controller: shapes, meanings and listener lifetime.
+#include <algorithm>
+
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
 #include "tests/engine/MatchFixture.h"
 
 using namespace Com::Zorvani::Pavrelo;
@@ -166,4 +171,23 @@ TEST_F(Events, NothingOfATurnGoesOnOnceTheMatchIsDecided) {
         EXPECT_EQ(gc->timerStart, GameController::StartTimer::False);
         EXPECT_TRUE(SentWith(GameController::PlayerTurnEventCode).empty()) << "no hand-over either";
     }
+}
+
+TEST_F(Events, AMalformedEventIsLoggedWithItsCodeSenderAndWhyAndDropped) {
+    const std::string face = Runtime::Driver::ReadSprite("ZorvaniLudo/Hud/OppPanel/GreenDice");
+    auto log = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+    spdlog::default_logger()->sinks().push_back(log);
+    PeerSends(GameController::DiceEventCode, EventArray{"six"});
+    PeerSends(Marker::MarkerSelectedEventCode, EventArray{"GM1"});
+    Seconds(0.5);
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), log), sinks.end());
+    std::string lines;
+    for (const std::string& line : log->last_formatted()) lines += line;
+    EXPECT_NE(lines.find("room event 1 from actor 2 refused: the dice value is a string, not an int"), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("room event 5 from actor 2 refused: 1 value(s), needs 2"), std::string::npos) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << "once each, not once per token: " << lines;
+    EXPECT_EQ(Runtime::Driver::ReadSprite("ZorvaniLudo/Hud/OppPanel/GreenDice"), face);
+    EXPECT_FALSE(Green(1).IsOpen());
 }

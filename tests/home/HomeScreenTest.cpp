@@ -3,11 +3,12 @@
 // animations.
 #include <gtest/gtest.h>
 
-#include "backend/ui/ProgressLoading.h"
+#include "ui/ProgressLoading.h"
 #include "home/HomePanels.h"
 #include "home/UIManager.h"
 #include "runtime/tweens/TweenManager.h"
 #include "tests/home/HomeFixture.h"
+#include "ui/RewardPopUps.h"
 
 namespace HomeTesting {
 namespace {
@@ -66,14 +67,14 @@ TEST_F(HomeSceneTest, RefusedProfileRepliesLeaveTheScreenAsItWas) {
         EXPECT_EQ(GameConstants::totalCoins, 2500);
         EXPECT_EQ(IsShown(At("BlackPanel")), c.blocked);
         EXPECT_EQ(IsShown(At("BlockUserPanel")), c.blocked);
-        EXPECT_EQ(IsShown(At("LogoutUser/logOutPanel")), c.expired);
+        EXPECT_EQ(IsShown("Overlay/LogoutUser/logOutPanel"), c.expired);
         if (c.expired) {
-            EXPECT_EQ(ReadText(At("LogoutUser/logOutPanel/Card/messageText")), "Your session has expired");
+            EXPECT_EQ(ReadText("Overlay/LogoutUser/logOutPanel/Card/messageText"), "Your session has expired");
         }
-        EXPECT_EQ(IsShown(At("ErrorPopup/errorPanel")), !c.error.empty());
+        EXPECT_EQ(IsShown("Overlay/ErrorPopup/errorPanel"), !c.error.empty());
         if (!c.error.empty()) {
-            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Invalid Profile");
-            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")), c.error);
+            EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "Invalid Profile");
+            EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorText"), c.error);
         }
         if (c.blocked) {
             EXPECT_EQ(Home().BlockUserPanel->rect.localScale.x, 1.f) << "popped in";
@@ -211,7 +212,7 @@ TEST_F(HomeSceneTest, TheSpinTapOpensTheWheelOrReportsAndAlwaysHidesTheLoader) {
         Home().spinWheelPanel = Runtime::Handle<Runtime::Node>(&panel);
         SetReplyFor("/api/auth/getSpinWheel", c.status, c.body);
         ASSERT_TRUE(Tap(At("Dock/Spin_Btn")));
-        EXPECT_TRUE(IsShown(At("ProgressLoading"))) << "busy while the request runs";
+        EXPECT_TRUE(IsShown("Overlay/ProgressLoading")) << "busy while the request runs";
         ASSERT_TRUE(Settle());
         Frames(0.6f);
         EXPECT_EQ(RequestsTo("/api/auth/getSpinWheel").back().method, "GET");
@@ -220,10 +221,10 @@ TEST_F(HomeSceneTest, TheSpinTapOpensTheWheelOrReportsAndAlwaysHidesTheLoader) {
             EXPECT_EQ(wheel.received->response->winningNumber, 3);
         }
         EXPECT_EQ(panel.ActiveSelf(), c.wheel);
-        EXPECT_EQ(IsShown(At("LogoutUser/logOutPanel")), c.expired);
-        EXPECT_EQ(IsShown(At("ErrorPopup/errorPanel")), !c.error.empty());
+        EXPECT_EQ(IsShown("Overlay/LogoutUser/logOutPanel"), c.expired);
+        EXPECT_EQ(IsShown("Overlay/ErrorPopup/errorPanel"), !c.error.empty());
         if (!c.error.empty()) {
-            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Spin Data");
+            EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "Spin Data");
         }
         EXPECT_FALSE(ProgressLoading::instance()->loaderPanel->ActiveSelf());
         if (!c.expired && c.error.empty()) {
@@ -267,10 +268,10 @@ TEST_F(HomeSceneTest, CoinCreditStoresTheServersBalanceAndOnlyLiveScreensHearIt)
         ASSERT_TRUE(Settle());
         Frame();
         EXPECT_EQ(GameConstants::totalCoins, c.coins);
-        EXPECT_EQ(IsShown(At("LogoutUser/logOutPanel")), c.expired);
+        EXPECT_EQ(IsShown("Overlay/LogoutUser/logOutPanel"), c.expired);
         if (!c.error.empty()) {
-            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Spin Data");
-            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")), c.error);
+            EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "Spin Data");
+            EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorText"), c.error);
         }
     }
 }

@@ -4,9 +4,9 @@
 
 #include "account/LoginManager.h"
 #include "account/SessionTokens.h"
-#include "backend/ui/ProgressLoading.h"
 #include "home/UserProfile.h"
 #include "tests/home/HomeFixture.h"
+#include "ui/ProgressLoading.h"
 
 namespace HomeTesting {
 namespace {
@@ -91,13 +91,13 @@ TEST_F(Profile, TheNameEditorSendsOnlyANameAndNothingWithoutAChange) {
     auto sent = RequestsTo("/api/profile/update");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, "name=Nova&userXp=0");
-    EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Invalid Profile");
-    EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")), "Name taken");
+    EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "Invalid Profile");
+    EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorText"), "Name taken");
     EXPECT_EQ(ReadText(At("Header/Name")), "Guest 4821") << "a refused update changes nothing shown";
     ASSERT_NE(Screen().userProfileData, nullptr) << "kept for the next commit";
 
     // The next commit adds the avatar to the kept name.
-    ASSERT_TRUE(Tap(At("ErrorPopup/errorPanel/Card/okBtn")));
+    ASSERT_TRUE(Tap("Overlay/ErrorPopup/errorPanel/Card/okBtn"));
     SetReplyFor("/api/profile/update", 200, kUpdated);
     ASSERT_TRUE(Tap(At("Header/Avatar")));
     Frames(0.6f);
@@ -117,8 +117,8 @@ TEST_F(Profile, SessionExpiryOnTheUpdateShowsTheExpiredPanel) {
     ASSERT_TRUE(Tap(At("Header/SaveName_Btn")));
     ASSERT_TRUE(Settle());
     Frame();
-    EXPECT_TRUE(IsShown(At("LogoutUser/logOutPanel")));
-    EXPECT_EQ(ReadText(At("LogoutUser/logOutPanel/Card/messageText")), "Session expired");
+    EXPECT_TRUE(IsShown("Overlay/LogoutUser/logOutPanel"));
+    EXPECT_EQ(ReadText("Overlay/LogoutUser/logOutPanel/Card/messageText"), "Session expired");
 }
 
 TEST_F(Profile, AvatarButtonsApplyTheNumberInTheirNameEverywhere) {
@@ -204,10 +204,10 @@ TEST_F(Profile, TheTransactionButtonAsksForTheFirstPageAndHandsItOn) {
                   "/api/game/listTransactions?filter=all&page=0&limit=20");
         EXPECT_EQ(list.ActiveSelf(), c.opened);
         EXPECT_EQ(rendered, c.opened ? 1 : 0);
-        EXPECT_EQ(IsShown(At("LogoutUser/logOutPanel")), c.expired);
-        EXPECT_EQ(IsShown(At("ErrorPopup/errorPanel")), !c.error.empty());
+        EXPECT_EQ(IsShown("Overlay/LogoutUser/logOutPanel"), c.expired);
+        EXPECT_EQ(IsShown("Overlay/ErrorPopup/errorPanel"), !c.error.empty());
         if (!c.error.empty()) {
-            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Invalid Transaction");
+            EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "Invalid Transaction");
         }
         EXPECT_FALSE(ProgressLoading::instance()->loaderPanel->ActiveSelf());
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "backend/DeploymentSettings.h"
-#include "backend/ui/ProgressLoading.h"
 #include "home/SettingsPanelView.h"
 #include "home/SoundManager.h"
 #include "home/Toggle_Script.h"
@@ -12,6 +11,7 @@
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/ui/Effects.h"
 #include "tests/home/HomeFixture.h"
+#include "ui/ProgressLoading.h"
 
 namespace HomeTesting {
 namespace {

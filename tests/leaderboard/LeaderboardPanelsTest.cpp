@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "backend/ui/ProgressLoading.h"
+#include "ui/ProgressLoading.h"
 #include "leaderboard/Gift_LeaderBoard.h"
 #include "leaderboard/LeaderBoardInfo.h"
 #include "leaderboard/LeaderBoardPanelView.h"
@@ -231,15 +231,15 @@ TEST_F(LeaderboardPanels, TheCountdownRunsToZeroAndTheNextReplyStartsAnother) {
 TEST_F(LeaderboardPanels, RefusedFirstPages) {
     SetReplyFor("/api/reward/listLeaderboard", 200, R"({"response_code":803,"message":"Session expired"})");
     OpenBoards();
-    EXPECT_TRUE(IsShown(At("LogoutUser/logOutPanel")));
+    EXPECT_TRUE(IsShown("Overlay/LogoutUser/logOutPanel"));
     EXPECT_TRUE(IsShown(At("LeaderBoardPanel/leaderBoardLoader")));
     SetReplyFor("/api/reward/listLeaderboard", 200, R"({"response_code":500,"message":"Board closed for upkeep"})");
     Boards().Refresh();
     ASSERT_TRUE(Settle());
     Frame();
     EXPECT_FALSE(IsShown(At("LeaderBoardPanel/leaderBoardLoader")));
-    EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Invalid LeaderBoard");
-    EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")), "Board closed for upkeep");
+    EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "Invalid LeaderBoard");
+    EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorText"), "Board closed for upkeep");
 }
 
 TEST_F(LeaderboardPanels, ShareSendsTheSubjectTheTextAndTheStoreLink) {
@@ -277,7 +277,7 @@ TEST_F(LeaderboardInfo, RulesAreNumberedRowsAndEachPrizeTableHasItsTrophies) {
     OpenInfo();
     ASSERT_TRUE(Settle());
     Frame();
-    EXPECT_FALSE(IsShown(At("ProgressLoading/loaderPanel")));
+    EXPECT_FALSE(IsShown("Overlay/ProgressLoading/loaderPanel"));
     Runtime::Node& rules = Rows("Rules_Panel/RulesList");
     ASSERT_EQ(rules.ChildCount(), 3u);
     const char* texts[] = {"Win matches.", "Climb the board.", "Claim your prize."};
@@ -316,12 +316,13 @@ TEST_F(LeaderboardInfo, ALoaderOverTheRulesAlwaysGoesAway) {
     OpenInfo();
     ASSERT_TRUE(Settle());
     Frame();
-    EXPECT_FALSE(IsShown(At("ProgressLoading/loaderPanel")));
-    EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")), "Rules unavailable");
+    EXPECT_FALSE(IsShown("Overlay/ProgressLoading/loaderPanel"));
+    EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorText"), "Rules unavailable");
     EXPECT_TRUE(RequestsTo("/api/profile/getPrizePool").empty());
 
-    // No answer at all: after a while the loader gives way to a message.
-    ASSERT_TRUE(Tap(At("ErrorPopup/errorPanel/Card/okBtn")));
+    // No answer within the call's deadline: the loader gives way to a message.
+    BackendSession::Current().longestCall = std::chrono::milliseconds(400);
+    ASSERT_TRUE(Tap("Overlay/ErrorPopup/errorPanel/Card/okBtn"));
     auto& info = *Runtime::Driver::Find(At("LeaderBoardInfo/Card"))->GetComponent<LeaderBoard_Info>();
     info.node().SetActive(false);
     {
@@ -332,15 +333,37 @@ TEST_F(LeaderboardInfo, ALoaderOverTheRulesAlwaysGoesAway) {
     info.node().SetActive(true);
     ProgressLoading::Show();
     Frames(1);
-    EXPECT_TRUE(IsShown(At("ProgressLoading/loaderPanel")));
-    Frames(LeaderBoard_Info::RulesPatienceSeconds);
-    EXPECT_FALSE(IsShown(At("ProgressLoading/loaderPanel")));
+    EXPECT_TRUE(IsShown("Overlay/ProgressLoading/loaderPanel"));
+    ASSERT_TRUE(TestSupport::StepUntil([&] { return !IsShown("Overlay/ProgressLoading/loaderPanel"); }));
     EXPECT_FALSE(info.WaitingForRules());
-    EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")),
+    EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorText"),
               "The leaderboard rules did not arrive. Try again later.");
 }
 
 // --- the prize screen -------------------------------------------------------------------------
+
+// The stand-in advertisement of a prize claim is the overlay's, over the prize screen (it used
+// to open under it): its skip button takes the tap, and a skipped advertisement pays nothing.
+TEST_F(LeaderboardPanels, APrizeClaimsAdvertisementShowsOverThePrizeScreen) {
+    DeploymentSettings::Current().rewardedAds = "stand-in";
+    SetReplyFor("/api/reward/getRewards", 200,
+                R"({"response_code":200,"data":[)"
+                R"({"_id":"PRZa","gamerCash_ammount":100,"rewardDate":"2026-03-01T00:00:00Z","rewardType":9}]})");
+    OpenBoards();
+    ASSERT_TRUE(Tap(At("LeaderBoardPanel/Prizes_Btn")));
+    Frame();
+    ASSERT_TRUE(Settle());
+    Frame();
+    Runtime::Node* row = Runtime::Driver::Find(At("Gift_LeaderBoard/Card/PrizeWon_Panel/PrizeWon/Content"))->Child(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(Tap(row->GetComponent<RewardsItemScripts>()->Claim_Btn->node()));
+    Frames(0.7f);
+    ASSERT_TRUE(IsShown("Overlay/Adverts/AdPanel"));
+    EXPECT_TRUE(Tap("Overlay/Adverts/AdPanel/Card/SkipAd_Btn"));
+    Frame();
+    EXPECT_FALSE(IsShown("Overlay/Adverts/AdPanel"));
+    EXPECT_TRUE(RequestsTo("/api/reward/claimRewards").empty());
+}
 
 TEST_F(LeaderboardPanels, ThePrizeScreenListsPrizesWonWithTheirIdsAndReloadsOnEveryTab) {
     SetReplyFor("/api/reward/getRewards", 200,
@@ -459,8 +482,8 @@ TEST_F(ReferAndEarn, ARefusedCodeLeavesTheBalance) {
     ASSERT_TRUE(Tap(Panel("enterRAFPanel/confirmReferCodeButton")));
     ASSERT_TRUE(Settle());
     Frame();
-    EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "INVALID RAF CODE");
-    EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorText")), "Referral code already used");
+    EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "INVALID RAF CODE");
+    EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorText"), "Referral code already used");
     EXPECT_EQ(GameConstants::totalCoins, coins);
     EXPECT_EQ(Runtime::Driver::Find(Panel("inviteCodeContent"))->ChildCount(), 0u);
 }

@@ -329,8 +329,8 @@ TEST_F(MatchPanelsTest, WinPanelShowsTwiceTheStakeEachTimeItOpens) {
 }
 
 TEST_F(MatchPanelsTest, RefusedReportsShowTheAppsErrorPopUp) {
-    Runtime::Node* popup = Runtime::World::Current().SceneRoot().FindDeep("errorPanel");
-    if (!popup) GTEST_SKIP() << "built without the account panels";
+    Runtime::Node* popup = Runtime::Driver::Find("Overlay/ErrorPopup/errorPanel");
+    if (!popup) GTEST_SKIP() << "built without the app's overlay";
     EXPECT_FALSE(popup->ActiveSelf());
     panels->ShowErrorPopup("Contest closed", "Game Result");
     EXPECT_TRUE(popup->ActiveSelf());

@@ -102,7 +102,7 @@ TEST_F(ConversionTest, AfterTheAdvertisementTheTypedTextConvertsAndBothBalancesF
     EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "700");
     EXPECT_EQ(ReadText(At("Header/DizudEroz/Gamercash_Homescreen_Text")), "12");
     EXPECT_EQ(ReadText(Conversion("coinBalanceText")), "700");
-    EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "3 Dizud Eroz");
+    EXPECT_EQ(ReadText("Overlay/WinPopUpClones/WinPopUp/Amt_Txt"), "3 Dizud Eroz");
     EXPECT_EQ(ReadText(Conversion("EarnedGC")), "");
     EXPECT_FALSE(IsShown(Conversion("CoinSuccessPanel"))) << "the reward pop-up announces it";
 }
@@ -142,21 +142,19 @@ TEST_F(ConversionTest, ARefusalOrASkippedAdvertisementLeavesTheBalances) {
     ASSERT_TRUE(Tap(Conversion("CC_Confirm_Btn")));
     ads.End(AdOutcome::Completed);
     Answer();
-    EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Invalid Conversion");
+    EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "Invalid Conversion");
     EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
     EXPECT_EQ(GameConstants::totalCoins, 1000);
-    EXPECT_FALSE(IsShown(At("ProgressLoading/loaderPanel")));
+    EXPECT_FALSE(IsShown("Overlay/ProgressLoading/loaderPanel"));
 
-    // A reply that cannot be read reaches no one; the loader still goes.
+    // A reply that cannot be read ends the conversion as well: the loader goes at once.
     SetReplyFor("/api/reward/changeCoinIntoGamerCash", 502, "<html>Bad gateway</html>");
-    Runtime::Driver::Find(At("ErrorPopup/errorPanel"))->SetActive(false);  // read and closed
+    Runtime::Driver::Find("Overlay/ErrorPopup/errorPanel")->SetActive(false);  // read and closed
     TypeAmount("300");
     ASSERT_TRUE(Tap(Conversion("CC_Confirm_Btn")));
     ads.End(AdOutcome::Completed);
     Answer();
-    EXPECT_TRUE(IsShown(At("ProgressLoading/loaderPanel")));
-    Frames(CoinConvertScript::GiveUpSeconds + 1);
-    EXPECT_FALSE(IsShown(At("ProgressLoading/loaderPanel")));
+    EXPECT_FALSE(IsShown("Overlay/ProgressLoading/loaderPanel"));
     EXPECT_EQ(GameConstants::totalCoins, 1000);
 }
 
@@ -191,17 +189,16 @@ TEST_F(RewardsTest, GiftPaysTheServersCoinsAfterTheAdvertisement) {
         EXPECT_EQ(ads.shown.back(), AdPlacement::Gift);
         ads.End(c.outcome);
         Answer();
-        if (Gift::instance->Armed()) Frames(Gift::GiveUpSeconds + 1);
         const bool paid = c.outcome == AdOutcome::Completed;
         EXPECT_EQ(RequestsTo("/api/reward/updateAdsCoins").size(), before + (paid ? 1 : 0));
         EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), c.coins);
         EXPECT_EQ(ReadText(At("FreeCoinPanel/Card/GiftAdsLeft_Txt")), c.left);
         if (c.coins == "1050") {
-            EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "50 Coins");
+            EXPECT_EQ(ReadText("Overlay/WinPopUpClones/WinPopUp/Amt_Txt"), "50 Coins");
         }
-        EXPECT_EQ(IsShown(At("ErrorPopup/errorPanel")), !c.error.empty());
+        EXPECT_EQ(IsShown("Overlay/ErrorPopup/errorPanel"), !c.error.empty());
         if (!c.error.empty()) {
-            EXPECT_EQ(ReadText(At("ErrorPopup/errorPanel/Card/errorHeader")), "Gifts");
+            EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "Gifts");
         }
         EXPECT_FALSE(Gift::instance->Armed()) << "ready for the next gift";
     }
@@ -271,9 +268,9 @@ TEST_F(RewardsTest, ClaimingAPrizeSendsThatRowsIdAndRemovesOnlyThatRow) {
         EXPECT_FALSE(prizes.claim->Enabled()) << "ready for the next claim";
         if (c.paid) {
             EXPECT_EQ(ReadText(At("Header/DizudEroz/Gamercash_Homescreen_Text")), "60");
-            EXPECT_EQ(ReadText(At("WinPopUpClones/WinPopUp/Amt_Txt")), "20 Dizud Eroz");
+            EXPECT_EQ(ReadText("Overlay/WinPopUpClones/WinPopUp/Amt_Txt"), "20 Dizud Eroz");
         } else {
-            EXPECT_FALSE(IsShown(At("ErrorPopup/errorPanel"))) << "nothing is shown";
+            EXPECT_FALSE(IsShown("Overlay/ErrorPopup/errorPanel")) << "nothing is shown";
         }
     }
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "backend/ui/ProgressLoading.h"
+#include "ui/ProgressLoading.h"
 #include "rewards/RewardedAds.h"
 #include "tests/home/HomeFixture.h"
 

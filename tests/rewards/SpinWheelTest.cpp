@@ -158,7 +158,7 @@ TEST_F(SpinWheelTest, RepliesThatDoNotFitTheWheelLeaveItClosable) {
 TEST_F(RewardsTest, TheRewardPanelsAreFullyWired) {
     DeploymentSettings::Current().rewardedAds = "stand-in";
     LoadHome();
-    ASSERT_TRUE(Runtime::Driver::Find(At("RewardedAds/AdPanel")));
+    ASSERT_TRUE(Runtime::Driver::Find("Overlay/Adverts/AdPanel"));
     const char* views[] = {"SpinWheel ", "SpinWheelCongoPanel", "AdSpin", "CoinConvertScript", "Redeem ",
                            "VoucherDetails", "UserDetails", "TransHistory", "StandInAdService"};
     for (const std::string& fault : Runtime::UnwiredFields(Runtime::World::Current().SceneRoot()))

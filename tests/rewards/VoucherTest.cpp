@@ -177,7 +177,7 @@ TEST_F(VoucherTest, EveryAnswerToAnOrderTakesTheBusyIndicatorDown) {
         ASSERT_TRUE(Tap(Form("Next_btn")));
         EXPECT_TRUE(IsShown(Redeem("LoaderPanel/Busy")));
         Answer();
-        if (Product::UserDetails::instance->Busy()) Frames(Product::UserDetails::OrderGiveUpSeconds + 1);
+        EXPECT_FALSE(Product::UserDetails::instance->Busy()) << "every order ends with its reply";
         EXPECT_FALSE(IsShown(Redeem("LoaderPanel")));
         ASSERT_EQ(RequestsTo("/api/qwikcilver/createorder").size(), before + 1);
         EXPECT_EQ(RequestsTo("/api/qwikcilver/createorder")[before].body,

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Codec, BadInput, ::testing::Values(
     BadCase{"EmptyBinaryContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_bin(0); }), ErrorCode::BadArguments},
     BadCase{"MapInArrayContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_array(2); p.pack(1); p.pack_map(1); p.pack("k"); p.pack(2); }), ErrorCode::BadArguments},
     BadCase{"BinaryInArrayContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_array(1); p.pack_array(1); p.pack_bin(1); p.pack_bin_body("x", 1); }), ErrorCode::BadArguments},
+    BadCase{"InvalidUtf8Content", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_str(2); p.pack_str_body("\xc3\x28", 2); }), ErrorCode::BadArguments},
+    BadCase{"InvalidUtf8InArrayContent", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_array(2); p.pack("ok"); p.pack_str(3); p.pack_str_body("\xed\xa0\x80", 3); }), ErrorCode::BadArguments},
     BadCase{"MapAsName", Pack([](PK& p) { p.pack_array(2); p.pack(3); p.pack_map(1); p.pack(1); p.pack(2); }), ErrorCode::BadArguments},
     BadCase{"TruncatedMap", Pack([](PK& p) { p.pack_array(3); p.pack(9); p.pack(1); p.pack_map(2); p.pack(1); }), ErrorCode::MalformedMessage},
     BadCase{"ForgedMapLength", std::string("\x93\x09\x01\xdf\xff\xff\xff\xff", 8), ErrorCode::MalformedMessage},

@@ -99,10 +99,25 @@ TEST_F(MatchRecord, HoldsWhatWasRelayedChainedAndSignedWithTheServersKey) {
     EXPECT_EQ(fromFirst, 30);
     EXPECT_EQ(fromSecond, 1);
 
-    // A second life of the server keeps its key and signs with it again.
+    // A second life of the server keeps its key and signs with it again. A room in which
+    // nothing was relayed (made, joined and left, or dropped) leaves no file.
     ServerProcess again({"--record-dir", folder.string()});
     PlayOneMatch(again, "record-rematch", 2);
+    {
+        Device a(again.Address()), b(again.Address());
+        MeetIn(a, b, "record-silent");
+        a.client.LeaveRoom();
+        b.client.LeaveRoom();
+        ASSERT_TRUE(PollUntil({&a, &b}, [&] { return !a.client.InRoom() && !b.client.InRoom(); }));
+        Device c(again.Address());
+        ASSERT_TRUE(PollUntil({&c}, [&] { return c.log.master; }));
+        c.client.JoinOrCreateRoom("record-left-open", {true, true, 2, 60000});
+        ASSERT_TRUE(PollUntil({&c}, [&] { return c.log.joined; }));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // past a batch of writes
     ASSERT_EQ(again.Stop(), 0);
+    EXPECT_TRUE(RecordOf("record-silent").empty());
+    EXPECT_TRUE(RecordOf("record-left-open").empty());
     const auto second = Record::CheckRecord(Slurp(RecordOf("record-rematch")));
     EXPECT_TRUE(second.signatureValid);
     EXPECT_EQ(second.publicKey, check.publicKey);

@@ -327,6 +327,65 @@ TEST_F(CoreTest, RoomQuotaIsShared) {
     EXPECT_EQ(quota.Used(), 0);
 }
 
+// The rooms an address made count against it while they live, whoever plays in them.
+TEST_F(CoreTest, RoomsPerOwnerAreCountedUntilTheyEnd) {
+    RoomQuota quota(100, 2);
+    Recorder other;
+    RoomCore limited(CoreSettings{{"app"}, 1000, 10000, 64}, other, {}, &quota);
+    auto Session = [&](const std::string& owner) {
+        auto s = limited.Open(now, owner);
+        limited.Receive(s, In::Hello{"app", "1", "", ""}, now);
+        return s;
+    };
+    auto a1 = Session("10.0.0.1"), a2 = Session("10.0.0.1"), a3 = Session("10.0.0.1"), b = Session("10.0.0.2");
+    limited.Receive(a1, In::JoinOrCreateRoom{"a1", {true, true, 2, 60000}}, now);
+    limited.Receive(a2, In::JoinOrCreateRoom{"a2", {}}, now);
+    limited.Receive(b, In::JoinOrCreateRoom{"b", {}}, now);
+    limited.Receive(a3, In::JoinOrCreateRoom{"a3", {}}, now);
+    EXPECT_EQ(other.closed[a3], ErrorCode::TooManyRooms);
+    EXPECT_EQ(other.closed.count(b), 0u);
+    EXPECT_EQ(limited.RoomCount(), 3u);
+    // A dropped creator keeps its room alive (and counted) for its time-to-live only.
+    limited.Dropped(a1, now);
+    auto again = Session("10.0.0.1");
+    limited.Receive(again, In::JoinOrCreateRoom{"a4", {}}, now);
+    EXPECT_EQ(other.closed[again], ErrorCode::TooManyRooms);
+    now += 60000;
+    limited.Tick(now);
+    auto last = Session("10.0.0.1");
+    limited.Receive(last, In::JoinOrCreateRoom{"a5", {}}, now);
+    EXPECT_EQ(other.closed.count(last), 0u);
+}
+
+// What a client asks for is bounded: the player time-to-live by its ceiling, and a room whose
+// players are all inactive by the unattended room's life.
+TEST_F(CoreTest, ClientChosenLifetimesHaveCeilings) {
+    Recorder other;
+    RoomCore bounded(CoreSettings{{"app"}, 1000, 1000000000, 64, 5000, 1000}, other);
+    auto a = bounded.Open(now), b = bounded.Open(now);
+    bounded.Receive(a, In::Hello{"app", "1", "", ""}, now);
+    bounded.Receive(b, In::Hello{"app", "1", "", ""}, now);
+    bounded.Receive(a, In::JoinOrCreateRoom{"long", {true, true, 2, 2000000000}}, now);
+    ASSERT_EQ(bounded.FindRoom("long")->Options().playerTtlMs, 5000);
+    auto joined = std::get<Out::JoinedRoom>(other.sent[a].back());
+    EXPECT_EQ(joined.room.options.playerTtlMs, 5000) << "the client is told the ceiling";
+    bounded.Receive(b, In::JoinRoom{"long"}, now);
+    bounded.Dropped(a, now);
+    now += 3000;
+    bounded.Tick(now);
+    EXPECT_EQ(bounded.FindRoom("long")->Members().size(), 2u) << "one player is active";
+    bounded.Dropped(b, now);  // nobody is active from here on
+    now += 10;
+    bounded.Tick(now);
+    now += 900;
+    bounded.Tick(now);
+    ASSERT_TRUE(bounded.FindRoom("long"));
+    EXPECT_EQ(bounded.FindRoom("long")->Members().size(), 2u) << "within every time-to-live";
+    now += 100;
+    bounded.Tick(now);  // unattended for 1 s, before either player's time-to-live is up
+    EXPECT_FALSE(bounded.FindRoom("long"));
+}
+
 TEST_F(CoreTest, RoomsPlacedElsewhereAreRedirected) {
     Recorder other;
     RoomCore placed(CoreSettings{{"app"}, 1000, 10000, 64}, other,

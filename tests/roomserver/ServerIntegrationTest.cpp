@@ -231,7 +231,7 @@ TEST(ServerIntegration, WebSocketPingsFragmentsAndCloseAreAnswered) {
 
 TEST(ServerIntegration, AReaderTooSlowIsDroppedInsteadOfBuffered) {
     ServerProcess server({"--threads", "1", "--max-send-queue-bytes", "65536", "--messages-per-second", "5000",
-                          "--message-burst", "5000"});
+                          "--message-burst", "5000", "--bytes-per-second", "1e9", "--byte-burst", "1e9"});
     RawPeer slow(server.Port());  // joins and then never reads
     std::string join;
     EncodeClient(In::JoinOrCreateRoom{"slow", {true, true, 2, 0}}, join);
@@ -253,7 +253,7 @@ TEST(ServerIntegration, AReaderTooSlowIsDroppedInsteadOfBuffered) {
 
 TEST(ServerIntegration, AReaderThatFallsBehindGetsEverythingInOrderOnceItReads) {
     ServerProcess server({"--threads", "1", "--max-send-queue-bytes", "16000000", "--messages-per-second", "5000",
-                          "--message-burst", "5000"});
+                          "--message-burst", "5000", "--bytes-per-second", "1e9", "--byte-burst", "1e9"});
     RawPeer late(server.Port(), 4096);  // joins, then reads only once everything was sent
     std::string join;
     EncodeClient(In::JoinOrCreateRoom{"late", {true, true, 2, 0}}, join);
@@ -362,14 +362,30 @@ TEST(ServerIntegration, SettingsFromATomlFileWithFlagsOnTop) {
     EXPECT_EQ(a.log.cause, DisconnectCause::ClientTimeout);
 }
 
-TEST(ServerIntegration, StatsOnTheSamePort) {
-    ServerProcess server;
+TEST(ServerIntegration, OperatorsPagesOnTheSamePortForListedPeersOnly) {
+    ServerProcess server({"--stats-from", "127.0.0.1", "--threads", "1"});
     Device a(server.Address());
     ASSERT_TRUE(PollUntil({&a}, [&] { return a.log.master; }));
-    const auto res = FetchStats(server.Port());
-    EXPECT_EQ(res.result(), beast::http::status::ok);
-    for (const char* key : {"\"connections\":1", "\"rooms\":0", "\"messages_in\"", "\"messages_out\"", "\"drops\""})
-        EXPECT_NE(res.body().find(key), std::string::npos) << key << " in " << res.body();
+    RawPeer flood(server.Port());
+    std::string pings;
+    for (int i = 0; i < 600; ++i) EncodeClient(In::Ping{i}, pings);
+    flood.ws.write(net::buffer(pings));
+    websocket::close_code code{};
+    flood.ReadUntilClosed(code);
+
+    const auto stats = FetchStats(server.Port());
+    EXPECT_EQ(stats.result(), beast::http::status::ok);
+    for (const char* key : {"\"connections\":1", "\"rooms\":0", "\"messages_in\"", "\"messages_out\"", "\"drops\":1"})
+        EXPECT_NE(stats.body().find(key), std::string::npos) << key << " in " << stats.body();
+    const auto metrics = FetchStats(server.Port(), "/metrics");
+    EXPECT_EQ(metrics.result(), beast::http::status::ok);
+    EXPECT_EQ(metrics[beast::http::field::content_type], "text/plain; version=0.0.4");
+    for (const char* line : {"# TYPE ludo_room_connections gauge\nludo_room_connections 1\n",
+                             "ludo_room_connections_opened_total 2\n", "# TYPE ludo_room_messages_in_total counter",
+                             "ludo_room_closes_total{cause=\"RateLimited\"} 1\n", "ludo_room_rooms 0\n"})
+        EXPECT_NE(metrics.body().find(line), std::string::npos) << line << " in " << metrics.body();
+    for (const char* page : {"/stats", "/metrics"})
+        EXPECT_EQ(FetchStats(server.Port(), page, "127.0.0.2").result(), beast::http::status::forbidden) << page;
 }
 
 }  // namespace

@@ -30,9 +30,15 @@ const Setting kSettings[] = {
     {"--max-message-bytes", "4096", "4096"},
     {"--messages-per-second", "120", "120.0"},
     {"--message-burst", "300", "300.0"},
+    {"--bytes-per-second", "20000", "20000.0"},
+    {"--byte-burst", "90000", "90000.0"},
     {"--max-name-bytes", "48", "48"},
     {"--max-rooms", "50", "50"},
     {"--max-connections", "60", "60"},
+    {"--max-connections-per-address", "7", "7"},
+    {"--max-rooms-per-address", "3", "3"},
+    {"--max-player-ttl-ms", "60000", "60000"},
+    {"--empty-room-ttl-ms", "30000", "30000"},
     {"--handshake-timeout-ms", "4000", "4000"},
     {"--idle-timeout-ms", "20000", "20000"},
     {"--max-upgrade-bytes", "4096", "4096"},
@@ -41,6 +47,8 @@ const Setting kSettings[] = {
     {"--tls-cert-file", "/etc/room/cert.pem", "\"/etc/room/cert.pem\""},
     {"--tls-key-file", "/etc/room/key.pem", "\"/etc/room/key.pem\""},
     {"--log-level", "debug", "\"debug\""},
+    {"--log-summary-seconds", "5", "5"},
+    {"--stats-from", "10.1.0.0/16", "[\"10.1.0.0/16\"]"},
     {"--port-file", "/run/room.ports", "\"/run/room.ports\""},
 };
 
@@ -87,6 +95,15 @@ TEST(ServerSettings, EveryFlagHasItsTomlKeyOfTheSameName) {
         ASSERT_TRUE(changed) << s.flag;
         EXPECT_FALSE(*changed == *defaults) << s.flag;
     }
+}
+
+TEST(ServerSettings, OperatorsPagesNeedAddressPrefixes) {
+    auto defaults = Parse({"--app-id", "a"});
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->statsFrom, (std::vector<std::string>{"127.0.0.0/8", "::1/128"}));
+    for (const char* bad : {"everyone", "10.0.0.0/33", "10.0.0.0/", "::1/129"})
+        EXPECT_FALSE(Parse({"--app-id", "a", "--stats-from", bad})) << bad;
+    EXPECT_TRUE(Parse({"--app-id", "a", "--stats-from", "192.168.1.7", "--stats-from", "fd00::/8"}));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // events, the closed room, the match loaded by the master for both, and what the lobby does
 // when things go wrong (refused or unanswered verification, an opponent who leaves before
 // the match, a third player, the quit confirmation).
-#include <gtest/gtest.h>
+#include <algorithm>
 
-#include "account/ErrorPopupPanelView.h"
-#include "backend/ui/ProgressLoading.h"
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
 #include "engine/GameConstants.h"
 #include "net/room/RoomHub.h"
 #include "runtime/core/World.h"
@@ -14,6 +16,8 @@
 #include "session/ServerConnect.h"
 #include "session/SessionRoom.h"
 #include "tests/session/SessionDevices.h"
+#include "ui/ErrorPopupPanelView.h"
+#include "ui/ProgressLoading.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using Testing::SessionDevices;
@@ -100,6 +104,9 @@ TEST(Lobby, ARefusedVerificationShowsTheBackendsMessageAndStartsNoLobby) {
     EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/errorHeader"), "Verify User");
     EXPECT_EQ(s.Read(0, ErrorPanel + "/Card/errorText"), "No such contest.");
     EXPECT_FALSE(LoaderShown(s, 0));
+    // The pop-up is the overlay's, over the lobby (it used to open under it): its OK takes the tap.
+    EXPECT_TRUE(s.Tap(0, ErrorPanel + "/Card/okBtn"));
+    EXPECT_FALSE(s.Shown(0, ErrorPanel));
     EXPECT_TRUE(ExitUnlocked(s, 0)) << "no lock before a successful verification";
 }
 
@@ -221,4 +228,33 @@ TEST(Lobby, AHostMessageThatComesLateIsVerifiedAtOnce) {
     ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
     EXPECT_TRUE(s.Shown(0, Lobby));
     EXPECT_EQ(s.On<std::string>(0, [] { return GameConstants::jwtToken; }), "Bearer late");
+}
+
+TEST(Lobby, AMalformedLobbyEventIsLoggedAndChangesNothing) {
+    SessionDevices s;
+    s.Open(0);
+    ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
+    auto other = s.Hub().CreateClient();
+    Ludo::Net::AppSettings settings{"ludo-quorra", "1.0", "hub", "local", "", "", 1000, 10000};
+    ASSERT_TRUE(other->ConnectUsingSettings(settings));
+    auto poll = [&] { other->Poll(static_cast<std::int64_t>(s.Time() * 1000)); };
+    for (int i = 0; i < 5; ++i) s.Frames(), poll();
+    other->JoinOrCreateRoom("ZV-room", {true, true, 2, 180000});
+    for (int i = 0; i < 5; ++i) s.Frames(), poll();
+    ASSERT_TRUE(other->InRoom());
+
+    auto log = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+    spdlog::default_logger()->sinks().push_back(log);
+    // Arrived without its player id: the room would be closed by a whole event 13.
+    other->RaiseEvent(ServerConnect::SendClientTotalAmt, Ludo::Room::RoomArray{std::int32_t(5), "Intruder"});
+    for (int i = 0; i < 5; ++i) s.Frames(), poll();
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), log), sinks.end());
+    std::string lines;
+    for (const std::string& line : log->last_formatted()) lines += line;
+    EXPECT_NE(lines.find("ServerConnect :: room event 13 from actor 2 refused: 2 value(s), needs 3"), std::string::npos)
+        << lines;
+    EXPECT_TRUE(s.On<bool>(0, [] { return SessionRoom::Current().Service().IsOpen(); }));
+    EXPECT_EQ(s.On<int>(0, [] { return ServerConnect::SC->OppTotalAmt; }), 0);
+    other->Disconnect();
 }

@@ -2,14 +2,14 @@
 // session check before matching and where each way in leads.
 #include <gtest/gtest.h>
 
-#include "account/LogoutUserPanelView.h"
-#include "backend/ui/ProgressLoading.h"
 #include "engine/GameConstants.h"
 #include "runtime/core/World.h"
 #include "runtime/testing/Driver.h"
 #include "session/SessionRoom.h"
 #include "session/StakeChoice.h"
 #include "tests/session/SessionDevices.h"
+#include "ui/LogoutUserPanelView.h"
+#include "ui/ProgressLoading.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using Testing::SessionDevices;
@@ -45,7 +45,7 @@ void OpenPanel(SessionDevices& s, const char* panel, int coins) {
         GameConstants::totalCoins = coins;
         auto& root = Runtime::World::Current().SceneRoot();
         root.FindPath("HomeScene/Session/WaitingLobby/PlayersWaitingPanel")->SetActive(false);
-        root.FindDeep("errorPanel")->SetActive(false);
+        Runtime::Driver::Find("Overlay/ErrorPopup/errorPanel")->SetActive(false);
         root.FindPath(std::string(panel).substr(0, std::string(panel).rfind('/')))->SetActive(true);
     });
     s.Seconds(0.5);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "backend/DeploymentSettings.h"
+#include "backend/frame/CallDeadlines.h"
 #include "engine/GameConstants.h"
 #include "engine/outcome/MatchBackend.h"
 #include "runtime/core/World.h"
@@ -19,24 +20,34 @@ std::int64_t DeviceMs() {
     return static_cast<std::int64_t>(std::llround(Runtime::World::Current().GetClock().Time() * 1000));
 }
 
-template <class Reply>
-void Answer(Runtime::Behaviour& owner, bool down, float delay, std::shared_ptr<Reply> reply,
-            std::function<void(std::shared_ptr<Reply>)> onReply, int number) {
-    if (down) return;
+template <class Model>
+void Answer(Runtime::Behaviour& owner, bool down, float delay, WebServiceType type, std::shared_ptr<Model> record,
+            std::function<void(BackendReply<Model>)> onReply, int number) {
+    BackendReply<Model> reply;
+    if (down) {
+        reply.outcome = CallOutcome::TimedOut;
+        delay = std::chrono::duration<float>(CallDeadlines::Of(type)).count();
+    } else {
+        reply.outcome = record ? CallOutcome::Success : CallOutcome::Unreadable;
+        reply.httpStatus = 200;
+        reply.record = std::move(record);
+    }
     owner.Invoke("fake-backend-" + std::to_string(number), [reply, onReply] { onReply(reply); }, delay);
 }
 }  // namespace
 
 void FakeSessionBackend::VerifyUser(Runtime::Behaviour& owner,
-                                    std::function<void(std::shared_ptr<VerifyUserModel>)> onReply) {
+                                    std::function<void(BackendReply<VerifyUserModel>)> onReply) {
     ++verifications;
-    Answer(owner, down, replyDelay, verifyReply, std::move(onReply), verifications + profileFetches);
+    Answer(owner, down, replyDelay, WebServiceType::WS_VERIFY_USER, verifyReply, std::move(onReply),
+           verifications + profileFetches);
 }
 
 void FakeSessionBackend::FetchProfile(Runtime::Behaviour& owner,
-                                      std::function<void(std::shared_ptr<UserProfileModel>)> onReply) {
+                                      std::function<void(BackendReply<UserProfileModel>)> onReply) {
     ++profileFetches;
-    Answer(owner, down, replyDelay, profileReply, std::move(onReply), verifications + profileFetches);
+    Answer(owner, down, replyDelay, WebServiceType::WS_USER_PROFILE, profileReply, std::move(onReply),
+           verifications + profileFetches);
 }
 
 
@@ -135,12 +146,14 @@ std::string SessionDevices::Scene(int device) {
 
 std::string SessionDevices::PathOf(int device, const std::string& name) {
     return On<std::string>(device, [&] {
-        Runtime::Node& root = Runtime::World::Current().SceneRoot();
-        Runtime::Node* n = root.FindDeep(name);
-        if (!n) return std::string();
-        std::string path = n->Name();
-        for (Runtime::Node* p = n->Parent(); p && p != &root; p = p->Parent()) path = p->Name() + "/" + path;
-        return path;
+        for (Runtime::Node* root : {&Runtime::World::Current().SceneRoot(), &Runtime::World::Current().PersistentRoot()}) {
+            Runtime::Node* n = root->FindDeep(name);
+            if (!n) continue;
+            std::string path = n->Name();
+            for (Runtime::Node* p = n->Parent(); p && p != root; p = p->Parent()) path = p->Name() + "/" + path;
+            return path;
+        }
+        return std::string();
     });
 }
 

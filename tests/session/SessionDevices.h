@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/MatchRecords.h"
+#include "wirerecords/MatchRecords.h"
 #include "net/room/RoomHub.h"
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/testing/Lockstep.h"
@@ -24,12 +24,12 @@ public:
     std::shared_ptr<VerifyUserModel> verifyReply;  // null: answered with no record
     std::shared_ptr<UserProfileModel> profileReply;
     float replyDelay = 0.2f;
-    bool down = false;  // nothing is answered at all
+    bool down = false;  // nothing is answered: every call times out at its endpoint's deadline
     int verifications = 0, profileFetches = 0;
 
-    void VerifyUser(Runtime::Behaviour& owner, std::function<void(std::shared_ptr<VerifyUserModel>)> onReply) override;
+    void VerifyUser(Runtime::Behaviour& owner, std::function<void(BackendReply<VerifyUserModel>)> onReply) override;
     void FetchProfile(Runtime::Behaviour& owner,
-                      std::function<void(std::shared_ptr<UserProfileModel>)> onReply) override;
+                      std::function<void(BackendReply<UserProfileModel>)> onReply) override;
 };
 
 struct FakeNetwork : Runtime::Platform::NetworkReachability {

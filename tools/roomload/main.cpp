@@ -114,7 +114,9 @@ std::optional<StartedNode> StartNode(const std::string& path, const std::string&
     std::vector<std::string> args;
     if (!cores.empty()) args = {"taskset", "-c", cores};
     args.insert(args.end(), {path, "--listen-address", "127.0.0.1", "--port", "0", "--port-file", portFile, "--app-id", appId,
-                             "--log-level", "warn", "--max-connections", "100000"});
+                             "--log-level", "warn", "--max-connections", "100000",
+                             // every client comes from loopback: no per-address quota
+                             "--max-connections-per-address", "0", "--max-rooms-per-address", "0"});
     if (threads > 0) args.insert(args.end(), {"--threads", std::to_string(threads)});
     if (!redis.empty()) args.insert(args.end(), {"--redis", redis, "--node-id", "load-node-" + std::to_string(index)});
     StartedNode node;

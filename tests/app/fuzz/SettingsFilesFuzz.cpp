@@ -48,7 +48,7 @@ void Expect(bool condition) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A damaged file is logged with its path only; printing that line for every input
     // would cost more than the reading itself.
-    Runtime::Log::SetEnabled(false);
+    Runtime::Log::SetLevel(Runtime::Log::Level::Off);
     (void)Folder();
     std::atexit([] {
         std::error_code ignored;

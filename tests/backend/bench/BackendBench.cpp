@@ -10,10 +10,10 @@
 
 #include "backend/DeploymentSettings.h"
 #include "backend/frame/WebServiceRequest.h"
-#include "backend/records/LeaderboardRecords.h"
 #include "net/http/HttpClient.h"
 #include "runtime/core/World.h"
 #include "tests/net/http/support/TestHttpsServer.h"
+#include "wirerecords/LeaderboardRecords.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using Clock = std::chrono::steady_clock;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "backend/records/Records.h"
+#include "wirerecords/Records.h"
 
 using namespace Com::Zorvani::Pavrelo;
 

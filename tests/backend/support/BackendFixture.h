@@ -15,6 +15,7 @@
 #include "net/http/HttpClient.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/World.h"
+#include "runtime/platform/Log.h"
 #include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 #include "tests/net/http/support/TestHttpsServer.h"
@@ -33,13 +34,16 @@ inline constexpr const char* kClientKey = "0123456789abcdef0123456789abcdef01234
 // A screen object to run requests on.
 class Screen : public Runtime::Behaviour {};
 
-// Log lines written while it lives.
+// Log lines written while it lives, information lines included whatever the build type's
+// log switch (a "Login" scene built earlier in a release build) says.
 class LogCapture {
 public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512)) {
+    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512)), level_(Runtime::Log::CurrentLevel()) {
         spdlog::default_logger()->sinks().push_back(sink_);
+        Runtime::Log::SetLevel(Runtime::Log::Level::Info);
     }
     ~LogCapture() {
+        Runtime::Log::SetLevel(level_);
         auto& sinks = spdlog::default_logger()->sinks();
         sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
     }
@@ -57,6 +61,7 @@ public:
 
 private:
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+    Runtime::Log::Level level_;
 };
 
 // A fresh device pointed at a pinned HTTPS server of its own.

@@ -9,11 +9,11 @@
 
 #include "backend/endpoints/GameResultZVAPI.h"
 #include "backend/frame/WebServiceRequest.h"
-#include "backend/ui/ProgressLoading.h"
 #include "backend/upload/HostedResultUpload.h"
 #include "runtime/platform/Random.h"
 #include "tests/backend/support/BackendFixture.h"
 #include "tests/net/http/support/SilentListener.h"
+#include "ui/ProgressLoading.h"
 
 using namespace Com::Zorvani::Pavrelo;
 using namespace std::chrono_literals;
@@ -45,6 +45,7 @@ protected:
         BackendTest::SetUp();
         MakeLoader();
         Runtime::SessionToken() = "Bearer t";
+        BackendSession::Current().contestId = "C0";  // the run the host started
         dir = fs::temp_directory_path() / ("upload-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -88,12 +89,52 @@ protected:
     ProgressLoading* loader = nullptr;
 };
 
+// The two devices of a contest do not upload at the same instant: the first attempt waits a
+// random 0.001 to 2 s, under the progress loader, and the verdict brings the upload's context.
+TEST_F(HostedResultUploadTest, WaitsARandomTimeUnderTheLoaderAndHandsBackTheContext) {
+    server.SetReply(CannedReply{200, kWonVerdict});
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        Runtime::Random::Device().Seed(seed);
+        int before = WebServiceRequest::callCount;
+        std::shared_ptr<GameResultZVModel> got;
+        bool exhausted = false;
+        std::string reason;
+        double start = Now();
+        HostedResultUpload::Submit(
+            *screen, HostedResult{"C7", "1", true, "5"},
+            [&](std::shared_ptr<GameResultZVModel> m, bool e, std::string r) {
+                EXPECT_FALSE(LoaderShown());  // hidden before the action runs
+                got = m;
+                exhausted = e;
+                reason = r;
+            },
+            {});
+        EXPECT_TRUE(LoaderShown());
+        // The virtual clock moves 1/60 s per frame: find the frame the upload starts in.
+        double sentAt = -1;
+        for (int frame = 0; frame < 200 && sentAt < 0; ++frame) {
+            Runtime::World::Current().Step();
+            if (WebServiceRequest::callCount > before) sentAt = Now();
+        }
+        ASSERT_GE(sentAt, 0) << "never sent";
+        EXPECT_GE(sentAt - start, 0.001);
+        EXPECT_LE(sentAt - start, 2.0 + 1.0 / 60 + 1e-9);
+        ASSERT_TRUE(FramesUntil([&] { return got != nullptr; }));
+        EXPECT_TRUE(got->response->status);
+        EXPECT_EQ(got->response->contest_status, 1);
+        EXPECT_TRUE(exhausted);
+        EXPECT_EQ(reason, "5");
+        EXPECT_FALSE(LoaderShown());
+    }
+}
+
 TEST_F(HostedResultUploadTest, SendsTheSameRequestAsTheSingleUpload) {
     server.SetReply(CannedReply{200, kWonVerdict});
     BackendSession::Current().contestId = "C7";
     bool single = false, durable = false;
     std::make_shared<GameResultZVAPI>()->OnGameResult(
-        *screen, [&](std::shared_ptr<GameResultZVModel>, bool, std::string) { single = true; }, "2", true, "5");
+        *screen, [&](GameResultZVAPI::Reply) { single = true; }, "C7", "2", "5");
     ASSERT_TRUE(FramesUntil([&] { return single; }));
     HostedResultUpload::Submit(*screen, HostedResult{"C7", "2", true, "5"},
                                [&](std::shared_ptr<GameResultZVModel>, bool, std::string) { durable = true; }, {});
@@ -193,7 +234,8 @@ TEST_F(HostedResultUploadTest, ABackendBackAfter20sGetsTheUploadAndItsReplyIsHan
     }
 }
 
-TEST_F(HostedResultUploadTest, AnAttemptThatIsNeverAnsweredIsAbandonedAndSentAgain) {
+TEST_F(HostedResultUploadTest, AnAttemptThatIsNeverAnsweredEndsAtItsDeadlineAndIsSentAgain) {
+    BackendSession::Current().longestCall = 500ms;
     SilentListener silent;
     server.SetReply(CannedReply{200, kWonVerdict});
     DeploymentSettings::Current().apiRoot = "https://127.0.0.1:" + std::to_string(silent.port) + "/";
@@ -206,7 +248,7 @@ TEST_F(HostedResultUploadTest, AnAttemptThatIsNeverAnsweredIsAbandonedAndSentAga
     ASSERT_TRUE(StepUntil([&] { return WebServiceRequest::callCount > first; }));  // the first attempt hangs
     DeploymentSettings::Current().apiRoot = server.Root();
     ASSERT_TRUE(StepUntil([&] { return handled; }, 20s));
-    EXPECT_GE(Now() - start, HostedResultUpload::kAttemptLimit + HostedResultUpload::kFirstRetry);
+    EXPECT_GE(Now() - start, HostedResultUpload::kFirstRetry);
     EXPECT_EQ(server.RequestCount(), 1u);
     EXPECT_FALSE(StoredOnDisk());
 }
@@ -262,7 +304,7 @@ TEST_F(HostedResultUploadTest, ACallerGoneBeforeTheReplyIsNotCalledButTheUploadI
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(HostedResultUploadTest, WaitsForABearerTokenBeforeSending) {
+TEST_F(HostedResultUploadTest, WaitsForTheHostsTokenBeforeSending) {
     server.SetReply(CannedReply{200, kWonVerdict});
     Runtime::SessionToken() = "";
     bool handled = false;
@@ -271,6 +313,12 @@ TEST_F(HostedResultUploadTest, WaitsForABearerTokenBeforeSending) {
         [&](std::shared_ptr<GameResultZVModel>, bool, std::string) { handled = true; }, {});
     for (int frame = 0; frame < 60 * 5; ++frame) Frame();
     EXPECT_EQ(server.RequestCount(), 0u) << "an upload without a token could only be refused";
+    // A run signed in for standalone play, with no host message: another player's token.
+    BackendSession::Current().contestId.reset();
+    Runtime::SessionToken() = "Bearer standalone";
+    for (int frame = 0; frame < 60 * 5; ++frame) Frame();
+    EXPECT_EQ(server.RequestCount(), 0u) << "a hosted result goes out under the host's token only";
+    BackendSession::Current().contestId = "C9";
     Runtime::SessionToken() = "Bearer late";
     ASSERT_TRUE(FramesUntil([&] { return handled; }));
     EXPECT_EQ(server.Requests()[0].body, "userToken=Bearer+late&contestId=C6&result=1&reason=3");
