@@ -20,7 +20,7 @@ SqliteWriter::~SqliteWriter() {
 }
 
 void SqliteWriter::Run(SqliteDb& requester, const std::function<void()>& body) {
-  Pending write{&requester, &body};
+  Pending write{&requester, &body, nullptr};
   {
     std::lock_guard lock(mutex);
     queue.push_back(&write);

@@ -88,9 +88,11 @@ TEST_F(SqliteWriterTest, AWriteThatFailsUndoesItsOwnWorkOnlyAndTheOthersAreCommi
   std::vector<std::string> expected;
   for (int i = 0; i < 12; ++i) {
     std::string name = "w" + std::to_string(i / 10) + std::to_string(i % 10);
-    if (i % 3 == 0) EXPECT_EQ(outcomes[i], "refused " + name);
-    if (i % 3 == 1) EXPECT_NE(outcomes[i].find("UNIQUE"), std::string::npos) << outcomes[i];
-    if (i % 3 == 2) {
+    if (i % 3 == 0) {
+      EXPECT_EQ(outcomes[i], "refused " + name);
+    } else if (i % 3 == 1) {
+      EXPECT_NE(outcomes[i].find("UNIQUE"), std::string::npos) << outcomes[i];
+    } else {
       EXPECT_EQ(outcomes[i], "") << name;
       expected.push_back(name);
     }
