@@ -1,6 +1,7 @@
 #include "Codec.h"
 
 #include "MsgpackReader.h"
+#include "Utf8.h"
 
 #include <limits>
 
@@ -79,6 +80,8 @@ struct FieldReader {
         if (auto* o = At(i); o && !ReadString(*o, s)) ok = false;
         return s;
     }
+    // A trailing field later versions added: "" when absent.
+    std::string OptionalStr(std::uint32_t i) { return i < f.count ? Str(i) : std::string(); }
     std::int64_t Int(std::uint32_t i, std::int64_t low, std::int64_t high) {
         std::int64_t v = 0;
         if (auto* o = At(i); o && !ReadInt(*o, low, high, v)) ok = false;
@@ -170,9 +173,12 @@ void EncodeClient(const ClientMessage& message, std::string& out) {
         } else if constexpr (std::is_same_v<T, In::LeaveLobby>) {
             Head(pk, Op::LeaveLobby, 0);
         } else if constexpr (std::is_same_v<T, In::JoinOrCreateRoom>) {
-            Head(pk, Op::JoinOrCreateRoom, 2); Str(pk, m.name); Options(pk, m.options);
+            // The ticket goes at the end, and only when there is one: older servers read past it.
+            Head(pk, Op::JoinOrCreateRoom, m.ticket.empty() ? 2 : 3); Str(pk, m.name); Options(pk, m.options);
+            if (!m.ticket.empty()) Str(pk, m.ticket);
         } else if constexpr (std::is_same_v<T, In::JoinRoom>) {
-            Head(pk, Op::JoinRoom, 1); Str(pk, m.name);
+            Head(pk, Op::JoinRoom, m.ticket.empty() ? 1 : 2); Str(pk, m.name);
+            if (!m.ticket.empty()) Str(pk, m.ticket);
         } else if constexpr (std::is_same_v<T, In::RejoinRoom>) {
             Head(pk, Op::RejoinRoom, 3); Str(pk, m.name); pk.pack_int32(m.actorNumber); Str(pk, m.token);
         } else if constexpr (std::is_same_v<T, In::LeaveRoom>) {
@@ -194,7 +200,32 @@ void EncodeClient(const ClientMessage& message, std::string& out) {
     }, message);
 }
 
+namespace {
+// [113, code, sender, content] in the same bytes the packer writes, with no packer: the message
+// every relayed event becomes.
+void AppendEvent(const Out::Event& e, std::string& out) {
+    char head[9] = {static_cast<char>(0x94), static_cast<char>(Op::Event)};
+    std::size_t n = 2;
+    if (e.code >= 0x80) head[n++] = static_cast<char>(0xcc);
+    head[n++] = static_cast<char>(e.code);
+    std::int32_t s = e.sender;
+    if (s >= 0 && s < 0x80) {
+        head[n++] = static_cast<char>(s);
+    } else {
+        // Rare (a sender past 127, or negative): the packer's own choice of form.
+        out.append(head, n);
+        StringSink sink{out};
+        Packer(sink).pack_int32(s);
+        out.append(e.content);
+        return;
+    }
+    out.append(head, n);
+    out.append(e.content);
+}
+}  // namespace
+
 void EncodeServer(const ServerMessage& message, std::string& out) {
+    if (auto* e = std::get_if<Out::Event>(&message)) return AppendEvent(*e, out);
     StringSink sink{out};
     Packer pk(sink);
     std::visit([&](const auto& m) {
@@ -250,7 +281,74 @@ void EncodeServer(const ServerMessage& message, std::string& out) {
     }, message);
 }
 
+namespace {
+
+// The size of the typed value at `b` (see IsTypedValue), read straight from its bytes; 0 when
+// it is not one or takes a form this reader leaves to the general one.
+std::size_t TypedValueSize(const unsigned char* b, std::size_t left, int depth) {
+    if (left == 0) return 0;
+    const unsigned char t = b[0];
+    if (t <= 0x7f || t >= 0xe0) return 1;  // fixints
+    auto fits = [left](std::size_t n) { return left >= n ? n : std::size_t(0); };
+    switch (t) {
+    case 0xc2: case 0xc3: return 1;           // bool
+    case 0xca: return fits(5);                // float 32
+    case 0xcc: case 0xd0: return fits(2);     // 8 bits: always within 32
+    case 0xcd: case 0xd1: return fits(3);     // 16 bits
+    case 0xd2: return fits(5);                // int 32
+    case 0xce: return left >= 5 && b[1] < 0x80 ? 5 : 0;  // uint 32 up to 2^31 - 1
+    case 0xd6: return left >= 6 && b[1] == static_cast<unsigned char>(PlayerExtType) ? 6 : 0;
+    default: break;
+    }
+    std::size_t head = 0, length = 0;
+    if ((t & 0xe0) == 0xa0) head = 1, length = t & 0x1f;
+    else if (t == 0xd9 && left >= 2) head = 2, length = b[1];
+    else if (t == 0xda && left >= 3) head = 3, length = (std::size_t(b[1]) << 8) | b[2];
+    if (head) {
+        if (left - head < length) return 0;
+        return IsUtf8(std::string_view(reinterpret_cast<const char*>(b + head), length)) ? head + length : 0;
+    }
+    std::size_t items = 0;
+    if ((t & 0xf0) == 0x90) head = 1, items = t & 0x0f;
+    else if (t == 0xdc && left >= 3) head = 3, items = (std::size_t(b[1]) << 8) | b[2];
+    // 64-bit integers, longer strings and arrays, other forms: the general reader decides.
+    if (!head || depth <= 0) return 0;
+    std::size_t at = head;
+    for (std::size_t i = 0; i < items; ++i) {
+        std::size_t n = TypedValueSize(b + at, left - at, depth - 1);
+        if (n == 0) return 0;
+        at += n;
+    }
+    return at;
+}
+
+// The relayed message, [9, code, content], read without building objects; false leaves it
+// (and every fault in it) to the general reader.
+bool QuickRaiseEvent(std::string_view bytes, std::size_t& offset, ClientMessage& out) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
+    const std::size_t left = bytes.size() - offset;
+    if (left < 4 || b[0] != 0x93 || b[1] != static_cast<unsigned char>(Op::RaiseEvent)) return false;
+    std::size_t at = 2;
+    std::uint8_t code = 0;
+    if (b[at] <= 0x7f) {
+        code = b[at++];
+    } else if (b[at] == 0xcc && left > 4) {
+        code = b[at + 1];
+        at += 2;
+    } else {
+        return false;
+    }
+    std::size_t size = TypedValueSize(b + at, left - at, MaxValueDepth);
+    if (size == 0) return false;
+    out = In::RaiseEvent{code, bytes.substr(offset + at, size)};
+    offset += at + size;
+    return true;
+}
+
+}  // namespace
+
 ErrorCode DecodeClient(std::string_view bytes, std::size_t& offset, ClientMessage& out, msgpack::zone& zone) {
+    if (QuickRaiseEvent(bytes, offset, out)) return ErrorCode::Ok;
     std::int64_t op = 0;
     Fields f;
     if (auto e = ReadMessage(bytes, offset, zone, op, f); e != ErrorCode::Ok) return e;
@@ -265,12 +363,16 @@ ErrorCode DecodeClient(std::string_view bytes, std::size_t& offset, ClientMessag
     case Op::LeaveLobby:
         return Finish(r, In::LeaveLobby{}, out);
     case Op::JoinOrCreateRoom: {
-        In::JoinOrCreateRoom m{r.Str(0), {}};
+        In::JoinOrCreateRoom m{r.Str(0), {}, {}};
         if (auto* o = r.Array(1, 4); o && !ReadOptions(*o, m.options)) r.ok = false;
+        m.ticket = r.OptionalStr(2);
         return Finish(r, std::move(m), out);
     }
-    case Op::JoinRoom:
-        return Finish(r, In::JoinRoom{r.Str(0)}, out);
+    case Op::JoinRoom: {
+        In::JoinRoom m{r.Str(0), {}};
+        m.ticket = r.OptionalStr(1);
+        return Finish(r, std::move(m), out);
+    }
     case Op::RejoinRoom:
         return Finish(r, In::RejoinRoom{r.Str(0), r.Int32(1), r.Str(2)}, out);
     case Op::LeaveRoom:

@@ -40,8 +40,9 @@ struct Hello { std::string appId, appVersion, userId, nickName; };
 struct Ping { std::int64_t clientTime = 0; };
 struct JoinLobby { std::string name; };
 struct LeaveLobby {};
-struct JoinOrCreateRoom { std::string name; RoomOptions options; };
-struct JoinRoom { std::string name; };
+// `ticket`: the backend's room ticket, for rooms that admit only its holders ("" for none).
+struct JoinOrCreateRoom { std::string name; RoomOptions options; std::string ticket; };
+struct JoinRoom { std::string name; std::string ticket; };
 struct RejoinRoom { std::string name; std::int32_t actorNumber = 0; std::string token; };
 struct LeaveRoom {};
 struct RaiseEvent { std::uint8_t code = 0; std::string_view content; };

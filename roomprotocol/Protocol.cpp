@@ -55,6 +55,7 @@ const char* ErrorName(ErrorCode code) {
     case ErrorCode::NoSuchPlayer: return "no such player";
     case ErrorCode::RoomExists: return "room exists";
     case ErrorCode::DirectoryUnavailable: return "room directory unavailable";
+    case ErrorCode::TicketRefused: return "ticket refused";
     }
     return "error";
 }

@@ -70,6 +70,7 @@ enum class ErrorCode : std::int32_t {
     NoSuchPlayer = 27,
     RoomExists = 28,
     DirectoryUnavailable = 29,  // a node cannot reach the shared room directory: no new rooms for now
+    TicketRefused = 30,         // a contest room: no valid ticket for it, or its holder is already in
 };
 
 // True for the codes after which the server closes the connection.

@@ -1,11 +1,16 @@
 #include "Node.h"
 
+#include "tickets/BackendTickets.h"
+
 #include <spdlog/spdlog.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace Ludo::Room {
 
@@ -81,6 +86,29 @@ Node::Node(ServerSettings settings)
             .Prune();
         spdlog::info("match records go to {}", settings_.recordDir);
     }
+    if (!settings_.ticketKey.empty()) {
+        std::string key = settings_.ticketKey;
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        tickets_ = std::make_shared<BackendTickets>(key, settings_.ticketRooms);
+        spdlog::info("contest rooms ({}) admit only holders of the backend's tickets",
+                     settings_.ticketRooms.empty() ? "every room" : "names starting with " + settings_.ticketRooms);
+    }
+    if (!settings_.backendUrl.empty()) {
+        auto target = ParseBackendUrl(settings_.backendUrl);
+        std::ifstream keyFile(settings_.backendKeyFile);
+        std::stringstream keyText;
+        keyText << keyFile.rdbuf();
+        std::string key = keyText.str();
+        key.erase(std::remove_if(key.begin(), key.end(), [](unsigned char c) { return std::isspace(c); }), key.end());
+        if (!target || key.empty()) throw std::runtime_error("no key for the backend in " + settings_.backendKeyFile);
+        target->pin = settings_.backendPin;
+        target->key = key;
+        auto gate = tickets_;
+        delivery_ = std::make_unique<RecordDelivery>(*target, settings_.recordDir, [gate](const std::string& room) {
+            return !gate || gate->Guards(room);
+        });
+        spdlog::info("closed contest records go to the backend at {}", settings_.backendUrl);
+    }
     int threads = settings_.threads > 0 ? settings_.threads : static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 0; i < std::max(1, threads); ++i) workers_.push_back(std::make_unique<Worker>(i, *this));
 }
@@ -138,9 +166,7 @@ void Node::Listen() {
 }
 
 void Node::Accept() {
-    Worker& target = *workers_[nextWorker_++ % workers_.size()];
-    // The socket belongs to the worker's io_context from the start.
-    acceptor_.async_accept(target.Context(), [this, &target](beast::error_code ec, Socket socket) {
+    acceptor_.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
         if (!acceptor_.is_open()) return;
         if (ec) {
             // Out of descriptors and the like: waits instead of spinning, and says so now and then.
@@ -152,22 +178,27 @@ void Node::Accept() {
                 acceptFailures_ = 0;
             }
             acceptRetry_.expires_after(std::chrono::milliseconds(100));
-            acceptRetry_.async_wait([this](beast::error_code) { Accept(); });
+            acceptRetry_.async_wait([this](boost::system::error_code) { Accept(); });
             return;
         }
-        net::post(target.Context(), [&target, s = std::move(socket)]() mutable { target.Adopt(std::move(s)); });
+        // The socket goes to a worker's own loop.
+        boost::system::error_code e;
+        socket.non_blocking(true, e);
+        int fd = e ? -1 : socket.release(e);
+        if (fd >= 0 && !e) workers_[nextWorker_++ % workers_.size()]->Hand(fd);
         Accept();
     });
 }
 
 void Node::Run() {
     if (directory_) directory_->Start();
+    if (delivery_) delivery_->Start();
     for (auto& w : workers_) w->Start();
     Accept();
     net::signal_set signals(ioc_, SIGTERM, SIGINT);
-    signals.async_wait([this](beast::error_code, int signal) {
+    signals.async_wait([this](boost::system::error_code, int signal) {
         spdlog::info("signal {}: shutting down", signal);
-        beast::error_code ignored;
+        boost::system::error_code ignored;
         acceptor_.close(ignored);
         acceptRetry_.cancel();
         for (auto& w : workers_) w->BeginShutdown();
@@ -175,6 +206,9 @@ void Node::Run() {
     ioc_.run();
     for (auto& w : workers_) w->Join();
     if (directory_) directory_->Stop();  // gives the lease and the claims back
+    // The records the workers closed on the way out: a few seconds for them to reach the
+    // backend, the rest after the next start.
+    if (delivery_) delivery_->Stop(std::chrono::seconds(5));
     spdlog::info("stopped");
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A room server node: the entry port, the workers and the node-wide limits.
 #include "Worker.h"
+#include "delivery/RecordDelivery.h"
 #include "directory/RoomDirectory.h"
 
+#include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 
 #include <array>
@@ -32,6 +34,10 @@ public:
     RoomDirectory* Directory() { return directory_.get(); }
     // The key that signs match records; null when none are kept.
     const Record::RecordSigner* RecordSigner() const { return recordSigner_.get(); }
+    // The gate of contest rooms; null when no room needs a ticket.
+    const std::shared_ptr<const TicketGate>& Tickets() const { return tickets_; }
+    // Where closed contest records go to the backend; null when they stay here.
+    RecordDelivery* Delivery() { return delivery_.get(); }
 
     // The worker that hosts a room (rendezvous hashing over the workers).
     std::size_t PlaceRoom(const std::string& name) const;
@@ -61,6 +67,8 @@ private:
     } lastSummary_;
     std::unique_ptr<RoomDirectory> directory_;
     std::unique_ptr<Record::RecordSigner> recordSigner_;
+    std::shared_ptr<const TicketGate> tickets_;
+    std::unique_ptr<RecordDelivery> delivery_;
     std::vector<std::unique_ptr<Worker>> workers_;
     net::io_context ioc_{1};
     tcp::acceptor acceptor_{ioc_};

@@ -31,7 +31,10 @@ struct alignas(64) WorkerStats {
     std::atomic<long> rooms{0};
     std::array<std::atomic<long>, CloseCauseSlots> closes{};
 
-    void Add(std::atomic<long>& counter, long n = 1) { counter.fetch_add(n, std::memory_order_relaxed); }
+    // Only the worker's own thread writes: a plain load and store, no locked instruction.
+    void Add(std::atomic<long>& counter, long n = 1) {
+        counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+    }
 };
 
 }  // namespace Ludo::Room

@@ -62,6 +62,11 @@ void ApplyToml(const toml::table& t, ServerSettings& s) {
     Take(t, "record_dir", s.recordDir);
     Take(t, "record_key_file", s.recordKeyFile);
     if (auto v = t["record_keep_days"].value<int64_t>()) s.recordKeepDays = static_cast<std::int32_t>(*v);
+    Take(t, "ticket_key", s.ticketKey);
+    Take(t, "ticket_rooms", s.ticketRooms);
+    Take(t, "backend_url", s.backendUrl);
+    Take(t, "backend_pin", s.backendPin);
+    Take(t, "backend_key_file", s.backendKeyFile);
 }
 }  // namespace
 
@@ -144,6 +149,11 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
     app.add_option("--record-dir", s.recordDir, "folder of the match records (default: none kept)");
     app.add_option("--record-key-file", s.recordKeyFile, "Ed25519 key that signs the records (made when missing)");
     app.add_option("--record-keep-days", s.recordKeepDays, "days a match record is kept");
+    app.add_option("--ticket-key", s.ticketKey, "the backend's room ticket key (hex): contest rooms admit only its ticket holders");
+    app.add_option("--ticket-rooms", s.ticketRooms, "rooms that need a ticket: names starting with this (default: all)");
+    app.add_option("--backend-url", s.backendUrl, "https://HOST:PORT/ of the backend the contest records go to");
+    app.add_option("--backend-pin", s.backendPin, "hex of the backend certificate's public key");
+    app.add_option("--backend-key-file", s.backendKeyFile, "file holding this server's key for the backend");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -184,6 +194,26 @@ std::optional<ServerSettings> ParseServerSettings(int argc, char** argv, int& ex
         return std::nullopt;
     }
     if (!s.recordDir.empty() && s.recordKeyFile.empty()) s.recordKeyFile = s.recordDir + "/record-signing.key";
+    auto isHex = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    };
+    if (!s.ticketKey.empty() && (s.ticketKey.size() != 64 || !isHex(s.ticketKey))) {
+        std::cerr << "ludo-roomserver: --ticket-key must be the 64 hex digits of the backend's ticket key\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (!s.backendUrl.empty()) {
+        if (!s.backendUrl.starts_with("https://") || !ParseHostPort(s.backendUrl.substr(8, s.backendUrl.find('/', 8) - 8))) {
+            std::cerr << "ludo-roomserver: --backend-url must be https://HOST:PORT/\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        if (s.recordDir.empty() || !isHex(s.backendPin) || s.backendKeyFile.empty()) {
+            std::cerr << "ludo-roomserver: --backend-url needs --record-dir, --backend-pin and --backend-key-file\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
     if (s.UseTls() != !s.tlsKeyFile.empty()) {
         std::cerr << "ludo-roomserver: --tls-cert-file and --tls-key-file go together\n";
         exitCode = 2;

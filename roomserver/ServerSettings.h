@@ -53,6 +53,16 @@ struct ServerSettings {
     std::string recordDir;
     std::string recordKeyFile;
     std::int32_t recordKeepDays = 90;
+    // Contest rooms (docs/fair-play.md): the backend's ticket key, hex of its raw 32 bytes (empty:
+    // no room asks for a ticket), and the rooms that need one: names starting with ticketRooms
+    // ("": every room).
+    std::string ticketKey;
+    std::string ticketRooms;
+    // The records of contest rooms go to the backend once closed: its address (https://HOST:PORT/),
+    // the pin of its certificate and the file that holds this server's key for it (empty: kept here only).
+    std::string backendUrl;
+    std::string backendPin;
+    std::string backendKeyFile;
 
     bool UseTls() const { return !tlsCertFile.empty(); }
     bool operator==(const ServerSettings&) const = default;

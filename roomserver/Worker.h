@@ -1,8 +1,9 @@
 #pragma once
-// One worker thread: its io_context, its own port, its own room core. Every
-// room placed on this worker lives here with all its players' connections.
-#include <utility>  // before Asio: its awaitable.hpp needs std::exchange
-
+// One worker thread: its own port, its own room core, and its own event loop. Every room
+// placed on this worker lives here with all its players' connections. The thread blocks in
+// its own epoll_wait (edge-triggered; the wait's time-out is the tick), on every socket it
+// holds, plain or TLS, whatever phase the connection is in; other threads reach it only
+// through its inbox.
 #include "Limits.h"
 #include "NodeStats.h"
 #include "ServerSettings.h"
@@ -10,12 +11,14 @@
 #include "directory/RedisLink.h"
 #include "record/RecordBook.h"
 
-#include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core/error.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <msgpack.hpp>
+#include <openssl/ssl.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -24,34 +27,10 @@
 namespace Ludo::Room {
 
 namespace net = boost::asio;
-namespace beast = boost::beast;
 using tcp = net::ip::tcp;
-// Sockets bound to a worker's own io_context: no type-erased executor per operation.
-using Socket = net::basic_stream_socket<tcp, net::io_context::executor_type>;
 
 class Node;
-
-// What a worker needs from a connection, whatever its stream type.
-class ConnectionBase : public std::enable_shared_from_this<ConnectionBase> {
-public:
-    virtual ~ConnectionBase() = default;
-    virtual void Flush() = 0;
-    // The WebSocket's own time-outs (idle peer, unanswered close), checked on the worker's tick.
-    virtual void CheckTimeouts(std::int64_t nowMs) = 0;
-    // Readiness of a socket the worker's poller watches (EPOLLIN, EPOLLOUT... as they came).
-    virtual void OnReady(std::uint32_t events) {}
-
-    std::string outbox;          // encoded messages waiting for the next write
-    bool dirty = false;          // queued for this loop iteration's flush
-    bool closing = false;        // the core has let go; close once flushed
-    bool overflowed = false;     // a reader too slow for what it is sent
-    bool closedByCore = false;   // closeWhy says why it ends
-    ErrorCode closeWhy = ErrorCode::Ok;
-    SessionId session = 0;
-
-    // Bytes waiting to go to this peer: messages, control frames and what the socket did not take.
-    virtual std::size_t QueuedBytes() const { return outbox.size(); }
-};
+class Connection;
 
 // Who is on the other end of a new connection.
 struct Peer {
@@ -65,7 +44,6 @@ public:
     ~Worker() override;
 
     int Index() const { return index_; }
-    net::io_context& Context() { return ioc_; }
     std::uint16_t Port() const { return port_; }
     const ServerSettings& Settings() const;
     Node& GetNode() { return node_; }
@@ -77,22 +55,26 @@ public:
     void Start();       // spawns the thread
     void Join();
     void BeginShutdown();  // from any thread
+    // From any thread: runs `task` on this worker's thread, soon.
+    void Post(std::function<void()> task);
+    // From any thread: takes over a socket accepted elsewhere (the node's entry port).
+    void Hand(int fd);
 
-    // Runs on this worker's thread: takes over an accepted socket.
-    void Adopt(Socket socket);
-
-    void Register(ConnectionBase& connection) { live_[connection.session] = &connection; }
-    // The poller: plain sockets registered once, edge-triggered, for reading and writing, and
-    // read until empty with no asynchronous operation per read. The worker owns a watched
-    // connection until it retires; it is released once the current pass is done with it.
-    bool Watch(int fd, std::shared_ptr<ConnectionBase> connection);
-    void Retire(ConnectionBase& connection);
-    void Unregister(SessionId session) { live_.erase(session); }
-    void MarkDirty(ConnectionBase& connection);
+    // The worker's own poller, for a connection's socket (edge-triggered, read and write).
+    bool Watch(int fd, Connection& connection);
+    // The connection is done: it goes once the current pass has finished with it.
+    void Retire(Connection& connection);
+    // Written at the end of the current step, or at once when the pass is small.
+    void MarkDirty(Connection& connection);
+    // Read again once this pass is over (a connection that keeps its socket full, or whose
+    // goodbye must go out before the rest of what it sent is read).
+    void ReadLater(Connection& connection, bool toTheEnd);
 
     // CoreOutput
     void Send(SessionId session, const ServerMessage& message) override;
     void Close(SessionId session, ErrorCode why) override;
+    void Send(SessionId session, void* link, const ServerMessage& message) override;
+    void Close(SessionId session, void* link, ErrorCode why) override;
     void RoomLife(const std::string& name, bool created) override;
     void MemberEntered(const std::string& room, std::int32_t actor, const std::string& userId) override;
     void EventRelayed(const std::string& room, std::int32_t sender, std::uint8_t code,
@@ -106,38 +88,43 @@ public:
 
 private:
     void Loop();
+    void Pass(int ready, struct epoll_event* events);
     void Accept();
-    void ArmTick();
-    void FlushAll();
+    void AcceptFailed(int error);
+    void Adopt(int fd);
+    void Tick(std::int64_t now);
     void FlushDirty();
+    void RunLater();
+    void RunInbox();
+    void DropOverflowed();
     void CheckConnections(std::int64_t nowMs);
-    void ArmPoller();
-    void Poll();
-    void AcceptFailed(const beast::error_code& ec);
+    int WaitMs(std::int64_t now) const;
 
     int index_;
     Node& node_;
-    net::io_context ioc_{1};
-    tcp::acceptor acceptor_{ioc_};
-    net::steady_timer tick_{ioc_};
-    net::steady_timer acceptRetry_{ioc_};
-    net::posix::stream_descriptor poller_{ioc_};  // an epoll descriptor, itself watched by the io_context
-    std::unordered_map<ConnectionBase*, std::shared_ptr<ConnectionBase>> watched_;
-    std::vector<std::shared_ptr<ConnectionBase>> retired_;
+    int poller_ = -1;    // epoll
+    int wake_ = -1;      // eventfd: the inbox has something
+    int listener_ = -1;  // this worker's own port
     std::uint16_t port_ = 0;
     WorkerStats stats_;
     RoomCore core_;
     msgpack::zone zone_;
-    std::unordered_map<SessionId, ConnectionBase*> live_;
-    std::vector<std::shared_ptr<ConnectionBase>> dirty_, flushing_;
-    std::vector<std::shared_ptr<ConnectionBase>> checking_;
-    std::int64_t lastCheckMs_ = 0;
+    std::unordered_map<Connection*, std::unique_ptr<Connection>> connections_;
+    std::vector<std::unique_ptr<Connection>> retired_;
+    std::vector<Connection*> dirty_, flushing_;
+    std::vector<std::pair<Connection*, bool>> later_, running_;
+    // Readers too slow, dropped once the core's call that found them is over (a connection
+    // retired meanwhile lives until the end of the loop's iteration).
+    std::vector<std::pair<SessionId, Connection*>> overflowed_;
+    std::mutex inboxMutex_;
+    std::vector<std::function<void()>> inbox_, inboxRunning_;
+    std::int64_t nextTickMs_ = 0, lastCheckMs_ = 0, acceptRetryMs_ = 0;
+    std::int64_t acceptFailures_ = 0, lastAcceptLogMs_ = 0;
     std::optional<Record::RecordBook> records_;  // when the node keeps match records
     std::int64_t lastRecordFlushMs_ = 0, lastRecordPruneMs_ = 0;
-    std::int64_t acceptFailures_ = 0, lastAcceptLogMs_ = 0;
-    bool flushPosted_ = false;
-    bool polling_ = false;
+    bool inPass_ = false, smallPass_ = false;
     bool stopping_ = false;
+    std::int64_t stopAtMs_ = 0;
     std::unique_ptr<RedisLink> directoryLink_;  // this thread's own, opened on first use
     std::thread thread_;
 };

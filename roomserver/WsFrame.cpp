@@ -96,7 +96,10 @@ std::string AcceptKey(std::string_view clientKey) {
     std::string joined(clientKey);
     joined += guid;
     unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<const unsigned char*>(joined.data()), joined.size(), digest);
+    // Fetched once: looking the algorithm up is most of a one-shot digest's cost.
+    static EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    unsigned int size = 0;
+    EVP_Digest(joined.data(), joined.size(), digest, &size, sha1, nullptr);
     unsigned char encoded[4 * ((SHA_DIGEST_LENGTH + 2) / 3) + 1];
     int n = EVP_EncodeBlock(encoded, digest, SHA_DIGEST_LENGTH);
     return std::string(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(n));

@@ -3,6 +3,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <csignal>
+
 #include <sys/resource.h>
 
 namespace {
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     if (!settings) return exitCode;
     spdlog::set_level(spdlog::level::from_str(settings->logLevel));
     RaiseDescriptorLimit();
+    // A peer that is gone shows as a failed write (TLS writes straight to the socket), not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         Ludo::Room::Node node(*settings);
         node.Listen();

@@ -198,6 +198,8 @@ void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply)
         else DownloadOpponentImage(GameConstants::OppPhotoURL, "Opponent");
         StartCoroutine(DefaultPictureFill());
         GameConstants::timerZV = r.timer;
+        // The contest's room admits only holders of the backend's ticket for it.
+        Service().SetJoinTicket(info.room_id.value_or(""), r.ticket.value_or(""));
         auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
         if (lobby) lobby->ShowContest();
         if (GameConstants::gameClientType == GameClientType::Zorvani && lobby)

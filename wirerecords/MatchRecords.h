@@ -73,8 +73,9 @@ struct UserResponse {
     std::optional<OpponentUser> opponentUser;
     int timer = 0;
     int systemInfo = 0;
+    std::optional<std::string> ticket;  // the backend's room ticket, presented when joining the contest's room
 };
-LUDO_RECORD(UserResponse, status, message, contestInfo, userDetails, opponentUser, timer, systemInfo)
+LUDO_RECORD(UserResponse, status, message, contestInfo, userDetails, opponentUser, timer, systemInfo, ticket)
 
 struct VerifyUserModel {
     std::optional<UserResponse> response;

@@ -4,12 +4,25 @@
 #include "panels/BackBtnFunc.h"
 #include "runtime/platform/Log.h"
 #include "runtime/testing/Driver.h"
+#include "session/SessionRoom.h"
 #include "session/WaitingLobbyPanelView.h"
 
 namespace Ludo {
 
 using Com::Zorvani::Pavrelo::BackBtnFunc;
+using Com::Zorvani::Pavrelo::SessionRoom;
 using Com::Zorvani::Pavrelo::WaitingLobbyPanelView;
+
+namespace {
+
+// The opponent is in the contest room with this device: a person would stay for the match.
+bool OpponentArrived() {
+    if (!SessionRoom::Exists()) return false;
+    auto& room = SessionRoom::Current().Service();
+    return room.InRoom() && room.PlayerCount() >= 2;
+}
+
+}  // namespace
 
 void LobbyExit::Frame(double now) {
     WaitingLobbyPanelView* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
@@ -21,12 +34,19 @@ void LobbyExit::Frame(double now) {
     }
     if (lobby->YesQuitWaitingRoom_Btn && lobby->YesQuitWaitingRoom_Btn->node().ActiveInHierarchy()) {
         if (tappedAt_ >= 0 && now - tappedAt_ >= kPauseSeconds / 2) {
+            // The opponent came while the question was open: stay (No) rather than cancel the contest.
+            if (OpponentArrived()) {
+                if (lobby->NoQuitWaitingRoom_Btn && Runtime::Driver::Tap(lobby->NoQuitWaitingRoom_Btn->node()))
+                    SayAutoplay(out_, "stayed in the lobby: the opponent came");
+                unlockedAt_ = tappedAt_ = -1;
+                return;
+            }
             if (Runtime::Driver::Tap(lobby->YesQuitWaitingRoom_Btn->node())) SayAutoplay(out_, "left the lobby");
             tappedAt_ = now + 1e9;  // once
         }
         return;
     }
-    if (!exit->Back_Btn->interactable || !exit->Back_Btn->node().ActiveInHierarchy()) {
+    if (OpponentArrived() || !exit->Back_Btn->interactable || !exit->Back_Btn->node().ActiveInHierarchy()) {
         unlockedAt_ = -1;
         return;
     }

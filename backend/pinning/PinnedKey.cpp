@@ -1,6 +1,8 @@
 #include "backend/pinning/PinnedKey.h"
 
+#ifndef __EMSCRIPTEN__
 #include <openssl/x509.h>
+#endif
 
 #include <optional>
 
@@ -12,6 +14,11 @@ namespace {
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page's own TLS checks the server (its authorities and the host name),
+// and no certificate ever reaches the game: there is nothing to read a key from.
+std::string PublicKeyHex(std::span<const std::uint8_t>) { return {}; }
+#else
 std::string PublicKeyHex(std::span<const std::uint8_t> der) {
     const unsigned char* p = der.data();
     X509* cert = d2i_X509(nullptr, &p, static_cast<long>(der.size()));
@@ -28,6 +35,7 @@ std::string PublicKeyHex(std::span<const std::uint8_t> der) {
     X509_free(cert);
     return hex;
 }
+#endif
 
 bool IsWellFormed(std::string_view pin) {
     if (pin.empty() || pin.size() % 2 != 0) return false;

@@ -4,11 +4,14 @@
 #include "core/Clock.h"
 #include "domain/Accounts.h"
 #include "domain/Contests.h"
+#include "domain/RoomRecords.h"
+#include "domain/RoomTickets.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <iostream>
 
 namespace DevBackend {
@@ -34,10 +37,15 @@ void Create(const Settings& settings, const CreateOptions& o) {
   RequireStorageSettings(settings);
   if (o.entryFee < 0 || o.winningAmount < 0 || o.lockSeconds < 0 || o.count < 1)
     throw CLI::ValidationError("contest create", "amounts and seconds may not be negative");
+  // The game shows twice the entry fee (the pot) and the winning amount as 32-bit whole numbers.
+  if (o.entryFee > INT32_MAX / 2 || o.winningAmount > INT32_MAX)
+    throw CLI::ValidationError("contest create", "the entry fee may be at most 1073741823 (twice it must fit 32 bits) "
+                                                 "and the winning amount at most 2147483647");
   if (!o.users.empty() && (o.users.size() != 2 || o.users[0] == o.users[1]))
     throw CLI::ValidationError("--users", "name two different accounts: --users A,B");
   auto db = OpenStorage(settings);
   TokenService tokens(settings.tokenSecret, settings.tokenTtlSeconds);
+  auto ticketKey = RoomTickets::LoadKey(settings);
   for (int n = 0; n < o.count; ++n) {
     int64_t now = NowMs();
     auto [contest, players] = db->Write([&] {
@@ -59,8 +67,11 @@ void Create(const Settings& settings, const CreateOptions& o) {
       // What the host app hands the game: the bearer token, a colon, the contest id.
       std::string hostMessage = "Bearer " + tokens.Issue(player.id, now / 1000) + ":" + contest.id;
       if (!o.json) std::cout << hostMessage << "\n";
-      record["players"].push_back(
-          {{"userId", player.id}, {"name", player.name}, {"hostMessage", hostMessage}});
+      nlohmann::json seat = {{"userId", player.id}, {"name", player.name}, {"hostMessage", hostMessage}};
+      // The ticket a verification would give now, for tools that seat players without one.
+      if (ticketKey)
+        seat["ticket"] = RoomTickets::Issue(*ticketKey, contest.roomName, player.id, now, settings.ticketTtlSeconds);
+      record["players"].push_back(seat);
     }
     if (o.json) std::cout << record.dump() << "\n";
   }
@@ -82,6 +93,8 @@ void Show(const Settings& settings, const std::string& id, bool json) {
   auto contest = Contests::Find(*db, id);
   if (!contest) throw CLI::ValidationError("contest show", "no contest " + id);
   auto uploads = Contests::Uploads(*db, id);
+  // A wait that is over leaves the contest to an admin, whether or not anything has asked since.
+  const bool awaiting = contest->AwaitingEvidence() && NowMs() <= *contest->evidenceUntil;
   auto idOf = [&](std::optional<int64_t> key) -> std::string {
     if (!key) return "";
     auto account = Accounts::FindByKey(*db, *key);
@@ -96,6 +109,9 @@ void Show(const Settings& settings, const std::string& id, bool json) {
                            {"winningAmount", contest->winningAmount},
                            {"lockSeconds", contest->lockSeconds},
                            {"createdAt", IsoTime(contest->createdAt)},
+                           {"awaitingRecordUntil", awaiting ? IsoTime(*contest->evidenceUntil) : ""},
+                           {"verdictNote", contest->verdictNote},
+                           {"records", RoomRecords::CountOf(*db, contest->id)},
                            {"players", nlohmann::json::array()}};
   for (int64_t key : {contest->playerA, contest->playerB}) {
     nlohmann::json player = {{"userId", idOf(key)}, {"upload", nullptr}};
@@ -114,9 +130,11 @@ void Show(const Settings& settings, const std::string& id, bool json) {
   std::cout << fmt::format("contest {}  room {}  state {}", contest->id, contest->roomName,
                            contest->state);
   if (contest->winner) std::cout << fmt::format("  winner {} ({})", idOf(contest->winner), *contest->decidedBy);
-  std::cout << fmt::format("\nentry fee {}  winning amount {}  lock {} s  created {}\n",
+  std::cout << fmt::format("\nentry fee {}  winning amount {}  lock {} s  created {}  room records {}\n",
                            contest->entryFee, contest->winningAmount, contest->lockSeconds,
-                           IsoTime(contest->createdAt));
+                           IsoTime(contest->createdAt), record["records"].get<size_t>());
+  if (awaiting)
+    std::cout << "waiting for the room's record until " << IsoTime(*contest->evidenceUntil) << "\n";
   for (const auto& player : record["players"]) {
     std::cout << "player " << player["userId"].get<std::string>() << ": ";
     if (player["upload"].is_null()) {

@@ -1,8 +1,12 @@
-// ludo-backend contest dispute: the room server's match records of a contest's room, entry by
-// entry, with whether each record's chain and closing signature hold (docs/fair-play.md).
+// ludo-backend contest dispute: how the contest's verdict was reached, and the room server's
+// match records of its room (those the backend keeps, or a record folder's) entry by entry, with
+// whether each record's chain and closing signature hold (docs/fair-play.md).
 #include "cli/Commands.h"
 #include "core/Clock.h"
+#include "domain/Accounts.h"
 #include "domain/Contests.h"
+#include "domain/MatchReplay.h"
+#include "domain/RoomRecords.h"
 #include "roomprotocol/record/RecordFormat.h"
 
 #include <CLI/CLI.hpp>
@@ -69,22 +73,60 @@ std::string Verdict(const Ludo::Record::Check& c, const std::string& serverKey) 
   return "intact, closed and signed by the room server's key";
 }
 
+// The verdict as it stands and how it was reached; then what the records kept say now.
+void PrintVerdict(Db& db, const Settings& settings, const Contest& contest, bool json, nlohmann::json& out) {
+  auto idOf = [&](std::optional<int64_t> key) {
+    auto account = key ? Accounts::FindByKey(db, *key) : std::nullopt;
+    return account ? account->id : std::string();
+  };
+  const auto finding = Contests::Examine(db, contest, VerdictRulesFor(settings));
+  static constexpr const char* kinds[] = {"cancel", "winner", "review"};
+  out["verdict"] = {{"state", contest.state},
+                    {"winner", idOf(contest.winner)},
+                    {"decidedBy", contest.decidedBy.value_or("")},
+                    {"note", contest.verdictNote},
+                    {"fromRecords", {{"finding", kinds[static_cast<int>(finding.kind)]},
+                                     {"winner", finding.winner},
+                                     {"steps", finding.steps}}}};
+  if (json) return;
+  std::cout << "verdict: " << contest.state;
+  if (contest.winner) std::cout << " for user " << idOf(contest.winner);
+  if (contest.decidedBy) std::cout << " (by " << *contest.decidedBy << ")";
+  std::cout << "\n";
+  if (!contest.verdictNote.empty()) {
+    std::cout << "how it was reached:\n";
+    std::istringstream lines(contest.verdictNote);
+    for (std::string line; std::getline(lines, line);) std::cout << "  - " << line << "\n";
+  }
+  std::cout << "what the room's records say now: " << kinds[static_cast<int>(finding.kind)]
+            << (finding.winner.empty() ? "" : " for user " + finding.winner) << "\n";
+  for (const auto& step : finding.steps) std::cout << "  - " << step << "\n";
+}
+
 void Dispute(const Settings& settings, const DisputeOptions& o) {
   RequireStorageSettings(settings);
   auto db = OpenStorage(settings);
   auto contest = Contests::Find(*db, o.id);
   if (!contest) throw CLI::ValidationError("contest dispute", "no contest " + o.id);
   const std::string serverKey = o.serverKey.empty() ? "" : ReadServerKey(o.serverKey);
-  const auto files = RecordsOf(o.records, contest->roomName);
+  // The records: a folder's when one is named, else those the room server delivered.
+  std::vector<std::pair<std::string, std::string>> records;  // name, text
+  if (!o.records.empty()) {
+    for (const auto& file : RecordsOf(o.records, contest->roomName)) records.emplace_back(file.filename().string(), Slurp(file));
+  } else {
+    for (const auto& kept : RoomRecords::Of(*db, contest->id))
+      records.emplace_back(fmt::format("kept #{} (received {})", kept.seq, IsoTime(kept.receivedAt)), kept.body);
+  }
 
   nlohmann::json out = {{"contestId", contest->id}, {"roomName", contest->roomName}, {"state", contest->state},
                         {"records", nlohmann::json::array()}};
   if (!o.json)
     std::cout << fmt::format("contest {}  room {}  state {}  records {}\n", contest->id, contest->roomName,
-                             contest->state, files.size());
-  bool allIntact = !files.empty();
-  for (const auto& file : files) {
-    const auto check = Ludo::Record::CheckRecord(Slurp(file));
+                             contest->state, records.size());
+  PrintVerdict(*db, settings, *contest, o.json, out);
+  bool allIntact = !records.empty();
+  for (const auto& [name, text] : records) {
+    const auto check = Ludo::Record::CheckRecord(text);
     const std::string verdict = Verdict(check, serverKey);
     const bool intact = verdict.starts_with("intact, closed");
     allIntact = allIntact && intact;
@@ -95,13 +137,12 @@ void Dispute(const Settings& settings, const DisputeOptions& o) {
       if (e.kind == EntryKind::Join) users[e.actor] = e.text;
       if (e.kind == EntryKind::Event) ++counts[e.actor][e.code];
       entries.push_back({{"seq", e.seq}, {"time", IsoTime(e.timeMs)}, {"kind", Ludo::Record::ToString(e.kind)},
-                         {"actor", e.actor}, {"code", e.code}, {"digest", e.digest}, {"text", e.text}});
+                         {"actor", e.actor}, {"code", e.code}, {"digest", e.digest}, {"content", e.content},
+                         {"text", e.text}});
     }
-    out["records"].push_back({{"file", file.filename().string()}, {"intact", intact}, {"verdict", verdict},
-                              {"entries", entries}});
+    out["records"].push_back({{"file", name}, {"intact", intact}, {"verdict", verdict}, {"entries", entries}});
     if (o.json) continue;
-    std::cout << fmt::format("\nrecord {}: {} entries, chain {}\n", file.filename().string(), check.entries.size(),
-                             verdict);
+    std::cout << fmt::format("\nrecord {}: {} entries, chain {}\n", name, check.entries.size(), verdict);
     for (const auto& [actor, codes] : counts) {
       std::cout << fmt::format("  actor {} (user {}):", actor, users.count(actor) ? users[actor] : "?");
       for (const auto& [code, n] : codes) std::cout << fmt::format(" code {} x{}", code, n);
@@ -110,9 +151,14 @@ void Dispute(const Settings& settings, const DisputeOptions& o) {
     for (const auto& e : check.entries) {
       std::string what;
       switch (e.kind) {
-        case EntryKind::Open: what = "room opened"; break;
+        case EntryKind::Open:
+          what = e.code == Ludo::Record::AdmitsByTicket ? "room opened (ticket holders only)" : "room opened";
+          break;
         case EntryKind::Join: what = fmt::format("actor {} joined as user {}", e.actor, e.text); break;
-        case EntryKind::Event: what = fmt::format("actor {} sent code {} (content {})", e.actor, e.code, e.digest); break;
+        case EntryKind::Event:
+          what = fmt::format("actor {} sent code {} ({} {})", e.actor, e.code, e.content.empty() ? "digest" : "content",
+                             e.content.empty() ? e.digest : e.content);
+          break;
         case EntryKind::Close: what = fmt::format("room closed after {} entries", e.text); break;
       }
       std::cout << fmt::format("  {:>5}  {}  {}\n", e.seq, IsoTime(e.timeMs), what);
@@ -120,7 +166,10 @@ void Dispute(const Settings& settings, const DisputeOptions& o) {
   }
   out["intact"] = allIntact;
   if (o.json) std::cout << out.dump(2) << "\n";
-  else if (files.empty()) std::cout << "no match record of this room in " << o.records.string() << "\n";
+  else if (records.empty())
+    std::cout << (o.records.empty() ? std::string("no match record of this room has come in")
+                                    : "no match record of this room in " + o.records.string())
+              << "\n";
   std::cout.flush();
 }
 
@@ -128,9 +177,9 @@ void Dispute(const Settings& settings, const DisputeOptions& o) {
 
 void AddDisputeCommand(CLI::App& contest, const SettingsFlags& flags) {
   static DisputeOptions options;
-  auto* dispute = contest.add_subcommand("dispute", "Show the room server's match records of a contest");
+  auto* dispute = contest.add_subcommand("dispute", "Show how a contest's verdict was reached, with its room's match records");
   dispute->add_option("id", options.id, "contest id")->required();
-  dispute->add_option("--records", options.records, "the room server's record folder")->required();
+  dispute->add_option("--records", options.records, "a room server's record folder (default: the records delivered to the backend)");
   dispute->add_option("--server-key", options.serverKey, "the room server's public key (its record key's .pub file)");
   dispute->add_flag("--json", options.json, "as JSON");
   dispute->callback([&flags] { Dispute(flags.Resolve(), options); });

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "core/Pin.h"
+#include "domain/RoomTickets.h"
 #include "endpoints/Endpoints.h"
 #include "http/HttpsServer.h"
 #include "storage/Checkpointer.h"
@@ -33,6 +34,10 @@ void Serve(const Settings& settings, bool verbose) {
   ServerContext context{settings, TokenService(settings.tokenSecret, settings.tokenTtlSeconds),
                         settings.StorageAddress(),
                         std::make_unique<DbPool>(settings.StorageAddress(), static_cast<size_t>(settings.threads))};
+  auto ticketKey = RoomTickets::LoadKey(settings);
+  context.ticketKey = ticketKey.get();
+  if (ticketKey) spdlog::info("room tickets are signed with the key {}", ticketKey->PublicKeyHex());
+  else spdlog::warn("no ticket_key_file: verifications carry no room ticket");
   std::optional<Checkpointer> checkpointer;  // SQLite's write-ahead log only
   if (settings.postgres.empty()) checkpointer.emplace(context.databasePath);
   Router router(context);

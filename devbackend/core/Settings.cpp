@@ -14,6 +14,12 @@ std::string Settings::PublicUrl() const {
   return fmt::format("https://{}:{}/", listenAddress, port);
 }
 
+std::filesystem::path Settings::TicketKeyPath() const {
+  if (!ticketKeyFile.empty()) return ticketKeyFile;
+  if (!dataDir.empty()) return dataDir / "ticket-signing.key";
+  return {};
+}
+
 Settings LoadSettingsFile(const std::filesystem::path& file) {
   Settings s;
   toml::table table;
@@ -59,10 +65,23 @@ Settings LoadSettingsFile(const std::filesystem::path& file) {
   text("security", "client_key", s.clientKey);
   text("security", "token_secret", s.tokenSecret);
   integer("security", "token_ttl_seconds", s.tokenTtlSeconds);
+  integer("limits", "guest_signups_per_day", s.guestSignupsPerDay);
+  path("fairplay", "ticket_key_file", s.ticketKeyFile);
+  integer("fairplay", "ticket_ttl_seconds", s.ticketTtlSeconds);
+  text("fairplay", "room_server_key", s.roomServerKey);
+  if (auto* keys = table["fairplay"]["room_server_record_keys"].as_array())
+    for (auto& key : *keys)
+      if (auto value = key.value<std::string>()) s.roomServerRecordKeys.push_back(*value);
+  integer("fairplay", "evidence_seconds", s.evidenceSeconds);
+  integer("fairplay", "max_record_bytes", s.maxRecordBytes);
+  integer("app", "referrals_paid_per_day", s.referralsPaidPerDay);
+  integer("limits", "guest_signups_per_hour", s.guestSignupsPerHour);
   text("app", "version", s.appVersion);
   flag("app", "force_update", s.forceUpdate);
   flag("app", "test_api", s.testApi);
   integer("app", "day_offset_minutes", s.dayOffsetMinutes);
+  path("web", "folder", s.webFolder);
+  text("web", "host_origins", s.webHostOrigins);
   return s;
 }
 
@@ -87,10 +106,19 @@ void SettingsFlags::Bind(CLI::App& target) {
   target.add_option("--client-key", o.clientKey, "client key expected in \"secureKey\"");
   target.add_option("--token-secret", o.tokenSecret, "HS256 secret of the bearer tokens");
   target.add_option("--token-ttl", o.tokenTtlSeconds, "lifetime of a bearer token in seconds");
+  target.add_option("--guest-signups-per-day", o.guestSignupsPerDay, "guest accounts one address may make per day (0: no limit)");
+  target.add_option("--ticket-key-file", o.ticketKeyFile, "Ed25519 key that signs room tickets (made when missing)");
+  target.add_option("--ticket-ttl", o.ticketTtlSeconds, "seconds a room ticket admits");
+  target.add_option("--evidence-seconds", o.evidenceSeconds, "seconds a verdict waits for the room's record");
+  target.add_option("--referrals-paid-per-day", o.referralsPaidPerDay, "new players a referral code pays its owner for per day");
   target.add_option("--app-version", o.appVersion, "newest published app version");
   target.add_flag("--force-update", o.forceUpdate, "the update may not be postponed");
   target.add_flag("--test-api", o.testApi, "accept the direct balance updates of the test root");
   target.add_option("--day-offset-minutes", o.dayOffsetMinutes, "UTC offset of the day start");
+  target.add_option("--guest-signups-per-hour", o.guestSignupsPerHour,
+                    "new guest accounts one client address may make an hour (0: no limit)");
+  target.add_option("--web-folder", o.webFolder, "the browser edition's folder, served at /play/");
+  target.add_option("--web-host-origins", o.webHostOrigins, "origins that may frame the browser edition");
 }
 
 Settings SettingsFlags::Resolve() const {
@@ -113,10 +141,18 @@ Settings SettingsFlags::Resolve() const {
   if (given("--client-key")) s.clientKey = o.clientKey;
   if (given("--token-secret")) s.tokenSecret = o.tokenSecret;
   if (given("--token-ttl")) s.tokenTtlSeconds = o.tokenTtlSeconds;
+  if (given("--guest-signups-per-day")) s.guestSignupsPerDay = o.guestSignupsPerDay;
+  if (given("--ticket-key-file")) s.ticketKeyFile = o.ticketKeyFile;
+  if (given("--ticket-ttl")) s.ticketTtlSeconds = o.ticketTtlSeconds;
+  if (given("--evidence-seconds")) s.evidenceSeconds = o.evidenceSeconds;
+  if (given("--referrals-paid-per-day")) s.referralsPaidPerDay = o.referralsPaidPerDay;
   if (given("--app-version")) s.appVersion = o.appVersion;
   if (given("--force-update")) s.forceUpdate = o.forceUpdate;
   if (given("--test-api")) s.testApi = o.testApi;
   if (given("--day-offset-minutes")) s.dayOffsetMinutes = o.dayOffsetMinutes;
+  if (given("--guest-signups-per-hour")) s.guestSignupsPerHour = o.guestSignupsPerHour;
+  if (given("--web-folder")) s.webFolder = o.webFolder;
+  if (given("--web-host-origins")) s.webHostOrigins = o.webHostOrigins;
   return s;
 }
 
@@ -130,6 +166,15 @@ void RequireStorageSettings(const Settings& s) {
   if (s.tokenTtlSeconds <= 0) throw SettingsError("token_ttl_seconds must be positive");
   if (s.dayOffsetMinutes < -720 || s.dayOffsetMinutes > 840)
     throw SettingsError("day_offset_minutes must lie between -720 and 840");
+  if (s.ticketTtlSeconds <= 0) throw SettingsError("ticket_ttl_seconds must be positive");
+  if (s.evidenceSeconds <= 0) throw SettingsError("evidence_seconds must be positive");
+  if (s.guestSignupsPerDay < 0) throw SettingsError("guest_signups_per_day may not be negative");
+  if (s.referralsPaidPerDay < 0) throw SettingsError("referrals_paid_per_day may not be negative");
+  if (!s.roomServerKey.empty() && s.roomServerKey.size() < 32)
+    throw SettingsError("the room server's key must be at least 32 characters ([fairplay] room_server_key)");
+  for (const auto& key : s.roomServerRecordKeys)
+    if (key.size() != 64 || key.find_first_not_of("0123456789abcdef") != std::string::npos)
+      throw SettingsError("room_server_record_keys are the 64 lower-case hex digits of a room server's record key");
 }
 
 void RequireServeSettings(const Settings& s) {
@@ -143,10 +188,20 @@ void RequireServeSettings(const Settings& s) {
   if (s.maxBodyBytes < 256 || s.maxBodyBytes > 8192)
     throw SettingsError("max_body_bytes must lie between 256 and 8192");
   if (s.port < 0 || s.port > 65535) throw SettingsError("port must lie between 0 and 65535");
+  if (s.maxRecordBytes < 65536 || s.maxRecordBytes > (int64_t(1) << 30))
+    throw SettingsError("max_record_bytes must lie between 65536 and 1073741824");
   if (s.keepAliveSeconds < 1 || s.keepAliveSeconds > 300)
     throw SettingsError("keep_alive_seconds must lie between 1 and 300");
   if (s.maxConnections < 1) throw SettingsError("max_connections must be at least 1");
   if (s.maxConnectionsPerAddress < 0) throw SettingsError("max_connections_per_address must be 0 or more");
+  if (s.guestSignupsPerHour < 0) throw SettingsError("guest_signups_per_hour must not be negative");
+  std::error_code ec;
+  if (!s.webFolder.empty() && !std::filesystem::is_directory(s.webFolder, ec))
+    throw SettingsError("[web] folder is not a folder: " + s.webFolder.string());
+  // Each origin is written into the page's security policy as it stands.
+  for (char c : s.webHostOrigins)
+    if (c == ';' || c == ',' || c == '\'' || c == '"' || c == '\r' || c == '\n')
+      throw SettingsError("[web] host_origins holds origins separated by spaces, nothing else");
 }
 
 }  // namespace DevBackend

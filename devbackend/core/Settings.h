@@ -39,16 +39,35 @@ struct Settings {
   std::string tokenSecret;  // HS256 key of the bearer tokens
   int64_t tokenTtlSeconds = 30 * 24 * 3600;
 
+  // [fairplay] room tickets and the room server's match records (docs/fair-play.md)
+  std::filesystem::path ticketKeyFile;  // Ed25519 key that signs room tickets; default data_dir/ticket-signing.key
+  int64_t ticketTtlSeconds = 3600;      // how long a ticket admits to the contest's room
+  std::string roomServerKey;            // the key the room server presents with each record ("roomServerKey")
+  std::vector<std::string> roomServerRecordKeys;  // public keys (hex) of the room servers whose records count
+  int64_t evidenceSeconds = 300;        // how long a verdict waits for the room's record after the last upload
+  int64_t maxRecordBytes = 64 << 20;    // largest record accepted
+
   // [app]
   std::string appVersion = DefaultAppVersion();  // the project's own version
   bool forceUpdate = false;
   bool testApi = false;  // the direct balance updates of the test API root
+  int referralsPaidPerDay = 10;  // new players a referral code pays its owner for per day
   int dayOffsetMinutes = 330;  // days, weeks and months start at local midnight of this offset
+
+  // [limits]
+  int guestSignupsPerHour = 0;  // new guest accounts one client address may make an hour; 0: no limit
+  int guestSignupsPerDay = 10;   // the same a day, counted in the database across processes; 0: no limit
+
+  // [web]
+  std::filesystem::path webFolder;  // the browser edition, served at /play/; empty: not served
+  std::string webHostOrigins;       // origins that may show the game in a frame (space-separated)
 
   std::filesystem::path DatabasePath() const { return dataDir / "ludo-backend.sqlite3"; }
   // Where the storage is: the PostgreSQL URI when one is set, else the SQLite file.
   std::string StorageAddress() const { return postgres.empty() ? DatabasePath().string() : postgres; }
   std::string PublicUrl() const;
+  // The ticket key's file: the setting, else beside the SQLite database; empty when neither.
+  std::filesystem::path TicketKeyPath() const;
 };
 
 class SettingsError : public std::runtime_error {

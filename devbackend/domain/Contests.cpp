@@ -2,7 +2,10 @@
 
 #include "core/Random.h"
 #include "domain/Accounts.h"
+#include "domain/RoomRecords.h"
 #include "domain/Rules.h"
+
+#include <fmt/format.h>
 
 #include <stdexcept>
 
@@ -24,6 +27,8 @@ Contest Read(const Query& q) {
   if (!q.IsNull(9)) c.decidedBy = q.Text(9);
   c.createdAt = q.Int(10);
   c.decidedAt = q.OptionalInt(11);
+  c.evidenceUntil = q.OptionalInt(12);
+  if (!q.IsNull(13)) c.verdictNote = q.Text(13);
   return c;
 }
 
@@ -54,6 +59,127 @@ void SetState(Db& db, const std::string& id, const std::string& state,
       .Bind(now)
       .Bind(id)
       .Run();
+}
+
+// Waits for the room's record until `until` (a later upload moves it on); nullopt: for an admin.
+void SetEvidenceWait(Db& db, Contest& contest, std::optional<int64_t> until, const std::string& note) {
+  db.Sql("UPDATE contests SET evidence_until = ?, verdict_note = ? WHERE id = ?")
+      .Bind(until)
+      .Bind(note)
+      .Bind(contest.id)
+      .Run();
+  contest.evidenceUntil = until;
+  contest.verdictNote = note;
+}
+
+void AwaitEvidence(Db& db, Contest& contest, int64_t now, const VerdictRules& rules) {
+  if (contest.state != "disputed") {
+    SetState(db, contest.id, "disputed", std::nullopt, std::nullopt, now);
+    contest.state = "disputed";
+    contest.winner.reset();
+    contest.decidedBy.reset();
+  }
+  SetEvidenceWait(db, contest, now + rules.evidenceMs, "waiting for the room's record");
+}
+
+// A wait past its end leaves the contest to an admin.
+void ExpireEvidence(Db& db, Contest& contest, int64_t now) {
+  if (contest.AwaitingEvidence() && now > *contest.evidenceUntil)
+    SetEvidenceWait(db, contest, std::nullopt,
+                    contest.verdictNote + "\nno record of the room came in time after the last upload: under review");
+}
+
+// Two uploads agree when both cancel, or one names the other the winner.
+bool Agree(int first, int second) {
+  return (first == ResultCancelled && second == ResultCancelled) || (first == ResultWon && second == ResultLost) ||
+         (first == ResultLost && second == ResultWon);
+}
+
+nlohmann::json UnderReview(const std::string& message) {
+  return {{"status", false}, {"message", message}, {"status_code", StatusCodeDisputed}, {"systemInfo", 0}};
+}
+
+std::string UserIdOf(Db& db, int64_t key) {
+  auto account = Accounts::FindByKey(db, key);
+  return account ? account->id : std::string();
+}
+
+std::vector<Evidence::Claim> ClaimsOf(Db& db, const Contest& contest, std::optional<ContestUpload> extra) {
+  std::vector<Evidence::Claim> claims;
+  auto uploads = Uploads(db, contest.id);
+  if (extra) uploads.push_back(*extra);
+  for (const auto& u : uploads) claims.push_back({UserIdOf(db, u.userKey), u.result, u.reason});
+  return claims;
+}
+
+// What the records kept of the contest's room say, with the uploads so far and `extra`.
+struct Examined {
+  Evidence::Finding finding;
+  std::array<std::string, 2> players;
+  size_t records = 0, claims = 0;
+};
+std::optional<Examined> ExamineRecords(Db& db, const Contest& contest, const VerdictRules& rules,
+                                       std::optional<ContestUpload> extra) {
+  auto checks = RoomRecords::ChecksOf(db, contest.id);
+  if (checks.empty()) return std::nullopt;
+  Examined e;
+  e.players = {UserIdOf(db, contest.playerA), UserIdOf(db, contest.playerB)};
+  auto claims = ClaimsOf(db, contest, extra);
+  e.finding = Evidence::Decide(e.players, claims, Evidence::Gather(checks), rules.replay);
+  e.records = checks.size();
+  e.claims = claims.size();
+  return e;
+}
+
+// Applies a finding to a contest waiting for the record (inside a write).
+void Apply(Db& db, Contest& contest, const Examined& e, int64_t now) {
+  std::string note;
+  for (const auto& step : e.finding.steps) note += (note.empty() ? "" : "\n") + step;
+  SetEvidenceWait(db, contest, std::nullopt, note);
+  using Kind = Evidence::Finding::Kind;
+  if (e.finding.kind == Kind::Review) return;
+  if (e.finding.kind == Kind::Cancel) {
+    SetState(db, contest.id, "cancelled", std::nullopt, "record", now);
+    contest.state = "cancelled";
+    return;
+  }
+  int64_t winner = e.finding.winner == e.players[0] ? contest.playerA : contest.playerB;
+  SetState(db, contest.id, "decided", winner, "record", now);
+  ApplyVerdict(db, contest, winner, +1, now);
+  contest.state = "decided";
+  contest.winner = winner;
+  contest.decidedBy = "record";
+}
+
+// A verdict resting on one upload alone, the other side silent, yields to the room's record:
+// confirmed when the record names the same winner, replaced by what it says otherwise.
+bool RestsOnOneUpload(const Contest& contest) { return contest.state == "decided" && contest.decidedBy == "upload"; }
+
+void Reconcile(Db& db, Contest& contest, const Examined& e, int64_t now) {
+  const bool same = e.finding.kind == Evidence::Finding::Kind::Winner &&
+                    (e.finding.winner == e.players[0] ? contest.playerA : contest.playerB) == contest.winner;
+  if (same) {
+    std::string note;
+    for (const auto& step : e.finding.steps) note += step + "\n";
+    SetEvidenceWait(db, contest, std::nullopt, note + "the room's record agrees with the upload");
+    return;
+  }
+  ApplyVerdict(db, contest, *contest.winner, -1, now);
+  SetState(db, contest.id, "disputed", std::nullopt, std::nullopt, now);
+  contest.state = "disputed";
+  contest.winner.reset();
+  contest.decidedBy.reset();
+  Apply(db, contest, e, now);
+}
+
+// Applies what the records say to a contest waiting for them (inside a write); nothing when
+// there is no record yet.
+void TrySettle(Db& db, Contest& contest, int64_t now, const VerdictRules& rules, std::optional<ContestUpload> extra) {
+  if (!contest.AwaitingEvidence() && !RestsOnOneUpload(contest)) return;
+  auto examined = ExamineRecords(db, contest, rules, extra);
+  if (!examined) return;
+  if (contest.AwaitingEvidence()) Apply(db, contest, *examined, now);
+  else Reconcile(db, contest, *examined, now);
 }
 
 nlohmann::json Accepted(int contestStatus, const std::string& message) {
@@ -99,7 +225,7 @@ Contest Create(Db& db, int64_t entryFee, int64_t winningAmount, int64_t lockSeco
 
 std::optional<Contest> Find(Db& db, const std::string& id) {
   auto q = db.Sql("SELECT id, room_name, entry_fee, winning_amount, lock_seconds, player_a, "
-                  "player_b, state, winner, decided_by, created_at, decided_at "
+                  "player_b, state, winner, decided_by, created_at, decided_at, evidence_until, verdict_note "
                   "FROM contests WHERE id = ?");
   q.Bind(id);
   if (!q.Next()) return std::nullopt;
@@ -116,8 +242,12 @@ std::vector<ContestUpload> Uploads(Db& db, const std::string& id) {
   return uploads;
 }
 
+bool NeedsEvidence(int result, const std::string& reason) {
+  return result == ResultCancelled || (result == ResultWon && reason == "1") || reason == "7";
+}
+
 nlohmann::json Upload(Db& db, const std::string& contestId, int64_t userKey, int result,
-                      const std::string& reason, int64_t now) {
+                      const std::string& reason, int64_t now, const VerdictRules& rules) {
   {
     auto earlier = db.Sql("SELECT reply FROM contest_uploads WHERE contest_id = ? AND user_key = ?");
     earlier.Bind(contestId).Bind(userKey);
@@ -126,40 +256,57 @@ nlohmann::json Upload(Db& db, const std::string& contestId, int64_t userKey, int
   auto found = Find(db, contestId);
   if (!found || !found->HasPlayer(userKey)) throw std::invalid_argument("not a player");
   Contest contest = *found;
+  ExpireEvidence(db, contest, now);
+  std::optional<ContestUpload> other;
+  for (auto& u : Uploads(db, contestId))
+    if (u.userKey == contest.OpponentOf(userKey)) other = u;
 
-  nlohmann::json reply;
+  std::string underReview = "The contest is under review.";
   if (contest.state == "open") {
-    if (result == ResultCancelled) {
-      SetState(db, contest.id, "cancelled", std::nullopt, "upload", now);
-      contest.state = "cancelled";
+    if (NeedsEvidence(result, reason)) {
+      AwaitEvidence(db, contest, now, rules);
     } else {
       int64_t winner = result == ResultWon ? userKey : contest.OpponentOf(userKey);
       SetState(db, contest.id, "decided", winner, "upload", now);
       ApplyVerdict(db, contest, winner, +1, now);
       contest.state = "decided";
       contest.winner = winner;
+      contest.decidedBy = "upload";
     }
-    reply = Verdict(contest, userKey);
-  } else if (contest.state == "decided" && result != ResultCancelled &&
-             (result == ResultWon) != (contest.winner == userKey) &&
-             contest.decidedBy == "upload") {
-    // Two wins or two losses: neither verdict stands until an admin decides.
+  } else if (RestsOnOneUpload(contest) && other && Agree(other->result, result)) {
+    // The other side agrees: the verdict rests on both uploads now.
+    db.Sql("UPDATE contests SET decided_by = 'uploads' WHERE id = ?").Bind(contest.id).Run();
+    contest.decidedBy = "uploads";
+  } else if (RestsOnOneUpload(contest) && other && !Agree(other->result, result)) {
+    // The other side contradicts the verdict its upload made: it stands no longer, and the
+    // room's record decides.
     ApplyVerdict(db, contest, *contest.winner, -1, now);
-    SetState(db, contest.id, "disputed", std::nullopt, std::nullopt, now);
-    reply = {{"status", false},
-             {"message", "Your result contradicts your opponent's. The contest is under review."},
-             {"status_code", StatusCodeDisputed},
-             {"systemInfo", 0}};
-  } else if (contest.state == "disputed") {
-    reply = {{"status", false},
-             {"message", "The contest is under review."},
-             {"status_code", StatusCodeDisputed},
-             {"systemInfo", 0}};
-  } else {
-    // Decided (by the other upload or an admin) or cancelled: this player's verdict.
-    reply = Verdict(contest, userKey);
+    AwaitEvidence(db, contest, now, rules);
+    underReview = "Your result contradicts your opponent's. The contest is under review.";
+  } else if (contest.AwaitingEvidence()) {
+    if (other && Agree(other->result, result)) {
+      SetEvidenceWait(db, contest, std::nullopt, "both uploads agree");
+      if (result == ResultCancelled) {
+        SetState(db, contest.id, "cancelled", std::nullopt, "uploads", now);
+        contest.state = "cancelled";
+      } else {
+        int64_t winner = result == ResultWon ? userKey : contest.OpponentOf(userKey);
+        SetState(db, contest.id, "decided", winner, "uploads", now);
+        ApplyVerdict(db, contest, winner, +1, now);
+        contest.state = "decided";
+        contest.winner = winner;
+        contest.decidedBy = "uploads";
+      }
+    } else {
+      AwaitEvidence(db, contest, now, rules);  // the wait runs from the last upload
+      if (other) underReview = "Your result contradicts your opponent's. The contest is under review.";
+    }
   }
+  // A record that came first decides at once.
+  TrySettle(db, contest, now, rules, ContestUpload{userKey, result, reason, "", now});
 
+  nlohmann::json reply =
+      contest.state == "decided" || contest.state == "cancelled" ? Verdict(contest, userKey) : UnderReview(underReview);
   db.Sql("INSERT INTO contest_uploads (contest_id, user_key, result, reason, reply, created_at) "
          "VALUES (?, ?, ?, ?, ?, ?)")
       .Bind(contest.id)
@@ -170,6 +317,33 @@ nlohmann::json Upload(Db& db, const std::string& contestId, int64_t userKey, int
       .Bind(now)
       .Run();
   return reply;
+}
+
+void SettleFromEvidence(Db& db, const std::string& contestId, int64_t now, const VerdictRules& rules) {
+  // The records are read and replayed before the write, so that no other writer waits on it;
+  // the write applies the finding if nothing it was made from has changed meanwhile.
+  auto before = Find(db, contestId);
+  if (!before || (!before->AwaitingEvidence() && !RestsOnOneUpload(*before))) return;
+  auto examined = ExamineRecords(db, *before, rules, std::nullopt);
+  db.Write([&] {
+    auto contest = Find(db, contestId);
+    if (!contest) return;
+    ExpireEvidence(db, *contest, now);
+    if (!contest->AwaitingEvidence() && !RestsOnOneUpload(*contest)) return;
+    if (!examined || examined->records != RoomRecords::CountOf(db, contestId) ||
+        examined->claims != Uploads(db, contestId).size() || contest->state != before->state)
+      examined = ExamineRecords(db, *contest, rules, std::nullopt);
+    if (!examined) return;
+    if (contest->AwaitingEvidence()) Apply(db, *contest, *examined, now);
+    else Reconcile(db, *contest, *examined, now);
+  });
+}
+
+Evidence::Finding Examine(Db& db, const Contest& contest, const VerdictRules& rules) {
+  const std::array<std::string, 2> players = {UserIdOf(db, contest.playerA), UserIdOf(db, contest.playerB)};
+  auto checks = RoomRecords::ChecksOf(db, contest.id);
+  if (checks.empty()) return {Evidence::Finding::Kind::Review, "", {"no record of the room has come in"}};
+  return Evidence::Decide(players, ClaimsOf(db, contest, std::nullopt), Evidence::Gather(checks), rules.replay);
 }
 
 int GameStatusFor(const Contest& contest, int64_t userKey) {
@@ -183,6 +357,8 @@ void Settle(Db& db, const std::string& contestId, std::optional<int64_t> winner,
   if (!contest) throw std::invalid_argument("no contest " + contestId);
   if (contest->state != "open" && contest->state != "disputed")
     throw std::invalid_argument("contest " + contestId + " is already " + contest->state);
+  // An admin's word ends any wait for the room's record.
+  SetEvidenceWait(db, *contest, std::nullopt, contest->verdictNote);
   if (winner && !contest->HasPlayer(*winner))
     throw std::invalid_argument("the winner must be one of the contest's players");
   if (!winner) {

@@ -2,10 +2,15 @@
 // Hosted contests between two accounts, and the reconciliation of the two
 // devices' result uploads into one verdict.
 //
-// States: open -> decided (one side's win or loss) -> disputed (the other side
-// contradicts it) -> decided again by an admin; open -> cancelled (a
-// cancellation before any decision, or an admin). Each player's first upload
-// is stored with its reply; a repeat gets that same reply.
+// States: open -> decided (one side's win or loss, or both agreeing) -> disputed
+// (the other side contradicts it) -> decided or cancelled from the room's record,
+// or by an admin. An upload that would decide alone without the other side's word
+// (a win by absence, a cancellation, a time-out) makes the contest disputed at
+// once. A disputed contest waits for the room server's record of its room for a
+// while after the last upload (evidenceUntil); without one in time it stays
+// disputed until an admin decides. Each player's first upload is stored with its
+// reply; a repeat gets that same reply.
+#include "domain/Evidence.h"
 #include "storage/Db.h"
 
 #include <nlohmann/json.hpp>
@@ -30,7 +35,10 @@ struct Contest {
   std::optional<std::string> decidedBy;  // upload or admin
   int64_t createdAt = 0;
   std::optional<int64_t> decidedAt;
+  std::optional<int64_t> evidenceUntil;  // disputed: the room's record decides if it comes by then
+  std::string verdictNote;              // how the verdict from the record was reached (or why not)
 
+  bool AwaitingEvidence() const { return state == "disputed" && evidenceUntil.has_value(); }
   bool HasPlayer(int64_t key) const { return key == playerA || key == playerB; }
   int64_t OpponentOf(int64_t key) const { return key == playerA ? playerB : playerA; }
 };
@@ -60,6 +68,13 @@ constexpr int GameStatusWon = 2;
 constexpr int GameStatusUndecided = 3;
 constexpr int GameStatusAbandoned = 4;
 
+// What a verdict from evidence needs: how long it waits for the room's record after the last
+// upload, and the replay of the record's moves (empty: not replayed).
+struct VerdictRules {
+  int64_t evidenceMs = 300000;
+  Evidence::Replay replay;
+};
+
 namespace Contests {
 
 // Inside a write. Room names are unique ("ZV-" and random hex).
@@ -72,7 +87,18 @@ std::vector<ContestUpload> Uploads(Db& db, const std::string& id);
 // Records the player's upload and answers with the "response" record of the
 // reply. Inside a write; the player must be one of the contest's two.
 nlohmann::json Upload(Db& db, const std::string& contestId, int64_t userKey, int result,
-                      const std::string& reason, int64_t now);
+                      const std::string& reason, int64_t now, const VerdictRules& rules);
+
+// Whether the upload would decide alone without the other side's word: it waits for agreement
+// or the room's record.
+bool NeedsEvidence(int result, const std::string& reason);
+
+// Decides a contest waiting for evidence from the records kept of its room, if they settle it
+// (not inside a write: it makes its own). A contest whose wait is over is left for an admin.
+void SettleFromEvidence(Db& db, const std::string& contestId, int64_t now, const VerdictRules& rules);
+
+// What the room's records say about the contest, as things stand (for the dispute command).
+Evidence::Finding Examine(Db& db, const Contest& contest, const VerdictRules& rules);
 
 int GameStatusFor(const Contest& contest, int64_t userKey);
 

@@ -1,10 +1,13 @@
 // Guest sign-in (the only sign-in with a provider here), referral codes and
 // push-notification tokens.
 #include "domain/Ledger.h"
+#include "domain/Periods.h"
 #include "domain/Rules.h"
 #include "endpoints/Endpoints.h"
 #include "endpoints/Records.h"
 #include "http/ApiError.h"
+
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,8 +16,30 @@ namespace DevBackend {
 
 namespace {
 
+// Guest accounts one address may make a day: each comes with a joining bonus.
+void CountGuestSignIn(Call& call) {
+  const int limit = call.settings.guestSignupsPerDay;
+  if (limit <= 0) return;
+  const int64_t today = DayNumber(call.now, call.settings.dayOffsetMinutes);
+  auto q = call.db.Sql("SELECT count FROM guest_signins WHERE address = ? AND day = ?");
+  q.Bind(call.remoteAddress).Bind(today);
+  if (q.Next() && q.Int(0) >= limit) {
+    spdlog::warn("guest sign-in refused: {} new guest accounts from {} today", limit, call.remoteAddress);
+    throw ApiError(429, 429, "Too many new guest accounts from this network today. Please try again tomorrow.");
+  }
+  call.db.Sql("INSERT INTO guest_signins (address, day, count) VALUES (?, ?, 1) "
+              "ON CONFLICT (address, day) DO UPDATE SET count = guest_signins.count + 1")
+      .Bind(call.remoteAddress)
+      .Bind(today)
+      .Run();
+  call.db.Sql("DELETE FROM guest_signins WHERE day < ?").Bind(today - 1).Run();
+}
+
 nlohmann::json GuestSignIn(Call& call) {
-  Account account = call.db.Write([&] { return Accounts::CreateGuest(call.db, call.now); });
+  Account account = call.db.Write([&] {
+    CountGuestSignIn(call);
+    return Accounts::CreateGuest(call.db, call.now);
+  });
   UserLoginModel reply;
   reply.status = true;
   reply.response_code = 200;
@@ -55,8 +80,17 @@ nlohmann::json VerifyReferral(Call& call) {
         .Run();
     Ledger::Post(call.db, me.key,
                  {RewardType::REFERED_BY_SOMEONE, Currency::Coins, Rules::ReferralBonus}, call.now);
-    Ledger::Post(call.db, owner->key,
-                 {RewardType::REFERING_TO_OTHERS, Currency::Coins, Rules::ReferrerBonus}, call.now);
+    // A code pays its owner for so many new players a day: fresh accounts cannot farm it.
+    auto paid = call.db.Sql("SELECT COUNT(*) FROM transactions WHERE user_key = ? AND type = ? AND created_at >= ?");
+    paid.Bind(owner->key)
+        .Bind(static_cast<int>(RewardType::REFERING_TO_OTHERS))
+        .Bind(DayEndMs(call.now, call.settings.dayOffsetMinutes) - 24 * 3600 * 1000);
+    if (paid.Next() && paid.Int(0) < call.settings.referralsPaidPerDay)
+      Ledger::Post(call.db, owner->key,
+                   {RewardType::REFERING_TO_OTHERS, Currency::Coins, Rules::ReferrerBonus}, call.now);
+    else
+      spdlog::info("referral code {}: its owner was paid for {} new players today already", code,
+                   call.settings.referralsPaidPerDay);
     return Accounts::Load(call.db, me.key).coins;
   });
   // The game shows the message as the bonus: "<message> Coins".

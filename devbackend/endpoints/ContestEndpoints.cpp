@@ -1,6 +1,8 @@
 // Hosted contests: verifying the player and the contest, the result uploads
 // and their verdict, the game status, and client time-out reports.
 #include "domain/Contests.h"
+#include "domain/MatchReplay.h"
+#include "domain/RoomTickets.h"
 #include "endpoints/Endpoints.h"
 #include "endpoints/Records.h"
 #include "http/ApiError.h"
@@ -54,6 +56,10 @@ nlohmann::json VerifyUser(Call& call) {
   verified.userDetails = PlayerRecord<UserDetails>(call.User());
   verified.opponentUser = PlayerRecord<OpponentUser>(*opponent);
   verified.timer = Records::Int(contest.lockSeconds);
+  // What lets this player, and nobody posing as them, into the contest's room.
+  if (call.ticketKey)
+    verified.ticket = RoomTickets::Issue(*call.ticketKey, contest.roomName, call.User().id, call.now,
+                                         call.settings.ticketTtlSeconds);
   VerifyUserModel reply;
   reply.response = std::move(verified);
   return Records::WriteRecord(reply);
@@ -68,7 +74,7 @@ nlohmann::json UploadResult(Call& call) {
     throw BadRequest("reason must be one of 1 to 7");
   PlayersContest(call, contestId, player);
   nlohmann::json response = call.db.Write(
-      [&] { return Contests::Upload(call.db, contestId, player, result, reason, call.now); });
+      [&] { return Contests::Upload(call.db, contestId, player, result, reason, call.now, VerdictRulesFor(call.settings)); });
   // The verdict goes out as the game's record of it, whatever the stored reply holds.
   GameResultZVModel reply;
   Com::Zorvani::Pavrelo::RecordReading::Read(response, reply.response.emplace(),

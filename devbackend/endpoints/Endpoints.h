@@ -16,6 +16,7 @@ void RegisterLeaderboardEndpoints(Router& router);  // boards, rank, prize pool,
 void RegisterMatchEndpoints(Router& router);        // store-mode matches and results
 void RegisterContestEndpoints(Router& router);      // hosted contests
 void RegisterTestRootEndpoints(Router& router);     // the direct requests of the test root
+void RegisterRecordEndpoints(Router& router);       // the room server's match records
 
 inline void RegisterAllEndpoints(Router& router, const std::string& publicUrl) {
   RegisterAuthEndpoints(router);
@@ -28,6 +29,7 @@ inline void RegisterAllEndpoints(Router& router, const std::string& publicUrl) {
   RegisterMatchEndpoints(router);
   RegisterContestEndpoints(router);
   RegisterTestRootEndpoints(router);
+  RegisterRecordEndpoints(router);
 }
 
 }  // namespace DevBackend

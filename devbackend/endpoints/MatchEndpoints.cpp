@@ -1,6 +1,9 @@
 // Store-mode matches: the stake is debited when a match is registered
 // (gameDetails), and the win, loss or cancellation report settles that match
 // once, paying what the server recorded rather than what the device claims.
+// Coins come only from real matches: a registration pairs with another
+// player's registration of the same room and stake, and a win pays only a
+// paired match, once per pair, from the two stakes the pair put in.
 #include "core/Random.h"
 #include "domain/Ledger.h"
 #include "domain/Rules.h"
@@ -8,24 +11,47 @@
 #include "endpoints/Records.h"
 #include "http/ApiError.h"
 
+#include <optional>
+
 namespace DevBackend {
 
 namespace {
 
 constexpr int64_t MaxCaptures = 1000;  // far more than one match allows
+// The win sends twice the stake as the 32-bit `numOfCoins`: a stake must leave room for that.
+constexpr int64_t MaxStake = INT32_MAX / 2;
 
 struct Match {
   std::string id;
   int64_t stake;
+  std::optional<std::string> partner;  // the other player's registration of the same room and stake
 };
 
 // The player's open match `roomId` (inside a write); refuses unknown or settled ones.
 Match OpenMatch(Call& call, const std::string& roomId) {
-  auto q = call.db.Sql("SELECT id, stake, state FROM matches WHERE id = ? AND user_key = ?");
+  auto q = call.db.Sql("SELECT id, stake, state, partner FROM matches WHERE id = ? AND user_key = ?");
   q.Bind(roomId).Bind(call.User().key);
   if (!q.Next()) throw NotFound("No such match");
   if (q.Text(2) != "open") throw Conflict("This match has already been settled");
-  return {q.Text(0), q.Int(1)};
+  return {q.Text(0), q.Int(1), q.IsNull(3) ? std::nullopt : std::optional<std::string>(q.Text(3))};
+}
+
+std::string StateOf(Call& call, const std::string& matchId) {
+  auto q = call.db.Sql("SELECT state FROM matches WHERE id = ?");
+  q.Bind(matchId);
+  return q.Next() ? q.Text(0) : std::string();
+}
+
+// A new registration pairs with the oldest open, unpaired registration of the same room and
+// stake by another player (inside a write).
+void Pair(Call& call, const std::string& id, const std::string& roomCode, int64_t stake) {
+  auto q = call.db.Sql("SELECT id FROM matches WHERE room_code = ? AND stake = ? AND state = 'open' AND "
+                       "partner IS NULL AND user_key <> ? AND id <> ? ORDER BY created_at, id LIMIT 1");
+  q.Bind(roomCode).Bind(stake).Bind(call.User().key).Bind(id);
+  if (!q.Next()) return;
+  const std::string other = q.Text(0);
+  for (const auto& [match, partner] : {std::pair{id, other}, std::pair{other, id}})
+    call.db.Sql("UPDATE matches SET partner = ? WHERE id = ?").Bind(partner).Bind(match).Run();
 }
 
 void CloseMatch(Call& call, const std::string& id, const char* state) {
@@ -46,7 +72,7 @@ nlohmann::json Charged(const Account& a, const std::string& matchId) {
 }
 
 nlohmann::json RegisterMatch(Call& call) {
-  int64_t stake = call.Int("perPersonAmount", 1, INT32_MAX);
+  int64_t stake = call.Int("perPersonAmount", 1, MaxStake);
   std::string roomCode = call.Text("roomCode", 64);
   std::string id = "MCH" + RandomHex(8);
   Account after = call.db.Write([&] {
@@ -64,6 +90,7 @@ nlohmann::json RegisterMatch(Call& call) {
         .Bind(stake)
         .Bind(call.now)
         .Run();
+    Pair(call, id, roomCode, stake);
     return Accounts::Load(call.db, key);
   });
   return Charged(after, id);
@@ -97,9 +124,16 @@ nlohmann::json ReportResult(Call& call, bool won) {
     if (coins != (won ? 2 * match.stake : match.stake))
       throw BadRequest("numOfCoins does not match the stake of this match");
     int64_t key = call.User().key;
-    if (won)
+    if (won) {
+      // The two stakes of a pair pay its one winner: nothing else does.
+      if (!match.partner)
+        throw BadRequest("No opponent registered this room with the same stake: a win here pays nothing");
+      const std::string partner = StateOf(call, *match.partner);
+      if (partner == "won") throw Conflict("Your opponent's win of this match was paid: yours pays nothing");
+      if (partner == "cancelled") throw Conflict("Your opponent cancelled this match: a win pays nothing");
       Ledger::Post(call.db, key, {RewardType::WIN_CREDIT, Currency::Coins, 2 * match.stake},
                    call.now);
+    }
     call.db.Sql(won ? "UPDATE users SET wins = wins + 1, captured = captured + ? WHERE key = ?"
                     : "UPDATE users SET losses = losses + 1, captured = captured + ? WHERE key = ?")
         .Bind(captured)
@@ -124,6 +158,9 @@ nlohmann::json CancelMatch(Call& call) {
   std::string roomId = call.Text("roomId", 64);
   call.db.Write([&] {
     Match match = OpenMatch(call, roomId);
+    // The stake went to the opponent's win: there is nothing left to refund.
+    if (match.partner && StateOf(call, *match.partner) == "won")
+      throw Conflict("Your opponent's win of this match was paid: it cannot be cancelled");
     Ledger::Post(call.db, call.User().key,
                  {RewardType::GAME_CANCELLATION_REFUND, Currency::Coins, match.stake}, call.now);
     CloseMatch(call, match.id, "cancelled");

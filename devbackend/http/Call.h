@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace Ludo::Record {
+class Ed25519Key;
+}
+
 namespace DevBackend {
 
 class Call {
@@ -25,6 +29,9 @@ class Call {
   const TokenService& tokens;
   const int64_t now;  // milliseconds since the epoch, fixed for the whole request
   std::optional<Account> user;
+  std::string remoteAddress;  // the client's address (limits per address)
+  std::string_view body;      // the raw body, for the room server's records
+  const Ludo::Record::Ed25519Key* ticketKey = nullptr;  // signs room tickets; null: none issued
 
   // The signed-in account (the route demands one).
   const Account& User() const;

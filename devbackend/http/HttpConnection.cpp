@@ -7,6 +7,9 @@
 #include "http/RequestPool.h"
 #include "http/Router.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <httplib.h>
@@ -152,7 +155,9 @@ void HttpConnection::ReadHead() {
   if (closed) return;
   parser.emplace();
   parser->header_limit(MaxHeadBytes);
-  parser->body_limit(static_cast<uint64_t>(front.settings.maxBodyBytes));
+  // A room server's record may be larger than any form: the limit of each is set once the
+  // head names the path (OnHead).
+  parser->body_limit(static_cast<uint64_t>(std::max(front.settings.maxBodyBytes, front.settings.maxRecordBytes)));
   if (firstRequest) {
     SetPhase(Phase::Reading);  // still within the time it was given at the start
   } else {
@@ -176,6 +181,7 @@ void HttpConnection::OnHead(beast::error_code ec) {
     return Refuse(400, "The request could not be read");
   }
   if (auto fault = FramingFault(parser->get().base())) return Refuse(400, *fault);
+  if (auto refusal = BodyRefusal()) return Refuse(refusal->first, refusal->second);
   if (phase == Phase::Waiting) SetPhase(Phase::Reading);
   if (!parser->is_done() && beast::iequals(parser->get()[http::field::expect], "100-continue")) {
     static const std::string proceed = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -185,6 +191,23 @@ void HttpConnection::OnHead(beast::error_code ec) {
     });
   }
   ReadBody();
+}
+
+// Records come only from the room server, and only its key lets a body be larger than a form:
+// anyone else is refused before the body is read.
+std::optional<std::pair<int, std::string>> HttpConnection::BodyRefusal() {
+  const auto& head = parser->get();
+  if (Router::IsRoomServerPath(PathOf(std::string_view(head.target().data(), head.target().size())))) {
+    auto key = head["roomServerKey"];
+    if (!Router::IsRoomServerKey(front.settings, std::string_view(key.data(), key.size())))
+      return std::pair{401, std::string("Unknown room server")};
+    return std::nullopt;
+  }
+  const auto limit = static_cast<uint64_t>(front.settings.maxBodyBytes);
+  parser->body_limit(limit);
+  if (auto length = parser->content_length(); length && *length > limit)
+    return std::pair{413, std::string("The request body is too large")};
+  return std::nullopt;
 }
 
 void HttpConnection::ReadBody() {

@@ -56,6 +56,8 @@ class HttpConnection final : public Closable, public std::enable_shared_from_thi
 
   void ReadHead();
   void OnHead(boost::beast::error_code ec);
+  // Why the body of the request whose head was read may not be read (status and message).
+  std::optional<std::pair<int, std::string>> BodyRefusal();
   void ReadBody();
   void OnBody(boost::beast::error_code ec);
   void Dispatch(Request request);

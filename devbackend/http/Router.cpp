@@ -15,7 +15,12 @@ namespace DevBackend {
 namespace {
 
 std::string FullPath(Root root, const std::string& path) {
-  return (root == Root::Test ? "/test/" : "/") + path;
+  switch (root) {
+    case Root::Test: return "/test/" + path;
+    case Root::RoomServer: return "/roomserver/" + path;
+    case Root::Main: break;
+  }
+  return "/" + path;
 }
 
 bool SameSecret(std::string_view sent, std::string_view expected) {
@@ -61,6 +66,10 @@ nlohmann::json ErrorReply(ErrorShape shape, int code, const std::string& message
   return {};
 }
 
+bool Router::IsRoomServerKey(const Settings& settings, std::string_view presented) {
+  return !settings.roomServerKey.empty() && SameSecret(presented, settings.roomServerKey);
+}
+
 void Router::Add(Route route) {
   std::string path = FullPath(route.root, route.path);
   Method method = route.method;
@@ -71,10 +80,32 @@ void Router::AddAsset(const std::string& path, std::string contentType, std::str
   assets.insert_or_assign("/" + path, Asset{std::move(contentType), std::move(bytes)});
 }
 
+Router::Router(const ServerContext& context)
+    : context(context), signups(std::make_unique<SignupLimit>(context.settings.guestSignupsPerHour)) {
+  if (!context.settings.webFolder.empty())
+    web = std::make_unique<WebEdition>(context.settings.webFolder, context.settings.webHostOrigins);
+}
+
 void Router::Handle(const httplib::Request& request, httplib::Response& response) const {
   Method method = request.method == "POST" ? Method::Post : Method::Get;
   if (request.method != "GET" && request.method != "POST") {
     SendJson(response, 405, ErrorReply(ErrorShape::Envelope, 405, "Only GET and POST are served"));
+    return;
+  }
+  // The browser edition beside the API, on the same origin.
+  if (web && method == Method::Get && (request.path == "/play" || request.path.rfind("/play/", 0) == 0)) {
+    if (request.path == "/play") {
+      response.status = 301;
+      response.set_header("Location", "/play/");
+      return;
+    }
+    web->Serve(request.path.substr(6), request, response);
+    return;
+  }
+  // New guest accounts, counted per client address before the endpoint makes one.
+  if (request.path == "/api/auth/guest" && !signups->Allow(request.remote_addr, NowMs())) {
+    SendJson(response, 429,
+             ErrorReply(ErrorShape::Envelope, 429, "Too many new accounts from this address; try again later"));
     return;
   }
   if (method == Method::Get) {
@@ -122,6 +153,20 @@ nlohmann::json Router::Run(const Route& route, const httplib::Request& request) 
       !SameSecret(request.get_header_value("secureKey"), settings.clientKey))
     throw ApiError(401, 401, "Unknown client");
 
+  if (route.root == Root::RoomServer) {
+    // Off unless the room server was given a key; a record comes as its own text.
+    if (!IsRoomServerKey(settings, request.get_header_value("roomServerKey")))
+      throw ApiError(401, 401, "Unknown room server");
+    if (request.get_header_value("Content-Type") != "application/x-ndjson")
+      throw ApiError(415, 415, "A record is sent as application/x-ndjson");
+    DbPool::Lease storage = context.storage->Acquire();
+    Form none;
+    Call call(none, *storage, settings, context.tokens, NowMs());
+    call.body = request.body;
+    call.remoteAddress = request.remote_addr;
+    return route.handler(call);
+  }
+
   std::optional<Form> fields;
   if (route.method == Method::Post) {
     // The media type is compared whole (parameters such as charset may follow). A declared
@@ -144,6 +189,8 @@ nlohmann::json Router::Run(const Route& route, const httplib::Request& request) 
   Db& db = *storage;
   int64_t now = NowMs();
   Call call(*fields, db, settings, context.tokens, now);
+  call.remoteAddress = request.remote_addr;
+  call.ticketKey = context.ticketKey;
 
   if (route.access != Access::None) {
     std::string header = request.get_header_value("authorization");

@@ -4,6 +4,8 @@
 #include "auth/Tokens.h"
 #include "core/Settings.h"
 #include "http/Call.h"
+#include "http/SignupLimit.h"
+#include "http/WebEdition.h"
 #include "storage/DbPool.h"
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,10 @@
 #include <string>
 #include <string_view>
 
+namespace Ludo::Record {
+class Ed25519Key;
+}
+
 namespace httplib {
 struct Request;
 struct Response;
@@ -23,9 +29,11 @@ namespace DevBackend {
 
 enum class Method { Get, Post };
 
-// The API root of the game, or the test API root of the direct score and
-// profile requests (served under "test/"; its requests carry no client key).
-enum class Root { Main, Test };
+// The API root of the game, the test API root of the direct score and profile
+// requests (served under "test/"; its requests carry no client key), or the room
+// server's root (under "roomserver/": the room server's key instead of the
+// client key, and a body of its own kind).
+enum class Root { Main, Test, RoomServer };
 
 enum class Access {
   None,      // no account involved
@@ -57,17 +65,22 @@ struct ServerContext {
   TokenService tokens;
   std::string databasePath;
   std::unique_ptr<DbPool> storage;  // the connections to databasePath the requests share
+  const Ludo::Record::Ed25519Key* ticketKey = nullptr;  // signs room tickets; null: none issued
 };
 
 class Router {
  public:
-  explicit Router(const ServerContext& context) : context(context) {}
+  explicit Router(const ServerContext& context);
 
   void Add(Route route);
   // A fixed file (catalogue logos); GET without any header.
   void AddAsset(const std::string& path, std::string contentType, std::string bytes);
 
   void Handle(const httplib::Request& request, httplib::Response& response) const;
+  // Whether a request path is under the room server's root (whose bodies may be large), and
+  // whether `presented` is the room server's key there (none is while no key is set).
+  static bool IsRoomServerPath(std::string_view path) { return path.starts_with("/roomserver/"); }
+  static bool IsRoomServerKey(const Settings& settings, std::string_view presented);
   // Whether a path is served (an endpoint or a fixed file).
   bool Knows(std::string_view path) const { return routes.count(path) > 0 || assets.count(path) > 0; }
 
@@ -79,6 +92,8 @@ class Router {
   nlohmann::json Run(const Route& route, const httplib::Request& request) const;
 
   const ServerContext& context;
+  std::unique_ptr<WebEdition> web;       // the browser edition at /play/, when a folder is set
+  std::unique_ptr<SignupLimit> signups;  // new guest accounts per client address
   std::map<std::string, std::map<Method, Route>, std::less<>> routes;  // by full path
   std::map<std::string, Asset, std::less<>> assets;
 };

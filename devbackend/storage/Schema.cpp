@@ -196,6 +196,33 @@ CREATE INDEX xp_totals_by_rank ON xp_totals(filter, period_start, xp DESC, user_
 CREATE INDEX users_blocked ON users(is_blocked);
 )SQL";
 
+// Step 3: fair play. The room server's records of contest rooms, kept with their contest; a
+// disputed contest's wait for them and how its verdict was reached; the pairs of store-mode
+// registrations of one room; the guest accounts made per address and day.
+constexpr const char* Step3 = R"SQL(
+ALTER TABLE contests ADD COLUMN evidence_until INTEGER;
+ALTER TABLE contests ADD COLUMN verdict_note TEXT;
+CREATE TABLE room_records (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  contest_id TEXT NOT NULL REFERENCES contests(id),
+  closing_hash TEXT NOT NULL UNIQUE,
+  signer TEXT NOT NULL,
+  opened_at INTEGER NOT NULL,
+  entries INTEGER NOT NULL,
+  body TEXT NOT NULL,
+  received_at INTEGER NOT NULL
+);
+CREATE INDEX room_records_by_contest ON room_records(contest_id, opened_at);
+ALTER TABLE matches ADD COLUMN partner TEXT;
+CREATE INDEX matches_by_room ON matches(room_code, stake, state);
+CREATE TABLE guest_signins (
+  address TEXT NOT NULL,
+  day INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY (address, day)
+);
+)SQL";
+
 struct Product {
   const char* sku;
   const char* name;
@@ -289,6 +316,7 @@ void MigrateSchema(Db& db) {
       Seed(db);
     }
     if (version < 2) db.Exec(db.Ddl(Step2).c_str());  // filled by Leaderboards::KeepTotals
+    if (version < 3) db.Exec(db.Ddl(Step3).c_str());
     // Later steps go here, each guarded by `version < N`.
     if (version < SchemaVersion) db.SetSchemaVersion(SchemaVersion);
   });

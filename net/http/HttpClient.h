@@ -48,6 +48,7 @@ public:
 
 private:
     struct Transfer;
+    friend struct FetchCallbacks;  // the browser build's request callbacks
     void Attach(Runtime::World& world);
     std::shared_ptr<CurlMulti> MultiFor(const HttpRequest& request);
     void Finish(Transfer& t, int code);

@@ -189,10 +189,16 @@ bool RoomClient::JoinRoom(const std::string& name) {
     return true;
 }
 
+void RoomClient::SetJoinTicket(const std::string& room, const std::string& ticket) {
+    ticketRoom_ = room;
+    ticket_ = ticket;
+}
+
 void RoomClient::SendPendingJoin() {
+    const std::string ticket = pendingRoom_ == ticketRoom_ ? ticket_ : std::string();
     switch (pending_) {
-    case Pending::JoinOrCreate: Queue(In::JoinOrCreateRoom{pendingRoom_, pendingOptions_}); break;
-    case Pending::Join: Queue(In::JoinRoom{pendingRoom_}); break;
+    case Pending::JoinOrCreate: Queue(In::JoinOrCreateRoom{pendingRoom_, pendingOptions_, ticket}); break;
+    case Pending::Join: Queue(In::JoinRoom{pendingRoom_, ticket}); break;
     case Pending::Rejoin: Queue(In::RejoinRoom{lastRoomName_, lastActor_, lastRejoinToken_}); break;
     case Pending::None: break;
     }

@@ -36,6 +36,7 @@ public:
     bool InLobby() const override { return inLobby_; }
     std::string CurrentLobby() const override { return lobby_; }
 
+    void SetJoinTicket(const std::string& room, const std::string& ticket) override;
     bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options) override;
     bool JoinRoom(const std::string& name) override;
     bool LeaveRoom() override;
@@ -114,6 +115,7 @@ private:
     Pending pending_ = Pending::None;
     std::string pendingRoom_;
     RoomOptions pendingOptions_;
+    std::string ticketRoom_, ticket_;  // presented only with joins of that room
 
     Room::RoomSnapshot room_;
     std::int32_t localActor_ = 0;

@@ -131,6 +131,9 @@ public:
     virtual std::string CurrentLobby() const = 0;
 
     // Rooms.
+    // The backend's ticket for `room`, presented with every join of that room from now on: a
+    // contest room admits only its holders. One room at a time; another call replaces it.
+    virtual void SetJoinTicket(const std::string& room, const std::string& ticket) {}
     virtual bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options) = 0;
     virtual bool JoinRoom(const std::string& name) = 0;
     virtual bool LeaveRoom() = 0;

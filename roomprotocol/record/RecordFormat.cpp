@@ -1,5 +1,7 @@
 #include "roomprotocol/record/RecordFormat.h"
 
+#include "roomprotocol/record/Ed25519Key.h"
+
 #include <fmt/format.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
@@ -74,8 +76,12 @@ std::string ChainHash(const Entry& e) {
 
 std::string ToJsonLine(const Entry& e) {
     if (e.kind == EntryKind::Event && e.text.empty())  // the common line: numbers and hex only
-        return fmt::format(R"({{"seq":{},"time":{},"kind":"event","actor":{},"code":{},"digest":"{}","hash":"{}"}})",
-                           e.seq, e.timeMs, e.actor, e.code, e.digest, e.hash);
+        return e.content.empty()
+                   ? fmt::format(R"({{"seq":{},"time":{},"kind":"event","actor":{},"code":{},"digest":"{}","hash":"{}"}})",
+                                 e.seq, e.timeMs, e.actor, e.code, e.digest, e.hash)
+                   : fmt::format(
+                         R"({{"seq":{},"time":{},"kind":"event","actor":{},"code":{},"digest":"{}","content":"{}","hash":"{}"}})",
+                         e.seq, e.timeMs, e.actor, e.code, e.digest, e.content, e.hash);
     nlohmann::ordered_json j;
     j["seq"] = e.seq;
     j["time"] = e.timeMs;
@@ -84,6 +90,9 @@ std::string ToJsonLine(const Entry& e) {
     if (e.kind == EntryKind::Event) {
         j["code"] = e.code;
         j["digest"] = e.digest;
+        if (!e.content.empty()) j["content"] = e.content;
+    } else if (e.code != 0) {
+        j["code"] = e.code;
     }
     if (!e.text.empty()) j["text"] = e.text;
     j["hash"] = e.hash;  // the previous hash is the line before's: not written twice
@@ -137,8 +146,9 @@ std::optional<Entry> FromJsonLine(std::string_view line) {
     auto code = Whole<std::int32_t>(j, "code", 0);
     auto kindText = Text(j, "kind", true);
     auto digest = Text(j, "digest", false), text = Text(j, "text", false), hash = Text(j, "hash", true);
+    auto content = Text(j, "content", false);
     auto signature = Text(j, "signature", false), key = Text(j, "key", false);
-    if (!seq || !time || !actor || !code || !kindText || !digest || !text || !hash || !signature || !key)
+    if (!seq || !time || !actor || !code || !kindText || !digest || !text || !hash || !signature || !key || !content)
         return std::nullopt;
     auto kind = EntryKindFrom(*kindText);
     if (!kind) return std::nullopt;
@@ -149,6 +159,7 @@ std::optional<Entry> FromJsonLine(std::string_view line) {
     e.actor = *actor;
     e.code = *code;
     e.digest = std::move(*digest);
+    e.content = std::move(*content);
     e.text = std::move(*text);
     e.hash = std::move(*hash);
     e.signature = std::move(*signature);
@@ -163,19 +174,8 @@ std::string FileNameFor(std::string_view roomName, std::int64_t openedMs, int wo
 }
 
 bool VerifySignature(std::string_view publicKeyHex, std::string_view hashHex, std::string_view signatureHex) {
-    auto key = Unhex(publicKeyHex);
     auto hash = Unhex(hashHex);
-    auto signature = Unhex(signatureHex);
-    if (!key || !hash || !signature || key->size() != 32) return false;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(key->data()),
-                                    key->size()),
-        EVP_PKEY_free);
-    if (!pkey) return false;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1) return false;
-    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
-                            reinterpret_cast<const unsigned char*>(hash->data()), hash->size()) == 1;
+    return hash && VerifyBytes(publicKeyHex, *hash, signatureHex);
 }
 
 Check CheckRecord(std::string_view text) {
@@ -204,6 +204,11 @@ Check CheckRecord(std::string_view text) {
         if ((e->kind == EntryKind::Open) != check.entries.empty()) broken("the record does not begin with its opening");
         e->prev = prev;
         if (ChainHash(*e) != e->hash) broken("entry " + std::to_string(e->seq) + " was changed, dropped or moved");
+        if (!e->content.empty()) {
+            auto bytes = Unhex(e->content);
+            if (!bytes || Sha256Hex(*bytes) != e->digest)
+                broken("entry " + std::to_string(e->seq) + "'s content does not match its digest");
+        }
         if (e->kind == EntryKind::Close) {
             check.closed = true;
             check.publicKey = e->publicKey;

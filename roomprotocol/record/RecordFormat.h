@@ -20,14 +20,19 @@ struct Entry {
     std::int64_t timeMs = 0;   // server time, milliseconds since the epoch
     EntryKind kind = EntryKind::Event;
     std::int32_t actor = 0;    // the sender (event) or the player (join)
-    std::int32_t code = 0;     // the event code
+    std::int32_t code = 0;     // the event code; for the opening, AdmitsByTicket or 0
     std::string digest;        // SHA-256 of the event's content, hex
+    std::string content;       // the event's content as relayed (msgpack), hex; bound to the chain by `digest`
     std::string text;          // room name (open), user id (join), entry count (close)
     std::string prev;          // hash of the entry before, hex; 64 zeros for the first (not in the line)
     std::string hash;          // hash of this entry, hex
     std::string signature;     // closing entry: Ed25519 signature of its hash, hex
     std::string publicKey;     // closing entry: the signing key, raw 32 bytes, hex
 };
+
+// The opening's code when the room admitted only holders of a ticket the backend signed, so
+// that its join entries name the backend's user ids.
+constexpr std::int32_t AdmitsByTicket = 1;
 
 constexpr std::string_view kNoPrevious = "0000000000000000000000000000000000000000000000000000000000000000";
 

@@ -18,6 +18,10 @@ bool Room::HasInactive() const {
     return std::any_of(members_.begin(), members_.end(), [](const Member& m) { return !m.info.isActive; });
 }
 
+bool Room::HasUser(const std::string& userId) const {
+    return std::any_of(members_.begin(), members_.end(), [&](const Member& m) { return m.info.userId == userId; });
+}
+
 Member& Room::Add(SessionId session, std::string userId, std::string nickName, std::string token) {
     Member m;
     m.info = PlayerInfo{nextActor_++, std::move(userId), std::move(nickName), true};

@@ -12,8 +12,9 @@ namespace Ludo::Room {
 using SessionId = std::uint64_t;
 
 struct Member {
-    PlayerInfo info;
     SessionId session = 0;          // 0 while inactive
+    void* sessionRecord = nullptr;  // the core's own record of that session (null while inactive)
+    PlayerInfo info;
     std::int64_t inactiveSinceMs = 0;
     std::string rejoinToken;
 };
@@ -21,6 +22,14 @@ struct Member {
 class Room {
 public:
     Room(std::string name, RoomOptions options) : name_(std::move(name)), options_(options) {}
+    // A contest room: only ticket holders enter, whatever its open flag says, two of them at
+    // most and each user id once, so that the first to arrive cannot keep the other out.
+    static constexpr std::int32_t ContestPlayers = 2;
+    void Guard() {
+        guarded_ = true;
+        options_.maxPlayers = ContestPlayers;
+    }
+    bool Guarded() const { return guarded_; }
 
     const std::string& Name() const { return name_; }
     const RoomOptions& Options() const { return options_; }
@@ -43,6 +52,7 @@ public:
     const std::vector<Member>& Members() const { return members_; }
     Member* Find(std::int32_t actor);
     bool HasInactive() const;
+    bool HasUser(const std::string& userId) const;
 
     Member& Add(SessionId session, std::string userId, std::string nickName, std::string token);
     void Remove(std::int32_t actor);
@@ -58,6 +68,7 @@ private:
     std::int32_t master_ = 0;
     std::int64_t unattendedSinceMs_ = 0;
     std::int32_t nextActor_ = 1;  // never reused within the room
+    bool guarded_ = false;
     std::vector<Member> members_;  // ordered by actor number
 };
 

@@ -52,9 +52,9 @@ RoomCore::~RoomCore() {
         for (auto& [name, room] : rooms_) quota_->Give(room->Owner());
 }
 
-SessionId RoomCore::Open(std::int64_t nowMs, std::string owner) {
+SessionId RoomCore::Open(std::int64_t nowMs, std::string owner, void* link) {
     SessionId id = nextSession_++;
-    Session s{id, Stage::AwaitHello, {}, {}, {}, {}, nullptr, 0, nowMs, nowMs};
+    Session s{id, Stage::AwaitHello, 0, nullptr, link, nowMs, nowMs, {}, {}, {}, {}};
     s.owner = std::move(owner);
     sessions_[id] = std::move(s);
     return id;
@@ -66,9 +66,16 @@ const Room* RoomCore::FindRoom(const std::string& name) const {
 }
 
 void RoomCore::Receive(SessionId id, const ClientMessage& message, std::int64_t nowMs) {
+    if (auto* record = Record(id)) Receive(record, message, nowMs);
+}
+
+RoomCore::SessionRecord RoomCore::Record(SessionId id) {
     auto it = sessions_.find(id);
-    if (it == sessions_.end()) return;
-    Session& s = it->second;
+    return it == sessions_.end() ? nullptr : &it->second;
+}
+
+void RoomCore::Receive(SessionRecord record, const ClientMessage& message, std::int64_t nowMs) {
+    Session& s = *static_cast<Session*>(record);
     s.lastHeardMs = nowMs;
     now_ = nowMs;
     bool isHello = std::holds_alternative<In::Hello>(message);
@@ -95,16 +102,21 @@ void RoomCore::Dropped(SessionId id, std::int64_t nowMs) {
 
 void RoomCore::Close(Session& s, ErrorCode code, std::string_view message, std::int64_t now) {
     SessionId id = s.id;
-    if (code != ErrorCode::Ok) Send(id, Out::Disconnected{code, std::string(message)});
+    void* link = s.link;
+    if (code != ErrorCode::Ok) Send(s, Out::Disconnected{code, std::string(message)});
     Detach(s, now, true);
     LeaveLobby(s);
     sessions_.erase(id);
-    output_.Close(id, code);
+    output_.Close(id, link, code);
 }
 
 void RoomCore::Send(SessionId id, const ServerMessage& m) {
-    if (auto it = sessions_.find(id); it != sessions_.end()) it->second.lastSentMs = now_;
-    output_.Send(id, m);
+    if (auto it = sessions_.find(id); it != sessions_.end()) Send(it->second, m);
+}
+
+void RoomCore::Send(Session& s, const ServerMessage& m) {
+    s.lastSentMs = now_;
+    output_.Send(s.id, s.link, m);
 }
 
 void RoomCore::Tick(std::int64_t nowMs) {
@@ -162,7 +174,8 @@ void RoomCore::Shutdown(std::int64_t nowMs) {
 
 void RoomCore::SendToRoom(Room& room, const ServerMessage& m, std::int32_t exceptActor) {
     for (const auto& member : room.Members())
-        if (member.session != 0 && member.info.actorNumber != exceptActor) Send(member.session, m);
+        if (member.sessionRecord && member.info.actorNumber != exceptActor)
+            Send(*static_cast<Session*>(member.sessionRecord), m);
 }
 
 bool RoomCore::CheckName(Session& s, const std::string& name, std::int64_t now) {
@@ -187,7 +200,7 @@ void RoomCore::Enter(Session& s, Room& room, bool created) {
     s.stage = Stage::InRoom;
     s.room = &room;
     Member* self = room.Find(s.actor);
-    output_.MemberEntered(room.Name(), s.actor, s.userId);
+    output_.MemberEntered(room.Name(), s.actor, self->info.userId);
     Send(s.id, Out::JoinedRoom{room.Snapshot(), created, s.actor, self->rejoinToken});
 }
 
@@ -201,6 +214,7 @@ void RoomCore::Detach(Session& s, std::int64_t now, bool keepInactive) {
     if (m && m->session == s.id) {
         if (keepInactive && room->Options().playerTtlMs > 0) {
             m->session = 0;
+            m->sessionRecord = nullptr;
             m->info.isActive = false;
             m->inactiveSinceMs = now;
             SendToRoom(*room, Out::PlayerActivity{s.actor, false});
@@ -293,15 +307,11 @@ void RoomCore::Handle(Session& s, const In::JoinOrCreateRoom& m, std::int64_t no
         return;
     }
     if (Redirected(s, m.name, Op::JoinOrCreateRoom)) return;
+    auto userId = AdmittedAs(s, m.name, m.ticket, Op::JoinOrCreateRoom);
+    if (!userId) return;
     auto it = rooms_.find(m.name);
     if (it != rooms_.end()) {
-        Room& room = *it->second;
-        if (!room.Options().isOpen || room.IsFull()) {
-            auto code = room.Options().isOpen ? ErrorCode::RoomFull : ErrorCode::RoomClosed;
-            Send(s.id, Out::JoinFailed{Op::JoinOrCreateRoom, code, ErrorName(code)});
-            return;
-        }
-        Handle(s, In::JoinRoom{m.name}, now);
+        JoinExisting(s, *it->second, *userId, Op::JoinOrCreateRoom);
         return;
     }
     if (auto refused = quota_ ? quota_->TryTake(s.owner) : RoomQuota::Refusal::None; refused != RoomQuota::Refusal::None) {
@@ -316,9 +326,12 @@ void RoomCore::Handle(Session& s, const In::JoinOrCreateRoom& m, std::int64_t no
     auto room = std::make_unique<Room>(m.name, options);
     room->SetOwner(s.owner);
     Room& ref = *room;
+    if (settings_.tickets && settings_.tickets->Guards(m.name)) ref.Guard();
     rooms_.emplace(m.name, std::move(room));
     output_.RoomLife(m.name, true);
-    s.actor = ref.Add(s.id, s.userId, s.nickName, RandomToken()).info.actorNumber;
+    Member& made = ref.Add(s.id, *userId, s.nickName, RandomToken());
+    made.sessionRecord = &s;
+    s.actor = made.info.actorNumber;
     ref.SetMaster(s.actor);
     Enter(s, ref, true);
 }
@@ -331,16 +344,37 @@ void RoomCore::Handle(Session& s, const In::JoinRoom& m, std::int64_t now) {
     }
     if (Redirected(s, m.name, Op::JoinRoom)) return;
     auto it = rooms_.find(m.name);
-    ErrorCode code = it == rooms_.end()             ? ErrorCode::RoomNotFound
-                     : !it->second->Options().isOpen ? ErrorCode::RoomClosed
-                     : it->second->IsFull()          ? ErrorCode::RoomFull
-                                                     : ErrorCode::Ok;
-    if (code != ErrorCode::Ok) {
-        Send(s.id, Out::JoinFailed{Op::JoinRoom, code, ErrorName(code)});
+    if (it == rooms_.end()) {
+        Send(s.id, Out::JoinFailed{Op::JoinRoom, ErrorCode::RoomNotFound, ErrorName(ErrorCode::RoomNotFound)});
         return;
     }
-    Room& room = *it->second;
-    Member& self = room.Add(s.id, s.userId, s.nickName, RandomToken());
+    auto userId = AdmittedAs(s, m.name, m.ticket, Op::JoinRoom);
+    if (userId) JoinExisting(s, *it->second, *userId, Op::JoinRoom);
+}
+
+std::optional<std::string> RoomCore::AdmittedAs(Session& s, const std::string& name, const std::string& ticket,
+                                                Op request) {
+    if (!settings_.tickets || !settings_.tickets->Guards(name)) return s.userId;
+    std::string why;
+    auto userId = settings_.tickets->Admit(ticket, name, why);
+    if (!userId) Send(s.id, Out::JoinFailed{request, ErrorCode::TicketRefused, why});
+    return userId;
+}
+
+ErrorCode RoomCore::RefusalOf(const Room& room, const std::string& userId) const {
+    // A contest room's open flag keeps nobody out: only ticket holders get this far.
+    if (room.Guarded()) return room.HasUser(userId) ? ErrorCode::TicketRefused : room.IsFull() ? ErrorCode::RoomFull : ErrorCode::Ok;
+    return !room.Options().isOpen ? ErrorCode::RoomClosed : room.IsFull() ? ErrorCode::RoomFull : ErrorCode::Ok;
+}
+
+void RoomCore::JoinExisting(Session& s, Room& room, const std::string& userId, Op request) {
+    if (ErrorCode code = RefusalOf(room, userId); code != ErrorCode::Ok) {
+        const char* why = code == ErrorCode::TicketRefused ? "this player is already in the room" : ErrorName(code);
+        Send(s.id, Out::JoinFailed{request, code, why});
+        return;
+    }
+    Member& self = room.Add(s.id, userId, s.nickName, RandomToken());
+    self.sessionRecord = &s;
     s.actor = self.info.actorNumber;
     SendToRoom(room, Out::PlayerEntered{self.info}, s.actor);
     Enter(s, room, false);
@@ -370,6 +404,7 @@ void RoomCore::Handle(Session& s, const In::RejoinRoom& m, std::int64_t now) {
         // The old connection has not been noticed dead yet: the rejoin replaces it.
         SessionId old = member->session;
         member->session = 0;
+        member->sessionRecord = nullptr;
         if (auto o = sessions_.find(old); o != sessions_.end()) {
             o->second.room = nullptr;
             o->second.actor = 0;
@@ -381,6 +416,7 @@ void RoomCore::Handle(Session& s, const In::RejoinRoom& m, std::int64_t now) {
         SendToRoom(room, Out::PlayerActivity{m.actorNumber, true});
     }
     member->session = s.id;
+    member->sessionRecord = &s;
     s.actor = m.actorNumber;
     Enter(s, room, false);
     if (room.Master() == 0) ChooseMaster(room);

@@ -3,6 +3,7 @@
 // and rooms, relay events. Single-threaded; time is passed in by the caller.
 #include "roomprotocol/Messages.h"
 #include "Room.h"
+#include "TicketGate.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,6 +24,8 @@ struct CoreSettings {
     std::size_t maxNameBytes = 64;
     std::int32_t maxPlayerTtlMs = 0;  // ceiling of a room's player time-to-live (0: none)
     std::int32_t emptyRoomTtlMs = 0;  // a room with no active player ends after this (0: only by its players' TTLs)
+    // Contest rooms: the rooms this gate guards admit only its ticket holders (none: no such rooms).
+    std::shared_ptr<const TicketGate> tickets;
 };
 
 // Where the transport picks up what the core says.
@@ -33,6 +36,10 @@ public:
     // The session is gone from the core; a Disconnected message (if any) was
     // sent just before. The transport flushes and closes the connection.
     virtual void Close(SessionId session, ErrorCode why) = 0;
+    // The same with the link the transport gave the session at Open (see there): a transport
+    // that gave one finds its connection without a look-up. By default the id is enough.
+    virtual void Send(SessionId session, void* link, const ServerMessage& message) { Send(session, message); }
+    virtual void Close(SessionId session, void* link, ErrorCode why) { Close(session, why); }
     // A room was created or removed (for the log and the match record).
     virtual void RoomLife(const std::string& name, bool created) {}
     // For the match record: a player took an actor number, an event was relayed.
@@ -75,9 +82,15 @@ public:
              RoomQuota* quota = nullptr);
     ~RoomCore();
 
-    // `owner`: whom the rooms this session makes count against (its address).
-    SessionId Open(std::int64_t nowMs, std::string owner = {});
+    // `owner`: whom the rooms this session makes count against (its address); `link`: the
+    // transport's own handle of the connection, handed back with everything sent to it.
+    SessionId Open(std::int64_t nowMs, std::string owner = {}, void* link = nullptr);
     void Receive(SessionId session, const ClientMessage& message, std::int64_t nowMs);
+    // The same for a transport that keeps the session's record (Record): no look-up. A record
+    // is valid from Open until the core closes or drops that session.
+    using SessionRecord = void*;
+    SessionRecord Record(SessionId session);
+    void Receive(SessionRecord session, const ClientMessage& message, std::int64_t nowMs);
     // A fault the transport found (oversized message, flood...): report and close.
     void Fail(SessionId session, ErrorCode code, std::string_view message, std::int64_t nowMs);
     // The connection is gone without the core asking for it.
@@ -93,14 +106,15 @@ public:
 
 private:
     enum class Stage { AwaitHello, Master, InRoom };
-    struct Session {
+    struct Session {  // what every relayed event touches first, on one cache line
         SessionId id = 0;
         Stage stage = Stage::AwaitHello;
-        std::string userId, nickName, lobby, owner;
-        Room* room = nullptr;
         std::int32_t actor = 0;
+        Room* room = nullptr;
+        void* link = nullptr;
         std::int64_t lastHeardMs = 0;
         std::int64_t lastSentMs = 0;
+        std::string userId, nickName, lobby, owner;
     };
 
     void Handle(Session& s, const In::Hello& m, std::int64_t now);
@@ -119,11 +133,18 @@ private:
     void Handle(Session& s, const In::Disconnect& m, std::int64_t now);
 
     void Send(SessionId id, const ServerMessage& m);
+    void Send(Session& s, const ServerMessage& m);
     void SendToRoom(Room& room, const ServerMessage& m, std::int32_t exceptActor = 0);
     void Close(Session& s, ErrorCode code, std::string_view message, std::int64_t now);
     bool CheckName(Session& s, const std::string& name, std::int64_t now);
     bool Redirected(Session& s, const std::string& roomName, Op request);
     void Enter(Session& s, Room& room, bool created);
+    // The user id a join of `name` enters under (the ticket's, for a contest room); nothing
+    // after answering the refusal.
+    std::optional<std::string> AdmittedAs(Session& s, const std::string& name, const std::string& ticket, Op request);
+    // Why `room` cannot take `userId` now (Ok when it can).
+    ErrorCode RefusalOf(const Room& room, const std::string& userId) const;
+    void JoinExisting(Session& s, Room& room, const std::string& userId, Op request);
     void Detach(Session& s, std::int64_t now, bool keepInactive);
     void RemoveMember(Room& room, std::int32_t actor);
     void ChooseMaster(Room& room);

@@ -8,8 +8,8 @@ namespace Ludo::Record {
 
 namespace fs = std::filesystem;
 
-RecordBook::RecordBook(fs::path folder, const RecordSigner& signer, int worker, std::int64_t keepMs)
-    : folder_(std::move(folder)), signer_(signer), worker_(worker), keepMs_(keepMs) {}
+RecordBook::RecordBook(fs::path folder, const RecordSigner& signer, int worker, std::int64_t keepMs, Written written)
+    : folder_(std::move(folder)), signer_(signer), worker_(worker), keepMs_(keepMs), written_(std::move(written)) {}
 
 void RecordBook::Append(Open& record, Entry entry) {
     entry.seq = record.next++;
@@ -24,13 +24,15 @@ void RecordBook::Append(Open& record, Entry entry) {
     record.pending += '\n';
 }
 
-void RecordBook::Opened(const std::string& room, std::int64_t nowMs) {
+void RecordBook::Opened(const std::string& room, std::int64_t nowMs, bool byTicket) {
     Open record;
     record.file = folder_ / FileNameFor(room, nowMs, worker_);
+    record.room = room;
     record.lastHash = std::string(kNoPrevious);
     Entry e;
     e.timeMs = nowMs;
     e.kind = EntryKind::Open;
+    e.code = byTicket ? AdmitsByTicket : 0;
     e.text = room;
     Append(record, std::move(e));
     open_.insert_or_assign(room, std::move(record));
@@ -57,6 +59,7 @@ void RecordBook::Relayed(const std::string& room, std::int32_t actor, std::uint8
     e.actor = actor;
     e.code = code;
     e.digest = Sha256Hex(content);
+    e.content = Hex(content);
     it->second.relayed = true;
     Append(it->second, std::move(e));
 }
@@ -74,6 +77,7 @@ void RecordBook::Closed(const std::string& room, std::int64_t nowMs) {
     e.text = std::to_string(it->second.next);
     Append(it->second, std::move(e));
     if (!Write(it->second)) unwritten_.push_back(std::move(it->second));
+    else if (written_) written_(it->second.file, it->second.room);
     open_.erase(it);
 }
 
@@ -104,7 +108,11 @@ bool RecordBook::Write(Open& record) {
 
 void RecordBook::Flush() {
     for (auto& [room, record] : open_) Write(record);
-    std::erase_if(unwritten_, [this](Open& record) { return Write(record); });
+    std::erase_if(unwritten_, [this](Open& record) {
+        if (!Write(record)) return false;
+        if (written_) written_(record.file, record.room);
+        return true;
+    });
 }
 
 void RecordBook::CloseAll(std::int64_t nowMs) {
@@ -116,10 +124,16 @@ void RecordBook::CloseAll(std::int64_t nowMs) {
 void RecordBook::Prune() {
     std::error_code ec;
     const auto cutoff = fs::file_time_type::clock::now() - std::chrono::milliseconds(keepMs_);
+    std::vector<fs::path> marks;
     for (const auto& item : fs::directory_iterator(folder_, ec)) {
-        if (!item.is_regular_file(ec) || item.path().extension() != ".jsonl") continue;
+        if (!item.is_regular_file(ec)) continue;
+        const auto extension = item.path().extension();
+        if (extension == ".sent" || extension == ".refused") marks.push_back(item.path());
+        if (extension != ".jsonl") continue;
         if (item.last_write_time(ec) < cutoff && !ec) fs::remove(item.path(), ec);
     }
+    for (const auto& mark : marks)
+        if (!fs::exists(fs::path(mark).replace_extension(), ec)) fs::remove(mark, ec);
 }
 
 }  // namespace Ludo::Record

@@ -77,7 +77,7 @@ RoutineId Behaviour::StartCoroutine(Routine routine) {
     RoutineId id = ++lastId;
     routines_.push_back({id, h});
     p.running = true;
-    h.resume();
+    RunRoutineChain(h);
     p.running = false;
     if (p.finished || p.stopRequested) RemoveRoutine(h);
     return id;

@@ -139,6 +139,11 @@ void World::RunHooks(FrameStage stage) {
 
 void World::Step() {
     RequireOwner("Step");
+    struct Stepping {
+        bool& flag;
+        explicit Stepping(bool& f) : flag(f) { flag = true; }
+        ~Stepping() { flag = false; }
+    } stepping(stepping_);
     clock_.Advance();
     RunHooks(FrameStage::Input);
     RunStarts();

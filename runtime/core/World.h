@@ -47,6 +47,7 @@ public:
     InvokeList& Invokes() { return *invokes_; }
 
     void Step();  // one whole frame
+    bool Stepping() const { return stepping_; }  // inside Step, as opposed to between frames
     bool OwnedByThisThread() const { return owner_ == std::this_thread::get_id(); }
     // Throws std::logic_error (and logs) naming `what` unless called from the owning thread.
     void RequireOwner(const char* what) const;
@@ -98,6 +99,7 @@ private:
     std::vector<Handle<Behaviour>> destroyBehaviours_;
     std::string activeScene_, pendingScene_;
     bool paused_ = false;
+    bool stepping_ = false;
     struct Hook {
         HookId id;
         FrameStage stage;

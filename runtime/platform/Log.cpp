@@ -25,7 +25,7 @@ const std::regex& JwtPattern() {
 // key=value in queries and forms, "key":"value" in JSON, key: value in headers.
 const std::regex& KeyValuePattern() {
     static const std::regex r(
-        R"(((?:userToken|token|jwtToken|secureKey|authorization|access_token)\"?\s*[=:]\s*\"?)([^&\"\s,}]+))",
+        R"(((?:userToken|token|jwtToken|secureKey|authorization|access_token|ticket)\"?\s*[=:]\s*\"?)([^&\"\s,}]+))",
         std::regex::icase);
     return r;
 }

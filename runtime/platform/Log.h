@@ -18,8 +18,8 @@ void Warn(std::string_view text);
 void Error(std::string_view text);
 
 // Masks secrets in any text: bearer tokens, JWT-shaped strings, the values of
-// "userToken", "token", "secureKey" and "authorization" in query strings, headers and
-// JSON. Keeps enough of the text to read what it was about.
+// "userToken", "token", "secureKey", "authorization" and "ticket" (a room ticket) in query
+// strings, headers and JSON. Keeps enough of the text to read what it was about.
 std::string Redact(std::string_view text);
 // Masks one known secret value wherever it appears (for example the client key).
 void AddSecret(std::string secret);

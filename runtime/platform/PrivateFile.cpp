@@ -9,6 +9,17 @@
 
 namespace Runtime::PrivateFile {
 
+namespace {
+std::function<void(const std::filesystem::path&)>& WriteListener() {
+    static std::function<void(const std::filesystem::path&)> listener;
+    return listener;
+}
+}  // namespace
+
+void SetWriteListener(std::function<void(const std::filesystem::path&)> listener) {
+    WriteListener() = std::move(listener);
+}
+
 JsonObject ReadJsonObject(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
@@ -34,6 +45,7 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& text)
         ::unlink(tmp.c_str());
         return false;
     }
+    if (auto& listener = WriteListener()) listener(file);
     return true;
 }
 

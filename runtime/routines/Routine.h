@@ -14,13 +14,17 @@ struct RoutinePromise {
     Behaviour* owner = nullptr;          // set on the outermost routine only
     RoutinePromise* root = this;         // outermost routine of the chain
     std::coroutine_handle<> continuation;  // the routine awaiting this one
+    std::coroutine_handle<> next;          // root: the routine the running one hands over to
     bool running = false;                // root: inside a resume
     bool stopRequested = false;          // root: stopped while running, destroy when suspended
     bool finished = false;
 
+    // A finished routine hands over to the one awaiting it through its root's `next`, which
+    // RunRoutineChain resumes: explicit resumption in a loop rather than symmetric transfer,
+    // which WebAssembly can only do with tail calls that not every phone's browser has.
     struct Final {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept;
+        void await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept;
         void await_resume() noexcept {}
     };
     std::coroutine_handle<RoutinePromise> Self() {
@@ -50,12 +54,13 @@ public:
     ~Routine() { Reset(); }
     Handle Release() { return std::exchange(h_, {}); }
 
-    // Awaiting a routine runs it to completion inside the awaiting one.
+    // Awaiting a routine runs it to completion inside the awaiting one: the awaiting routine
+    // suspends and RunRoutineChain resumes this one next.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> parent) noexcept {
+    void await_suspend(std::coroutine_handle<RoutinePromise> parent) noexcept {
         h_.promise().continuation = parent;
         h_.promise().root = parent.promise().root;
-        return h_;
+        parent.promise().root->next = h_;
     }
     void await_resume() const noexcept {}
 

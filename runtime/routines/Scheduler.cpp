@@ -104,17 +104,26 @@ void ExternalWait::Complete() {
 
 namespace Runtime {
 
-std::coroutine_handle<> RoutinePromise::Final::await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept {
+void RoutinePromise::Final::await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept {
     auto& p = h.promise();
     p.finished = true;
-    if (p.continuation) return p.continuation;
-    return std::noop_coroutine();
+    if (p.continuation) p.root->next = p.continuation;
+}
+
+void RunRoutineChain(RoutineHandle h) {
+    RoutinePromise* root = h.promise().root;
+    std::coroutine_handle<> step = h;
+    while (step) {
+        root->next = {};
+        step.resume();
+        step = std::exchange(root->next, {});
+    }
 }
 
 void ResumeRoutine(RoutineHandle h) {
     RoutinePromise* root = h.promise().root;
     root->running = true;
-    h.resume();
+    RunRoutineChain(h);
     root->running = false;
     if ((root->finished || root->stopRequested) && root->owner)
         root->owner->RemoveRoutine(root->Self());

@@ -55,5 +55,8 @@ private:
 // Resumes a suspended coroutine, then lets its root owner finish any stop it asked for
 // while the routine was running.
 void ResumeRoutine(RoutineHandle h);
+// Resumes `h`, then each routine it hands over to (one it awaits, or the one awaiting it once
+// it finishes), until the chain waits on something. The caller marks the root as running.
+void RunRoutineChain(RoutineHandle h);
 
 }  // namespace Runtime

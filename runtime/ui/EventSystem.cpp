@@ -14,6 +14,7 @@ namespace Runtime::Input {
 
 namespace {
 thread_local std::array<std::uint64_t, static_cast<std::size_t>(Key::Count)> pressedFrame{};
+thread_local std::array<bool, static_cast<std::size_t>(Key::Count)> pressedBetweenFrames{};
 
 bool CatchesTaps(const Node& n) {
     for (auto& b : n.Behaviours()) {
@@ -38,13 +39,19 @@ Node* HitBelow(Node& n, Vector2 p) {
 
 bool GetKeyDown(Key key) {
     auto& w = World::Current();
-    return pressedFrame[static_cast<std::size_t>(key)] == w.GetClock().FrameCount() && w.GetClock().FrameCount() > 0;
+    const auto i = static_cast<std::size_t>(key);
+    const std::uint64_t frame = w.GetClock().FrameCount();
+    if (frame == 0) return false;
+    return pressedFrame[i] == frame || (pressedBetweenFrames[i] && pressedFrame[i] + 1 == frame);
 }
 
 void PressKey(Key key) {
-    // Pressed keys belong to the frame being run (or the next one between frames).
-    auto& clock = World::Current().GetClock();
-    pressedFrame[static_cast<std::size_t>(key)] = clock.FrameCount();
+    // Pressed keys belong to the frame being run, or, between frames (the window's events
+    // come before the next frame), to the frame that follows as well.
+    auto& world = World::Current();
+    const auto i = static_cast<std::size_t>(key);
+    pressedFrame[i] = world.GetClock().FrameCount();
+    pressedBetweenFrames[i] = !world.Stepping();
     if (key == Key::Return) Submit();
     if (key == Key::Backspace) Backspace();
 }

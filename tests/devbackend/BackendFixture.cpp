@@ -149,8 +149,12 @@ Backend::Backend(Options options) {
                                          << (postgres.empty() ? "" : "postgres = \"" + postgres + "\"\n")
                                          << "[security]\nclient_key = \"" << clientKey << "\"\n"
                                          << "token_secret = \"" << tokenSecret << "\"\n"
-                                         << "[app]\nversion = \"1.2.0\"\ntest_api = "
-                                         << (options.testApi ? "true" : "false") << "\n";
+                                         << "[limits]\nguest_signups_per_day = " << options.guestSignupsPerDay << "\n"
+                                         << "guest_signups_per_hour = " << options.guestSignupsPerHour << "\n"
+                                         << "[app]\nversion = \"" << options.appVersion << "\"\ntest_api = "
+                                         << (options.testApi ? "true" : "false") << "\n"
+                                         << "referrals_paid_per_day = " << options.referralsPaidPerDay << "\n"
+                                         << "[fairplay]\n" << options.fairplay << options.moreSettings;
   Spawn();
 }
 
@@ -201,15 +205,32 @@ void Backend::Spawn() {
   port = std::stoi(line.substr(colon + 1));
 }
 
+void Backend::Stop() {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pid = -1;
+  // A clean stop exits 0; anything else (a sanitizer report, a crash) fails the test.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    ADD_FAILURE() << "ludo-backend ended badly (" << status << "):\n" << Slurp(logFile);
+}
+
+void Backend::Start() {
+  if (pid > 0) return;
+  // Back on the port it had: whoever talks to it finds it where it was.
+  const fs::path config = folder / "backend.toml";
+  std::string text = Slurp(config);
+  if (auto at = text.find("port = 0\n"); at != std::string::npos)
+    text.replace(at, 9, "port = " + std::to_string(port) + "\n");
+  std::ofstream(config) << text;
+  Spawn();
+}
+
+std::string Backend::Log() const { return Slurp(logFile); }
+
 Backend::~Backend() {
-  if (pid > 0) {
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    // A clean stop exits 0; anything else (a sanitizer report, a crash) fails the test.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      ADD_FAILURE() << "ludo-backend ended badly (" << status << "):\n" << Slurp(logFile);
-  }
+  Stop();
   if (!ownsStorage) return;
   std::error_code ignored;
   fs::remove_all(folder, ignored);

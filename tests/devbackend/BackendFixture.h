@@ -35,6 +35,13 @@ class Backend {
   struct Options {
     bool testApi = false;
     std::string serverTable = "";  // more keys of the [server] table, one "key = value" a line
+    // The [limits] table: the tests sign many guests in from one address, so no limits unless set.
+    int guestSignupsPerDay = 0;
+    int guestSignupsPerHour = 0;
+    int referralsPaidPerDay = 10;
+    std::string fairplay;  // lines of the [fairplay] table
+    std::string appVersion = "1.2.0";  // the newest published version the loader is told of
+    std::string moreSettings;  // TOML tables or keys written at the end of backend.toml
   };
   explicit Backend(Options options);
   Backend() : Backend(Options{}) {}
@@ -72,6 +79,12 @@ class Backend {
 
   // A text dump of every table that holds player data, to prove nothing changed.
   std::string Snapshot() const;
+
+  // The server stopped (SIGTERM, a clean exit expected), then started again on its port.
+  void Stop();
+  void Start();
+  // What the server logged so far.
+  std::string Log() const;
 
  private:
   void Spawn();

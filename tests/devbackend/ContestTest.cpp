@@ -1,7 +1,10 @@
 // Hosted contests: creation, verification, the uploads' verdict, disputes and status.
 #include "BackendFixture.h"
+#include "roomprotocol/ticket/RoomTicket.h"
 
 #include <gmock/gmock.h>
+
+#include <ctime>
 
 namespace BackendTest {
 namespace {
@@ -89,6 +92,16 @@ TEST(Contests, VerifyAnswersContestPlayerOpponentAndLockTime) {
   EXPECT_EQ(r["userDetails"]["name"], me);
   EXPECT_EQ(r["opponentUser"]["name"], them);
   EXPECT_EQ(r["userDetails"]["dp"], "");  // an avatar number is no picture address
+  // The room ticket admits this player, under its backend user id, to the contest's room only.
+  std::string key = Slurp(backend.folder / "data" / "ticket-signing.key.pub");
+  key.pop_back();
+  const std::string ticket = r["ticket"];
+  const auto now = std::time(nullptr);
+  auto admitted = Ludo::Ticket::Check(ticket, key, contest.room, now);
+  ASSERT_TRUE(admitted.userId) << admitted.refusal;
+  EXPECT_EQ(*admitted.userId, contest.a.userId);
+  EXPECT_FALSE(Ludo::Ticket::Check(ticket, key, contest.room, now + 3601).userId);  // an hour by default
+  EXPECT_FALSE(Ludo::Ticket::Check(ticket, key, "ZV-other", now).userId);
 
   std::string outsider = backend.SignIn();
   const struct {
@@ -153,19 +166,26 @@ TEST(Contests, OneUploadDecidesAndARepeatIsAnsweredAsTheFirst) {
   EXPECT_EQ(shown["players"][1]["upload"]["reason"], "5");
 }
 
-TEST(Contests, ACancellationBeforeAnyDecisionCancels) {
+// A cancellation decides nothing alone: the other side's agreement does, or the room's record.
+TEST(Contests, ACancellationWaitsForTheOtherSideOrTheRoomsRecord) {
   Backend backend;
-  HostedContest cancelled = Create(backend);
-  Reply cancel = Upload(backend, cancelled, cancelled.a, "3", "4");
-  EXPECT_EQ(cancel.body["response"]["contest_status"], 3) << cancel.body;
-  EXPECT_EQ(Upload(backend, cancelled, cancelled.b, "1").body["response"]["contest_status"], 3);
-  EXPECT_EQ(Status(backend, cancelled, cancelled.a), 4);
-  EXPECT_EQ(Status(backend, cancelled, cancelled.b), 4);
+  HostedContest agreed = Create(backend);
+  Reply cancel = Upload(backend, agreed, agreed.a, "3", "4");
+  EXPECT_EQ(cancel.body["response"]["status"], false) << cancel.body;
+  EXPECT_EQ(cancel.body["response"]["status_code"], 309);
+  EXPECT_EQ(cancel.body["response"]["message"], "The contest is under review.");
+  EXPECT_EQ(Status(backend, agreed, agreed.b), 3);
+  EXPECT_EQ(Upload(backend, agreed, agreed.b, "3", "6").body["response"]["contest_status"], 3);
+  EXPECT_EQ(Status(backend, agreed, agreed.a), 4);
+  EXPECT_EQ(Status(backend, agreed, agreed.b), 4);
 
-  // After a decision a cancellation gets the player's verdict.
+  // A cancellation after the other side's win contradicts it: the win stands no longer.
   HostedContest decided = Create(backend);
   Upload(backend, decided, decided.a, "1");
-  EXPECT_EQ(Upload(backend, decided, decided.b, "3", "4").body["response"]["contest_status"], 2);
+  Reply late = Upload(backend, decided, decided.b, "3", "4");
+  EXPECT_EQ(late.body["response"]["status_code"], 309) << late.body;
+  EXPECT_EQ(Status(backend, decided, decided.a), 3);
+  EXPECT_EQ(backend.Get("/api/profile/fetch", decided.a.token).body["data"]["totalWins"], 0);
 }
 
 TEST(Contests, ContradictingUploadsAreDisputedUntilSettled) {

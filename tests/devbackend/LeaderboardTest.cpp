@@ -1,6 +1,8 @@
 // Leaderboards and rank, prize pools and rules, prizes won and claimed, referrals.
 #include "BackendFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -183,6 +185,31 @@ TEST(Referral, ACodeRewardsBothOnceAndEachAccountUsesOneCode) {
   std::string lower = code;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_EQ(backend.Post("/api/auth/verifyreferral", {{"referralCode", lower}}, friendTwo).body["response_code"], 200);
+}
+
+// Farming a code with fresh guests: one address makes so many guests a day (then 429, nothing
+// made), and the code pays its owner for so many new players a day; past both, balances stay.
+TEST(Referral, FreshGuestsFromOneAddressFarmNoMoreThanTheLimitsAllow) {
+  Backend backend(Backend::Options{.guestSignupsPerDay = 5, .referralsPaidPerDay = 2});
+  std::string owner = backend.SignIn();
+  std::string code = backend.Get("/api/profile/fetch", owner).body["data"]["referralCode"];
+  std::vector<std::string> guests;
+  for (int i = 0; i < 4; ++i) guests.push_back(backend.SignIn());
+  std::string before = backend.Snapshot();
+  for (int i = 0; i < 3; ++i) {
+    Reply refused = backend.Post("/api/auth/guest", {});
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.body["response_code"], 429);
+    EXPECT_THAT(refused.body["message"].get<std::string>(), ::testing::HasSubstr("Too many new guest accounts"));
+  }
+  EXPECT_EQ(backend.Snapshot(), before);
+
+  for (const auto& guest : guests) {
+    Reply used = backend.Post("/api/auth/verifyreferral", {{"referralCode", code}}, guest);
+    EXPECT_EQ(used.body["response_code"], 200) << used.body;
+    EXPECT_EQ(used.body["updatedCoins"], 2000);  // the new player's bonus stands
+  }
+  EXPECT_EQ(backend.Get("/api/profile/fetch", owner).body["data"]["numOfCoins"], 1000 + 2 * 500);
 }
 
 }  // namespace

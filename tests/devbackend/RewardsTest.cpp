@@ -1,6 +1,8 @@
 // Spin wheel credits, gift advertisements, coin conversion and store-mode matches.
 #include "BackendFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -184,42 +186,89 @@ TEST(Conversion, WholeHundredsWithinTheBalance) {
   EXPECT_EQ(history.body["data"][1]["ammount"], 700);
 }
 
-TEST(StoreMatch, StakeIsDebitedAndEachMatchSettledOnce) {
+// Two players register the same room and stake: the stake is debited, the pair's one win pays
+// both stakes, and every match settles once.
+TEST(StoreMatch, StakeIsDebitedAndThePairsWinPaidOnce) {
   Backend backend;
-  std::string token = backend.SignIn();
-  auto join = [&](int stake) {
-    return backend.Post("/api/game/gameDetails", {{"perPersonAmount", std::to_string(stake)}, {"roomCode", "R1"}},
+  std::string winner = backend.SignIn(), loser = backend.SignIn();
+  auto join = [&](const std::string& token, int stake, const std::string& room = "R1") {
+    return backend.Post("/api/game/gameDetails", {{"perPersonAmount", std::to_string(stake)}, {"roomCode", room}},
                         token);
   };
-  Reply first = join(500);
-  ASSERT_EQ(first.body["response_code"], 200) << first.body;
-  EXPECT_EQ(first.body["data"]["numOfCoins"], 500);
-  std::string match = first.body["data"]["_id"];
-  auto report = [&](const char* path, int coins, const std::string& roomId) {
+  auto report = [&](const std::string& token, const char* path, int coins, const std::string& roomId) {
     return backend.Post(path, {{"numOfCoins", std::to_string(coins)}, {"tokenCaptured", "2"}, {"roomId", roomId}},
                         token);
   };
-  EXPECT_EQ(report("/api/reward/updateWins", 5000, match).body["response_code"], 400);  // not 2 x stake
-  Reply win = report("/api/reward/updateWins", 1000, match);
+  Reply first = join(winner, 500);
+  ASSERT_EQ(first.body["response_code"], 200) << first.body;
+  EXPECT_EQ(first.body["data"]["numOfCoins"], 500);
+  std::string won = first.body["data"]["_id"];
+  std::string lost = join(loser, 500).body["data"]["_id"];
+
+  EXPECT_EQ(report(winner, "/api/reward/updateWins", 5000, won).body["response_code"], 400);  // not 2 x stake
+  Reply win = report(winner, "/api/reward/updateWins", 1000, won);
   ASSERT_EQ(win.body["response_code"], 200) << win.body;
   EXPECT_EQ(win.body["data"]["numOfCoins"], 1500);
   EXPECT_EQ(win.body["data"]["totalWins"], 1);
   EXPECT_EQ(win.body["data"]["userXp"], 50);
-  EXPECT_EQ(report("/api/reward/updateWins", 1000, match).body["response_code"], 409);
-  EXPECT_EQ(report("/api/reward/updateLoss", 500, "MCHnothing").body["response_code"], 404);
-
-  std::string second = join(500).body["data"]["_id"];
-  Reply loss = report("/api/reward/updateLoss", 500, second);
-  EXPECT_EQ(loss.body["data"]["numOfCoins"], 1000);
+  EXPECT_EQ(report(winner, "/api/reward/updateWins", 1000, won).body["response_code"], 409);
+  EXPECT_EQ(report(winner, "/api/reward/updateLoss", 500, "MCHnothing").body["response_code"], 404);
+  // The other side of the pair: its win pays nothing, nor its cancellation; its loss counts.
+  EXPECT_EQ(report(loser, "/api/reward/updateWins", 1000, lost).body["response_code"], 409);
+  EXPECT_EQ(backend.Post("/api/game/cancelGame", {{"roomId", lost}}, loser).body["response_code"], 409);
+  Reply loss = report(loser, "/api/reward/updateLoss", 500, lost);
+  EXPECT_EQ(loss.body["data"]["numOfCoins"], 500);
   EXPECT_EQ(loss.body["data"]["totalLosses"], 1);
-  EXPECT_EQ(loss.body["data"]["userXp"], 60);
+  EXPECT_EQ(loss.body["data"]["userXp"], 10);
 
-  std::string third = join(300).body["data"]["_id"];
-  EXPECT_EQ(backend.Post("/api/game/cancelGame", {{"roomId", third}}, token).body["response_code"], 200);
-  EXPECT_EQ(backend.Post("/api/game/cancelGame", {{"roomId", third}}, token).body["response_code"], 409);
-  EXPECT_EQ(Coins(backend, token), 1000);  // refunded
-  EXPECT_EQ(join(5000).body["response_code"], 400);  // beyond the balance
-  EXPECT_EQ(backend.Get("/api/profile/fetch", token).body["data"]["totalOpponentCaptured"], 4);
+  std::string third = join(winner, 300).body["data"]["_id"];
+  EXPECT_EQ(backend.Post("/api/game/cancelGame", {{"roomId", third}}, winner).body["response_code"], 200);
+  EXPECT_EQ(backend.Post("/api/game/cancelGame", {{"roomId", third}}, winner).body["response_code"], 409);
+  EXPECT_EQ(Coins(backend, winner), 1500);  // refunded
+  EXPECT_EQ(join(winner, 5000).body["response_code"], 400);  // beyond the balance
+  EXPECT_EQ(backend.Get("/api/profile/fetch", winner).body["data"]["totalOpponentCaptured"], 2);
+}
+
+// Minting: a win reported for a match nobody else registered, or registered with another
+// stake, or by one player twice, pays nothing; a stake whose double does not fit 32 bits is
+// refused. The attacker ends with the balance it began with.
+TEST(StoreMatch, AWinWithoutAnOpponentsStakePaysNothing) {
+  Backend backend;
+  std::string attacker = backend.SignIn(), other = backend.SignIn();
+  auto join = [&](const std::string& token, const std::string& stake, const std::string& room) {
+    return backend.Post("/api/game/gameDetails", {{"perPersonAmount", stake}, {"roomCode", room}}, token);
+  };
+  EXPECT_EQ(join(attacker, "1073741824", "big").body["response_code"], 400);
+  EXPECT_EQ(join(attacker, "2147483647", "big").body["response_code"], 400);
+
+  const struct {
+    const char* what;
+    std::string otherStake;  // what the other player stakes in the same room ("" for nothing)
+    bool twice;              // the attacker registers the room a second time
+  } attacks[] = {
+      {"no opponent", "", false},
+      {"an opponent with another stake", "400", false},
+      {"the attacker twice", "", true},
+  };
+  for (const auto& a : attacks) {
+    const std::string room = std::string("mint-") + a.what;
+    std::vector<std::pair<std::string, std::string>> registered;  // token, match
+    registered.emplace_back(attacker, join(attacker, "500", room).body["data"]["_id"]);
+    if (a.twice) registered.emplace_back(attacker, join(attacker, "500", room).body["data"]["_id"]);
+    if (!a.otherStake.empty()) registered.emplace_back(other, join(other, a.otherStake, room).body["data"]["_id"]);
+    for (int round = 0; round < 3; ++round) {
+      Reply win = backend.Post("/api/reward/updateWins",
+                               {{"numOfCoins", "1000"}, {"tokenCaptured", "0"}, {"roomId", registered[0].second}},
+                               attacker);
+      EXPECT_EQ(win.body["response_code"], 400) << a.what << ": " << win.body;
+      EXPECT_THAT(win.body["message"].get<std::string>(), ::testing::HasSubstr("pays nothing")) << a.what;
+    }
+    for (const auto& [token, match] : registered)  // each takes its stake back
+      EXPECT_EQ(backend.Post("/api/game/cancelGame", {{"roomId", match}}, token).body["response_code"], 200) << a.what;
+  }
+  EXPECT_EQ(Coins(backend, attacker), 1000);
+  EXPECT_EQ(Coins(backend, other), 1000);
+  EXPECT_EQ(backend.Get("/api/profile/fetch", attacker).body["data"]["totalWins"], 0);
 }
 
 TEST(OtherEndpoints, AnswerWithTheirRecords) {

@@ -49,25 +49,50 @@ TEST(SharedStorage, StakesPayoutsAndUploadsHoldAcrossThreeProcesses) {
 
   // Nine stakes of 300 on a balance of 1000: three are taken, never more.
   std::mutex lock;
-  std::vector<std::string> matches;
+  std::vector<std::string> matches, rooms;
   AllAtOnce(9, [&](int i) {
     Reply r = servers[i % 3]->Post("/api/game/gameDetails",
                                    {{"perPersonAmount", "300"}, {"roomCode", "R" + std::to_string(i)}}, token);
     std::lock_guard guard(lock);
-    if (r.body["response_code"] == 200) matches.push_back(r.body["data"]["_id"]);
+    if (r.body["response_code"] == 200) {
+      matches.push_back(r.body["data"]["_id"]);
+      rooms.push_back("R" + std::to_string(i));
+    }
   });
   EXPECT_EQ(matches.size(), 3u);
   EXPECT_EQ(Coins(second, token), 100);
 
-  // One match reported won nine times at once: paid once.
+  // An opponent stakes three times at once in the first room, through three processes: one
+  // registration pairs with that match, and only the pair's win pays.
+  std::string opponent = first.SignIn();
+  std::vector<std::string> theirs;
+  AllAtOnce(3, [&](int i) {
+    Reply r = servers[i]->Post("/api/game/gameDetails", {{"perPersonAmount", "300"}, {"roomCode", rooms.at(0)}},
+                               opponent);
+    std::lock_guard guard(lock);
+    if (r.body["response_code"] == 200) theirs.push_back(r.body["data"]["_id"]);
+  });
+  ASSERT_EQ(theirs.size(), 3u);
+  EXPECT_EQ(Coins(first, opponent), 100);
+
+  // Each of the opponent's registrations reported won three times, all at once: paid once.
   std::atomic<int> paid{0};
   AllAtOnce(9, [&](int i) {
     Reply r = servers[i % 3]->Post("/api/reward/updateWins",
-                                   {{"numOfCoins", "600"}, {"tokenCaptured", "1"}, {"roomId", matches.at(0)}}, token);
+                                   {{"numOfCoins", "600"}, {"tokenCaptured", "1"}, {"roomId", theirs.at(i / 3)}},
+                                   opponent);
     if (r.body["response_code"] == 200) ++paid;
   });
   EXPECT_EQ(paid.load(), 1);
-  EXPECT_EQ(Coins(third, token), 700);
+  EXPECT_EQ(Coins(third, opponent), 700);
+  // The other side of that pair: its win pays nothing now, however often it is sent.
+  AllAtOnce(3, [&](int i) {
+    Reply r = servers[i]->Post("/api/reward/updateWins",
+                               {{"numOfCoins", "600"}, {"tokenCaptured", "1"}, {"roomId", matches.at(0)}}, token);
+    if (r.body["response_code"] == 200) ++paid;
+  });
+  EXPECT_EQ(paid.load(), 1);
+  EXPECT_EQ(Coins(second, token), 100);
 
   // Both players of a hosted contest upload three times each, at once: one
   // upload each is recorded and every answer to a player is the same.

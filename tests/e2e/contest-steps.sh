@@ -6,11 +6,13 @@
 # room_start [PORT]: starts the room server (on PORT, else a free port); sets `room_pid` and
 # `room_port` once it listens. The game clock runs `speed` times real time, and so does the
 # match's event stream (the turn timer goes out every frame): the message rate allows for it.
+# Contest rooms admit only holders of the backend's tickets, and their records go to the backend.
 room_start() {
   rm -f "$work/room.ports"
+  stack_room_fairplay_flags
   "$roomserver" --listen 127.0.0.1 --port "${1:-0}" --app-id ludo-quorra --port-file "$work/room.ports" \
     --messages-per-second $((240 * speed)) --message-burst $((480 * speed)) --record-dir "$work/records" \
-    >>"$work/room.log" 2>&1 &
+    "${room_fairplay[@]}" >>"$work/room.log" 2>&1 &
   room_pid=$!
   pids+=("$room_pid")
   for _ in $(seq 100); do [ -s "$work/room.ports" ] && break; sleep 0.1; done
@@ -27,8 +29,8 @@ stack_up() {
   stack_backend_config "${2:-data}"
   stack_start_backend "$backend"
   pids+=("$backend_pid")
+  stack_wait_backend  # the room server delivers its records there
   room_start
-  stack_wait_backend
   stack_client_config
   cat >>"$work/ludo.toml" <<TOML
 test_api_root = "${api_root}test/"
@@ -157,11 +159,20 @@ expect_nothing_pending() {
   done
 }
 
-# stop_and_scan: stops both servers (so they have written their last line) and finds no
-# secret in the clear anywhere the run wrote.
+# stop_room: stops the room server, which closes its rooms and delivers their records to the
+# backend on its way out.
+stop_room() {
+  kill -TERM "$room_pid" 2>/dev/null || true
+  wait "$room_pid" 2>/dev/null || true
+}
+
+# stop_and_scan: stops both servers (so they have written their last line; the room server
+# first, so that its last records reach the backend) and finds no secret in the clear anywhere
+# the run wrote.
 stop_and_scan() {
   ! grep -qF "$client_key" "$work"/device*.out "$work"/device*.log || fail "the client key was printed"
-  kill -TERM "$backend_pid" "$room_pid" 2>/dev/null || true
-  wait "$backend_pid" "$room_pid" 2>/dev/null || true
+  stop_room
+  kill -TERM "$backend_pid" 2>/dev/null || true
+  wait "$backend_pid" 2>/dev/null || true
   python3 "$(dirname "${BASH_SOURCE[0]}")/secret-scan.py" "$work" || fail "a secret was left in the clear"
 }

@@ -9,12 +9,14 @@
 #                guest sign-in (made by a `ludo --script` run): the contest's own two players
 #                are the ones the backend records, and the guest's sign-in stays stored
 #   idle         the second player never taps: its lives run out (reason 5)
-#   killed       the second process is killed mid-match: the first wins by absence (reason 1)
+#   killed       the second process is killed mid-match: the first claims the win by absence
+#                (reason 1), which stays under review until the room's record confirms it
 #   roomserver   the room server is killed mid-match: each side settles on its own, nothing pending
 #   refused      the second player's host message names another contest: "Verify User", no
 #                lobby; it leaves by the exit button
 #   no-opponent  the second player never starts: the exit button unlocks after the lock time and
-#                the first leaves, reporting the contest cancelled
+#                the first leaves, reporting the contest cancelled; the room's record shows that
+#                nobody else came, and the contest is cancelled
 # Every process started here is stopped on every way out. Prints PASS on success.
 # Usage: contest.sh CASE LUDO LUDO_BACKEND LUDO_ROOMSERVER GEN_DEV_CERTS
 set -euo pipefail
@@ -72,22 +74,32 @@ esac
 
 # --- what happens ------------------------------------------------------------------------------
 case "$case_name" in
-  normal | guest-stored | idle | killed)
-    if [ "$case_name" = killed ]; then
-      into_match 1
-      kill -9 "$device2_pid"
-    fi
-    expect_closed 1
-    [ "$case_name" = killed ] || expect_closed 2
+  killed)
+    into_match 1
+    kill -9 "$device2_pid"
+    # A win by absence decides nothing alone: the device is told the contest is under review.
+    for _ in $(seq $((limit * 2))); do [ -n "$(upload_of "$user1")" ] && break; sleep 0.5; done
+    read -r r1 reason1 <<<"$(upload_of "$user1")"
+    [ "$r1" = 1 ] && [ "$reason1" = 1 ] || fail "killed: device 1 has $r1 $reason1"
+    show | grep -q '"status_code": 309' || fail "the absence win was not put under review: $(show)"
+    kill -TERM "$device1_pid"
+    wait_exit "$device1_pid" 10
+    # The room closes when the server stops: its record shows device 2 gone for good.
+    stop_room
+    json=$(show)
+    grep -q '"state": "decided"' <<<"$json" && grep -q "\"winner\": \"$user1\"" <<<"$json" &&
+      grep -q '"decidedBy": "record"' <<<"$json" || fail "the absence win was not confirmed: $json"
+    ;;
+  normal | guest-stored | idle)
+    expect_closed 1 2
     json=$(show)
     grep -q '"state": "decided"' <<<"$json" || fail "the contest is not decided: $json"
-    grep -q '"result": 1' <<<"$json" && grep -q '"result": 2' <<<"$json" || [ "$case_name" = killed ] ||
-      fail "no win and loss: $json"
+    grep -q '"result": 1' <<<"$json" && grep -q '"result": 2' <<<"$json" || fail "no win and loss: $json"
     read -r r1 reason1 <<<"$(upload_of "$user1")"
     p1=$(panel 1)
     if [ "$r1" = 1 ]; then [ "$p1" = Win ] || fail "device 1 won but shows $p1"
     else [ "$p1" = Loss ] || [ "$p1" = MoveExhausted ] || fail "device 1 lost but shows $p1"; fi
-    if [ "$case_name" != idle ] && [ "$case_name" != killed ]; then  # the idle side plays a script
+    if [ "$case_name" != idle ]; then  # the idle side plays a script
       p2=$(panel 2)
       if [ "$r1" = 1 ]; then [ "$p2" = Loss ] || [ "$p2" = MoveExhausted ] || fail "device 2 lost but shows $p2"
       else [ "$p2" = Win ] || fail "device 2 won but shows $p2"; fi
@@ -99,7 +111,6 @@ case "$case_name" in
       [ -n "$(upload_of "$user1")" ] && [ -n "$(upload_of "$user2")" ] || fail "a player's upload is missing: $(show)"
       [ "$(guest_token)" = "$guest" ] || fail "the stored guest sign-in changed"
     fi
-    [ "$case_name" = killed ] && { [ "$r1" = 1 ] && [ "$reason1" = 1 ] || fail "killed: device 1 has $r1 $reason1"; }
     ;;
   roomserver)
     into_match 1
@@ -124,6 +135,10 @@ case "$case_name" in
     said 1 "left the lobby" || fail "device 1 did not quit from the lobby"
     read -r r1 reason1 <<<"$(upload_of "$user1")"
     [ "$r1" = 3 ] && [ "$reason1" = 6 ] || fail "device 1 reported $r1 $reason1"
+    stop_room
+    json=$(show)
+    grep -q '"state": "cancelled"' <<<"$json" && grep -q '"decidedBy": "record"' <<<"$json" ||
+      fail "the contest is not cancelled from the room's record: $json"
     ;;
 esac
 # Nothing is left to be sent on a next start: every result a device made was answered.
@@ -132,11 +147,20 @@ stop_and_scan
 # The room server's match record of a played contest holds both players' moves, chained and signed.
 if [ "$case_name" = normal ]; then
   "$backend" contest dispute "$contest" --config "$work/backend.toml" --records "$work/records" \
-    --server-key "$work/records/record-signing.key.pub" >"$work/dispute.out" || fail "contest dispute"
+    --server-key "$work/keys/record-signing.key.pub" >"$work/dispute.out" || fail "contest dispute"
   grep -q "chain intact, closed and signed by the room server's key" "$work/dispute.out" ||
     fail "the match record does not hold: $(head -n 5 "$work/dispute.out")"
   grep -q "actor 1 (user" "$work/dispute.out" && grep -q "actor 2 (user" "$work/dispute.out" ||
     fail "the match record lacks a player's events: $(head -n 5 "$work/dispute.out")"
+  # The same record reached the backend, which keeps it with the contest, and its replay names
+  # the winner the uploads agreed on.
+  "$backend" contest dispute "$contest" --config "$work/backend.toml" >"$work/kept.out" || fail "contest dispute"
+  grep -q "records 1" "$work/kept.out" && grep -q "chain intact, closed and signed" "$work/kept.out" ||
+    fail "the backend holds no record of the room: $(head -n 5 "$work/kept.out")"
+  winner=$(show | python3 -c "import json,sys; print(json.load(sys.stdin)['winner'])")
+  grep -q "what the room's records say now: winner for user $winner" "$work/kept.out" &&
+    grep -q "the replay of the record's moves: .*decided at entry" "$work/kept.out" ||
+    fail "the replay does not name the winner $winner: $(head -n 6 "$work/kept.out")"
 fi
 echo "contest took $(python3 -c "print(round($(date +%s.%N) - $started, 1))") s"
 echo "PASS"

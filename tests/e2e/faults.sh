@@ -214,7 +214,7 @@ if [ "$fault" = roomserver-restart ]; then
   # The first contest's evidence, once the server has closed its rooms: the record the killed
   # server left, whole so far, and the replay's, closed and signed.
   "$backend" contest dispute "$first" --config "$work/backend.toml" --records "$work/records" \
-    --server-key "$work/records/record-signing.key.pub" >"$work/dispute.out" || fail "contest dispute"
+    --server-key "$work/keys/record-signing.key.pub" >"$work/dispute.out" || fail "contest dispute"
   grep -q "chain intact so far, but never closed" "$work/dispute.out" &&
     grep -q "chain intact, closed and signed by the room server's key" "$work/dispute.out" ||
     fail "the records do not hold: $(grep '^record' "$work/dispute.out")"

@@ -35,10 +35,14 @@ def holders(work):
 def secrets(work, held):
     known = {}
     with open(os.path.join(work, "backend.toml"), "rb") as f:
-        security = tomllib.load(f).get("security", {})
+        settings = tomllib.load(f)
+    security = settings.get("security", {})
     for name in ("client_key", "token_secret"):
         if security.get(name):
             known[name] = security[name]
+    # The room server's key for the backend.
+    if settings.get("fairplay", {}).get("room_server_key"):
+        known["room_server_key"] = settings["fairplay"]["room_server_key"]
     # Every private key among the holders: the TLS key, the room server's record-signing key.
     for rel in sorted(held):
         with open(os.path.join(work, rel), "rb") as f:

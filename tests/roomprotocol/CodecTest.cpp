@@ -11,6 +11,7 @@ std::string Pack(const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& 
     f(pk);
     return std::string(buffer.data(), buffer.size());
 }
+using PK = msgpack::packer<msgpack::sbuffer>;
 
 TEST(Codec, TypedValuesRoundTrip) {
     const RoomValue values[] = {
@@ -52,6 +53,81 @@ TEST(Codec, EventContentIsRelayedAsSent) {
     EXPECT_EQ(std::get<Out::Event>(back).content, content);
 }
 
+// The ticket rides at the end of a join, only when there is one: a join without it is the
+// message older peers know.
+TEST(Codec, AJoinCarriesItsTicketAtTheEnd) {
+    for (const std::string ticket : {"", "t1.7a.61.9.sig"}) {
+        std::string wire;
+        EncodeClient(In::JoinOrCreateRoom{"zv", {true, true, 2, 0}, ticket}, wire);
+        EncodeClient(In::JoinRoom{"zv", ticket}, wire);
+        msgpack::zone zone;
+        std::size_t offset = 0;
+        ClientMessage first, second;
+        ASSERT_EQ(DecodeClient(wire, offset, first, zone), ErrorCode::Ok);
+        ASSERT_EQ(DecodeClient(wire, offset, second, zone), ErrorCode::Ok);
+        EXPECT_EQ(std::get<In::JoinOrCreateRoom>(first).ticket, ticket);
+        EXPECT_EQ(std::get<In::JoinRoom>(second).ticket, ticket);
+        if (ticket.empty()) {
+            EXPECT_EQ(wire.substr(0, 2), "\x93\x05");  // [5, name, options]
+        }
+    }
+}
+
+// The relayed event is written without the packer: in the very bytes the packer writes.
+TEST(Codec, EventsAreWrittenAsThePackerWritesThem) {
+    const std::string content = Pack([](PK& p) { p.pack_array(2); p.pack(7); p.pack("x"); });
+    for (int code : {0, 5, 127, 128, 255})
+        for (std::int32_t sender : {1, 127, 128, 300, 70000, -1, -2147483647 - 1}) {
+            std::string ours;
+            EncodeServer(Out::Event{static_cast<std::uint8_t>(code), sender, content}, ours);
+            std::string packed = Pack([&](PK& p) {
+                p.pack_array(4);
+                p.pack_uint8(113);
+                p.pack_uint8(static_cast<std::uint8_t>(code));
+                p.pack_int32(sender);
+            }) + content;
+            EXPECT_EQ(ours, packed) << code << " " << sender;
+        }
+}
+
+// The relayed message is read straight from its bytes; a trailing field sends it through the
+// general reader instead. Both accept and refuse the same contents.
+TEST(Codec, EventContentIsCheckedAlikeOnBothReadingPaths) {
+    const std::pair<const char*, std::string> contents[] = {
+        {"fixint", Pack([](PK& p) { p.pack(5); })},
+        {"int32 bounds", Pack([](PK& p) { p.pack_array(2); p.pack_int32(-2147483647 - 1); p.pack_uint32(2147483647); })},
+        {"int64 small", Pack([](PK& p) { p.pack_int64(-7); })},
+        {"uint64 small", Pack([](PK& p) { p.pack_uint64(7); })},
+        {"uint32 over", Pack([](PK& p) { p.pack_uint32(2147483648u); })},
+        {"int64 under", Pack([](PK& p) { p.pack_int64(-2147483649ll); })},
+        {"float32", Pack([](PK& p) { p.pack_float(0.5f); })},
+        {"float64", Pack([](PK& p) { p.pack_double(0.5); })},
+        {"string", Pack([](PK& p) { p.pack("GM1 é"); })},
+        {"long string", Pack([](PK& p) { p.pack(std::string(300, 'x')); })},
+        {"broken utf8", Pack([](PK& p) { p.pack_str(1); p.pack_str_body("\xe9", 1); })},
+        {"player", Pack([](PK& p) { p.pack_ext(4, PlayerExtType); p.pack_ext_body("\0\0\0\2", 4); })},
+        {"other ext", Pack([](PK& p) { p.pack_ext(4, 7); p.pack_ext_body("\0\0\0\2", 4); })},
+        {"bool", Pack([](PK& p) { p.pack(true); })},
+        {"nil", Pack([](PK& p) { p.pack_nil(); })},
+        {"map", Pack([](PK& p) { p.pack_map(0); })},
+        {"eight levels", Pack([](PK& p) { for (int i = 0; i < 8; ++i) p.pack_array(1); p.pack(1); })},
+        {"nine levels", Pack([](PK& p) { for (int i = 0; i < 9; ++i) p.pack_array(1); p.pack(1); })},
+        {"nil inside", Pack([](PK& p) { p.pack_array(2); p.pack(1); p.pack_nil(); })},
+        {"truncated", Pack([](PK& p) { p.pack_array(3); p.pack(1); })},
+    };
+    for (const auto& [name, content] : contents) {
+        const std::string quick = "\x93\x09\x01" + content;
+        const std::string general = "\x94\x09\x01" + content + "\xc0";
+        msgpack::zone zone;
+        ClientMessage a, b;
+        std::size_t at = 0, bt = 0;
+        ErrorCode ac = DecodeClient(quick, at, a, zone), bc = DecodeClient(general, bt, b, zone);
+        EXPECT_EQ(ac, bc) << name;
+        if (ac == ErrorCode::Ok && bc == ErrorCode::Ok)
+            EXPECT_EQ(std::get<In::RaiseEvent>(a).content, std::get<In::RaiseEvent>(b).content) << name;
+    }
+}
+
 TEST(Codec, SeveralMessagesInOneBuffer) {
     std::string wire;
     EncodeClient(In::Ping{42}, wire);
@@ -82,7 +158,6 @@ TEST_P(BadInput, IsRefusedWithItsCode) {
     EXPECT_EQ(DecodeClient(GetParam().bytes, offset, out, zone), GetParam().expected);
 }
 
-using PK = msgpack::packer<msgpack::sbuffer>;
 INSTANTIATE_TEST_SUITE_P(Codec, BadInput, ::testing::Values(
     BadCase{"Empty", "", ErrorCode::MalformedMessage},
     BadCase{"NotAnArray", Pack([](PK& p) { p.pack(7); }), ErrorCode::MalformedMessage},

@@ -98,6 +98,11 @@ TEST_F(MatchRecord, HoldsWhatWasRelayedChainedAndSignedWithTheServersKey) {
         if (e.kind == Record::EntryKind::Event) (e.actor == 1 ? fromFirst : fromSecond) += 1;
     EXPECT_EQ(fromFirst, 30);
     EXPECT_EQ(fromSecond, 1);
+    // Each event with its content as relayed, which its digest binds to the chain.
+    std::string sent;
+    EncodeValue(RoomArray{RoomValue(29)}, sent);
+    EXPECT_EQ(Record::Unhex(check.entries[32].content), sent);
+    EXPECT_EQ(check.entries[32].digest, Record::Sha256Hex(sent));
 
     // A second life of the server keeps its key and signs with it again. A room in which
     // nothing was relayed (made, joined and left, or dropped) leaves no file.
@@ -156,6 +161,7 @@ TEST_F(MatchRecord, AnyChangeToTheFileShows) {
         {"untouched", Join(lines), true, true, true},
         {"a sender changed", replaced(4, "\"actor\":1", "\"actor\":2"), false, true, true},
         {"an event code changed", replaced(5, "\"code\":2", "\"code\":3"), false, true, true},
+        {"an event's content changed", replaced(5, "\"content\":\"91", "\"content\":\"92"), false, true, true},
         {"an event dropped", without(6), false, true, true},
         {"two events swapped", swapped(4), false, true, true},
         {"the close cut off", without(9), true, false, false},

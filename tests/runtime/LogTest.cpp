@@ -15,6 +15,7 @@ TEST(Redact, MasksTokensAndKeysButKeepsTheRest) {
              {R"({"token":"s3cr3t-value","status":true})", "\"status\":true", "s3cr3t-value"},
              {"Requested URL :: https://h/api/checkGameStatus?userToken=plainvalue&x=1", "x=1", "plainvalue"},
              {"secureKey=K3y-Value-123", "secureKey", "K3y-Value-123"},
+             {R"({"timer":20,"ticket":"t1.5a562d.3132.1700000000.9f0e"})", "\"timer\":20", "t1.5a562d"},
          }) {
         std::string out = Log::Redact(c.in);
         EXPECT_NE(out.find(c.mustKeep), std::string::npos) << out;

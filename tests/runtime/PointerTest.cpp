@@ -187,3 +187,32 @@ TEST_F(PointerTest, TextInputIsWantedOnlyWhileAFieldHasTheFocus) {
 }
 
 }  // namespace
+
+// The window's events (and a page's back gesture) arrive between frames: a key pressed then
+// is seen by the next frame's updates, once; one pressed during a frame belongs to it.
+class KeyWatcher : public Behaviour {
+public:
+    int seen = 0;
+    void Update() override {
+        if (Input::GetKeyDown(Key::Escape)) ++seen;
+    }
+};
+
+TEST(KeyTest, AKeyPressedBetweenFramesIsSeenByTheNextFrameOnce) {
+    World::ResetCurrent();
+    auto& watcher = World::Current().SceneRoot().CreateChild("Watcher").AddComponent<KeyWatcher>();
+    World::Current().Step();
+    Input::PressKey(Key::Escape);
+    World::Current().Step();
+    EXPECT_EQ(watcher.seen, 1);
+    World::Current().Step();
+    EXPECT_EQ(watcher.seen, 1);
+    // During a frame (an input hook, as a script's step runs): that frame sees it.
+    auto hook = World::Current().AddHook(FrameStage::Input, [] { Input::PressKey(Key::Escape); });
+    World::Current().Step();
+    World::Current().RemoveHook(hook);
+    EXPECT_EQ(watcher.seen, 2);
+    World::Current().Step();
+    EXPECT_EQ(watcher.seen, 2);
+    World::ResetCurrent();
+}

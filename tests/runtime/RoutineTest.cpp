@@ -176,3 +176,23 @@ TEST_F(RoutineTest, DelayedAndRepeatingCalls) {
     Frames(60);
     EXPECT_EQ(repeat.size(), 6u) << "one call in the frame of the destroy, none after";
 }
+
+namespace {
+// Each level awaits the next; the deepest waits a frame, the others finish as soon as it does.
+Routine Nested(int depth, int& finished) {
+    if (depth == 0) co_await WaitForEndOfFrame();
+    else co_await Nested(depth - 1, finished);
+    ++finished;
+}
+}  // namespace
+
+// Awaiting hands over to the awaited routine and back without nesting calls on the stack: a
+// chain far deeper than the stack could hold starts and unwinds in one resumption each.
+TEST_F(RoutineTest, DeepChainsOfAwaitedRoutinesNeitherNestNorLoseAStep) {
+    constexpr int kDepth = 100000;
+    int finished = 0;
+    host->StartCoroutine(Nested(kDepth, finished));
+    EXPECT_EQ(finished, 0);
+    Frames(1);
+    EXPECT_EQ(finished, kDepth + 1);
+}

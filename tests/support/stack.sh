@@ -2,14 +2,30 @@
 # Sourced; the caller sets `work` (its scratch folder) and defines `fail MESSAGE`.
 
 # stack_certs GEN_DEV_CERTS: makes the dev certificate; sets `pin` and a fresh `client_key`.
+# Also the keys of fair play (scripts/gen-fairplay-keys, beside GEN_DEV_CERTS) in $work/keys:
+# sets `ticket_pub` (the backend's ticket key, for the room server) and `record_pub` (the room
+# server's record key, for the backend).
 stack_certs() {
   pin=$(bash "$1" "$work/certs" 2>"$work/certs.log" | grep -E '^[0-9a-f]{64,}$' | head -n 1)
   [ -n "$pin" ] || fail "no pin from $1: $(tail -n 5 "$work/certs.log")"
   client_key=$(openssl rand -hex 32)
+  local keys
+  keys=$(bash "$(dirname "$1")/gen-fairplay-keys" "$work/keys") || fail "no fair play keys"
+  ticket_pub=$(awk '$1 == "ticket" { print $2 }' <<<"$keys")
+  record_pub=$(awk '$1 == "record" { print $2 }' <<<"$keys")
+}
+
+# stack_room_fairplay_flags: the room server's flags of fair play once the backend listens
+# (`api_root`): contest rooms for ticket holders only, its records signed with its key in
+# $work/keys and delivered to the backend over pinned HTTPS.
+stack_room_fairplay_flags() {
+  room_fairplay=(--ticket-key "$ticket_pub" --record-key-file "$work/keys/record-signing.key"
+    --backend-url "$api_root" --backend-pin "$pin" --backend-key-file "$work/keys/room-server.key")
 }
 
 # stack_backend_config DATA_DIR [APP_VERSION]: writes $work/backend.toml. The secrets go in a
-# user-only file, never on the backend's command line.
+# user-only file, never on the backend's command line. `ticket_ttl`, when set, is how long a
+# room ticket admits (seconds).
 stack_backend_config() {
   umask 077
   cat > "$work/backend.toml" <<TOML
@@ -25,6 +41,12 @@ data_dir = "$1"
 [security]
 client_key = "$client_key"
 token_secret = "$(openssl rand -hex 32)"
+
+[fairplay]
+ticket_key_file = "keys/ticket-signing.key"
+ticket_ttl_seconds = ${ticket_ttl:-3600}
+room_server_key = "$(cat "$work/keys/room-server.key")"
+room_server_record_keys = ["$record_pub"]
 TOML
   if [ -n "${2:-}" ]; then printf '\n[app]\nversion = "%s"\n' "$2" >>"$work/backend.toml"; fi
 }

@@ -27,6 +27,7 @@ std::optional<ContestRecord> Record(const nlohmann::json& j, std::string& proble
         ContestSeat& seat = c.players[i];
         seat.userId = players[i].at("userId").get<std::string>();
         seat.name = players[i].at("name").get<std::string>();
+        seat.ticket = players[i].value("ticket", std::string());
         auto message = Com::Zorvani::Pavrelo::HostMessage::Parse(players[i].at("hostMessage").get<std::string>());
         if (!message) {
             problem = "player " + std::to_string(i + 1) + "'s host message has no colon";

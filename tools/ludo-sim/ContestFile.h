@@ -13,6 +13,8 @@ struct ContestSeat {
     std::string userId, name;
     // From the player's host message, split as the host bridge splits it.
     std::string jwtToken, contestId;
+    // The backend's room ticket for the contest's room, when it printed one.
+    std::string ticket;
 };
 
 struct ContestRecord {

@@ -64,6 +64,8 @@ bool ContestRoom::Join(const RoomServer& server, const ContestRecord& contest, d
             error = "device " + std::to_string(d) + " did not reach the room server" + Cause(client);
             return false;
         }
+        // A room server that guards contest rooms admits the ticket's holder only.
+        client.SetJoinTicket(contest.roomName, contest.players[d].ticket);
         if (!client.JoinOrCreateRoom(contest.roomName, options) ||
             !PollUntil(clients_, d + 1, deadline, [&] { return client.InRoom(); })) {
             error = "device " + std::to_string(d) + " did not join room " + contest.roomName + Cause(client);

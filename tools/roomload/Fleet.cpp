@@ -25,7 +25,7 @@ void LoadClient::Received(std::uint8_t code, std::uint32_t seq, std::int32_t sta
     if (seq != nextSeq_[c]) ++thread_.outOfOrder;
     nextSeq_[c] = seq + 1;
     std::int32_t latency = (StampUs() - stampUs) & 0x7fffffff;
-    thread_.histogram.Add(latency);
+    if (thread_.recording) thread_.histogram.Add(latency);
 }
 
 Fleet::Fleet(RunOptions options, ClientFactory factory) : options_(std::move(options)) {
@@ -172,29 +172,42 @@ private:
 };
 }  // namespace
 
-void Fleet::Send(const std::function<void(bool)>& onWindow) {
+void Fleet::Send(const std::function<void(Window)>& onWindow, double countSeconds) {
     auto startUs = NowUs() + 200000;
     auto endUs = startUs + static_cast<std::int64_t>(options_.seconds * 1e6);
+    auto countEndUs = endUs + static_cast<std::int64_t>(countSeconds * 1e6);
     std::mt19937 rng(7);
     OnEachThread([&](ThreadState& t) {
-        std::make_shared<Timetable>(t, options_.rate, startUs, endUs, rng)->Run();
-        std::make_shared<KeepAlive>(t, endUs + 3000000)->Run();
+        std::make_shared<Timetable>(t, options_.rate, startUs, countEndUs, rng)->Run();
+        std::make_shared<KeepAlive>(t, countEndUs + 3000000)->Run();
     });
     std::this_thread::sleep_for(std::chrono::microseconds(startUs - NowUs()));
-    onWindow(true);
+    onWindow(Window::Start);
     std::this_thread::sleep_for(std::chrono::microseconds(endUs - NowUs()));
+    onWindow(Window::End);
+    if (countSeconds > 0) {
+        OnEachThread([](ThreadState& t) { t.recording = false; });
+        onWindow(Window::CountStart);
+        std::this_thread::sleep_for(std::chrono::microseconds(countEndUs - NowUs()));
+        onWindow(Window::CountEnd);
+    }
     // Drain: until nothing more arrives for half a second (at most 20 s).
     std::uint64_t last = ~0ull;
     for (int i = 0; i < 40; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        std::atomic<std::uint64_t> got{0};
-        OnEachThread([&](ThreadState& t) {
-            for (auto& c : t.clients) got += c->received[0] + c->received[1];
-        });
-        if (got.load() == last) break;
-        last = got.load();
+        std::uint64_t got = Delivered();
+        if (got == last) break;
+        last = got;
     }
-    onWindow(false);
+    OnEachThread([](ThreadState& t) { t.recording = true; });
+}
+
+std::uint64_t Fleet::Delivered() {
+    std::atomic<std::uint64_t> got{0};
+    OnEachThread([&](ThreadState& t) {
+        for (auto& c : t.clients) got += c->received[0] + c->received[1];
+    });
+    return got.load();
 }
 
 void Fleet::Hold(double seconds) {

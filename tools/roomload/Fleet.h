@@ -75,6 +75,7 @@ protected:
 struct ThreadState {
     net::io_context ioc{1};
     Histogram histogram;
+    bool recording = true;  // latencies go to the histogram
     std::uint64_t outOfOrder = 0;
     std::vector<std::unique_ptr<LoadClient>> clients;
 
@@ -112,9 +113,14 @@ public:
     ~Fleet();
     // Connects every client; false if not all got ready within the time limit.
     bool Connect(double limitSeconds);
-    // The timetable: events at `rate` Hz plus code 2 every 2 s, for `seconds`,
-    // then a drain. `onWindow` is called at the start and end of sending.
-    void Send(const std::function<void(bool start)>& onWindow);
+    // The timetable: events at `rate` Hz plus code 2 every 2 s, for `seconds` (the measured
+    // window: `onWindow` is called at its start and end), then for `countSeconds` more (the
+    // counting window, latencies not recorded; `onWindow` again at its start and end), then a
+    // drain until nothing more arrives.
+    enum class Window { Start, End, CountStart, CountEnd };
+    void Send(const std::function<void(Window)>& onWindow, double countSeconds = 0);
+    // Events received so far, by every client.
+    std::uint64_t Delivered();
     // Idle: only keeps the connections alive for `seconds`.
     void Hold(double seconds);
     RunResult Collect();

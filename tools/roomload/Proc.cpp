@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +87,61 @@ pid_t FindListener(std::uint16_t port) {
     }
     if (proc) closedir(proc);
     return found;
+}
+
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double one = -1;
+    in >> one;
+    return one;
+}
+
+namespace {
+long TracepointId(const char* event) {
+    for (const char* root : {"/sys/kernel/tracing/events/", "/sys/kernel/debug/tracing/events/"}) {
+        std::ifstream in(std::string(root) + event + "/id");
+        long id = -1;
+        if (in >> id) return id;
+    }
+    return -1;
+}
+}  // namespace
+
+SyscallCounter::SyscallCounter(const std::vector<pid_t>& pids) {
+    long id = TracepointId("raw_syscalls/sys_enter");
+    if (id < 0) return;
+    perf_event_attr attr{};
+    attr.type = PERF_TYPE_TRACEPOINT;
+    attr.size = sizeof attr;
+    attr.config = static_cast<unsigned long long>(id);
+    attr.inherit = 1;
+    available_ = true;
+    for (pid_t pid : pids) {
+        DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+        while (dirent* e = tasks ? readdir(tasks) : nullptr) {
+            pid_t tid = std::atoi(e->d_name);
+            if (tid <= 0) continue;
+            int fd = static_cast<int>(syscall(SYS_perf_event_open, &attr, tid, -1, -1, PERF_FLAG_FD_CLOEXEC));
+            if (fd < 0) available_ = false;
+            else fds_.push_back(fd);
+        }
+        if (tasks) closedir(tasks);
+    }
+    if (fds_.empty()) available_ = false;
+}
+
+SyscallCounter::~SyscallCounter() {
+    for (int fd : fds_) close(fd);
+}
+
+long long SyscallCounter::Count() const {
+    if (!available_) return -1;
+    long long sum = 0;
+    for (int fd : fds_) {
+        std::uint64_t n = 0;
+        if (read(fd, &n, sizeof n) == static_cast<ssize_t>(sizeof n)) sum += static_cast<long long>(n);
+    }
+    return sum;
 }
 
 void RaiseDescriptorLimit() {

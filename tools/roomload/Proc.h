@@ -16,6 +16,28 @@ pid_t FindListener(std::uint16_t port);
 void RaiseDescriptorLimit();
 std::uint16_t FreeLoopbackPort();
 
+// The 1-minute load average of the machine.
+double LoadAverage();
+
+// Counts the system calls of every thread of some processes (the kernel's raw_syscalls
+// tracepoint, one counter per thread listed in /proc/PID/task; threads they start later are
+// counted with their parent). Counting makes every system call on the machine slower, so it
+// runs outside the windows CPU is measured in.
+class SyscallCounter {
+public:
+    explicit SyscallCounter(const std::vector<pid_t>& pids);
+    SyscallCounter(const SyscallCounter&) = delete;
+    SyscallCounter& operator=(const SyscallCounter&) = delete;
+    ~SyscallCounter();
+    bool Available() const { return available_; }
+    // System calls since the counter was made; -1 when counting is not available here.
+    long long Count() const;
+
+private:
+    std::vector<int> fds_;
+    bool available_ = false;
+};
+
 class Child {
 public:
     Child() = default;

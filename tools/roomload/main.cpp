@@ -17,6 +17,8 @@
 #include <regex>
 #include <thread>
 
+#include <unistd.h>
+
 using namespace RoomLoad;
 
 namespace {
@@ -24,7 +26,17 @@ namespace {
 struct Measured {
     RunResult result;
     double serverCpu = 0, serverRss = 0, toolCpu = 0;
+    std::uint64_t windowEvents = 0;          // delivered within the measured window
+    long long syscalls = -1;                 // the server's, in the counting window (-1: not counted)
+    std::uint64_t countedEvents = 0;         // delivered within the counting window
+    double loadAverage = 0;
+
+    double CpuUsPerEvent() const { return windowEvents ? serverCpu / double(windowEvents) * 1e6 : 0; }
+    double SyscallsPerEvent() const { return syscalls >= 0 && countedEvents ? double(syscalls) / double(countedEvents) : -1; }
 };
+
+// Seconds of sending after the measured window in which the servers' system calls are counted.
+double syscallSeconds = 2;
 
 bool IsLoopback(const std::string& host) {
     return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
@@ -50,25 +62,45 @@ Measured Drive(RunOptions options, const ClientFactory& factory, std::vector<pid
     Fleet fleet(options, factory);
     if (!fleet.Connect(120)) std::cerr << name << ": not every client got into its match in time\n";
     double cpu0 = 0, own0 = 0;
+    std::uint64_t delivered0 = 0;
     std::thread killer;
-    fleet.Send([&](bool start) {
-        if (start) {
-            cpu0 = CpuOf(servers);
-            own0 = OwnCpuSeconds();
-            if (loss)
-                killer = std::thread([loss] {
-                    std::this_thread::sleep_for(std::chrono::duration<double>(loss->atSeconds));
-                    loss->killedAtUs = NowUs();
-                    loss->node->Kill();
-                });
-        } else {
-            if (killer.joinable()) killer.join();
-            m.serverCpu = CpuOf(servers) - cpu0;
-            m.toolCpu = OwnCpuSeconds() - own0;
-            m.serverRss = 0;
-            for (auto p : servers) m.serverRss += std::max(0.0, ProcessRssMb(p));
-        }
-    });
+    std::unique_ptr<SyscallCounter> counter;
+    using Window = Fleet::Window;
+    fleet.Send(
+        [&](Window w) {
+            switch (w) {
+            case Window::Start:
+                cpu0 = CpuOf(servers);
+                own0 = OwnCpuSeconds();
+                delivered0 = fleet.Delivered();
+                if (loss)
+                    killer = std::thread([loss] {
+                        std::this_thread::sleep_for(std::chrono::duration<double>(loss->atSeconds));
+                        loss->killedAtUs = NowUs();
+                        loss->node->Kill();
+                    });
+                break;
+            case Window::End:
+                if (killer.joinable()) killer.join();
+                m.serverCpu = CpuOf(servers) - cpu0;
+                m.toolCpu = OwnCpuSeconds() - own0;
+                m.windowEvents = fleet.Delivered() - delivered0;
+                m.serverRss = 0;
+                for (auto p : servers) m.serverRss += std::max(0.0, ProcessRssMb(p));
+                break;
+            case Window::CountStart:
+                counter = std::make_unique<SyscallCounter>(servers);
+                delivered0 = fleet.Delivered();
+                break;
+            case Window::CountEnd:
+                m.syscalls = counter->Count();
+                m.countedEvents = fleet.Delivered() - delivered0;
+                counter.reset();
+                break;
+            }
+        },
+        loss ? 0 : syscallSeconds);
+    m.loadAverage = LoadAverage();
     if (killer.joinable()) killer.join();
     m.result = fleet.Collect();
     if (endings) *endings = fleet.Endings();
@@ -77,15 +109,58 @@ Measured Drive(RunOptions options, const ClientFactory& factory, std::vector<pid
 
 std::string Line(const char* target, const RunOptions& o, const Measured& m) {
     const auto& r = m.result;
-    double perEvent = r.delivered ? m.serverCpu / static_cast<double>(r.delivered) * 1e6 : 0;
+    double syscalls = m.SyscallsPerEvent();
     return fmt::format(
         R"({{"target":"{}","matches":{},"seconds":{},"sent":{},"delivered":{},"missing":{},"p50_us":{},"p99_us":{},)"
         R"("p999_us":{},"server_cpu_s":{:.3f},"server_rss_mb":{:.1f},"tool_cpu_s":{:.3f},"server_cpu_us_per_event":{:.3f},)"
-        R"("events_per_s":{:.0f},"out_of_order":{},"ready_clients":{},"nodes":{}}})",
+        R"("syscalls_per_event":{},"events_per_s":{:.0f},"out_of_order":{},"ready_clients":{},"nodes":{},)"
+        R"("load_avg":{:.2f}}})",
         target, o.matches, o.seconds, r.sent, r.delivered, r.missing, r.histogram.QuantileUs(0.5),
-        r.histogram.QuantileUs(0.99), r.histogram.QuantileUs(0.999), m.serverCpu, m.serverRss, m.toolCpu, perEvent,
-        static_cast<double>(r.delivered) / o.seconds, r.outOfOrder, r.readyClients,
-        std::max<std::size_t>(1, o.ports.size()));
+        r.histogram.QuantileUs(0.99), r.histogram.QuantileUs(0.999), m.serverCpu, m.serverRss, m.toolCpu,
+        m.CpuUsPerEvent(), syscalls < 0 ? std::string("null") : fmt::format("{:.3f}", syscalls),
+        static_cast<double>(m.windowEvents) / o.seconds, r.outOfOrder, r.readyClients,
+        std::max<std::size_t>(1, o.ports.size()), m.loadAverage);
+}
+
+// Ours and nats-server divided by the floor: CPU and system calls per event, p50 and p99.
+std::string FloorRatios(int matches, const std::vector<std::pair<const char*, const Measured*>>& others,
+                        const Measured& floor) {
+    auto ratio = [](double a, double b) { return b > 0 && a >= 0 ? fmt::format("{:.3f}", a / b) : std::string("null"); };
+    std::string out = fmt::format(R"({{"matches":{},"vs_floor":{{)", matches);
+    bool first = true;
+    for (auto [name, m] : others) {
+        out += fmt::format(R"({}"{}":{{"cpu_per_event":{},"syscalls_per_event":{},"p50":{},"p99":{}}})",
+                           first ? "" : ",", name, ratio(m->CpuUsPerEvent(), floor.CpuUsPerEvent()),
+                           ratio(m->SyscallsPerEvent(), floor.SyscallsPerEvent()),
+                           ratio(m->result.histogram.QuantileUs(0.5), floor.result.histogram.QuantileUs(0.5)),
+                           ratio(m->result.histogram.QuantileUs(0.99), floor.result.histogram.QuantileUs(0.99)));
+        first = false;
+    }
+    return out + "}}";
+}
+
+// The floor relay started on a loopback port with `threads` workers.
+std::optional<std::pair<std::unique_ptr<Child>, std::uint16_t>> StartFloor(const std::string& path, int threads) {
+    std::string portFile = "/tmp/roomload-floor-" + std::to_string(getpid()) + ".port";
+    auto child = std::make_unique<Child>(std::vector<std::string>{path, portFile, std::to_string(std::max(1, threads))});
+    std::smatch match;
+    std::string text;
+    for (int i = 0; i < 200 && !std::regex_search(text, match, std::regex(R"("port":(\d+))")); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::ifstream in(portFile);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::remove(portFile.c_str());
+    if (match.empty()) return std::nullopt;
+    return std::pair{std::move(child), static_cast<std::uint16_t>(std::stoi(match[1]))};
+}
+
+// roomload-floor beside this executable.
+std::string FloorBesideMe() {
+    char self[4096];
+    auto n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+    return path.substr(0, path.rfind('/') + 1) + "roomload-floor";
 }
 
 bool WaitForPort(std::uint16_t port, double seconds) {
@@ -219,6 +294,8 @@ int main(int argc, char** argv) {
     RunOptions o;
     o.threads = std::max(1u, std::thread::hardware_concurrency() / 3);
     std::string server, startServer, peer = "nats", natsPath = "nats-server", redisPath = "redis-server";
+    std::string floorPath = FloorBesideMe();
+    bool floor = false;
     int serverThreads = 0, nodes = 1;
     double killAt = 0;
     std::vector<int> sizes{o.matches};
@@ -241,6 +318,12 @@ int main(int argc, char** argv) {
     app.add_option("--threads", o.threads, "threads of this tool");
     app.add_option("--app-id", o.appId, "application id the room server accepts");
     app.add_flag("--idle", o.idle, "only hold the connections open in rooms and report RSS per connection");
+    app.add_flag("--floor", floor, "also measure the floor: a minimal relay of the same framing (roomload-floor), "
+                                   "first, with --server-threads workers, and print the others' ratios to it");
+    app.add_option("--floor-relay", floorPath, "the floor relay's executable (default: beside roomload)");
+    app.add_option("--syscall-seconds", syscallSeconds,
+                   "seconds of sending after the measured window in which the servers' system calls are counted "
+                   "(0: not counted)");
     CLI11_PARSE(app, argc, argv);
     if (server.empty() == startServer.empty()) {
         std::cerr << "roomload: give exactly one of --server and --start-server\n";
@@ -285,6 +368,23 @@ int main(int argc, char** argv) {
         std::string roomPrefix = prefix + std::to_string(size) + "-";
         auto wsFactory = [&](ThreadState& t, int m, int side) { return MakeWsClient(t, m, side, run, roomPrefix); };
 
+        // The floor first, while the room server waits idle (its CPU is not counted then).
+        std::optional<Measured> floorMeasured;
+        if (floor && !o.idle) {
+            auto started = StartFloor(floorPath, serverThreads > 0 ? serverThreads : 4);
+            if (!started) {
+                std::cerr << "roomload: the floor relay (" << floorPath << ") did not start\n";
+                return 1;
+            }
+            RunOptions f = o;
+            f.host = "127.0.0.1";
+            f.port = started->second;
+            floorMeasured = Drive(f, [&](ThreadState& t, int m, int side) { return MakeWsClient(t, m, side, f, roomPrefix); },
+                                  {started->first->Pid()}, "floor");
+            started->first->Stop();
+            std::cout << Line("floor", f, *floorMeasured) << std::endl;
+        }
+
         if (o.idle) {
             double before = ProcessRssMb(serverPid);
             Fleet fleet(run, wsFactory);
@@ -306,6 +406,7 @@ int main(int argc, char** argv) {
         std::string oursLine = Line("roomserver", run, ours);
         if (peer == "none") {
             std::cout << oursLine << std::endl;
+            if (floorMeasured) std::cout << FloorRatios(size, {{"roomserver", &ours}}, *floorMeasured) << std::endl;
             continue;
         }
         RunOptions n = o;
@@ -322,10 +423,7 @@ int main(int argc, char** argv) {
                                 {nats.Pid()}, "nats");
         nats.Stop();
         std::cout << oursLine << "\n" << Line("nats", n, theirs) << std::endl;
-        auto perEvent = [](const Measured& m) {
-            return m.result.delivered ? m.serverCpu / static_cast<double>(m.result.delivered) : 0.0;
-        };
-        double cpuRatio = perEvent(theirs) > 0 ? perEvent(ours) / perEvent(theirs) : 0;
+        double cpuRatio = theirs.CpuUsPerEvent() > 0 ? ours.CpuUsPerEvent() / theirs.CpuUsPerEvent() : 0;
         double p99Ratio = theirs.result.histogram.QuantileUs(0.99) > 0
                               ? ours.result.histogram.QuantileUs(0.99) / theirs.result.histogram.QuantileUs(0.99)
                               : 0;
@@ -333,6 +431,8 @@ int main(int argc, char** argv) {
         std::cout << fmt::format(R"({{"matches":{},"ratio_cpu_per_event":{:.3f},"ratio_p99":{:.3f},"ratio_tool_cpu":{:.3f}}})",
                                  size, cpuRatio, p99Ratio, toolRatio)
                   << std::endl;
+        if (floorMeasured)
+            std::cout << FloorRatios(size, {{"roomserver", &ours}, {"nats", &theirs}}, *floorMeasured) << std::endl;
     }
     return 0;
 }

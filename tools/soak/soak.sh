@@ -65,14 +65,18 @@ fail() {
 }
 
 stack_certs "$here/../../scripts/gen-dev-certs"
+# The contests are made up front: their room tickets last for the whole run.
+ticket_ttl=$(( minutes * 60 + 3600 ))
 stack_backend_config data
 stack_start_backend "$backend_exe"
-# The match's event stream runs at the game's speed: the message rate allows for it.
+stack_wait_backend
+# The match's event stream runs at the game's speed: the message rate allows for it. Contest
+# rooms admit only ticket holders, and their records go to the backend.
+stack_room_fairplay_flags
 "$room_exe" --listen-address 127.0.0.1 --port 0 --app-id ludo-quorra --port-file "$work/room.port" --threads 4 \
   --messages-per-second $((240 * speed)) --message-burst $((480 * speed)) --log-level warn \
-  >"$work/room.out" 2>"$work/room.log" &
+  --record-dir "$work/records" "${room_fairplay[@]}" >"$work/room.out" 2>"$work/room.log" &
 room_pid=$!
-stack_wait_backend
 for _ in $(seq 100); do [ -s "$work/room.port" ] && break; sleep 0.1; done
 room_port=$(grep -o '"port":[0-9]*' "$work/room.port" 2>/dev/null | cut -d: -f2)
 [ -n "$room_port" ] || fail "the room server did not start"
