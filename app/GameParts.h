@@ -7,7 +7,8 @@ namespace Ludo::GameParts {
 void RegisterScenes();
 // Before the first scene: moves tokens an earlier version kept in the plain settings.
 void BeforeFirstScene();
-// On the device's world, before its scene loads: the match reports to the backend.
+// On the device's world, before its scene loads: the match reports to the backend and keeps
+// its journal in the data folder.
 void InstallForDevice();
 
 }  // namespace Ludo::GameParts

@@ -1,10 +1,13 @@
 // The controller's lifecycle, board mechanics and room events.
 #include "engine/GameController.h"
 
+#include <tuple>
+
 #include "engine/Box.h"
 #include "engine/GameConstants.h"
 #include "engine/Marker.h"
 #include "engine/outcome/StoreMatch.h"
+#include "engine/resume/MatchJournal.h"
 #include "runtime/core/Node.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/Random.h"
@@ -31,6 +34,7 @@ Runtime::Event<>& GameController::onGameAbandoned() {
 
 void GameController::Awake() {
     GC = this;
+    std::tie(startKind_, startWhy_) = MatchStart::Take();
     if (!rollDice) rollDice = [](int faces) { return Runtime::Random::Device().Range(1, faces + 1); };
     for (auto* icon : PlayerGreenLife) icon->rect.localScale = Runtime::Vector3::One();
     for (auto* icon : OpponentGreenLife) icon->rect.localScale = Runtime::Vector3::One();
@@ -54,8 +58,9 @@ void GameController::OnEnable() {
     }
     abandonedListener_ = onGameAbandoned().AddListener([this] { BackBtn_Function(); });
     if (panels) {
-        panels->ShowProgressLoader(false);
-        panels->EnableAppMinisePanel();
+        // A match taken up again shows no start-of-match panel: it is already under way.
+        panels->ShowProgressLoader(startKind_ != MatchStart::Kind::Fresh);
+        if (startKind_ == MatchStart::Kind::Fresh) panels->EnableAppMinisePanel();
     }
 }
 
@@ -85,6 +90,16 @@ void GameController::Start() {
     InvokeRepeating("IsLive", [this] { Raise(IsLive, beaconValue_); }, 0, 0.5f);
     InvokeRepeating("OpponentCheck", [this] { CheckOpponentPresence(); }, 2, 1);
 
+    switch (startKind_) {
+        case MatchStart::Kind::Rejoined: return BeginResume();
+        case MatchStart::Kind::RejoinRefused: return GiveUpResume(startWhy_);
+        case MatchStart::Kind::Fresh: break;
+    }
+    if (link && link->InRoom()) {
+        const std::int32_t self = link->LocalActorNumber();
+        MatchJournal::Device().Begin(GameConstants::roomName, self,
+                                     link->IsMasterClient() ? self : link->NextPlayer(self).value_or(0));
+    }
     if (link && link->IsMasterClient()) {
         if (SelfTimer) SelfTimer->SetActive(true);
         if (OppTimer) OppTimer->SetActive(false);
@@ -194,6 +209,7 @@ bool GameController::Busy() const {
 // --- replays of opponent moves ---------------------------------------------
 
 void GameController::QueueReplay(Marker& m, int dice) {
+    if (resuming_) return;  // the other device's answer holds the move
     replays_.push_back({&m, dice});
     if (!replayRunning_) StartCoroutine(RunReplays());
 }
@@ -224,7 +240,8 @@ void GameController::Note(PlayEntry entry) {
 // --- room events -------------------------------------------------------------
 
 void GameController::Raise(std::uint8_t code, const EventValue& content) {
-    if (RoomLink* link = RoomLink::Current()) link->RaiseEvent(code, content);
+    RoomLink* link = RoomLink::Current();
+    if (link && link->RaiseEvent(code, content)) Journal(link->LocalActorNumber(), code, content);
 }
 
 template <class... F>
@@ -238,6 +255,13 @@ void GameController::OnRoomEvent(const ReceivedEvent& e) {
     auto decoded = DecodeMatchEvent(e.code, e.senderActor, *e.content);
     if (decoded.refusal) Runtime::Log::Error("GameController :: " + decoded.refusal->Describe());
     if (!decoded.event) return;
+    if (auto* sync = std::get_if<MatchEvent::SyncOponentOnAlive>(&*decoded.event)) return OnSync(*sync);
+    if (resuming_) {
+        // Everything of the match sent before the answer is in the answer.
+        if (std::holds_alternative<MatchEvent::IsLive>(*decoded.event)) OnBeacon();
+        return;
+    }
+    Journal(e.senderActor, e.code, *e.content);
     std::visit(
         Overloaded{
             [&](const MatchEvent::Dice& d) {

@@ -18,6 +18,8 @@
 #include "engine/PlayJournal.h"
 #include "engine/RoomLink.h"
 #include "engine/events/RoomEvents.h"
+#include "engine/resume/MatchStart.h"
+#include "engine/rules/MatchResume.h"
 #include "engine/rules/Outcome.h"
 #include "engine/rules/TurnRules.h"
 #include "engine/outcome/MatchBackend.h"
@@ -197,6 +199,18 @@ public:
     bool AbsenceWaitRunning() const { return playerDeadTimer_ != 0; }
     void OnApplicationPause(bool paused) override;
 
+    // --- a match taken up again after this device's app stopped in it (resume/GameResume.cpp) ---
+    // Game seconds to wait for the other device's answer, and between asks; an answer is
+    // given at most once in AnswerEverySeconds (it is the largest message of a match).
+    static constexpr float ResumeAnswerSeconds = 20;
+    static constexpr float ResumeAskSeconds = 2;
+    static constexpr float AnswerEverySeconds = 5;
+    // Waiting for the other device's answer: the board waits, and nothing of the match is
+    // acted on or journaled until the answer is taken (every event before it is in it).
+    bool Resuming() const { return resuming_; }
+    // The match went on from the other device's answer (at that turn).
+    bool Resumed() const { return resumed_; }
+
     // --- turn cycle (own turns) ---
     void MyTurn();
     void RoolTheDice();
@@ -280,6 +294,8 @@ public:
         Raise(E::Code, Content(event));
     }
     void OnRoomEvent(const ReceivedEvent& e);
+    // Keeps an event that changes the match in the device's journal (engine/resume/MatchJournal.h).
+    void Journal(std::int32_t sender, std::uint8_t code, const EventValue& content);
     // Opponent moves are replayed one after the other, and an own turn that arrives while
     // one is still playing starts when it is done, so both boards see moves in one order.
     void QueueReplay(Marker& m, int dice);
@@ -317,6 +333,8 @@ private:
     void SlideTurnIndicator(float x);
     void AnimateLifeIcon(Runtime::Node* icon);
     void OnMarkerMoveFinished(Marker& m, const Rules::MoveResult& move);
+    // After the own roll of d has shown: the tokens offered, a move made by itself, or the pass.
+    void OfferMoveAfterRoll(int d);
     void ReceivedResult(const Rules::Outcome& outcome, std::uint8_t code);
     void Note(PlayEntry entry);
     void ShowResult(GameResultState state, const std::string& reason);
@@ -332,6 +350,25 @@ private:
     void StopAbsenceWait();
     Runtime::Routine AbsenceWait();
     Runtime::RoutineId playerDeadTimer_ = 0;
+
+    // Taking the match up again.
+    void BeginResume();
+    void OnSync(const MatchEvent::SyncOponentOnAlive& sync);
+    void AnswerAsk();
+    void TakeUp();
+    // Puts the tokens, lives and counters where the resumed match has them; false when the
+    // board the scene then holds is not the one the rules reached.
+    bool PlaceResumed(const Rules::ResumedMatch& r);
+    void GoOnResumed(const Rules::ResumedMatch& r, const LoggedEvent* deciding);
+    void ShowTurnOf(bool local);
+    void GiveUpResume(const std::string& why);
+    MatchStart::Kind startKind_ = MatchStart::Kind::Fresh;
+    std::string startWhy_;
+    bool resuming_ = false, resumed_ = false;
+    std::vector<LoggedEvent> answer_;
+    int answerParts_ = 0, nextPart_ = 0;
+    std::int32_t answerFirst_ = 0;
+    double answeredAt_ = -1e9;
 
     struct PendingReplay {
         Marker* marker;

@@ -100,7 +100,10 @@ Routine GameController::RollRoutine() {
     co_await WaitForSeconds(0.225f);
     rolling_ = false;
     ShowDiceFace(d);
+    OfferMoveAfterRoll(d);
+}
 
+void GameController::OfferMoveAfterRoll(int d) {
     const Rules::BoardState board = RulesBoard();
     const Rules::Turn turn = RulesTurn();
     const Rules::RollOutcome next = Rules::AfterRoll(board, turn, d);

@@ -73,6 +73,11 @@ void InProcessRoom::Endpoint::Poll() {
     delivering_.count = 0;
 }
 
+void InProcessRoom::Endpoint::Drop() {
+    std::lock_guard lock(mutex_);
+    inbox_.count = 0;
+}
+
 void InProcessRoom::Endpoint::AttachToCurrentDevice() {
     RoomLink::SetCurrent(this);
     hook_ = Runtime::World::Current().AddHook(Runtime::FrameStage::Input, [this] { Poll(); });

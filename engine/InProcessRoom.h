@@ -30,6 +30,8 @@ public:
 
         // Delivers what has arrived, in order.
         void Poll();
+        // What has arrived and not been delivered is lost (a device that stopped).
+        void Drop();
         // Makes this the device's link and polls it at the start of every frame of the
         // device (call on the device's thread, with its world current).
         void AttachToCurrentDevice();

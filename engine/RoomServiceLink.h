@@ -2,6 +2,8 @@
 // The match's room link over the realtime room service client (WebSocket or in-process
 // hub): events and room questions go straight to the service; the service's events reach
 // the match through RoomLink::onEvent during the service's poll, on the game thread.
+#include <functional>
+
 #include "engine/RoomLink.h"
 #include "net/room/RoomService.h"
 #include "runtime/core/World.h"
@@ -20,7 +22,12 @@ public:
     std::int32_t LocalActorNumber() const override { return service_.LocalActorNumber(); }
     bool IsMasterClient() const override { return service_.IsMasterClient(); }
     std::optional<std::int32_t> NextPlayer(std::int32_t actor) const override;
-    void LeaveRoom() override { service_.LeaveRoom(); }
+    void LeaveRoom() override {
+        if (onLeave) onLeave();
+        service_.LeaveRoom();
+    }
+    // Told when the match leaves the room for good.
+    std::function<void()> onLeave;
 
     // Polls the service at the start of every frame of the current device, on its clock,
     // until this link ends.

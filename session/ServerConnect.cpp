@@ -1,12 +1,16 @@
 #include "session/ServerConnect.h"
 
+#include <utility>
+
 #include "engine/GameConstants.h"
+#include "engine/resume/MatchStart.h"
 #include "net/pictures/PictureLoader.h"
 #include "panels/BackBtnFunc.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "session/DisconnectionRecovery.h"
 #include "session/NativeCommunicator.h"
+#include "session/RoomRejoin.h"
 #include "session/SessionBackend.h"
 #include "session/SessionRoom.h"
 #include "session/WaitingLobbyPanelView.h"
@@ -136,6 +140,7 @@ void ServerConnect::OnConnectedToMaster() {
 void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
     Info(std::string("ServerConnect :: disconnected: ") + Ludo::Net::ToString(cause));
     StopVerification();
+    rejoining_ = false;  // asked again on the next arrival on the master server
     // No room server to be reached: the check goes on every second, and the player is not
     // held under the loader meanwhile.
     if (cause == Ludo::Net::DisconnectCause::ExceptionOnConnect) ProgressLoading::Hide();
@@ -299,6 +304,12 @@ void ServerConnect::RoomMaking() {
         return;
     }
     GameConstants::roomName = room;
+    // A seat this device held in the contest's match before its app stopped is taken back.
+    if (auto seat = RoomRejoin::Find(GameConstants::contestId, room); seat && Service().RejoinRoom(*seat)) {
+        Info("ServerConnect :: taking back the seat in room " + room);
+        rejoining_ = true;
+        return;
+    }
     Ludo::Net::RoomOptions options{true, true, 2, PlayerTtlMs};
     // Joined or created in the default lobby, whichever lobby the player entered.
     if (!Service().JoinOrCreateRoom(room, options)) Refused("the room");
@@ -312,6 +323,13 @@ void ServerConnect::OnCreatedRoom() { Info("ServerConnect :: room created"); }
 
 void ServerConnect::OnJoinedRoom() {
     auto& service = Service();
+    if (std::exchange(rejoining_, false)) {
+        // Back in the match: its scene loads with the room's, and takes the match up again.
+        Info("ServerConnect :: rejoined the match in room " + service.RoomName());
+        MatchStart::next = MatchStart::Kind::Rejoined;
+        return;
+    }
+    MatchStart::next = MatchStart::Kind::Fresh;
     Info("ServerConnect :: in room " + service.RoomName() + " with " + std::to_string(service.PlayerCount()) +
          " player(s)");
     service.RaiseEvent(SendClientTotalAmt, Content(LobbyEvent::SendClientTotalAmt{
@@ -344,6 +362,16 @@ void ServerConnect::OnPlayerLeftRoom(const Ludo::Net::Player& player) {
 
 void ServerConnect::OnJoinRoomFailed(Ludo::Net::ErrorCode code, const std::string& message) {
     Info("ServerConnect :: joining failed: " + message);
+    if (std::exchange(rejoining_, false)) {
+        // The seat is gone (its time-to-live ran out, or the room): the match is settled on its
+        // screen through the backend.
+        Runtime::Log::Warn("ServerConnect :: the room refused the rejoin: " + message);
+        RoomRejoin::Forget();
+        MatchStart::next = MatchStart::Kind::RejoinRefused;
+        MatchStart::why = "the room refused the rejoin: " + message;
+        Runtime::World::Current().LoadScene(MatchScene);
+        return;
+    }
     ProgressLoading::Hide();
     onJoinStatus().Invoke(false);
 }

@@ -122,6 +122,7 @@ private:
     Ludo::Net::RoomService& Service();
 
     bool listening_ = false;
+    bool rejoining_ = false;  // taking back a seat kept from before the app stopped
     int verification_ = 0;
     double exitUnlocksAt_ = -1;  // game time; none before a verification reply
     Runtime::Event<const std::string&, const std::string&>::Id hostListener_ = 0;

@@ -4,8 +4,10 @@
 
 #include "backend/DeploymentSettings.h"
 #include "engine/GameConstants.h"
+#include "engine/resume/MatchJournal.h"
 #include "net/room/WsRoomClient.h"
 #include "runtime/platform/Log.h"
+#include "session/RoomRejoin.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -14,6 +16,8 @@ std::unique_ptr<SessionRoom>& Slot() {
     static thread_local std::unique_ptr<SessionRoom> room;
     return room;
 }
+
+constexpr const char* MatchScene = "ZorvaniLudo";
 
 std::int64_t RealMs() {
     using namespace std::chrono;
@@ -40,6 +44,7 @@ SessionRoom::SessionRoom(std::unique_ptr<Ludo::Net::RoomService> service, ClockM
     : service_(std::move(service)), clockMs_(clockMs ? std::move(clockMs) : ClockMs(RealMs)) {
     service_->AddListener(this);
     link_ = std::make_unique<RoomServiceLink>(*service_);
+    link_->onLeave = [this] { ForgetSeat(); };
     RoomLink::SetCurrent(link_.get());
     world_ = &Runtime::World::Current();
     worldRoot_ = Runtime::Handle<Runtime::Node>(&world_->SceneRoot());
@@ -70,7 +75,17 @@ Ludo::Net::AppSettings SessionRoom::Settings() {
     return s;
 }
 
+void SessionRoom::ForgetSeat() {
+    RoomRejoin::Forget();
+    MatchJournal::Device().Clear();
+}
+
+void SessionRoom::OnLeftRoom() { ForgetSeat(); }
+
 void SessionRoom::OnLoadScene(const std::string& scene) {
+    // A contest's match begins (or is rejoined) in this room: the seat is kept for a restart.
+    if (scene == MatchScene && !GameConstants::contestId.empty())
+        if (auto seat = service_->Seat()) RoomRejoin::Keep(GameConstants::contestId, *seat);
     Runtime::World& world = Runtime::World::Current();
     // A rejoin reports the room's scene again: the scene already shown is not reloaded.
     if (world.ActiveSceneName() == scene || world.PendingSceneName() == scene) return;

@@ -7,7 +7,9 @@
 // The service is polled at the start of every frame on a real-time clock, so heartbeats and
 // time-outs keep real time however fast the game clock runs. The match talks to it through
 // RoomLink::Current(), which this object sets. A scene the master client loads for the room
-// is loaded here, on every device of the room.
+// is loaded here, on every device of the room. While a contest's match is played here, the
+// device's seat in the room is kept in the secret store (RoomRejoin.h), and forgotten, with
+// the match's journal, when the room is left.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +50,8 @@ public:
 private:
     SessionRoom(std::unique_ptr<Ludo::Net::RoomService> service, ClockMs clockMs);
     void OnLoadScene(const std::string& scene) override;
+    void OnLeftRoom() override;
+    void ForgetSeat();
 
     std::unique_ptr<Ludo::Net::RoomService> service_;
     std::unique_ptr<RoomServiceLink> link_;

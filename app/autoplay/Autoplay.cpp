@@ -1,5 +1,6 @@
 #include "app/autoplay/Autoplay.h"
 
+#include <string>
 #include <utility>
 
 #include "app/autoplay/AutoPlayer.h"
@@ -53,6 +54,8 @@ void Autoplay::Frame() {
         return;
     }
     if (!std::exchange(inMatchSaid_, true)) SayAutoplay(out_, "in the match");
+    if (gc->Resumed() && !std::exchange(resumedSaid_, true))
+        SayAutoplay(out_, "the match goes on at turn " + std::to_string(gc->turnNumber));
     player_->turns.Frame(*gc, now);
 
     // The way out is the result panel's menu button, or the OK of the panel of a cancelled

@@ -3,8 +3,9 @@
 // update panel's "Later", "Play as Guest" without a host message, an error pop-up's OK),
 // takes this device's turns, and once the match is over leaves through the result panel's
 // menu button (or the OK of a cancelled contest's panel), as a player would. What it meets
-// is said on `out`, one "autoplay: ..." line each: "in the match", "result panel STATE",
-// "error pop-up "HEADER": TEXT", "left the lobby".
+// is said on `out`, one "autoplay: ..." line each: "in the match", "the match goes on at turn
+// N" (taken up again after a restart), "result panel STATE", "error pop-up "HEADER": TEXT",
+// "left the lobby".
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,7 +32,7 @@ private:
     std::unique_ptr<Player> player_;
     std::ostream* out_;
     double resultShownAt_ = -1;
-    bool inMatchSaid_ = false;
+    bool inMatchSaid_ = false, resumedSaid_ = false;
     int panelSaid_ = -1;  // the result panel's state last said
 };
 

@@ -50,6 +50,14 @@ public:
         return *got;
     }
 
+    // An element that is itself an array; null (with the reason kept) when it is not.
+    const RoomArray* Array(std::size_t i, const char* name) {
+        if (!why_.empty()) return nullptr;
+        const RoomArray* a = (*array_)[i].AsArray();
+        if (!a) why_ = std::string(name) + " is " + TypeName((*array_)[i]) + ", not an array";
+        return a;
+    }
+
     // A value outside what the event allows; the reason is only written out for a refusal
     // (the ring event is read every frame and costs no allocation).
     template <class Why>
@@ -72,6 +80,39 @@ Decoded<AnyEvent> Done(const Reader& r, E event, std::uint8_t code, std::int32_t
 
 std::string InRange(const char* name, std::int32_t v, int lo, int hi) {
     return std::string(name) + " " + std::to_string(v) + " is not in " + std::to_string(lo) + ".." + std::to_string(hi);
+}
+
+// Code 15: [0] asks; [1, part, parts, first actor, [[sender, code, content], ...]] is a part of
+// the answer. Each logged event's content is read by its own decoder when it is replayed.
+Decoded<MatchEvent::Any> DecodeSync(std::uint8_t code, std::int32_t sender, const RoomValue& c) {
+    using MatchEvent::SyncOponentOnAlive;
+    SyncOponentOnAlive e;
+    Reader head(c, 1);
+    const std::int32_t kind = head.Get<std::int32_t>(0, "the kind");
+    head.Check(kind == 0 || kind == 1, [&] { return InRange("the kind", kind, 0, 1); });
+    if (!head.Why().empty() || kind == 0) return Done<MatchEvent::Any>(head, e, code, sender);
+    Reader r(c, 5);
+    e.ask = false;
+    e.part = r.Get<std::int32_t>(1, "the part");
+    e.parts = r.Get<std::int32_t>(2, "the parts");
+    e.firstActor = r.Get<std::int32_t>(3, "the first player");
+    r.Check(e.parts >= 1 && e.parts <= SyncOponentOnAlive::MaxParts,
+            [&] { return InRange("the parts", e.parts, 1, SyncOponentOnAlive::MaxParts); });
+    r.Check(e.part >= 0 && e.part < e.parts, [&] { return InRange("the part", e.part, 0, e.parts - 1); });
+    if (const RoomArray* events = r.Array(4, "the events")) {
+        e.events.reserve(events->size());
+        for (const RoomValue& entry : *events) {
+            const RoomArray* a = entry.AsArray();
+            const std::int32_t* sent = a && a->size() >= 3 ? (*a)[0].AsInt() : nullptr;
+            const std::int32_t* logged = a && a->size() >= 3 ? (*a)[1].AsInt() : nullptr;
+            r.Check(sent && logged && *logged >= 0 && *logged <= 255, [&] {
+                return "event " + std::to_string(e.events.size()) + " of the part is not [sender, code, content]";
+            });
+            if (!r.Why().empty()) break;
+            e.events.push_back({*sent, static_cast<std::uint8_t>(*logged), (*a)[2]});
+        }
+    }
+    return Done<MatchEvent::Any>(r, std::move(e), code, sender);
 }
 
 }  // namespace
@@ -140,7 +181,7 @@ Decoded<MatchEvent::Any> DecodeMatchEvent(std::uint8_t code, std::int32_t sender
         }
         case OpponentLifeToRemove::Code: return bare(OpponentLifeToRemove{});
         case DeclareOponentResult::Code: return bare(DeclareOponentResult{});
-        case SyncOponentOnAlive::Code: return bare(SyncOponentOnAlive{});
+        case SyncOponentOnAlive::Code: return DecodeSync(code, sender, c);
         case IsLive::Code: return bare(IsLive{});
         case GameEndFromTimer::Code: {
             Reader r(c, 1);
@@ -195,6 +236,26 @@ RoomValue Content(const MatchEvent::DeclareWinner& e) { return RoomArray{e.remai
 RoomValue Content(const MatchEvent::OnQuit&, std::int32_t status) { return RoomValue(status); }
 RoomValue Content(const MatchEvent::InGameProfilePic& e) { return RoomArray{e.avatarNumber, e.pictureUrl}; }
 RoomValue Content(const MatchEvent::GameEndFromTimer& e) { return RoomArray{e.status}; }
+RoomValue Content(const MatchEvent::SyncOponentOnAlive& e) {
+    if (e.ask) return RoomArray{std::int32_t(0)};
+    RoomArray events;
+    events.reserve(e.events.size());
+    for (const LoggedEvent& l : e.events) events.push_back(RoomArray{l.sender, std::int32_t(l.code), l.content});
+    return RoomArray{std::int32_t(1), e.part, e.parts, e.firstActor, std::move(events)};
+}
+
+bool MatchEvent::ChangesTheMatch(std::uint8_t code) {
+    switch (code) {
+        case Dice::Code:
+        case PlayerTurn::Code:
+        case MarkerSelected::Code:
+        case LifeToRemove::Code:
+        case DeclareWinner::Code:
+        case OnQuit::Code:
+        case GameEndFromTimer::Code: return true;
+        default: return false;
+    }
+}
 RoomValue Content(const LobbyEvent::SendProfilePic& e) { return RoomArray{e.avatarNumber, e.playerName}; }
 RoomValue Content(const LobbyEvent::SendMasterBetAmtToOther& e) { return RoomArray{e.playerName, e.playerID}; }
 RoomValue Content(const LobbyEvent::SendClientTotalAmt& e) {

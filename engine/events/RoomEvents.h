@@ -11,10 +11,19 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "roomprotocol/RoomValue.h"
 
 namespace Com::Zorvani::Pavrelo {
+
+// One event of a match as a device met it: its sender's actor number, its code and its content.
+struct LoggedEvent {
+    std::int32_t sender = 0;
+    std::uint8_t code = 0;
+    Ludo::Room::RoomValue content;
+    bool operator==(const LoggedEvent&) const = default;
+};
 
 namespace MatchEvent {
 
@@ -82,8 +91,15 @@ struct OpponentLifeToRemove {
 struct DeclareOponentResult {
     static constexpr std::uint8_t Code = 14;
 };
+// A device that rejoined its room asks the other for the match (ask); the other answers with
+// every event that changed it, as it met them, in parts of a size the room relays.
 struct SyncOponentOnAlive {
     static constexpr std::uint8_t Code = 15;
+    static constexpr std::int32_t MaxParts = 64;
+    bool ask = true;
+    std::int32_t part = 0, parts = 1;  // this part's number (0 first) and how many there are
+    std::int32_t firstActor = 0;       // the player who took the match's first turn
+    std::vector<LoggedEvent> events;
 };
 // The presence beacon, every 0.5 s; its content (the next player) is not read.
 struct IsLive {
@@ -94,6 +110,10 @@ struct GameEndFromTimer {
     static constexpr std::uint8_t Code = 17;
     std::int32_t status = 2;  // 0..2 (InActive 2)
 };
+
+// The events that change a match (the turn cycle, lives and results): what a device keeps of
+// it, and what a device that rejoined is given.
+bool ChangesTheMatch(std::uint8_t code);
 
 using Any = std::variant<Dice, Timer, PlayerTurn, UserData, MarkerSelected, BackTrack, LifeToRemove, DeclareWinner,
                          OnQuit, InGameProfilePic, IsAlive, OpponentLifeToRemove, DeclareOponentResult,
@@ -166,6 +186,7 @@ Ludo::Room::RoomValue Content(const MatchEvent::DeclareWinner& e);
 Ludo::Room::RoomValue Content(const MatchEvent::OnQuit& e, std::int32_t status);  // a bare value
 Ludo::Room::RoomValue Content(const MatchEvent::InGameProfilePic& e);
 Ludo::Room::RoomValue Content(const MatchEvent::GameEndFromTimer& e);
+Ludo::Room::RoomValue Content(const MatchEvent::SyncOponentOnAlive& e);
 Ludo::Room::RoomValue Content(const LobbyEvent::SendProfilePic& e);
 Ludo::Room::RoomValue Content(const LobbyEvent::SendMasterBetAmtToOther& e);
 Ludo::Room::RoomValue Content(const LobbyEvent::SendClientTotalAmt& e);

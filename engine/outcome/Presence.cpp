@@ -34,7 +34,8 @@ void GameController::CheckOpponentPresence() {
     syncNow = true;
     // Once the match is over (a spent allowance has already asked the backend) no new wait
     // starts: it would ask again and send event 17 once more every second.
-    if (AbsenceWaitRunning() || Decided(gameResultState) || gameStatus == GameStatus::InActive) return;
+    // A device still waiting for the answer that takes its match up again gives up on its own.
+    if (AbsenceWaitRunning() || Decided(gameResultState) || gameStatus == GameStatus::InActive || resuming_) return;
     if (panels) panels->StartPauseTimer();
     playerDeadTimer_ = StartCoroutine(AbsenceWait());
 }

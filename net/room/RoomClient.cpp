@@ -153,9 +153,27 @@ bool RoomClient::IsConnectedAndReady() const {
 bool RoomClient::ReconnectAndRejoin() {
     if (state_ != ClientState::Disconnected || lastRoomName_.empty()) return false;
     pending_ = Pending::Rejoin;
+    rejoinReconnects_ = true;
     lastCause_ = DisconnectCause::None;
     Open(lastRoomAddress_, ClientState::ConnectingToGameServer);
     return true;
+}
+
+bool RoomClient::RejoinRoom(const RoomSeat& seat) {
+    if (!Ready() || seat.room.empty()) return false;
+    pending_ = Pending::Rejoin;
+    rejoinReconnects_ = false;
+    lastRoomName_ = seat.room;
+    lastActor_ = seat.actorNumber;
+    lastRejoinToken_ = seat.rejoinToken;
+    state_ = ClientState::Joining;
+    SendPendingJoin();
+    return true;
+}
+
+std::optional<RoomSeat> RoomClient::Seat() const {
+    if (!InRoom()) return std::nullopt;
+    return RoomSeat{room_.name, localActor_, lastRejoinToken_};
 }
 
 bool RoomClient::JoinLobby(const std::string& name) {
@@ -390,7 +408,8 @@ void RoomClient::Handle(const Room::ServerMessage& message) {
             lobby_.clear();
             Report([](RoomServiceListener& l) { l.OnLeftLobby(); });
         } else if constexpr (std::is_same_v<T, Out::JoinFailed>) {
-            bool wasRejoin = pending_ == Pending::Rejoin;
+            // A refused reconnection is back on the master server; a seat asked for from there never left it.
+            bool wasRejoin = pending_ == Pending::Rejoin && rejoinReconnects_;
             pending_ = Pending::None;
             state_ = ClientState::ConnectedToMaster;
             Report([code = m.code, text = m.message](RoomServiceListener& l) { l.OnJoinRoomFailed(code, text); });

@@ -30,6 +30,8 @@ public:
     std::string CurrentRegion() const override { return region_; }
     DisconnectCause LastDisconnectCause() const override { return lastCause_; }
     bool ReconnectAndRejoin() override;
+    bool RejoinRoom(const RoomSeat& seat) override;
+    std::optional<RoomSeat> Seat() const override;
 
     bool JoinLobby(const std::string& name) override;
     bool LeaveLobby() override;
@@ -113,6 +115,7 @@ private:
     bool autoSyncScene_ = false;
 
     Pending pending_ = Pending::None;
+    bool rejoinReconnects_ = false;  // the pending rejoin made a new connection (ReconnectAndRejoin)
     std::string pendingRoom_;
     RoomOptions pendingOptions_;
     std::string ticketRoom_, ticket_;  // presented only with joins of that room

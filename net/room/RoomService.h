@@ -68,6 +68,15 @@ struct Player {
     bool isMasterClient = false;
 };
 
+// The seat a player holds in a room: what it needs to take its place back after its
+// connection (or its app) ended, within the room's player time-to-live. The token is a
+// secret: it alone allows the rejoin.
+struct RoomSeat {
+    std::string room;
+    std::int32_t actorNumber = 0;
+    std::string rejoinToken;
+};
+
 struct RoomEvent {
     std::uint8_t code = 0;
     std::int32_t senderActor = 0;
@@ -123,6 +132,11 @@ public:
     virtual DisconnectCause LastDisconnectCause() const = 0;
     // Reconnects to the node of the last room and takes back the same actor.
     virtual bool ReconnectAndRejoin() = 0;
+    // On the master server: takes back a seat held before (by an earlier run of the app).
+    // Reported as a join: OnJoinedRoom, or OnJoinRoomFailed (RejoinRefused).
+    virtual bool RejoinRoom(const RoomSeat& seat) = 0;
+    // The seat held in the current room; none outside a room.
+    virtual std::optional<RoomSeat> Seat() const = 0;
 
     // Lobbies.
     virtual bool JoinLobby(const std::string& name) = 0;

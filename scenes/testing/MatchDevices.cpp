@@ -1,12 +1,14 @@
 #include "scenes/testing/MatchDevices.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "engine/Box.h"
 #include "engine/GameConstants.h"
 #include "engine/GameController.h"
 #include "engine/Marker.h"
+#include "engine/resume/MatchJournal.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Random.h"
@@ -31,7 +33,7 @@ std::string BoardView::Describe() const {
 }
 
 MatchDevices::MatchDevices(std::uint64_t seed, const std::function<void(int device)>& beforeScene, OwnRooms ownRooms)
-    : ownRooms_(std::move(ownRooms)) {
+    : ownRooms_(std::move(ownRooms)), beforeScene_(beforeScene) {
     Scenes::RegisterMatchScene();
     devices_.RunOnEach([&](int i) {
         if (beforeScene) beforeScene(i);
@@ -41,26 +43,68 @@ MatchDevices::MatchDevices(std::uint64_t seed, const std::function<void(int devi
         Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
     });
     devices_.Step(1);
-    devices_.RunOnEach([&](int i) {
-        GameController* gc = GameController::GC;
-        gc_[i] = gc;
-        gc->rollDice = [this, i](int faces) {
-            int v;
-            if (!script_[i].empty()) {
-                v = std::min(script_[i].front(), faces);
-                script_[i].pop_front();
-            } else {
-                v = Runtime::Random::Device().Range(1, faces + 1);
-            }
-            if (onDraw) onDraw(i, v);
-            return v;
-        };
-    });
+    devices_.RunOnEach([&](int i) { Seat(i); });
     // The start-of-match panel covers the board, makes the match active at 5.2 s and is gone
     // 0.3 s after it started to close at 5 s.
     devices_.StepSeconds(5.4);
     // A build without the match panels has no such panel: the match is made active here.
     devices_.RunOnEach([&](int i) { gc_[i]->gameStatus = GameController::GameStatus::Active; });
+}
+
+void MatchDevices::Seat(int i) {
+    GameController* gc = GameController::GC;
+    gc_[i] = gc;
+    gc->rollDice = [this, i](int faces) {
+        int v;
+        if (!script_[i].empty()) {
+            v = std::min(script_[i].front(), faces);
+            script_[i].pop_front();
+        } else {
+            v = Runtime::Random::Device().Range(1, faces + 1);
+        }
+        if (onDraw) onDraw(i, v);
+        return v;
+    };
+    if (hosted_[i]) {
+        GameConstants::gameClientType = GameClientType::Zorvani;
+        MatchBackend::Current() = hosted_[i];
+        if (gc->panels != &panels_[i]) panels_[i].forward = gc->panels;
+        gc->panels = &panels_[i];
+    }
+}
+
+void MatchDevices::Stop(int device) {
+    Run(device, [&] {
+        if (!ownRooms_.join) {
+            InProcessRoom::Endpoint& seat = room_.Player(device);
+            seat.inRoom = false;
+            seat.Drop();
+            seat.DetachFromCurrentDevice();
+        }
+        Runtime::World::ResetCurrent();
+    });
+    gc_[device] = nullptr;
+}
+
+void MatchDevices::StartAgain(int device, MatchStart::Kind start) {
+    Run(device, [&] {
+        // A new process: nothing of the match in memory.
+        GameController::gameResultState = GameResultState::None;
+        GameConstants::TokenCaptured = GameConstants::TokenGotCaptured = GameConstants::tokenCaptured = 0;
+        MatchJournal& journal = MatchJournal::Device();
+        if (!journal.File().empty()) journal.UseFile(std::filesystem::path(journal.File()));
+        if (beforeScene_) beforeScene_(device);
+        if (!ownRooms_.join) {
+            room_.Player(device).inRoom = start != MatchStart::Kind::RejoinRefused;
+            room_.Player(device).AttachToCurrentDevice();
+        }
+        MatchStart::next = start;
+        if (start == MatchStart::Kind::RejoinRefused) MatchStart::why = "the room refused the rejoin";
+        Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
+    });
+    devices_.Step(1);
+    panels_[device] = RecordingPanels{};
+    Run(device, [&] { Seat(device); });
 }
 
 void MatchDevices::PlayHosted(FakeContest& contest) {
@@ -74,10 +118,10 @@ void MatchDevices::PlayHosted(FakeContest& contest) {
 }
 
 void MatchDevices::PlayHosted(MatchBackend& device0, MatchBackend& device1) {
-    MatchBackend* backends[2] = {&device0, &device1};
+    hosted_ = {&device0, &device1};
     devices_.RunOnEach([&](int i) {
         GameConstants::gameClientType = GameClientType::Zorvani;
-        MatchBackend::Current() = backends[i];
+        MatchBackend::Current() = hosted_[i];
         if (gc_[i]->panels != &panels_[i]) panels_[i].forward = gc_[i]->panels;
         gc_[i]->panels = &panels_[i];
     });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/InProcessRoom.h"
+#include "engine/resume/MatchStart.h"
 #include "scenes/testing/FakeContest.h"
 #include "scenes/testing/RecordingPanels.h"
 #include "runtime/testing/Lockstep.h"
@@ -87,6 +88,16 @@ public:
 
     GameController& Controller(int device) { return *gc_[device]; }
 
+    // The device's app stops in the middle of the match: its world ends and the room no longer
+    // reaches it (what was on its way to it is lost); its seat stays, as the room keeps an
+    // inactive player's, and so does what its journal wrote to its file.
+    void Stop(int device);
+    // The stopped device starts again as an app would, with only what is on its disk (its
+    // journal read back from its file), and loads the match scene: rejoined, or with its
+    // rejoin refused. `beforeScene` runs on its thread first (the constructor's, again).
+    void StartAgain(int device, MatchStart::Kind start = MatchStart::Kind::Rejoined);
+    bool Stopped(int device) const { return gc_[device] == nullptr; }
+
     // Both devices play the contest in hosted mode against `contest`, their panels recorded.
     void PlayHosted(FakeContest& contest);
     // Both devices in hosted mode, each against its own match backend (the simulator wraps
@@ -98,12 +109,17 @@ public:
     GameResultState Result(int device);
 
 private:
+    // The scene's controller of a device that just loaded it: the dice, and the hosted panels.
+    void Seat(int device);
+
     InProcessRoom room_{2};  // outlives the devices, whose tokens listen to it
     Runtime::Lockstep devices_{2};
     std::array<GameController*, 2> gc_{};
     std::array<std::deque<int>, 2> script_;
     std::array<RecordingPanels, 2> panels_;
     OwnRooms ownRooms_;
+    std::function<void(int device)> beforeScene_;
+    std::array<MatchBackend*, 2> hosted_{};  // set by PlayHosted
 };
 
 }  // namespace Testing

@@ -11,6 +11,9 @@
 #   idle         the second player never taps: its lives run out (reason 5)
 #   killed       the second process is killed mid-match: the first claims the win by absence
 #                (reason 1), which stays under review until the room's record confirms it
+#   restarted    the second process is killed half way through the match (240 of the some 480
+#                events that change a match: a match has never fewer than 300) and started again
+#                on its data folder: it rejoins, the match goes on and is decided on the board
 #   roomserver   the room server is killed mid-match: each side settles on its own, nothing pending
 #   refused      the second player's host message names another contest: "Verify User", no
 #                lobby; it leaves by the exit button
@@ -60,7 +63,8 @@ if [ "$case_name" = guest-stored ]; then
   [ -n "$guest" ] || fail "the guest sign-in left no token"
 fi
 case "$case_name" in
-  normal | guest-stored | roomserver | killed) start_device 1 "$message1" --autoplay; start_device 2 "$message2" --autoplay ;;
+  normal | guest-stored | roomserver | killed | restarted)
+    start_device 1 "$message1" --autoplay; start_device 2 "$message2" --autoplay ;;
   idle)
     # The idle player touches nothing in the match; only its result panel's menu button once
     # the panel is up, as the automatic player would.
@@ -112,6 +116,25 @@ case "$case_name" in
       [ "$(guest_token)" = "$guest" ] || fail "the stored guest sign-in changed"
     fi
     ;;
+  restarted)
+    wait_said 2 "in the match" 40
+    journal=$work/device2/match-journal
+    for _ in $(seq 600); do [ "$(wc -l <"$journal" 2>/dev/null || echo 0)" -gt 240 ] && break; sleep 0.1; done
+    [ "$(wc -l <"$journal")" -gt 240 ] || fail "device 2's match did not reach its middle"
+    # The seat it holds, as the secret store keeps it: its token must show up nowhere else.
+    rejoin_token=$(python3 -c "import json,sys; print(json.loads(json.load(open(sys.argv[1]))['RoomRejoin'])['token'])" \
+      "$work/device2/secrets.json") || fail "device 2 keeps no seat in its secret store"
+    kill -9 "$device2_pid"
+    wait "$device2_pid" 2>/dev/null || true
+    start_device 2 "$message2" --autoplay
+    wait_said 2 "the match goes on at turn" 30
+    expect_played 1 2
+    # Decided on the board (all four tokens home, or lives gone), not by absence or cancellation.
+    read -r r1 reason1 <<<"$(upload_of "$user1")"
+    read -r r2 reason2 <<<"$(upload_of "$user2")"
+    [[ "$reason1" =~ ^[35]$ && "$reason2" =~ ^[35]$ ]] || fail "decided by $r1/$reason1 and $r2/$reason2"
+    ! grep -rqF --exclude=secrets.json -- "$rejoin_token" "$work" || fail "the rejoin token was left in the clear"
+    ;;
   roomserver)
     into_match 1
     kill -9 "$room_pid"
@@ -145,7 +168,7 @@ esac
 expect_nothing_pending
 stop_and_scan
 # The room server's match record of a played contest holds both players' moves, chained and signed.
-if [ "$case_name" = normal ]; then
+if [ "$case_name" = normal ] || [ "$case_name" = restarted ]; then
   "$backend" contest dispute "$contest" --config "$work/backend.toml" --records "$work/records" \
     --server-key "$work/keys/record-signing.key.pub" >"$work/dispute.out" || fail "contest dispute"
   grep -q "chain intact, closed and signed by the room server's key" "$work/dispute.out" ||

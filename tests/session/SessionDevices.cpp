@@ -5,6 +5,7 @@
 #include "backend/DeploymentSettings.h"
 #include "backend/frame/CallDeadlines.h"
 #include "engine/GameConstants.h"
+#include "engine/GameController.h"
 #include "engine/outcome/MatchBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/SettingsStore.h"
@@ -112,6 +113,19 @@ SessionDevices::~SessionDevices() {
         SessionBackend::Install(nullptr);
         MatchBackend::Current() = nullptr;
         Runtime::Platform::Device() = {};
+    });
+}
+
+void SessionDevices::Restart(int device) {
+    Run(device, [&] {
+        Runtime::World::DestroyCurrent();
+        SessionRoom::Reset();
+        GameConstants::Reset();
+        GameController::gameResultState = GameResultState::None;
+        GameConstants::contestId = "contest-1";
+        auto client = hub_.CreateClient();
+        clients_[device] = client.get();
+        SessionRoom::Install(std::move(client), DeviceMs);
     });
 }
 

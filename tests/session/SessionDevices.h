@@ -55,6 +55,11 @@ public:
 
     // Loads "HomeScene" on the device (its session controller starts connecting).
     void Open(int device);
+    // The device's app is stopped and started again: its world and its room connection end
+    // (the room server sees the connection drop), and it starts as a new process with only
+    // what it keeps on its disk (the settings, the secret store, the match journal), the
+    // host's message handed over again. Open loads its first scene.
+    void Restart(int device);
     // One frame of the hub and both devices.
     void Frames(int n = 1);
     void Seconds(double s);

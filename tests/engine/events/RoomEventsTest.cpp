@@ -45,6 +45,14 @@ TEST(RoomEvents, EachEventReadsBackFromWhatItIsSentWith) {
     EXPECT_EQ(Match<InGameProfilePic>(11, Content(InGameProfilePic{3, ""})).avatarNumber, 3);
     Match<IsLive>(16, BeaconContent(1));
     EXPECT_EQ(Match<GameEndFromTimer>(17, Content(GameEndFromTimer{2})).status, 2);
+    EXPECT_TRUE(Match<SyncOponentOnAlive>(15, Content(SyncOponentOnAlive{})).ask);
+    const SyncOponentOnAlive part{false, 1, 3, 2, {{1, 1, Content(Dice{6})}, {2, 3, Content(PlayerTurn{1})}}};
+    const auto answered = Match<SyncOponentOnAlive>(15, Content(part));
+    EXPECT_FALSE(answered.ask);
+    EXPECT_EQ(answered.part, 1);
+    EXPECT_EQ(answered.parts, 3);
+    EXPECT_EQ(answered.firstActor, 2);
+    EXPECT_EQ(answered.events, part.events);
 
     using namespace LobbyEvent;
     EXPECT_EQ(Lobby<SendProfilePic>(10, Content(SendProfilePic{2, "Ann"})).playerName, "Ann");
@@ -97,6 +105,17 @@ TEST(RoomEvents, RefusesAMalformedContentSayingWhy) {
         {8, RoomArray{-1.0f, std::int32_t(2)}, "the remaining chances is a float, not an int"},
         {8, RoomArray{std::int32_t(-1), std::int32_t(3)}, "the status 3 is not in 0..2"},
         {17, RoomArray{"InActive"}, "the status is a string, not an int"},
+        {15, RoomArray{std::int32_t(2)}, "the kind 2 is not in 0..1"},
+        {15, RoomArray{std::int32_t(1), std::int32_t(0), std::int32_t(1), std::int32_t(1)}, "4 value(s), needs 5"},
+        {15, RoomArray{std::int32_t(1), std::int32_t(3), std::int32_t(3), std::int32_t(1), RoomArray{}},
+         "the part 3 is not in 0..2"},
+        {15, RoomArray{std::int32_t(1), std::int32_t(0), std::int32_t(65), std::int32_t(1), RoomArray{}},
+         "the parts 65 is not in 1..64"},
+        {15, RoomArray{std::int32_t(1), std::int32_t(0), std::int32_t(1), std::int32_t(1), std::int32_t(7)},
+         "the events is an int, not an array"},
+        {15, RoomArray{std::int32_t(1), std::int32_t(0), std::int32_t(1), std::int32_t(1),
+                       RoomArray{RoomArray{std::int32_t(1), std::int32_t(300), RoomArray{}}}},
+         "event 0 of the part is not [sender, code, content]"},
         {18, RoomArray{}, "no event has this code"},
     };
     for (const Case& c : cases) {
