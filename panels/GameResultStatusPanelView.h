@@ -47,6 +47,7 @@ public:
     Runtime::Handle<Runtime::Text> winnerNameText, loserNameText;
     Runtime::Handle<Runtime::Image> WinnerImg, LooserImg;
     Runtime::Handle<Runtime::Text> infoCoins, LostReason, roomName;
+    Runtime::Handle<Runtime::Node> AmountCoin;
     Runtime::Handle<Runtime::Node> internetUnstableObject;
     Runtime::Handle<Runtime::Text> stillSendingLine, underReviewLine;
     Runtime::Handle<GamePausePanelView> gamePausePanelView;
@@ -74,6 +75,7 @@ protected:
 
 private:
     void Fill(GameResultState state, const std::string& reason);
+    void PlaceCoin(const std::string& amount);
     void ShowReason();
     std::string lostReason_;
 };

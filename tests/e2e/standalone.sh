@@ -8,7 +8,7 @@
 # CASE:
 #   quick    both tap "Play Online", Next and Play at the stake of 500
 #   friends  the first creates a friends room at 500 (Play with Friends, Create, Next), its
-#            code is read from its lobby, and the second types it into Join
+#            code is read from its lobby and shared, and the second types it into Join
 #   codes    one device: a wrong code, a spent code (its room full) and an expired code each
 #            show their message under Join; a quick match left by the lobby's exit returns
 #            the stake
@@ -119,10 +119,14 @@ wait 1
 tap Next
 wait-for @RoomcodeCaption 30
 print @Roomcode
+tap Share
 $home_again"
       wait_printed 1 Roomcode 90
       code=$(printed 1 Roomcode)
       [[ "$code" =~ ^[A-Z0-9]{6}$ ]] || fail "the lobby's code is \"$code\""
+      # The lobby's share button hands the code on (the desktop's share is a file).
+      for _ in $(seq 50); do grep -q "$code" "$work/device1/shared.txt" 2>/dev/null && break; sleep 0.1; done
+      grep -q "RoomCode $code" "$work/device1/shared.txt" || fail "the code was not shared: $(cat "$work/device1/shared.txt" 2>&1)"
       play_device 2 "$signin
 print @Coins_Homescreen_Text
 tap \"Play with Friends\"
