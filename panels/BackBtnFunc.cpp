@@ -49,7 +49,6 @@ Runtime::Routine BackBtnFunc::TimerFunction(float timerValue) {
         if (TimerImg) TimerImg->fillAmount = timer > 0 ? timer / timerValue : 0;
         co_await Runtime::WaitForSeconds(0.1f);
     }
-    if (TimerImg) TimerImg->fillAmount = 0;  // a lock of no time ends with its ring empty too
     if (Back_Btn) Back_Btn->interactable = true;
     if (Block_Img && Block_Img->ActiveSelf()) Block_Img->SetActive(false);
 }

@@ -83,6 +83,8 @@ void WaitingLobbyPanelView::ShowSearching(int secondsLeft, const std::string& co
 void WaitingLobbyPanelView::EndSearching() {
     if (OpponentsplayerName && OpponentsplayerName->text == SearchingText) OpponentsplayerName->text = WaitingText;
     if (searchTime) searchTime->node().SetActive(false);
+    // A question about the wait has no answer once it is over (an opponent came, or nobody).
+    if (QuitPanel && QuitPanel->ActiveSelf() && QuitTitle && QuitTitle->text == QuitSearchTitle) QuitPanel->SetActive(false);
     ShowQuitWording();
 }
 
