@@ -76,15 +76,17 @@ void WaitingLobbyPanelView::ShowSearching(int secondsLeft, const std::string& co
     }
     if (Roomcode) Roomcode->text = code;
     if (RoomcodeCaption) RoomcodeCaption->node().SetActive(!code.empty());
-    if (QuitTitle) QuitTitle->text = QuitSearchTitle;
-    if (QuitText) QuitText->text = QuitSearchText;
+    if (QuitTitle) QuitTitle->text = code.empty() ? QuitSearchTitle : QuitRoomTitle;
+    if (QuitText) QuitText->text = code.empty() ? QuitSearchText : QuitRoomText;
 }
 
 void WaitingLobbyPanelView::EndSearching() {
     if (OpponentsplayerName && OpponentsplayerName->text == SearchingText) OpponentsplayerName->text = WaitingText;
     if (searchTime) searchTime->node().SetActive(false);
     // A question about the wait has no answer once it is over (an opponent came, or nobody).
-    if (QuitPanel && QuitPanel->ActiveSelf() && QuitTitle && QuitTitle->text == QuitSearchTitle) QuitPanel->SetActive(false);
+    if (QuitPanel && QuitPanel->ActiveSelf() && QuitTitle &&
+        (QuitTitle->text == QuitSearchTitle || QuitTitle->text == QuitRoomTitle))
+        QuitPanel->SetActive(false);
     ShowQuitWording();
 }
 

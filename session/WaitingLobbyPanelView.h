@@ -35,6 +35,8 @@ public:
     static constexpr const char* QuitMatchedText = "The contest is cancelled and you return to the home screen.";
     static constexpr const char* QuitSearchTitle = "Stop searching?";
     static constexpr const char* QuitSearchText = "You leave the queue and your stake is returned.";
+    static constexpr const char* QuitRoomTitle = "Close the room?";
+    static constexpr const char* QuitRoomText = "Its code stops working and your stake is returned.";
 
     Runtime::Handle<Runtime::Node> panel;
     Runtime::Handle<Runtime::Text> betAmountCoins, playerName, OpponentsplayerName, Roomcode;
