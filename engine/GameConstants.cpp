@@ -1,5 +1,6 @@
 #include "engine/GameConstants.h"
 
+#include "engine/outcome/ContestExit.h"
 #include "runtime/platform/SettingsStore.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -10,6 +11,7 @@ thread_local std::string& GameConstants::jwtToken = Runtime::SessionToken();
 
 void GameConstants::HoldHostMessage(const std::string& jwt, const std::string& contest) {
     jwtToken = jwt;
+    ContestExit::Forget();  // the host's contest is played from now on
     contestId = contest;
     hostMessageHeld = true;
 }
@@ -38,6 +40,7 @@ void GameConstants::Reset() {
     roomName.clear();
     roomId.clear();
     contestId.clear();
+    ContestExit::Forget();
     hostMessageHeld = false;
     timerZV = 0;
     isInConnection = false;

@@ -341,6 +341,7 @@ private:
     void ShowLost(bool isMoveExhausted, const std::string& reason);
     void ShowWon();
     void ShowAbandoned();
+    void ShowUnderReview(bool isMoveExhausted, const std::string& message);
     void ReportCancellation();
     void ShowStillSending();
     void EndOfWaitUnanswered(const std::string& reason);

@@ -16,7 +16,10 @@ void BackBtnFunc::Awake() {
     if (TimerImg) TimerImg->fillAmount = 1;
 }
 
-void BackBtnFunc::OnEnable() {
+void BackBtnFunc::OnEnable() { Lock(); }
+
+void BackBtnFunc::Lock() {
+    StopAllCoroutines();
     if (Block_Img && !Block_Img->ActiveSelf()) Block_Img->SetActive(true);
     if (Back_Btn) Back_Btn->interactable = false;
     if (TimerImg) TimerImg->fillAmount = 1;

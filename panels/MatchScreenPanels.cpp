@@ -112,6 +112,9 @@ void MatchScreenPanels::DisableResultPanel() {
 void MatchScreenPanels::ShowStillSending(bool on) {
     if (result) result->ShowStillSending(on);
 }
+void MatchScreenPanels::ShowUnderReview(const std::string& message) {
+    if (result) result->ShowUnderReview(message);
+}
 void MatchScreenPanels::EnableGameAbandonPanel() {
     if (abandon) abandon->EnableGameAbandonPanel();
 }

@@ -10,7 +10,8 @@
 #                are the ones the backend records, and the guest's sign-in stays stored
 #   idle         the second player never taps: its lives run out (reason 5)
 #   killed       the second process is killed mid-match: the first claims the win by absence
-#                (reason 1), which stays under review until the room's record confirms it
+#                (reason 1), which stays under review until the room's record confirms it; its
+#                result panel shows the win under review and its menu button closes the app
 #   restarted    the second process is killed half way through the match (240 of the some 480
 #                events that change a match: a match has never fewer than 300) and started again
 #                on its data folder: it rejoins, the match goes on and is decided on the board
@@ -86,8 +87,11 @@ case "$case_name" in
     read -r r1 reason1 <<<"$(upload_of "$user1")"
     [ "$r1" = 1 ] && [ "$reason1" = 1 ] || fail "killed: device 1 has $r1 $reason1"
     show | grep -q '"status_code": 309' || fail "the absence win was not put under review: $(show)"
-    kill -TERM "$device1_pid"
-    wait_exit "$device1_pid" 10
+    # The result panel shows the win with the backend's word, and its menu button closes the
+    # app as after any result.
+    wait_said 1 "result panel Win" 20
+    wait_exit "$device1_pid" 30
+    [ "$exit_code" = 0 ] || fail "device 1 exited with $exit_code"
     # The room closes when the server stops: its record shows device 2 gone for good.
     stop_room
     json=$(show)
