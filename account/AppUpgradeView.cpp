@@ -1,4 +1,6 @@
 #include "account/AppUpgradeView.h"
+#include "ui/Notices.h"
+#include "ui/ServiceNotices.h"
 
 #include "account/PlatoformDetector.h"
 #include "backend/DeploymentSettings.h"
@@ -38,6 +40,7 @@ void AppUpgradeView::OnUpdateNow() {
     const std::string& link = DeploymentSettings::Current().storeLink;
     if (link.empty()) {
         Runtime::Log::Info("No store link in the deployment settings; nothing to open");
+        Notices::Show(ServiceNotices::NoLink("store page"));
         return;
     }
     Runtime::Platform::Urls().OpenUrl(link);  // the panel stays

@@ -7,6 +7,8 @@
 #include "backend/DeploymentSettings.h"
 #include "backend/endpoints/AccountEndpoints.h"
 #include "engine/GameConstants.h"
+#include "ui/Notices.h"
+#include "ui/ServiceNotices.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
@@ -84,7 +86,15 @@ void LoginManager::OnGuestUserLogin() {
     if (signingIn_) return;  // one sign-in at a time
     signingIn_ = true;
     std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
-        *this, "", [this](UserLoginAPI::Reply reply) { OnUserLoginResponse(std::move(reply.record)); },
+        *this, "",
+        [this](UserLoginAPI::Reply reply) {
+            // A page of a server in trouble rather than a reply: said as such.
+            if (reply.outcome == CallOutcome::Unreadable) {
+                signingIn_ = false;
+                return GuestLoginFailed(kUnreadable);
+            }
+            OnUserLoginResponse(std::move(reply.record));
+        },
         UserLoginAPI::USER::GUEST, "");
     ProgressLoading::Show();
 }
@@ -118,6 +128,7 @@ void LoginManager::SignInWithGoogle() { OnSignIn(); }
 void LoginManager::OnSignIn() {
     Runtime::Log::Info("start::in Google Sign in");
     if (auto* google = handler.Get()) google->node().SetActive(true);
+    Notices::Show(ServiceNotices::Google);  // no sign-in provider is part of the game
 }
 
 void LoginManager::SignOutFromGoogle() { OnSignOut(); }
@@ -164,6 +175,7 @@ void LoginManager::OnGmailLoginResponse(std::shared_ptr<UserLoginModel> response
 void LoginManager::FbLogin() {
     const std::vector<std::string> permissions = {"public_profile", "email"};
     (void)permissions;
+    Notices::Show(ServiceNotices::Facebook);
 }
 
 void LoginManager::FbLoginWithJwtToken() {

@@ -60,6 +60,8 @@ public:
     static constexpr const char* kNoAnswer = "The server could not be reached. Please check your connection and try again.";
     // Shown when a refusal carries no message of its own.
     static constexpr const char* kRefused = "The sign-in did not succeed. Please try again.";
+    // Shown when the answer could not be read (a page of a server in trouble, not a reply).
+    static constexpr const char* kUnreadable = "The server answered with something the game cannot read. Please try again.";
 
 protected:
     void Awake() override;

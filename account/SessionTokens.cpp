@@ -1,5 +1,7 @@
 #include "account/SessionTokens.h"
 
+#include "account/StoredProfile.h"
+
 #include "runtime/platform/SecretStore.h"
 #include "runtime/platform/SettingsStore.h"
 
@@ -12,7 +14,11 @@ const std::vector<std::string>& Keys() {
 
 std::string Get(const char* key) { return Runtime::SecretStore::Device().Get(key); }
 
-bool Set(const char* key, const std::string& value) { return Runtime::SecretStore::Device().Set(key, value); }
+// Another sign-in (or a sign-out) makes the kept profile someone else's.
+bool Set(const char* key, const std::string& value) {
+    if (Runtime::SecretStore::Device().Get(key) != value) StoredProfile::Forget();
+    return Runtime::SecretStore::Device().Set(key, value);
+}
 
 bool AnyStored() {
     for (const auto& key : Keys())

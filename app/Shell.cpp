@@ -200,6 +200,11 @@ int RunShell(const Options& o) {
     if (steps) {
         Script::ScriptPlayer::Outside outside;
         outside.snapshot = drawAndSave;
+        outside.layoutFaults = [&] {
+            RunLayout();
+            renderer->Draw(world);
+            return renderer->LayoutFaults(world);
+        };
         outside.setNetwork = [&](bool on) {
             services.network->Force(on ? Platform::DesktopReachability::Forced::On
                                        : Platform::DesktopReachability::Forced::Off);

@@ -2,6 +2,7 @@
 // screen, the help, settings and exit panels, and the profile pop-ups.
 #include "engine/GameConstants.h"
 #include "engine/GameController.h"
+#include "engine/PlayerPictures.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/PopAnimation.h"
@@ -15,11 +16,12 @@ using Runtime::Routine;
 using Runtime::WaitForSeconds;
 
 void GameController::ShowPlayers() {
+    // A player without a picture is drawn as an avatar of their own, not a grey figure.
     auto picture = [this](const Runtime::Sprite* photo) { return photo ? photo : DefaultImage; };
     if (SelfName) SelfName->text = GameConstants::playerName;
     if (OppName) OppName->text = GameConstants::OpponentPlayerName;
-    if (SelfImage) SelfImage->sprite = picture(GameConstants::UserPhoto);
-    if (PlayerAvatarOppImage) PlayerAvatarOppImage->sprite = picture(GameConstants::OppPhoto);
+    if (SelfImage) SelfImage->sprite = picture(PlayerPictures::Own());
+    if (PlayerAvatarOppImage) PlayerAvatarOppImage->sprite = picture(PlayerPictures::Opponent());
     // One stake for both players.
     const std::string stake = std::to_string(GameConstants::betAmount);
     if (SelfBet) SelfBet->text = stake;

@@ -1,6 +1,7 @@
 #include "engine/ShowProfile.h"
 
 #include "engine/GameConstants.h"
+#include "engine/PlayerPictures.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/PopAnimation.h"
 #include "runtime/ui/Selectable.h"
@@ -9,7 +10,7 @@ namespace Com::Zorvani::Pavrelo {
 
 void ShowProfile::OnEnable() {
     if (!ProfileImage) return;
-    const Runtime::Sprite* photo = node().Name() == SelfPanelName ? GameConstants::UserPhoto : GameConstants::OppPhoto;
+    const Runtime::Sprite* photo = node().Name() == SelfPanelName ? PlayerPictures::Own() : PlayerPictures::Opponent();
     ProfileImage->sprite = photo ? photo : DefaultImage;
 }
 

@@ -1,6 +1,8 @@
 #include "home/SettingsPanelView.h"
 
 #include "backend/DeploymentSettings.h"
+#include "ui/Notices.h"
+#include "ui/ServiceNotices.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
@@ -8,9 +10,10 @@
 namespace Com::Zorvani::Pavrelo {
 
 namespace {
-void Open(const std::string& url, const char* what) {
+void Open(const std::string& url, const char* what, const char* told) {
     if (url.empty()) {
         Runtime::Log::Error(std::string("SettingsPanelView :: no ") + what + " address is set");
+        Notices::Show(ServiceNotices::NoLink(told));
         return;
     }
     if (!Runtime::Platform::Urls().OpenUrl(url))
@@ -28,9 +31,9 @@ std::string SettingsPanelView::SupportMail() {
     return "mailto:" + address + "?subject=LudoQuorra";
 }
 
-void SettingsPanelView::OnTerms() { Open(urlTermsnConditions(), "terms"); }
-void SettingsPanelView::OnPrivacy() { Open(urlPrivacy(), "privacy"); }
-void SettingsPanelView::OnSupport() { Open(SupportMail(), "support"); }
+void SettingsPanelView::OnTerms() { Open(urlTermsnConditions(), "terms", "terms page"); }
+void SettingsPanelView::OnPrivacy() { Open(urlPrivacy(), "privacy", "privacy page"); }
+void SettingsPanelView::OnSupport() { Open(SupportMail(), "support", "support address"); }
 
 void SettingsPanelView::Start() {
     Runtime::RequireWired(*this, {LUDO_FIELD(termsnConditionsBtn), LUDO_FIELD(privacyPolicyBtn), LUDO_FIELD(supportBtn)});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "account/StoredProfile.h"
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
 #include "home/UserProfile.h"
@@ -78,9 +79,13 @@ void UIManagerHomeScreen::OnDestroy() {
 }
 
 void UIManagerHomeScreen::Start() {
+    if (auto* notice = OfflineNotice.Get())
+        if (auto* button = notice->GetComponent<Runtime::Button>()) button->onClick.AddListener([this] { GetUserProfile(); });
     GetUserProfile();
     EvaluateLoginBonus();
 }
+
+void UIManagerHomeScreen::ShowOffline(bool offline) { Show(OfflineNotice, offline); }
 
 void UIManagerHomeScreen::EvaluateLoginBonus() {
     const bool social = GameConstants::loginState == LoginState::Gmail || GameConstants::loginState == LoginState::Facebook;
@@ -98,10 +103,16 @@ void UIManagerHomeScreen::GetUserProfile() {
 }
 
 void UIManagerHomeScreen::UserProfileResponse(std::shared_ptr<UserProfileModel> profile) {
+    // No record at all (no reply, a time-out, an answer that is no profile): the backend is
+    // away. The screen shows what it last had from it (the host's own sign-in keeps none), and says so.
     if (!profile) {
         Runtime::Log::Error("UIManagerHomeScreen :: UserProfileResponse :: no reply");
+        if (!GameConstants::hostMessageHeld && !shownFromBackend_)
+            if (auto kept = StoredProfile::Read()) ApplyProfile(*kept);
+        ShowOffline(true);
         return;
     }
+    ShowOffline(false);
     const std::string message = profile->message.value_or("");
     if (profile->response_code == 805) {
         Show(BlackPanel, true);
@@ -120,7 +131,12 @@ void UIManagerHomeScreen::UserProfileResponse(std::shared_ptr<UserProfileModel> 
         Runtime::Log::Error("UIManagerHomeScreen :: UserProfileResponse :: a success without a profile");
         return;
     }
-    const UserProfileModelData& data = *profile->data;
+    ApplyProfile(*profile->data);
+    StoredProfile::Keep(*profile->data);
+    shownFromBackend_ = true;
+}
+
+void UIManagerHomeScreen::ApplyProfile(const UserProfileModelData& data) {
     GameConstants::playerID = data._id.value_or("");
     GameConstants::UserXP = data.userXp;
     GameConstants::totalCoins = data.numOfCoins;

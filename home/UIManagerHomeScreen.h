@@ -30,6 +30,11 @@ public:
 
     void GetUserProfile();
     void UserProfileResponse(std::shared_ptr<UserProfileModel> profile);
+    // Shows a profile: the backend's, or the one kept from the last time it answered.
+    void ApplyProfile(const UserProfileModelData& data);
+    // The header's notice that the backend did not answer and what shows is the last known
+    // profile; tapping it asks again.
+    void ShowOffline(bool offline);
     // The header image shows avatar `photo` when it is an avatar number; otherwise nothing changes.
     void SetAvatar(const std::string& photo);
     void UpdateToalCoins();
@@ -56,6 +61,7 @@ public:
     Runtime::Handle<Runtime::Text> Coins_Homescreen_Text;
     Runtime::Handle<Runtime::Text> Gamercash_Homescreen_Text;
     Runtime::Handle<Runtime::Image> player_image_Homescreen;
+    Runtime::Handle<Runtime::Node> OfflineNotice;  // a button
     // The profile panel.
     Runtime::Handle<Runtime::Text> Username_Text;
     Runtime::Handle<Runtime::Text> Coins_Text;
@@ -93,6 +99,7 @@ protected:
 private:
     void EvaluateLoginBonus();
     Runtime::Event<>::Id scoreListener_ = 0;
+    bool shownFromBackend_ = false;  // a fresher profile than the kept one is on screen
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -5,6 +5,8 @@
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
+#include "ui/Notices.h"
+#include "ui/ServiceNotices.h"
 #include "home/UIManagerHomeScreen.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
@@ -53,6 +55,8 @@ void UserProfile::Start() {
     });
     Listen(Transaction_Btn, [this] { OnTransaction(); });
     Listen(signOutBtn, [this] { OnSignOut(); });
+    Listen(gmailLoginBtn, [] { Notices::Show(ServiceNotices::Google); });
+    Listen(fbLoginBtn, [] { Notices::Show(ServiceNotices::Facebook); });
     BuildChooser();
     if (auto* t = totalScoreText.Get()) t->text = std::to_string(GameConstants::totalCoins);
     if (auto* t = gamerCashText.Get()) t->text = std::to_string(GameConstants::gamerCash);

@@ -1,5 +1,6 @@
 #include "kit/Kit.h"
 
+#include "kit/Modal.h"
 #include "kit/Spin.h"
 
 namespace Com::Zorvani::Pavrelo::Kit {
@@ -31,9 +32,8 @@ PanelStyle InfoCard(const std::string& title, const std::string& text, const std
             .titleBox = Box{{0, 260}, {760, 100}},
             .message = text,
             .messageStyle = {38},
-            .messageBox = Box{{0, 30}, {760, 360}},
+            .messageBox = Box{{0, -20}, {760, 460}},
             .closeName = closeName,
-            .closeAt = {0, -260},
             .shrunk = true};
 }
 
@@ -104,13 +104,22 @@ ImagePart Backdrop(Node& parent, const std::string& name) {
 TogglePart Toggle(Node& parent, const std::string& name, Vector2 at, ToggleStyle style) {
     auto label = Text(parent, name + "Label", style.caption, {{at.x + style.labelOffset, at.y}, style.labelSize},
                       {.align = Runtime::Text::Align::MiddleLeft});
-    auto box = Image(parent, name, Art::Plain, {at, style.boxSize}, {Style().colour.switchBox, true});
+    auto box = Image(parent, name, Art::SwitchOff, {at, style.boxSize}, {.catchesTaps = true});
     Node& check = Group(box.node, "On", {{}, style.boxSize});
-    Text(check, "Tick", "\u2713", {{}, style.boxSize}, {.size = 52, .color = Style().colour.accent});
+    Face(check, Art::SwitchOn);
     auto& toggle = box.node.AddComponent<Runtime::Toggle>();
     toggle.graphic = &check;
     toggle.SetIsOnWithoutNotify(style.on);
     return {box.node, toggle, label.text, check};
+}
+
+ButtonPart CloseButton(Node& card, const std::string& name, Vector2 cardSize) {
+    const CloseControl& c = Style().close;
+    ButtonStyle style = PlainButton(Style().colour.stop, {c.size, c.size});
+    style.art = ButtonArt::Disc;
+    style.fontSize = c.fontSize;
+    style.labelName = "Glyph";
+    return Button(card, name, c.glyph, {cardSize.x / 2 - c.inset, cardSize.y / 2 - c.inset}, style);
 }
 
 InputPart Input(Node& parent, const std::string& name, Box box, InputStyle style) {
@@ -199,11 +208,30 @@ PanelPart Panel(Node& parent, const std::string& name, PanelStyle style) {
     if (!style.message.empty())
         message =
             &Text(*card, "Message", style.message, style.messageBox.value_or(defaultMessage), style.messageStyle).text;
-    if (!style.closeName.empty())
-        close = &Button(*card, style.closeName, style.closeCaption, style.closeAt, style.closeStyle).button;
+    if (!style.closeName.empty()) close = &CloseButton(*card, style.closeName, style.size).button;
+    if (style.modal) MakeModal(*root);
     if (style.shrunk) root->rect.localScale = {0, 0, 1};
     if (style.hidden) root->SetActive(false);
     return {*root, *card, title, message, close, backdrop};
+}
+
+}  // namespace Com::Zorvani::Pavrelo::Kit
+
+namespace Com::Zorvani::Pavrelo::Kit {
+
+void EmptyNote::Update() {
+    bool empty = true;
+    for (std::size_t i = 0; i < node().ChildCount() && empty; ++i) {
+        const Node* row = node().Child(i);
+        empty = !row->ActiveSelf() || row->IsPendingDestroy();
+    }
+    if (Node* n = note.Get(); n && n->ActiveSelf() != empty) n->SetActive(empty);
+}
+
+TextPart EmptyListNote(Node& card, Node& rows, const std::string& name, const std::string& text, Box box) {
+    auto part = Text(card, name, text, box, {Style().type.detail, false, Style().colour.caption});
+    rows.AddComponent<EmptyNote>().note = &part.node;
+    return part;
 }
 
 }  // namespace Com::Zorvani::Pavrelo::Kit

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "kit/Style.h"
+#include "runtime/core/Behaviour.h"
 #include "runtime/core/Math.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -43,25 +44,27 @@ struct ImageStyle {
 
 struct ButtonStyle {
     ButtonArt art = ButtonArt::Pill;
-    Runtime::Color tint = Runtime::Color::White();
+    Runtime::Color tint = Style().colour.go;
     Runtime::Vector2 size{360, 110};
     int fontSize = Style().type.button;
-    bool bold = false;
+    bool bold = true;
     std::string labelName = "Caption";
     Runtime::Vector2 labelInset{20, 10};  // the label's size is the button's less this
     std::string sprite;                   // a face of the screen's own art, in place of `art`
 };
 
-// The button style of the match screen's pop-ups: the plain shape in a tint.
+// The one button face in a tint (go, quiet, stop...).
 ButtonStyle PlainButton(Runtime::Color tint, Runtime::Vector2 size = {240, 90});
+// The buttons that neither confirm nor leave.
+inline ButtonStyle QuietButton(Runtime::Vector2 size = {320, 100}) { return PlainButton(Style().colour.quiet, size); }
 // A round icon button in a tint, its symbol in bold.
 ButtonStyle RoundButton(Runtime::Color tint, Runtime::Vector2 size, int fontSize);
 
 struct ToggleStyle {
     std::string caption;
-    float labelOffset = -290;  // the label's x from the switch box
+    float labelOffset = -290;  // the label's x from the switch's track
     Runtime::Vector2 labelSize{360, 70};
-    Runtime::Vector2 boxSize{80, 80};
+    Runtime::Vector2 boxSize{120, 64};  // the track
     bool on = true;
 };
 
@@ -95,17 +98,15 @@ struct PanelStyle {
     std::optional<Box> messageBox;  // default: the card's middle
     bool titleBar = false;
     Backdrop backdrop = Backdrop::None;
-    std::string closeName;  // a close button when set
-    std::string closeCaption = "Back";
-    Runtime::Vector2 closeAt{};
-    ButtonStyle closeStyle{};
+    std::string closeName;  // the close control (CloseButton) when set
     bool catchesTaps = true;  // the card takes the taps landing on it
+    bool modal = false;       // one modal at a time (kit/Modal.h): opening it hides the panels below
     bool hidden = true;
     bool shrunk = false;  // at scale 0, ready to pop in
 };
 
-// The information card: a title, a text and a back button named `closeName`, at scale 0 and
-// hidden until it pops in.
+// The information card: a title, a text and the close control named `closeName`, at scale 0
+// and hidden until it pops in.
 PanelStyle InfoCard(const std::string& title, const std::string& text, const std::string& closeName);
 
 // The account panels' look: the violet card over the dimmed screen, a title bar when asked.
@@ -137,10 +138,10 @@ struct ButtonPart {
 };
 
 struct TogglePart {
-    Runtime::Node& node;  // the switch box
+    Runtime::Node& node;  // the switch's track
     Runtime::Toggle& toggle;
     Runtime::Text& label;
-    Runtime::Node& check;  // shown while on
+    Runtime::Node& check;  // the on look (green track, knob to the right), shown while on
     operator Runtime::Handle<Runtime::Toggle>() const { return &toggle; }
 };
 
@@ -190,8 +191,11 @@ ButtonPart Button(Runtime::Node& parent, const std::string& name, const std::str
                   ButtonStyle style = {});
 // Dims the whole parent and takes every tap while shown.
 ImagePart Backdrop(Runtime::Node& parent, const std::string& name);
-// A switch with a tick while on; its label "<name>Label" sits beside it.
+// The one switch control: a track with a knob, grey with the knob left while off, green with
+// the knob right while on; its label "<name>Label" sits to its left.
 TogglePart Toggle(Runtime::Node& parent, const std::string& name, Runtime::Vector2 at, ToggleStyle style = {});
+// The one close control, in the top right corner of a card of `cardSize`.
+ButtonPart CloseButton(Runtime::Node& card, const std::string& name, Runtime::Vector2 cardSize);
 InputPart Input(Runtime::Node& parent, const std::string& name, Box box, InputStyle style = {});
 // A turning ring that shows work in progress while visible.
 RingPart ProgressRing(Runtime::Node& parent, const std::string& name, Box box = {{}, {120, 120}});
@@ -200,5 +204,23 @@ ListPart List(Runtime::Node& parent, const std::string& name, Box box, ListStyle
 // A row of the list's width, added at its end.
 Runtime::Node& Row(ListPart& list, const std::string& name, float height);
 PanelPart Panel(Runtime::Node& parent, const std::string& name, PanelStyle style = {});
+
+}  // namespace Com::Zorvani::Pavrelo::Kit
+
+namespace Com::Zorvani::Pavrelo::Kit {
+
+// Shows `note` exactly while the rows under the node it sits on (a list's content) are
+// none: an empty list says so instead of showing nothing.
+class EmptyNote : public Runtime::Behaviour {
+public:
+    Runtime::Handle<Runtime::Node> note;
+
+protected:
+    void Update() override;
+};
+
+// Watches `rows` (a list's content node) and shows a note in `card` while it is empty.
+TextPart EmptyListNote(Runtime::Node& card, Runtime::Node& rows, const std::string& name, const std::string& text,
+                       Box box);
 
 }  // namespace Com::Zorvani::Pavrelo::Kit

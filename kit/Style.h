@@ -27,6 +27,8 @@ struct Colours {
     Runtime::Color go = Runtime::Color::Hex(0x27ae60);       // confirming buttons
     Runtime::Color stop = Runtime::Color::Hex(0xc0392b);     // leaving, quitting
     Runtime::Color switchBox = Runtime::Color::Hex(0x3d5a99);
+    Runtime::Color quiet = Runtime::Color::Hex(0x3d5a99);     // buttons that neither confirm nor leave
+    Runtime::Color switchOff = Runtime::Color::Hex(0x6b7280);  // a switch's track while off
     Runtime::Color dim{0, 0, 0, 0.65f};  // the backdrop over the screen below a panel
     Runtime::Color lightDim{0, 0, 0, 0.3f};  // under a banner that leaves the screen readable
 
@@ -49,7 +51,7 @@ struct Depth {
     Runtime::Vector2 shadowOffset{6, -8};  // canvas units
     Runtime::Color shadow{0, 0, 0, 0.35f};
     float fadedMix = 0.55f;  // how far a colour not in play is mixed towards grey
-    float seeThrough = 0.88f;  // a card's opacity where an effect behind it should show (the result's fireworks)
+
     // Light direction (x right, y up, z towards the viewer), normalised by the painters.
     float lightX = -0.5f, lightY = 0.6f, lightZ = 0.62f;
 };
@@ -73,6 +75,15 @@ struct Radii {  // fractions of the shorter side
     float bar = 0.3f;
     float pill = 0.5f;
     float plain = 0.15f;
+    float button = 0.3f;  // every button
+};
+
+// The one close control of every panel: a round button in the card's top right corner.
+struct CloseControl {
+    float size = 96;
+    float inset = 70;  // from the card's top and right edges to the button's centre
+    const char* glyph = "\u00d7";
+    int fontSize = 64;
 };
 
 // Sprite paths of the kit's art, registered by RegisterArt().
@@ -81,8 +92,12 @@ inline constexpr const char* Card = "Kit/Card";                // navy card with
 inline constexpr const char* AccountCard = "Kit/AccountCard";  // violet card with a gold frame
 inline constexpr const char* TitleBar = "Kit/TitleBar";
 inline constexpr const char* PopUp = "Kit/PopUp";  // the match screen's framed pop-up
-inline constexpr const char* Pill = "Kit/Pill";    // green pill with a white edge
+inline constexpr const char* Button = "Kit/Button";  // every button's face: white, tinted per use
+inline constexpr const char* Pill = Button;           // (the going-on buttons: the face tinted green)
 inline constexpr const char* Plain = "Kit/Plain";  // white rounded rectangle, tinted per use
+inline constexpr const char* Track = "Kit/Track";  // a switch's track, tinted by its state
+inline constexpr const char* SwitchOn = "Kit/SwitchOn";    // the whole switch while on: green, knob right
+inline constexpr const char* SwitchOff = "Kit/SwitchOff";  // and while off: grey, knob left
 inline constexpr const char* Disc = "Kit/Disc";
 inline constexpr const char* Ring = "Kit/Ring";
 inline constexpr const char* Coin = "Kit/Coin";  // beside every coin amount
@@ -91,7 +106,7 @@ inline constexpr const char* Gem = "Kit/Gem";    // beside a Dizud Eroz amount
 
 // Which card a panel sits on.
 enum class CardArt { Card, AccountCard, PopUp };
-// Which face a button has: the green pill, or the plain shape or a disc in a tint of the caller's.
+// Which face a button has: the one button face (green unless tinted) or a disc in a tint of the caller's.
 enum class ButtonArt { Pill, Plain, Disc };
 
 struct Pops {
@@ -107,6 +122,7 @@ struct StyleTable {
     Radii radius;
     Depth depth;
     Pops pop;
+    CloseControl close;
 };
 
 // The table every builder reads.

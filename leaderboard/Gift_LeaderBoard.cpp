@@ -32,6 +32,10 @@ void ClaimedItem::renderClaimedItem(const std::string& amount) {
 void Gift_LeaderBoard::Awake() { instance = Handle<Gift_LeaderBoard>(this); }
 
 void Gift_LeaderBoard::Start() {
+    if (auto* claim = claimPrizeAD.Get())
+        claim->onClaimed.AddListener([self = Handle<Gift_LeaderBoard>(this)](const std::string& id) {
+            if (auto* screen = self.Get()) screen->RemoveWonPrize(id);
+        });
     if (auto* b = PrizeWon_Btn.Get())
         b->onClick.AddListener([this, b] {
             OpenTab(*b);
@@ -127,6 +131,22 @@ void Gift_LeaderBoard::OnPrizesWon(std::shared_ptr<RewardsModel> reply) {
         }
         prizeWonTransform->AddChild(std::move(row));
     }
+}
+
+void Gift_LeaderBoard::RemoveWonPrize(const std::string& id) {
+    Node* list = prizeWonTransform.Get();
+    if (!list) return;
+    std::size_t left = 0;
+    for (std::size_t i = 0; i < list->ChildCount(); ++i) {
+        Node* row = list->Child(i);
+        auto* item = row->GetComponent<RewardsItemScripts>();
+        if (row->IsPendingDestroy()) continue;
+        if (item && item->rewardID && item->rewardID->text == id)
+            row->Destroy();
+        else
+            ++left;
+    }
+    if (left == 0 && status == Status::PrizeWon) Show(NoPrize_txt, true);
 }
 
 void Gift_LeaderBoard::OnPrizesClaimed(std::shared_ptr<CliamedRewardsModel> reply) {

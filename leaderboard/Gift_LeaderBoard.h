@@ -45,6 +45,8 @@ public:
     void OpenTab(Runtime::Button& pressed);
     void OnPrizesWon(std::shared_ptr<RewardsModel> reply);
     void OnPrizesClaimed(std::shared_ptr<CliamedRewardsModel> reply);
+    // A claimed prize leaves the list of prizes won, if the list shows it.
+    void RemoveWonPrize(const std::string& id);
 
 protected:
     std::vector<Runtime::WiredField> DeclaredFields() const override {

@@ -115,7 +115,7 @@ void LeaderBoard_Info::OnPrizeReply(std::shared_ptr<LeaderRewardsModel> reply, c
     for (const Datum& band : *reply->data) {
         auto row = rewardsItem();
         if (auto* r = row->GetComponent<Rewards>()) {
-            Write(r->range_txt, "Rank " + std::to_string(band.from) + " - " + std::to_string(band.to));
+            Write(r->range_txt, LeaderboardText::RankRange(band.from, band.to));
             Write(r->Reward_Txt, std::to_string(band.gamerCash));
             if (index < 3)
                 if (auto* trophy = r->Trophy.Get()) trophy->SetSprite(trophies[index]);

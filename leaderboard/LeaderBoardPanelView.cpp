@@ -23,7 +23,6 @@ namespace Text = LeaderboardText;
 namespace {
 
 constexpr Type kTypes[] = {Type::Daily, Type::Weekly, Type::Monthly, Type::AllTime};
-constexpr const char* kNoUsers = "No User found in the leaderboard.";
 
 void Write(const Handle<Runtime::Text>& text, const std::string& value) {
     if (auto* t = text.Get()) t->text = value;
@@ -207,7 +206,7 @@ void LeaderBoardPanelView::FillFirstPage(Type type, const LeaderBoardModel& repl
     const std::vector<LeaderBoardData>& rows = reply.data ? *reply.data : none;
     FillPodium(rows);
     if (rows.empty()) {
-        Write(errorMsg, kNoUsers);
+        Write(errorMsg, Text::EmptyBoard);
     } else {
         Write(errorMsg, "");
         // The first three stand on the podium; the list ranks the rest by their place.
@@ -241,7 +240,7 @@ void LeaderBoardPanelView::OnOwnRank(std::shared_ptr<UserRankModel> reply, const
     if (!reply || reply->response_code != 200 || !reply->data || reply->data->empty()) return;
     const UserRankData& mine = reply->data->front();
     Write(myXpText, std::to_string(mine.userXp));
-    Write(myRankText, std::to_string(mine.rank));
+    Write(myRankText, Text::OwnRank(mine.rank, mine.userXp));
     Write(myNameText, mine.name.value_or(""));
     if (auto* picture = myAvatarImage.Get()) ShowPlayerPicture(*this, *picture, mine.photo.value_or(""), avatarImage);
 }

@@ -60,4 +60,10 @@ int AvatarNumber(const std::string& photo, int count) {
     return number >= 1 && number <= count ? number : 0;
 }
 
+std::string RankRange(long long from, long long to) {
+    return from == to ? "Rank " + std::to_string(from) : "Rank " + std::to_string(from) + " - " + std::to_string(to);
+}
+
+std::string OwnRank(long long rank, long long xp) { return xp > 0 ? std::to_string(rank) : "-"; }
+
 }  // namespace Com::Zorvani::Pavrelo::LeaderboardText

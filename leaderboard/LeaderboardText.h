@@ -25,6 +25,13 @@ std::string Countdown(long long seconds);
 // Whole seconds from `now` to `end` (0 when either is missing or the end is past).
 long long SecondsLeft(const DateTime& now, const DateTime& end);
 
+// A prize band's ranks: "Rank 4 - 10", or "Rank 1" for a band of one rank.
+std::string RankRange(long long from, long long to);
+// The own line's rank: the number, or "-" for a player without points (not ranked).
+std::string OwnRank(long long rank, long long xp);
+// What an empty board says: true beside the player's own line, which is always shown.
+inline constexpr const char* EmptyBoard = "No one has points on this board yet.";
+
 // The rules text cut at every "/n" (slash and letter n), in order.
 std::vector<std::string> SplitRules(const std::string& rules);
 

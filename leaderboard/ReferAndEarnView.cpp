@@ -3,6 +3,8 @@
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
 #include "home/UIManagerHomeScreen.h"
+#include "ui/Notices.h"
+#include "ui/ServiceNotices.h"
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/routines/Routine.h"
 #include "ui/ErrorPopupPanelView.h"
@@ -58,14 +60,16 @@ void ReferAndEarnView::Start() {
         PanelAnimation::Pop(&node(), 0);
         PanelAnimation::ShowBackdrop(false);
     });
-    // The prompt's sign-in buttons do nothing yet: no other sign-in is offered here.
+    // No sign-in provider is part of the game: the prompt's buttons say so.
+    on(gmailLoginButton, [] { Notices::Show(ServiceNotices::Google); });
+    on(facebookLoginButton, [] { Notices::Show(ServiceNotices::Facebook); });
     if (auto* field = rafInputField.Get())
         field->onValueChanged.AddListener([this](const std::string& code) { OnCodeChanged(code); });
 }
 
 // The sub-panel follows the sign-in each time the panel opens.
 void ReferAndEarnView::OnEnable() {
-    Write(rafCode, GameConstants::referralCode);
+    Write(rafCode, GameConstants::referralCode.empty() ? NoCodeYet : GameConstants::referralCode);
     const bool guest = GameConstants::loginState == LoginState::Guest;
     Show(rafLoginPanel, guest);
     Show(rafPanel, !guest);
@@ -129,9 +133,10 @@ void ReferAndEarnView::OnReferralReply(std::shared_ptr<RAFModel> reply) {
     if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
 }
 
+// Without a code (the profile has not arrived) the invitation says nothing about one.
 void ReferAndEarnView::OnShare() {
-    const std::string code = rafCode ? rafCode->text : std::string();
-    Runtime::Platform::Share().ShareText("Share Via", subject, subject + body + code);
+    const std::string& code = GameConstants::referralCode;
+    Runtime::Platform::Share().ShareText("Share Via", subject, subject + (code.empty() ? bodyWithoutCode : body + code));
 }
 
 }  // namespace Com::Zorvani::Pavrelo

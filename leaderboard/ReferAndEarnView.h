@@ -40,6 +40,9 @@ public:
 
     std::string subject = "Ludo Quorra";
     std::string body = "Hi I am Playing Ludo Quorra Come Join me using my code ";
+    std::string bodyWithoutCode = "Hi I am Playing Ludo Quorra Come Join me";
+    // The code line until the profile has brought the code.
+    static constexpr const char* NoCodeYet = "-";
 
     void OnCodeChanged(const std::string& code);
     void OnEnterCode();

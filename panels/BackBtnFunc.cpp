@@ -55,10 +55,12 @@ BackBtnFunc& BackBtnFunc::Create(Runtime::Node& parent, Runtime::Vector2 positio
     auto& fill = Kit::Image(root, "TimerImg", Kit::Art::Disc, {{}, {140, 140}}, {Kit::Style().colour.accent, true}).image;
     fill.type = Runtime::Image::Type::Filled;
     fill.fillMethod = Runtime::Image::FillMethod::Radial360;
-    auto button = Kit::Image(root, "Back_Btn", Kit::Art::Disc, {{}, {110, 110}}, {Runtime::Color::Hex(0xeb5757), true});
+    // The close control's face inside the countdown ring.
+    const Kit::CloseControl& close = Kit::Style().close;
+    auto button = Kit::Image(root, "Back_Btn", Kit::Art::Disc, {{}, {close.size, close.size}}, {Kit::Style().colour.stop, true});
     auto& btn = button.node.AddComponent<Runtime::Button>();
     btn.interactable = false;  // locked until its countdown has run
-    Kit::Text(button.node, "Caption", "X", {{}, {100, 100}}, {56});
+    Kit::Text(button.node, "Caption", close.glyph, {{}, {close.size, close.size}}, {close.fontSize, true});
     Runtime::Node& block = Kit::Image(root, "Block_Img", Kit::Art::Disc, {{}, {110, 110}}, {{0, 0, 0, 0.5f}, true}).node;
     auto& view = root.AddComponent<BackBtnFunc>();
     view.Back_Btn = Runtime::Handle<Runtime::Button>(&btn);

@@ -5,6 +5,7 @@
 #include "engine/GameConstants.h"
 #include "panels/GenericAnimationGamePlay.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -51,6 +52,7 @@ GamePlayLowerPanelView& GamePlayLowerPanelView::Create(Runtime::Node& hud) {
 // Popped in from nothing by the help button.
 void GamePlayLowerPanelView::CreateHelpPanel(Runtime::Node& parent) {
     auto help = Kit::Panel(parent, "skipTurnView", Kit::InfoCard("How to play", HelpText, "backButton"));
+    Kit::MakeModal(help.node);
     skipTurnView = help;
     backButton = help.close;
 }

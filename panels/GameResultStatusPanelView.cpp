@@ -1,9 +1,11 @@
 #include "panels/GameResultStatusPanelView.h"
 
 #include "engine/GameConstants.h"
+#include "engine/PlayerPictures.h"
 #include "engine/RoomLink.h"
 #include "panels/GamePausePanelView.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 
@@ -88,9 +90,9 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             if (headerText) headerText->node().SetActive(false);
             Show(CongratsImg, true);
             SetText(winnerNameText, GameConstants::playerName);
-            SetPicture(WinnerImg, GameConstants::UserPhoto, defaultPicture);
+            SetPicture(WinnerImg, PlayerPictures::Own(), defaultPicture);
             SetText(loserNameText, GameConstants::OpponentPlayerName);
-            SetPicture(LooserImg, GameConstants::OppPhoto, defaultPicture);
+            SetPicture(LooserImg, PlayerPictures::Opponent(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, true);
             Show(BlueCrown, true);
             SetText(infoCoins, amount);
@@ -98,10 +100,10 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
         case GameResultState::Loss:
             SetText(headerText, GameConstants::GameLost);
             SetText(winnerNameText, GameConstants::OpponentPlayerName);
-            SetPicture(WinnerImg, GameConstants::OppPhoto, defaultPicture);
+            SetPicture(WinnerImg, PlayerPictures::Opponent(), defaultPicture);
             if (reason == GameConstants::ResultType_7) Show(internetUnstableObject, true);
             SetText(loserNameText, GameConstants::playerName);
-            SetPicture(LooserImg, GameConstants::UserPhoto, defaultPicture);
+            SetPicture(LooserImg, PlayerPictures::Own(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, false);
             Show(GreenCrown, true);
             SetText(infoCoins, amount);
@@ -109,11 +111,11 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
         case GameResultState::MoveExhausted:
             SetText(headerText, GameConstants::AutoMoveExhausted);
             SetText(winnerNameText, GameConstants::OpponentPlayerName);
-            SetPicture(WinnerImg, GameConstants::OppPhoto, defaultPicture);
+            SetPicture(WinnerImg, PlayerPictures::Opponent(), defaultPicture);
             SetText(loserNameText, GameConstants::playerName);
-            SetPicture(LooserImg, GameConstants::UserPhoto, defaultPicture);
+            SetPicture(LooserImg, PlayerPictures::Own(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, false);
-            SetText(LostReason, "Auto Exit");
+            lostReason_ = "Auto Exit";
             SetText(infoCoins, amount);
             break;
         case GameResultState::InternetDisconnection:
@@ -122,10 +124,37 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
         default:
             return;
     }
+    ShowReason();
     if (!GameConstants::roomName.empty()) SetText(roomName, GameConstants::roomName);
 }
 
-void GameResultStatusPanelView::ChangeLostReason(const std::string& reason) { SetText(LostReason, reason); }
+// The reason values the match writes stay as they are; the line reads them as a sentence
+// about the player who lost.
+std::string GameResultStatusPanelView::ReasonSentence(const std::string& reason, const std::string& loser) {
+    if (reason.empty()) return "";
+    const std::string who = loser.empty() ? "A player" : loser;
+    if (reason == "Lost") return who + " lost on the board";
+    if (reason == "AutoExit" || reason == "Auto Exit") return who + " ran out of moves";
+    if (reason == "Left") return who + " left the match";
+    return reason;
+}
+
+void GameResultStatusPanelView::ChangeLostReason(const std::string& reason) {
+    lostReason_ = reason;
+    ShowReason();
+}
+
+// The loser follows the result shown: the opponent under a win, this player otherwise.
+void GameResultStatusPanelView::ShowReason() {
+    std::string loser;
+    switch (shownState) {
+        case GameResultState::Win: loser = GameConstants::OpponentPlayerName; break;
+        case GameResultState::Loss:
+        case GameResultState::MoveExhausted: loser = GameConstants::playerName; break;
+        default: return;  // written once the panel opens
+    }
+    SetText(LostReason, ReasonSentence(lostReason_, loser));
+}
 
 void GameResultStatusPanelView::DisableResultPanel() {
     node().SetActive(false);
@@ -141,13 +170,13 @@ GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& pare
     Runtime::Node& backdrop = Kit::Backdrop(parent, "ResultBackdrop").node;
     backdrop.SetActive(false);
     Runtime::Node& root = Kit::Group(parent, "ResultPanel", {{}, {900, 1200}});
+    Kit::MakeModal(root);  // over every other panel of the match while it shows
     auto& view = root.AddComponent<GameResultStatusPanelView>();
     view.blackPanel = &backdrop;
 
     auto result = Kit::Panel(root, "resultPanel", {.size = {900, 1200}, .hidden = false});
     Runtime::Node& card = result.node;
-    // The fireworks sit behind this card and show through it, behind its words.
-    if (auto* face = card.GetComponent<Runtime::Image>()) face->color.a = Kit::Style().depth.seeThrough;
+    // Opaque: nothing below (the board, a panel left open, the fireworks) shows through its words.
     view.resultPanel = result;
     const Kit::TextStyle header{64};
     view.headerText = Kit::Text(card, "headerText", GameConstants::GameLost, {{0, 500}, {800, 110}}, header);

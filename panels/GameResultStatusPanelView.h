@@ -26,7 +26,10 @@ public:
     // The state the panel was last opened with, and its name ("Win", "Loss", ...).
     GameResultState shownState = GameResultState::None;
     static const char* StateName(GameResultState state);
+    // The reason value ("Lost", "AutoExit", "Left") of the result; the line shows it as a
+    // sentence naming who lost.
     void ChangeLostReason(const std::string& reason);
+    static std::string ReasonSentence(const std::string& reason, const std::string& loser);
     void DisableResultPanel();
     bool IsActiveInHierarchy() const;
     // The line under the result while the upload of this device's result is unanswered.
@@ -68,6 +71,8 @@ protected:
 
 private:
     void Fill(GameResultState state, const std::string& reason);
+    void ShowReason();
+    std::string lostReason_;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -2,6 +2,7 @@
 
 #include "engine/GameConstants.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "runtime/platform/Log.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -25,6 +26,7 @@ View& Small(Runtime::Node& hud, const std::string& name, const std::string& titl
                              .messageBox = Kit::Box{{0, banner ? 20.f : 30.f}, {800, banner ? 80.f : 200.f}},
                              .backdrop = Kit::PanelStyle::Backdrop::Behind});
     backdrop = panel.backdrop;
+    Kit::MakeModal(panel.node);
     if (banner)
         if (auto* dim = backdrop->GetComponent<Runtime::Image>()) dim->color = Kit::Style().colour.lightDim;
     auto& view = panel.node.AddComponent<View>();

@@ -1,6 +1,7 @@
 #include "panels/MoveExhaustedPanelView.h"
 
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "runtime/ui/PopAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -20,7 +21,8 @@ Runtime::Routine MoveExhaustedPanelView::Pop(int mode) {
 }
 
 MoveExhaustedPanelView& MoveExhaustedPanelView::Create(Runtime::Node& parent, Runtime::Handle<Runtime::Node> backdrop) {
-    auto panel = Kit::Panel(parent, "MoveExhaustedPanel", Kit::InfoCard("Moves exhausted", InfoText, "backBtn"));
+    auto panel = Kit::Panel(parent, "MoveExhaustedPanel", Kit::InfoCard(Title, InfoText, "backBtn"));
+    Kit::MakeModal(panel.node);
     auto& view = panel.node.AddComponent<MoveExhaustedPanelView>();
     view.backBtn = panel.close;
     view.blackPanel = backdrop;

@@ -11,6 +11,7 @@ namespace Com::Zorvani::Pavrelo {
 
 class MoveExhaustedPanelView : public Runtime::Behaviour {
 public:
+    static constexpr const char* Title = "How lives work";
     static constexpr const char* InfoText =
         "Every turn has 15 seconds. When your time runs out, your move is played for you "
         "and you lose one of your five lives. Run out of time again with no lives left "

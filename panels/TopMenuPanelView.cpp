@@ -63,8 +63,8 @@ TopMenuPanelView& TopMenuPanelView::Create(Runtime::Node& hud) {
     auto exitMenu = Kit::Button(bar.node, "ExitPanelBtn", "Exit", {-300, 0});
     auto info = Kit::Button(bar.node, "moveExhaustedBtn", "Lives info", {300, 0});
     auto exitPanel = Kit::Panel(root, "ExitPanel", {.size = {520, 300}, .at = {0, -260}});
-    auto exit = Kit::Button(exitPanel.node, "ExitBtn", "Quit match", {0, 60});
-    auto close = Kit::Button(exitPanel.node, "ClosePanelBtn", "Close", {0, -80});
+    auto exit = Kit::Button(exitPanel.node, "ExitBtn", "Quit match", {-40, -20}, Kit::PlainButton(Kit::Style().colour.stop, {320, 110}));
+    auto close = Kit::CloseButton(exitPanel.node, "ClosePanelBtn", {520, 300});
     auto& view = root.AddComponent<TopMenuPanelView>();
     view.TopBar = bar;
     view.ExitPanel = exitPanel;

@@ -5,6 +5,7 @@
 #include "render/FillClip.h"
 #include "render/ShapeMesh.h"
 #include "render/TreePainter.h"
+#include "runtime/core/Node.h"
 #include "runtime/ui/Graphic.h"
 
 namespace Render {
@@ -124,7 +125,37 @@ void TreePainter::PaintText(const Text& text, const Placement& at, float alpha) 
     float top = row == 0 ? r.y1 : row == 1 ? (r.y0 + r.y1 + h) / 2 : r.y0 + h;
     LocalRect quad{x, top - h, x + w, top};
     if (!Visible(at, quad)) return;
+    if (faults_) return CheckText(text, at, quad);
     batch_.AddTexture(t->texture, quad, {1, 1, 1, color.a}, at.toScreen);  // the colour is in the texture
+}
+
+// Lines are measured as drawn. A line box is taller than its letters (it holds the font's
+// line gap), so a text may reach a little above and below its box before it shows outside.
+void TreePainter::CheckText(const Text& text, const Placement& at, LocalRect quad) {
+    const float slackX = 1.5f / at.pixelsPerUnit, slackY = 0.2f * static_cast<float>(text.fontSize);
+    const LocalRect& box = at.rect;
+    auto say = [&](const std::string& what) {
+        faults_->push_back(text.node().Path() + " \"" + text.text.substr(0, 40) + "\": " + what);
+    };
+    if (quad.x0 < box.x0 - slackX || quad.x1 > box.x1 + slackX)
+        say("its lines are " + std::to_string(int(std::lround(quad.Width()))) + " wide in a box of " +
+            std::to_string(int(std::lround(box.Width()))));
+    else if (quad.y0 < box.y0 - slackY || quad.y1 > box.y1 + slackY)
+        say("its lines are " + std::to_string(int(std::lround(quad.Height()))) + " high in a box of " +
+            std::to_string(int(std::lround(box.Height()))));
+    // Against what it lies on and the canvas: the letters, not the line gap.
+    const float gap = 0.15f * static_cast<float>(text.fontSize);
+    SDL_Rect drawn = ScreenBounds(at, {quad.x0 + slackX, quad.y0 + gap, quad.x1 - slackX, quad.y1 - gap});
+    auto inside = [](const SDL_Rect& in, const SDL_Rect& out) {
+        return in.x >= out.x - 1 && in.y >= out.y - 1 && in.x + in.w <= out.x + out.w + 1 && in.y + in.h <= out.y + out.h + 1;
+    };
+    const Runtime::Node* own = &text.node();
+    for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
+        if (it->node == own) continue;  // a label's own face is its box
+        if (!inside(drawn, it->rect)) say("it runs outside " + it->node->Path());
+        break;
+    }
+    if (!inside(drawn, bounds_)) say("it runs off the screen");
 }
 
 }  // namespace Render

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/GeometryBatch.h"
@@ -11,7 +12,11 @@
 #include "render/TextTextures.h"
 #include "render/TreePainter.h"
 #include "render/Window.h"
+#include "runtime/core/Node.h"
 #include "runtime/core/World.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/Selectable.h"
 #include "runtime/platform/Log.h"
 
 namespace Render {
@@ -109,6 +114,61 @@ bool SceneRenderer::PrepareWindowTarget() {
     mapping_.scale = static_cast<float>(w) / kCanvasWidth;
     drawn_ = false;
     return true;
+}
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+// The canvas rectangle a node covers.
+Box CanvasBox(const Runtime::Node& n) {
+    const Runtime::Vector2 size = n.Size();
+    const float x0 = -n.rect.pivot.x * size.x, y0 = -n.rect.pivot.y * size.y;
+    const Runtime::Vector2 corners[4] = {{x0, y0}, {x0 + size.x, y0}, {x0, y0 + size.y}, {x0 + size.x, y0 + size.y}};
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const auto& c : corners) {
+        const Runtime::Vector2 p = n.LocalToCanvas().Apply(c);
+        b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    }
+    return b;
+}
+
+// The buttons a finger reaches (shown, drawn, and the top-most at their centre).
+void ReachableButtons(const Runtime::Node& n, std::vector<const Runtime::Node*>& out) {
+    if (!n.ActiveInHierarchy() || Runtime::GroupAlpha(n) <= 0) return;
+    if (auto* s = n.GetComponent<Runtime::Selectable>(); s && s->IsActiveAndEnabled() && s->IsInteractable()) {
+        const Box b = CanvasBox(n);
+        if (b.x1 - b.x0 > 1 && b.y1 - b.y0 > 1 &&
+            Runtime::Input::TapTarget({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}) == s)
+            out.push_back(&n);
+    }
+    for (std::size_t i = 0; i < n.ChildCount(); ++i) ReachableButtons(*n.Child(i), out);
+}
+
+}  // namespace
+
+std::vector<std::string> SceneRenderer::LayoutFaults(Runtime::World& world) {
+    std::vector<std::string> faults;
+    SDL_Rect bounds{0, 0, width_, height_};
+    painter_->CheckLayout(world.SceneRoot(), mapping_, bounds, frame_, faults);
+    painter_->CheckLayout(world.PersistentRoot(), mapping_, bounds, frame_, faults);
+    // Buttons a finger can reach keep a little room between them: one touching another is a
+    // tap meant for one landing on the other.
+    constexpr float kRoom = 8;
+    std::vector<const Runtime::Node*> buttons;
+    ReachableButtons(world.SceneRoot(), buttons);
+    ReachableButtons(world.PersistentRoot(), buttons);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            const Runtime::Node *a = buttons[i], *b = buttons[j];
+            if (a->IsDescendantOf(b) || b->IsDescendantOf(a)) continue;
+            const Box p = CanvasBox(*a), q = CanvasBox(*b);
+            const bool apart = p.x1 + kRoom <= q.x0 || q.x1 + kRoom <= p.x0 || p.y1 + kRoom <= q.y0 || q.y1 + kRoom <= p.y0;
+            if (!apart) faults.push_back(a->Path() + " touches " + b->Path());
+        }
+    return faults;
 }
 
 void SceneRenderer::Draw(Runtime::World& world) {

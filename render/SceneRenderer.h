@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/CanvasMapping.h"
 #include "runtime/core/Math.h"
@@ -37,6 +38,10 @@ public:
 
     // One frame: clears, draws both roots and shows it (windowed).
     void Draw(Runtime::World& world);
+    // Every visible text whose lines, as this canvas draws them, run outside its own box,
+    // the picture it lies on or the screen, and every two buttons a finger reaches that touch
+    // (closer than 8 canvas units): one line each, none when the screen is sound.
+    std::vector<std::string> LayoutFaults(Runtime::World& world);
     // Writes the last drawn frame as a PNG (the canvas only, without letterbox bars).
     bool SavePng(const std::string& path);
     // Windowed: delivers pending window events to the device's input; false when the

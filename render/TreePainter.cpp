@@ -44,6 +44,18 @@ void TreePainter::Paint(const Node& root, const CanvasMapping& m, SDL_Rect bound
     batch_.Flush();
 }
 
+void TreePainter::CheckLayout(const Node& root, const CanvasMapping& m, SDL_Rect bounds, std::uint64_t frame,
+                              std::vector<std::string>& faults) {
+    screenFromCanvas_ = Affine{m.scale, 0, 0, -m.scale, m.offset.x, m.offset.y + m.scale * kCanvasHeight};
+    bounds_ = clip_ = bounds;
+    frame_ = frame;
+    faults_ = &faults;
+    surfaces_.clear();
+    if (root.ActiveInHierarchy()) PaintNode(root, root.Parent() ? Runtime::GroupAlpha(*root.Parent()) : 1.f);
+    faults_ = nullptr;
+    surfaces_.clear();
+}
+
 SDL_Rect TreePainter::ScreenBounds(const Placement& at, LocalRect r) const {
     Vector2 corners[4] = {at.toScreen.Apply({r.x0, r.y0}), at.toScreen.Apply({r.x1, r.y0}),
                           at.toScreen.Apply({r.x1, r.y1}), at.toScreen.Apply({r.x0, r.y1})};
@@ -92,12 +104,26 @@ void TreePainter::PaintNode(const Node& node, float parentAlpha) {
     at.rect = {-node.rect.pivot.x * size.x, -node.rect.pivot.y * size.y, (1 - node.rect.pivot.x) * size.x,
                (1 - node.rect.pivot.y) * size.y};
 
+    bool surface = false;  // this node draws an image its children's texts lie on
     for (auto& b : node.Behaviours()) {
         if (!b->IsActiveAndEnabled()) continue;
-        if (auto* image = dynamic_cast<const Runtime::Image*>(b.get())) PaintImage(*image, at, alpha);
-        else if (auto* text = dynamic_cast<const Runtime::Text*>(b.get())) PaintText(*text, at, alpha);
-        else if (auto* fx = dynamic_cast<const Runtime::ParticleEffect*>(b.get())) PaintParticles(*fx, at, alpha);
+        if (auto* image = dynamic_cast<const Runtime::Image*>(b.get())) {
+            if (faults_) surface = surface || image->color.a * alpha > 0;
+            else PaintImage(*image, at, alpha);
+        } else if (auto* text = dynamic_cast<const Runtime::Text*>(b.get())) {
+            PaintText(*text, at, alpha);
+        } else if (auto* fx = dynamic_cast<const Runtime::ParticleEffect*>(b.get()); fx && !faults_) {
+            PaintParticles(*fx, at, alpha);
+        }
     }
+    if (surface) surfaces_.push_back({ScreenBounds(at, at.rect), &node});
+    struct PopSurface {
+        std::vector<Surface>& list;
+        bool pushed;
+        ~PopSurface() {
+            if (pushed) list.pop_back();
+        }
+    } pop{surfaces_, surface};
 
     if (node.ChildCount() == 0) return;
     SDL_Rect outer = clip_;

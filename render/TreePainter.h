@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "render/CanvasMapping.h"
@@ -29,6 +30,12 @@ public:
 
     // Draws the active part of the tree below root into the target area `bounds` (pixels).
     void Paint(const Runtime::Node& root, const CanvasMapping& mapping, SDL_Rect bounds, std::uint64_t frame);
+    // Walks the tree as Paint does and draws nothing: every visible text whose lines, as
+    // they would be drawn, run outside its own box, outside the picture it lies on (the
+    // nearest drawn image above it: its card, button or bar) or off the canvas is added
+    // to `faults`, one line each, with its path.
+    void CheckLayout(const Runtime::Node& root, const CanvasMapping& mapping, SDL_Rect bounds, std::uint64_t frame,
+                     std::vector<std::string>& faults);
 
 private:
     struct Placement {
@@ -54,6 +61,15 @@ private:
     TriangleList triangles_;
     ShapeMesh mesh_;
     std::vector<Runtime::ParticleEffect::Particle> particles_;
+    // While checking the layout: where faults go, and the drawn images above the node
+    // being walked (their screen rectangles), innermost last.
+    std::vector<std::string>* faults_ = nullptr;
+    struct Surface {
+        SDL_Rect rect;
+        const Runtime::Node* node;
+    };
+    std::vector<Surface> surfaces_;
+    void CheckText(const Runtime::Text& text, const Placement& at, LocalRect quad);
 };
 
 }  // namespace Render

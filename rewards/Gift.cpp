@@ -84,9 +84,18 @@ void RewardsItemScripts::Awake() { instance = Handle<RewardsItemScripts>(this); 
 void RewardsItemScripts::Start() {
     if (auto* b = Claim_Btn.Get())
         b->onClick.AddListener([this] {
+            ClaimPrizeAD* claim = ClaimPrizeAD::instance.Get();
+            // One claim at a time: the advertisement asked for pays the row it was asked for.
+            if (!claim || claim->Enabled()) return;
             instance = Handle<RewardsItemScripts>(this);
-            if (auto* claim = ClaimPrizeAD::instance.Get()) claim->SetEnabled(true);
+            claim->Arm(RewardUi::Read(rewardID), RewardUi::Read(RewardAmt));
         });
+}
+
+// Every row's Claim is locked while a claim waits for its advertisement or its reply.
+void RewardsItemScripts::Update() {
+    const ClaimPrizeAD* claim = ClaimPrizeAD::instance.Get();
+    RewardUi::SetInteractable(Claim_Btn, claim && !claim->Enabled());
 }
 
 Runtime::Event<>& ClaimPrizeAD::onEnableLoad() {
@@ -101,6 +110,8 @@ Runtime::Event<>& ClaimPrizeAD::onRewardedAdShow() {
 
 void ClaimPrizeAD::Disarm() {
     requested_ = false;
+    prizeId_.clear();
+    prizeAmount_.clear();
     SetEnabled(false);
 }
 
@@ -119,34 +130,47 @@ Runtime::Routine ClaimPrizeAD::AskForAdvertisement() {
     onRewardedAdShow().Invoke();
 }
 
+void ClaimPrizeAD::Arm(const std::string& id, const std::string& amount) {
+    prizeId_ = id;
+    prizeAmount_ = amount;
+    SetEnabled(true);
+}
+
 void ClaimPrizeAD::FireClaimedRewardAPI() {
-    RewardsItemScripts* row = RewardsItemScripts::instance.Get();
-    if (!row) {
+    // The prize is the one the claim was armed for, remembered from the tap: the claim and
+    // its reply go through even when the list was closed or reloaded meanwhile and the row is gone.
+    if (prizeId_.empty())
+        if (RewardsItemScripts* row = RewardsItemScripts::instance.Get())
+            prizeId_ = RewardUi::Read(row->rewardID), prizeAmount_ = RewardUi::Read(row->RewardAmt);
+    if (prizeId_.empty()) {
         Disarm();
         return;
     }
+    const std::string id = prizeId_, amount = prizeAmount_;
     auto api = std::make_shared<ClaimRewardsAPI>();
     Handle<ClaimPrizeAD> self(this);
     Runtime::Behaviour* runner = &Overlay::Device();
     api->ClaimReward(
         *runner,
-        [self](BackendReply<ClaimRewardsModel> answer) {
-            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(answer.record));
+        [self, id, amount](BackendReply<ClaimRewardsModel> answer) {
+            if (auto* claim = self.Get()) claim->OnClaimResponse(std::move(answer.record), id, amount);
         },
-        RewardUi::Read(row->rewardID));
+        id);
 }
 
-void ClaimPrizeAD::OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply) {
+void ClaimPrizeAD::OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply, const std::string& id,
+                                   const std::string& amount) {
     if (reply && reply->response_code == 803) {
         LogoutUserPanelView::Show(reply->message.value_or(""));
     } else if (reply && reply->response_code == 200) {
-        if (RewardsItemScripts* row = RewardsItemScripts::instance.Get()) {
-            RewardPopUps::Generate(RewardUi::Read(row->RewardAmt), 1);
-            if (reply->response) GameConstants::gamerCash = reply->response->updated_gc;
-            if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
+        RewardPopUps::Generate(amount, 1);
+        if (reply->response) GameConstants::gamerCash = reply->response->updated_gc;
+        if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
+        // The row claimed goes; a reloaded list is told, so it drops its own row of the prize.
+        if (RewardsItemScripts* row = RewardsItemScripts::instance.Get(); row && RewardUi::Read(row->rewardID) == id)
             row->node().Destroy();
-        }
         RewardsItemScripts::instance.Reset();
+        onClaimed.Invoke(id);
     }
     Disarm();
 }

@@ -4,6 +4,7 @@
 // behaviour and disarmed by the reply of its backend call (or by an advertisement that
 // will pay nothing).
 #include <memory>
+#include <string>
 
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Event.h"
@@ -54,6 +55,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 };
 
 // The claim behaviour of the leaderboard's prize screen.
@@ -63,9 +65,15 @@ public:
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
 
+    // Armed by a row's Claim for that row's prize.
+    void Arm(const std::string& id, const std::string& amount);
     void FireClaimedRewardAPI();
-    void OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply);
+    // The reply to the claim of prize `id` worth `amount`.
+    void OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply, const std::string& id, const std::string& amount);
     void Disarm();
+
+    // Raised with a prize's id once its claim is paid (the prize screen drops its row).
+    Runtime::Event<const std::string&> onClaimed;
 
 protected:
     void Awake() override;
@@ -74,6 +82,7 @@ protected:
 private:
     Runtime::Routine AskForAdvertisement();
     bool requested_ = false;
+    std::string prizeId_, prizeAmount_;
 };
 
 }  // namespace Com::Zorvani::Pavrelo

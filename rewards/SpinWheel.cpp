@@ -104,7 +104,7 @@ void SpinWheel::CheckSpinStatus() {
 }
 
 void SpinWheel::OnSpinPressed() {
-    if (spinning_) return;
+    if (spinning_ || !SpinStart || !SpinStart->interactable) return;
     SetButton(SpinStart, false, kDimmedSpin);
     SetInteractable(SpinWheel_Back_Btn, false);
     StartCoroutine(Spin());
@@ -128,6 +128,8 @@ Runtime::Routine SpinWheel::Spin() {
     const std::size_t label = std::size_t(WinningNumber - 1);
     Write(WinCoinAmt, label < rewardsSpinWheel.size() ? Read(rewardsSpinWheel[label]) : "0");
     std::string isAds = "false";
+    // The prize covers the wheel: the wheel's dimming goes under it, taking the taps.
+    Show(BlackPanel, true);
     if (spinType == SpinType::AdSpin) {
         // An ad spin's prize cannot be doubled.
         Show(WatchAdBtn, false);
@@ -138,7 +140,7 @@ Runtime::Routine SpinWheel::Spin() {
         isAds = "true";
     } else {
         Pop(SpinPopUp, 1);
-        --free_Spin_Count;
+        if (free_Spin_Count > 0) --free_Spin_Count;
         Write(free_Spin_Count_txt, std::to_string(free_Spin_Count));
     }
     int prize = 0;
@@ -149,13 +151,17 @@ Runtime::Routine SpinWheel::Spin() {
     }
     UIManager::Instance().UpdateScore(prize, isAds, "false", 1);
     spinning_ = false;
-    SetInteractable(SpinStart, true);
+    // The spin button stays locked: a spin is paid once, and the next one is unlocked by an
+    // advertisement (EnableSpin) or comes with the next opening of the wheel.
 }
 
 void SpinWheel::EnableSpin() {
     if (spinType == SpinType::AdSpin) {
         Pop(Ad_SpinWheelPanel, 0);
         Show(BlackPanel, false);
+        // The prize pop-up of the spin before would cover the wheel.
+        if (Shown(SpinPopUp)) Pop(SpinPopUp, 0);
+        if (validSegment_) SetButton(SpinStart, true, kOpaque);
         return;
     }
     Show(WatchAdBtn, false);

@@ -149,7 +149,7 @@ void TransHistory::ChooseFilter(const std::string& label, Runtime::Button* chose
     FilterList& active = Current();
     if (auto* s = active.scroll.Get()) s->node().SetActive(false);
     ScrollToTopSoon(active.scroll);
-    if (TransType == Type::Redeem) Show(active.noTransMsg, false);
+    Show(active.noTransMsg, false);
     for (Type t : kTypes) {
         if (label != Info(t).label) continue;
         const Type was = TransType;
@@ -199,8 +199,9 @@ void TransHistory::OnReply(std::shared_ptr<TransactionModel> reply) {
     const std::vector<TransactionValues> data = reply->data.value_or(std::vector<TransactionValues>{});
     if (data.empty()) {
         // The next load more asks for the same page again; what is shown stays.
+        // A list with nothing in it says so, whichever filter it is.
+        if (current.entries.empty()) Show(current.noTransMsg, true);
         if (current.page > 0) --current.page;
-        if (TransType == Type::Redeem) Show(current.noTransMsg, true);
         return;
     }
     ClearAll();

@@ -44,6 +44,7 @@ void UserDetails::Start() {
 }
 
 void UserDetails::OnEnable() {
+    placed_ = false;
     SetInteractable(Next_btn, false);
     VoucherDetails* chooser = VoucherDetails::instance.Get();
     const std::string quantity = chooser ? Read(chooser->VoucherQuantity_Txt) : "0";
@@ -69,7 +70,7 @@ void UserDetails::OnDisable() {
 void UserDetails::Update() {
     const std::string mobile = Phone_Input ? Phone_Input->GetText() : "";
     const std::string email = Email_Input ? Email_Input->GetText() : "";
-    SetInteractable(Next_btn, !busy_ && Characters(mobile) == 10 && VoucherRules::IsEmail(email));
+    SetInteractable(Next_btn, !placed_ && Characters(mobile) == 10 && VoucherRules::IsEmail(email));
 }
 
 void UserDetails::ShowBusy(bool shown) {
@@ -81,7 +82,7 @@ void UserDetails::ShowBusy(bool shown) {
 }
 
 void UserDetails::PlaceOrder() {
-    if (busy_) return;
+    if (placed_) return;
     VoucherDetails* chooser = VoucherDetails::instance.Get();
     Voucher_Item* product = chooser ? chooser->clickedVoucher.Get() : nullptr;
     const auto price = chooser ? VoucherRules::Denomination(Read(chooser->VoucherValue_Txt)) : std::nullopt;
@@ -91,6 +92,7 @@ void UserDetails::PlaceOrder() {
         return;
     }
     busy_ = true;
+    placed_ = true;
     ShowBusy(true);
     auto api = std::make_shared<CreateVoucherAPI>();
     Handle<UserDetails> self(this);

@@ -45,6 +45,9 @@ private:
     void ShowBusy(bool shown);
     void ShowResult(const std::string& header, const std::string& info);
     bool busy_ = false;
+    // An order was placed from this opening of the form: one tap, one order, whatever the
+    // reply and however fast it comes; the form takes another once it is opened again.
+    bool placed_ = false;
 };
 
 }  // namespace Com::Zorvani::Pavrelo::Product

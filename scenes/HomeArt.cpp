@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/ui/Sprite.h"
+#include "scenes/LudoArt.h"
 
 namespace Com::Zorvani::Pavrelo::HomeArt {
 
@@ -45,91 +46,6 @@ Sprite Painted(const std::string& path, int n, Paint paint) {
 void Shape(const std::string& path, Sprite::Shape shape, Color fill, Color outline = Color::Clear(), float outlineWidth = 0,
            float corner = 0) {
     Runtime::Resources::Device().RegisterShape(path, shape, fill, outline, outlineWidth, corner);
-}
-
-// One player's face: a background, hair of a style, a face with or without glasses and
-// beard, and a shirt.
-struct Face {
-    unsigned background, skin, hair, shirt;
-    enum Hair { Bald, Short, Long, Bun, Spiky, Cap, Curly } style;
-    bool glasses, beard;
-};
-
-const Face faces[AvatarCount] = {
-    {0xe67e22, 0xf1c27d, 0x3b2314, 0x2f80ed, Face::Short, false, false},
-    {0x9b59b6, 0xe0ac69, 0x111111, 0xf2c94c, Face::Long, false, false},
-    {0x16a085, 0x8d5524, 0x1b1b1b, 0xeb5757, Face::Curly, false, false},
-    {0xc0392b, 0xffdbac, 0xd4a017, 0x27ae60, Face::Bun, true, false},
-    {0x2980b9, 0xc68642, 0x2c1608, 0xf39c12, Face::Bald, false, true},
-    {0xd35400, 0xf1c27d, 0x7b3f00, 0x8e44ad, Face::Spiky, false, false},
-    {0x27ae60, 0xffdbac, 0x5a3825, 0x1d2b4f, Face::Cap, false, false},
-    {0x8e44ad, 0xe0ac69, 0xb03a2e, 0x16a085, Face::Long, true, false},
-    {0xf39c12, 0x8d5524, 0x0b0b0b, 0xc0392b, Face::Short, true, true},
-    {0x34495e, 0xc68642, 0xecf0f1, 0xe67e22, Face::Curly, false, true},
-};
-
-Sprite FaceSprite(const std::string& path, const Face& f) {
-    const Color bg = Color::Hex(f.background), skin = Color::Hex(f.skin), hair = Color::Hex(f.hair),
-                shirt = Color::Hex(f.shirt), ink = Color::Hex(0x1b1b2f), lips = Color::Hex(0xa93226);
-    return Painted(path, 160, [&](float u, float v) {
-        const float r2 = u * u + v * v;
-        if (r2 > 0.25f) return Color::Clear();
-        if (r2 > 0.2304f) return Color::Hex(0xfdf6e3);  // the white rim of the picture
-        Color c = Mix(bg, Color::White(), 0.18f * (0.5f + v));
-        const bool head = InEllipse(u, v, 0, 0.05f, 0.19f, 0.22f);
-        // Hair behind the head.
-        if ((f.style == Face::Long && InEllipse(u, v, 0, 0.0f, 0.26f, 0.3f) && v > -0.22f) ||
-            (f.style == Face::Curly && InEllipse(u, v, 0, 0.09f, 0.25f, 0.24f)))
-            c = hair;
-        if (f.style == Face::Bun && u * u + (v - 0.31f) * (v - 0.31f) < 0.0081f) c = hair;
-        // Shirt and neck.
-        if (InEllipse(u, v, 0, -0.5f, 0.36f, 0.3f)) c = shirt;
-        if (std::fabs(u) < 0.065f && v < -0.12f && v > -0.24f) c = Mix(skin, ink, 0.12f);
-        if (head) c = skin;
-        if (!head && (InEllipse(u, v, -0.19f, 0.04f, 0.035f, 0.05f) || InEllipse(u, v, 0.19f, 0.04f, 0.035f, 0.05f)))
-            c = Mix(skin, ink, 0.08f);
-        if (head) {
-            // Hair on top.
-            const float top = 0.13f;
-            switch (f.style) {
-                case Face::Bald: break;
-                case Face::Short: case Face::Long: case Face::Bun:
-                    if (v > top + 0.02f * std::sin(u * 30)) c = hair;
-                    break;
-                case Face::Curly:
-                    if (v > top - 0.02f + 0.025f * std::fabs(std::sin(u * 40))) c = hair;
-                    break;
-                case Face::Spiky: break;
-                case Face::Cap: break;
-            }
-            // Eyes, brows and mouth.
-            for (float side : {-1.f, 1.f}) {
-                const float ex = side * 0.075f;
-                if ((u - ex) * (u - ex) + (v - 0.05f) * (v - 0.05f) < 0.0005f) c = ink;
-                if (std::fabs(u - ex) < 0.035f && std::fabs(v - 0.1f) < 0.008f && f.style != Face::Cap) c = Mix(hair, ink, 0.3f);
-                if ((u - side * 0.12f) * (u - side * 0.12f) + (v + 0.02f) * (v + 0.02f) < 0.0009f)
-                    c = Mix(c, Color::Hex(0xff7675), 0.35f);
-                if (f.glasses) {
-                    const float d = std::sqrt((u - ex) * (u - ex) + (v - 0.05f) * (v - 0.05f));
-                    if (d > 0.04f && d < 0.052f) c = ink;
-                }
-            }
-            if (f.glasses && std::fabs(u) < 0.035f && std::fabs(v - 0.055f) < 0.006f) c = ink;
-            if (f.beard && v < -0.01f && !InEllipse(u, v, 0, -0.06f, 0.06f, 0.025f)) c = hair;
-            const float m = std::sqrt(u * u + (v + 0.0f) * (v + 0.0f));
-            if (v < -0.045f && m > 0.075f && m < 0.095f && std::fabs(u) < 0.06f) c = lips;
-        }
-        // Spikes and the cap sit over the forehead and above the head.
-        if (f.style == Face::Spiky) {
-            const float tooth = 0.2f + 0.07f * std::fabs(std::sin((u + 0.02f) * 22));
-            if (std::fabs(u) < 0.2f && v > 0.12f && v < tooth + 0.05f && (head || v > 0.2f)) c = hair;
-        }
-        if (f.style == Face::Cap) {
-            if (InEllipse(u, v, 0, 0.14f, 0.21f, 0.15f) && v > 0.12f) c = Color::Hex(0xeb5757);
-            if (v > 0.11f && v < 0.145f && u > -0.2f && u < 0.3f) c = Color::Hex(0xb03a2e);
-        }
-        return c;
-    });
 }
 
 // A gold coin: a raised rim, an engraved ring and a shine across its face.
@@ -257,7 +173,7 @@ std::string Avatar(int number) { return "Avatars/Avatar_" + std::to_string(numbe
 void RegisterSprites() {
     auto& res = Runtime::Resources::Device();
     if (res.Load(CoinIcon)) return;
-    for (int i = 1; i <= AvatarCount; ++i) res.Register(FaceSprite(Avatar(i), faces[i - 1]));
+    LudoArt::RegisterSprites();  // the avatars are the match scene's own
     res.Register(CoinSprite());
     res.Register(DizudSprite());
     res.Register(SpinSprite());

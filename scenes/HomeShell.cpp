@@ -71,10 +71,13 @@ void OpenProfile(Handle<HomeScript> hs, Handle<UIManagerHomeScreen> ui) {
 Text& Balance(Node& header, const std::string& name, const std::string& amountName, float x, const std::string& icon) {
     Node& field = Kit::Image(header, name, Art::Field, {{x, -52}, {300, 84}}).node;
     Kit::Image(field, "Icon", icon, {{-112, 0}, {76, 76}});
-    return Kit::Text(field, amountName, "0", {{0, 0}, {150, 70}},
-                     {.size = Kit::Style().type.button, .bold = true, .color = Kit::Style().colour.accent,
-                      .align = Text::Align::MiddleLeft})
-        .text;
+    // Room for seven digits between the icon and the field's button.
+    Text& amount = Kit::Text(field, amountName, "0", {{2, 0}, {146, 70}},
+                             {.size = Kit::Style().type.value + 4, .bold = true, .color = Kit::Style().colour.accent,
+                              .align = Text::Align::MiddleLeft})
+                       .text;
+    amount.wrap = false;
+    return amount;
 }
 
 void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
@@ -112,8 +115,14 @@ void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
     auto addCoins = Kit::Button(*header.Find("Coins"), "AddCoins_Btn", "+", {112, 0},
                                 Face(Kit::Style().colour.go, {64, 64}, Kit::Style().type.button));
 
-    auto settings = IconButton(header, "Settings_Btn", {455, 52}, "", "\xE2\x9A\x99", "");
-    settings.node.rect.sizeDelta = {90, 90};
+    // Under the header while the backend does not answer.
+    auto offline = Kit::Button(shell, "OfflineNotice", "Offline: your last known balance. Tap to retry", {0, 625},
+                               Face(Kit::Style().colour.stop, {900, 70}, Kit::Style().type.small));
+    offline.node.SetActive(false);
+    screen.OfflineNotice = offline;
+
+    auto settings = Kit::Button(header, "Settings_Btn", "\xE2\x9A\x99", {455, 52},
+                                Kit::RoundButton(Color::Clear(), {96, 96}, 60));
 
     Handle<HomeScript> hs(&home);
     Handle<UIManagerHomeScreen> ui(&screen);
@@ -161,10 +170,10 @@ void BuildPlayButtons(Node& shell, HomeScript& home, UIManagerHomeScreen& screen
 void BuildDock(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
     Node& dock = Kit::Image(shell, "Dock", Art::Bar, {{0, -800}, {1040, 240}}).node;
     Handle<HomeScript> hs(&home);
-    auto spin = IconButton(dock, "Spin_Btn", {-390, 20}, Art::SpinIcon, "", "Spin");
-    auto leaders = IconButton(dock, "LeaderBoard_Btn", {-130, 20}, Art::TrophyIcon, "", "Leaders");
-    auto rewards = IconButton(dock, "Rewards_Btn", {130, 20}, Art::GiftIcon, "", "Rewards");
-    auto profile = IconButton(dock, "Profile_Btn", {390, 20}, LudoArt::DefaultPicture, "", "Profile");
+    auto spin = IconButton(dock, "Spin_Btn", {-390, -10}, Art::SpinIcon, "", "Spin");
+    auto leaders = IconButton(dock, "LeaderBoard_Btn", {-130, -10}, Art::TrophyIcon, "", "Leaders");
+    auto rewards = IconButton(dock, "Rewards_Btn", {130, -10}, Art::GiftIcon, "", "Rewards");
+    auto profile = IconButton(dock, "Profile_Btn", {390, -10}, LudoArt::DefaultPicture, "", "Profile");
     OnClick(spin.button, [hs] {
         if (hs) hs->OnSpinWheelTap();
     });

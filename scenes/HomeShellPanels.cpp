@@ -5,6 +5,7 @@
 #include "home/HomePanels.h"
 #include "home/SettingsPanelView.h"
 #include "home/Toggle_Script.h"
+#include "kit/Modal.h"
 #include "home/UserProfile.h"
 #include "runtime/ui/Effects.h"
 #include "scenes/HomeArt.h"
@@ -31,14 +32,21 @@ Kit::ButtonStyle Face(Color tint, Vector2 size, int fontSize) {
 
 Kit::ButtonPart IconButton(Node& parent, const std::string& name, Vector2 at, const std::string& icon,
                            const std::string& glyph, const std::string& caption) {
-    Kit::ButtonStyle round = Kit::PlainButton(Art::CardColour, {150, 150});
-    round.labelName = "Glyph";
-    round.fontSize = 64;
-    Kit::ButtonPart button = Kit::Button(parent, name, glyph, at, round);
-    button.image.SetSprite(Kit::Art::Disc);
-    if (!icon.empty()) Kit::Image(button.node, "Icon", icon, {{}, {110, 110}});
+    // The button is the whole tile (the disc and the caption under it), so a tap on the
+    // caption counts and the caption lies on the tile, not beside its disc.
+    const float tile = caption.empty() ? 150 : 210;
+    Kit::ButtonStyle clear = Kit::PlainButton(Color::Clear(), {220, tile});
+    clear.labelName = "Glyph";
+    clear.fontSize = 64;
+    clear.labelInset = {80, tile - 140};
+    Kit::ButtonPart button = Kit::Button(parent, name, "", at, clear);
+    Node& disc = Kit::Image(button.node, "Disc", Kit::Art::Disc, {{0, (tile - 150) / 2}, {150, 150}}, {Art::CardColour}).node;
+    disc.SetSiblingIndex(0);  // under the glyph
+    button.label.text = glyph;
+    button.label.node().rect.anchoredPosition = {0, (tile - 150) / 2};
+    if (!icon.empty()) Kit::Image(disc, "Icon", icon, {{}, {110, 110}});
     if (!caption.empty())
-        Kit::Text(button.node, "Caption", caption, {{0, -105}, {220, 50}},
+        Kit::Text(button.node, "Caption", caption, {{0, -(tile / 2) + 25}, {220, 50}},
                   {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
     return button;
 }
@@ -125,17 +133,18 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
     Node& panel = Kit::Fill(layer, "UserProfilePanel");
     Kit::PanelPart card =
         Kit::Panel(panel, "ProfileCard", {.size = {960, 1420}, .title = "Profile", .hidden = false, .shrunk = true});
+    Kit::MakeModal(panel);
     auto& profile = panel.AddComponent<UserProfile>();
     home.UserProfilePanel = Handle<Node>(&panel);
     const Kit::Colours& colour = Kit::Style().colour;
 
-    auto back = Kit::Button(card.card, "Back_Btn", "X", {400, 630}, Face(colour.stop, {100, 100}, 48));
+    auto back = Kit::CloseButton(card.card, "Back_Btn", {960, 1420});
     Node& picture = Kit::Group(card.card, "Picture", {{0, 430}, {230, 230}});
     Kit::Image(picture, "Ring", Art::AvatarRing, {{}, {250, 250}});
     auto& image = picture.AddComponent<Runtime::Image>();
     image.SetSprite(Art::Avatar(GameConstants::AvatarNumber));
-    auto edit = Kit::Button(card.card, "Edit_Btn", "Change avatar", {0, 265}, Face(Art::Friends, {360, 80}, 34));
-    auto name = Kit::Text(card.card, "Name", "Player", {{0, 170}, {860, 80}}, {.size = 54, .bold = true});
+    auto edit = Kit::Button(card.card, "Edit_Btn", "Change avatar", {0, 248}, Face(Art::Friends, {360, 80}, 34));
+    auto name = Kit::Text(card.card, "Name", "Player", {{0, 160}, {860, 80}}, {.size = 54, .bold = true});
 
     Text& coins = Stat(card.card, "Coins", {-215, 40}, "Coins", Art::CoinIcon);
     Text& dizud = Stat(card.card, "DizudEroz", {215, 40}, "Dizud Eroz", Art::DizudIcon);
@@ -148,8 +157,10 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
 
     auto getCoins = Kit::Text(card.card, "GetCoins", "Sign in to keep your coins on every phone", {{0, -490}, {860, 50}},
                               {.size = Kit::Style().type.small, .color = colour.caption});
-    auto google = Kit::Button(card.card, "GmailLogin_Btn", "Google", {-220, -590}, Face(colour.stop, {380, 100}, 40));
-    auto facebook = Kit::Button(card.card, "FbLogin_Btn", "Facebook", {220, -590}, Face(Art::Friends, {380, 100}, 40));
+    // The sign-in services in the sign-in view's colours.
+    auto google = Kit::Button(card.card, "GmailLogin_Btn", "Google", {-220, -590}, Face(Color::White(), {380, 100}, 40));
+    google.label.color = Color::Hex(0x333333);
+    auto facebook = Kit::Button(card.card, "FbLogin_Btn", "Facebook", {220, -590}, Face(Color::Hex(0x3b5998), {380, 100}, 40));
     auto signOut = Kit::Button(card.card, "SignOut_Btn", "Sign out", {0, -590}, Face(colour.stop, {420, 100}, 42));
     signOut.node.SetActive(false);
 
@@ -192,18 +203,16 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
 
 namespace {
 
-// A sliding switch for one of the player's sound switches.
+// One of the player's sound switches, drawn as the kit's switch: its picture shows the state
+// (the knob is part of it, so the moving handle is a clear stand-in and the state needs no word).
 void SoundSwitch(Node& card, const std::string& name, const std::string& caption, float y, bool on,
                  std::function<void(bool)> changed) {
     Kit::Text(card, name + "Label", caption, {{-130, y}, {360, 70}}, {.align = Text::Align::MiddleLeft});
-    auto box = Kit::Image(card, name, Art::SwitchOff, {{200, y}, {160, 80}}, {.catchesTaps = true});
-    auto knob = Kit::Image(box.node, "Handle", Art::Knob, {{-40, 0}, {70, 70}});
-    auto onText = Kit::Text(box.node, "OnText", "On", {{20, 0}, {70, 60}}, {.size = Kit::Style().type.small, .bold = true});
-    auto offText = Kit::Text(box.node, "OffText", "Off", {{20, 0}, {70, 60}},
-                             {.size = Kit::Style().type.small, .bold = true, .color = Kit::Style().colour.caption});
-    onText.node.SetActive(false);
-    // The on text sits where the knob leaves room on each side.
-    onText.node.rect.anchoredPosition = {-22, 0};
+    auto box = Kit::Image(card, name, on ? Kit::Art::SwitchOn : Kit::Art::SwitchOff, {{200, y}, {120, 64}},
+                          {.catchesTaps = true});
+    auto knob = Kit::Image(box.node, "Handle", Kit::Art::Disc, {{-28, 0}, {52, 52}}, {Color::Clear()});
+    auto onText = Kit::Text(box.node, "OnText", "", {{}, {1, 1}});
+    auto offText = Kit::Text(box.node, "OffText", "", {{}, {1, 1}});
     auto& toggle = box.node.AddComponent<Runtime::Toggle>();
     toggle.SetIsOnWithoutNotify(on);
     toggle.onValueChanged.AddListener(std::move(changed));
@@ -214,24 +223,25 @@ void SoundSwitch(Node& card, const std::string& name, const std::string& caption
     look.BG = box;
     look.OnText = onText;
     look.OffText = offText;
-    look.BG_On = Art::SwitchOn, look.BG_Off = Art::SwitchOff, look.Handle_On = Art::Knob, look.Handle_Off = Art::Knob;
+    look.BG_On = Kit::Art::SwitchOn, look.BG_Off = Kit::Art::SwitchOff, look.Handle_On = Kit::Art::Disc, look.Handle_Off = Kit::Art::Disc;
 }
 
 }  // namespace
 
 void BuildSettingsPanel(Node& layer, HomeScript& home) {
-    Kit::PanelPart card = Kit::Panel(layer, "SettingPanel", {.size = {860, 1060}, .title = "Settings", .shrunk = true});
+    Kit::PanelPart card = Kit::Panel(layer, "SettingPanel", {.size = {860, 900}, .title = "Settings", .shrunk = true});
+    Kit::MakeModal(card.node);
     auto& view = card.node.AddComponent<SettingsPanelView>();
     auto& sink = Runtime::AudioSink::Device();
-    SoundSwitch(card.card, "SoundToggle", "Sound", 300, sink.SoundOn(),
+    SoundSwitch(card.card, "SoundToggle", "Sound", 220, sink.SoundOn(),
                 [](bool on) { Runtime::AudioSink::Device().SetSoundOn(on); });
-    SoundSwitch(card.card, "MusicToggle", "Music", 190, sink.MusicOn(),
+    SoundSwitch(card.card, "MusicToggle", "Music", 110, sink.MusicOn(),
                 [](bool on) { Runtime::AudioSink::Device().SetMusicOn(on); });
     const Color link = Art::Friends;
-    view.termsnConditionsBtn = Kit::Button(card.card, "Terms_Btn", "Terms & Conditions", {0, 50}, Face(link, {620, 110}, 40));
-    view.privacyPolicyBtn = Kit::Button(card.card, "Privacy_Btn", "Privacy Policy", {0, -90}, Face(link, {620, 110}, 40));
-    view.supportBtn = Kit::Button(card.card, "Support_Btn", "Support", {0, -230}, Face(link, {620, 110}, 40));
-    auto close = Kit::Button(card.card, "SettingsBack_Btn", "Close", {0, -410}, Face(Kit::Style().colour.go, {360, 110}));
+    view.termsnConditionsBtn = Kit::Button(card.card, "Terms_Btn", "Terms & Conditions", {0, -30}, Face(link, {620, 110}, 40));
+    view.privacyPolicyBtn = Kit::Button(card.card, "Privacy_Btn", "Privacy Policy", {0, -170}, Face(link, {620, 110}, 40));
+    view.supportBtn = Kit::Button(card.card, "Support_Btn", "Support", {0, -310}, Face(link, {620, 110}, 40));
+    auto close = Kit::CloseButton(card.card, "SettingsBack_Btn", {860, 900});
     home.SettingPanel = card;
     Handle<HomeScript> hs(&home);
     OnClick(close.button, [hs] { CloseOver(hs, &HomeScript::SettingPanel); });
@@ -247,6 +257,7 @@ void BuildLoginBonusPanel(Node& layer, UIManagerHomeScreen& screen) {
     auto amount = Kit::Text(panel.card, "Amount", "0", {{70, 20}, {300, 100}},
                             {.size = 72, .bold = true, .color = Kit::Style().colour.accent});
     auto claim = Kit::Button(panel.card, "ClaimNow_Btn", "Claim now", {0, -230}, Face(Kit::Style().colour.go, {420, 120}));
+    Kit::MakeModal(panel.node);
     auto& view = panel.node.AddComponent<LoginBonusPanelView>();
     view.loginBonusCoins = amount;
     view.claimNowBtn = claim;
@@ -263,6 +274,7 @@ void BuildBlockedPanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
                           "mistake.",
                           {{0, 40}, {720, 280}});
     auto quit = Kit::Button(card.card, "BlockUserQuit", "Quit", {0, -240}, Face(Kit::Style().colour.stop, {360, 120}));
+    Kit::MakeModal(card.node);
     card.node.AddComponent<BlockUser>().BlockUserQuit = quit;
     home.BlockUserPanel = card;
     home.BlockUserText = text;
@@ -275,6 +287,7 @@ void BuildLeaveGamePanel(Node& layer, HomeScript& home) {
                                       .message = "Your opponent has left the room before the match began.",
                                       .shrunk = true});
     auto ok = Kit::Button(card.card, "LeaveGameOk_Btn", "OK", {0, -200}, Face(Kit::Style().colour.go, {360, 110}));
+    Kit::MakeModal(card.node);
     home.LeaveGamePanel = card;
     Handle<HomeScript> hs(&home);
     OnClick(ok.button, [hs] { CloseOver(hs, &HomeScript::LeaveGamePanel); });
@@ -300,6 +313,7 @@ std::unique_ptr<Node> RewardPopUp() {
     reward.Amt_Txt = amount;
     reward.Coins = coins;
     reward.GamerCoins = gamer;
+    Kit::MakeModal(popup.node);  // the panel that gave the reward stands back until Done
     return popup.node.Detach();
 }
 

@@ -4,6 +4,7 @@
 
 #include "home/UiUtilities.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "leaderboard/Gift_LeaderBoard.h"
 #include "leaderboard/LeaderBoardInfo.h"
 #include "leaderboard/LeaderBoardPanelView.h"
@@ -142,6 +143,7 @@ BoardsPanel BuildBoards(Node& layer, HomeScript& home) {
         layer, "LeaderBoardPanel",
         {.size = {1010, 1780}, .title = "Leaderboard", .titleBox = K::Box{{0, 820}, {700, 90}}, .shrunk = true});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     auto& view = card.AddComponent<LeaderBoardPanelView>();
     view.Active_Sprite = TabOn;
     view.InActive_Sprite = TabOff;
@@ -200,7 +202,7 @@ BoardsPanel BuildBoards(Node& layer, HomeScript& home) {
         if (shot) shot->takeScreenShotAndShare();
     });
 
-    auto back = K::Button(card, "LeaderBoardBack_Btn", "Back", {250, -760}, Small({380, 110}));
+    auto back = K::CloseButton(card, "LeaderBoardBack_Btn", {1010, 1780});
     Handle<HomeScript> hs(&home);
     HomeParts::OnClick(back.button, [hs] { HomeParts::CloseOver(hs, &HomeScript::LeaderBoardPanel); });
     home.LeaderBoardPanel = panel;
@@ -248,6 +250,7 @@ void BuildInfo(Node& layer, Node& boardsCard) {
                            .titleBox = K::Box{{0, 760}, {700, 90}},
                            .backdrop = K::PanelStyle::Backdrop::Around});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     auto& info = card.AddComponent<LeaderBoard_Info>();
     info.Active_Sprite = TabOn;
     info.InActive_Sprite = TabOff;
@@ -282,9 +285,10 @@ void BuildInfo(Node& layer, Node& boardsCard) {
         info.prizeParents[i] = Handle<Node>(&list.content);
     }
 
-    auto back = K::Button(card, "LeaderBoard_Info_Back_Btn", "Back", {0, -730}, Small({360, 110}));
-    auto open = K::Button(boardsCard, "LeaderBoard_Info_Btn", "i", {430, 820},
-                          K::RoundButton(Color::Hex(0x2f80ed), {90, 90}, 48));
+    auto back = K::CloseButton(card, "LeaderBoard_Info_Back_Btn", {980, 1640});
+    // Across the title from the close control.
+    auto open = K::Button(boardsCard, "LeaderBoard_Info_Btn", "i", {-435, 820},
+                          K::RoundButton(Color::Hex(0x2f80ed), {96, 96}, 48));
     auto& icons = boardsCard.AddComponent<Icon_Btn>();
     icons.LeaderBoard_Info_Btn = open;
     icons.LeaderBoard_Info_Back_Btn = back;
@@ -333,6 +337,7 @@ void BuildPrizes(Node& layer, Node& boardsCard) {
                            .titleBox = K::Box{{0, 690}, {700, 90}},
                            .backdrop = K::PanelStyle::Backdrop::Around});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     auto& gift = card.AddComponent<Gift_LeaderBoard>();
     gift.Active_Sprite = TabOn;
     gift.InActive_Sprite = TabOff;
@@ -341,8 +346,8 @@ void BuildPrizes(Node& layer, Node& boardsCard) {
     K::ButtonStyle tab = K::PlainButton(Color::White(), {380, 90});
     tab.sprite = TabOff;
     tab.fontSize = K::Style().type.small;
-    gift.PrizeWon_Btn = K::Button(card, "PrizeWonBtn", "Prizes won", {-200, 580}, tab);
-    gift.PrizeClaimed_Btn = K::Button(card, "PrizeClaimedBtn", "Claimed", {200, 580}, tab);
+    gift.PrizeWon_Btn = K::Button(card, "PrizeWonBtn", "Prizes won", {-200, 555}, tab);
+    gift.PrizeClaimed_Btn = K::Button(card, "PrizeClaimedBtn", "Claimed", {200, 555}, tab);
     const char* panels[] = {"PrizeWon_Panel", "PrizeClaimed_Panel"};
     const char* empty[] = {"No prizes won yet. Finish high on a board to win one.", "No prizes claimed yet."};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -365,12 +370,12 @@ void BuildPrizes(Node& layer, Node& boardsCard) {
     claim.SetEnabled(false);
     gift.claimPrizeAD = Handle<ClaimPrizeAD>(&claim);
 
-    auto back = K::Button(card, "Gift_LeaderBoard_Back_Btn", "Back", {0, -660}, Small({360, 110}));
+    auto back = K::CloseButton(card, "Gift_LeaderBoard_Back_Btn", {980, 1500});
     Handle<Node> self = panel;
     HomeParts::OnClick(back.button, [self] {
         if (auto* p = self.Get()) p->SetActive(false);
     });
-    auto open = K::Button(boardsCard, "Prizes_Btn", "Prizes", {-250, -760}, Small({380, 110}));
+    auto open = K::Button(boardsCard, "Prizes_Btn", "Prizes won", {0, -760}, Small({460, 110}));
     HomeParts::OnClick(open.button, [self] {
         if (auto* p = self.Get()) p->SetActive(true);
     });
@@ -401,6 +406,7 @@ void BuildReferAndEarn(Node& layer, HomeScript& home) {
         layer, "ReferAndEarnPanel",
         {.size = {900, 900}, .title = "Refer & Earn", .titleBox = K::Box{{0, 380}, {700, 90}}, .shrunk = true});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     auto& view = card.AddComponent<ReferAndEarnView>();
     view.inviteCodeSubmitted = InviteConfirmation;
 
@@ -414,7 +420,9 @@ void BuildReferAndEarn(Node& layer, HomeScript& home) {
     view.shareButton = K::Button(own, "shareButton", "Share code", {0, -90}, Small({460, 110}));
     view.enterReferalButton =
         K::Button(own, "enterReferalButton", "Enter a friend's code", {0, -220}, Quiet({560, 100}));
-    view.backButton = K::Button(own, "backButton", "Back", {0, -340}, Quiet({300, 96}));
+    // Each sub-panel's close control sits in the card's corner (the sub-panels stand 30 lower).
+    const Vector2 corner{900, 960};
+    view.backButton = K::CloseButton(own, "backButton", corner);
     view.rafPanel = Handle<Node>(&own);
 
     Node& entry = K::Group(card, "enterRAFPanel", {{0, -30}, {880, 780}});
@@ -426,16 +434,19 @@ void BuildReferAndEarn(Node& layer, HomeScript& home) {
     view.rafError =
         K::Text(entry, "rafError", "", {{0, 20}, {760, 60}}, {K::Style().type.small, false, HomeArt::Danger});
     view.confirmReferCodeButton = K::Button(entry, "confirmReferCodeButton", "Confirm", {0, -110}, Small({400, 110}));
-    view.enterReferalBackButton = K::Button(entry, "enterReferalBackButton", "Back", {0, -240}, Quiet({300, 96}));
+    view.enterReferalBackButton = K::CloseButton(entry, "enterReferalBackButton", corner);
     entry.SetActive(false);
     view.enterRAFPanel = Handle<Node>(&entry);
 
     Node& prompt = K::Group(card, "rafLoginPanel", {{0, -30}, {880, 780}});
     K::Text(prompt, "SignInPrompt", "Sign in with Google or Facebook to use a friend's code and share your own.",
             {{0, 190}, {780, 160}}, Caption(K::Style().type.detail));
-    view.gmailLoginButton = K::Button(prompt, "gmailLoginButton", "Google", {-180, 0}, Quiet({320, 100}));
-    view.facebookLoginButton = K::Button(prompt, "facebookLoginButton", "Facebook", {180, 0}, Quiet({320, 100}));
-    view.rafLoginBackButton = K::Button(prompt, "rafLoginBackButton", "Back", {0, -200}, Quiet({300, 96}));
+    auto google = K::Button(prompt, "gmailLoginButton", "Google", {-180, 0}, K::PlainButton(Color::White(), {320, 100}));
+    google.label.color = Color::Hex(0x333333);
+    view.gmailLoginButton = google;
+    view.facebookLoginButton =
+        K::Button(prompt, "facebookLoginButton", "Facebook", {180, 0}, K::PlainButton(Color::Hex(0x3b5998), {320, 100}));
+    view.rafLoginBackButton = K::CloseButton(prompt, "rafLoginBackButton", corner);
     prompt.SetActive(false);
     view.rafLoginPanel = Handle<Node>(&prompt);
 

@@ -6,7 +6,9 @@
 #include "account/Logger.h"
 #include "account/LoginManager.h"
 #include "account/PlatoformDetector.h"
+#include "home/UiUtilities.h"
 #include "kit/Kit.h"
+#include "scenes/HomeArt.h"
 #include "runtime/ui/Sprite.h"
 #include "scenes/AppOverlay.h"
 #include "scenes/AppScenes.h"
@@ -19,32 +21,27 @@ using Runtime::Node;
 
 namespace {
 
-const Color kScreen = Color::Hex(0x1c1446);  // the start-up screens' night violet
-
-// A view over the whole screen: its own background (taking the taps, so nothing below
-// reacts) and the game's name.
+// A view over the whole screen: the game's ground (taking the taps, so nothing below reacts),
+// the board emblem in its turning burst, the game's name and its tagline, as the home screen
+// shows them.
 Node& Screen(Node& parent, const std::string& name) {
+    HomeArt::RegisterSprites();
     Node& n = Kit::Fill(parent, name);
-    auto& resources = Runtime::Resources::Device();
-    const Runtime::Sprite* background = resources.Load("Login/Background");
-    if (!background) {
-        Runtime::Sprite sprite;
-        sprite.path = "Login/Background";
-        sprite.fill = kScreen;
-        background = &resources.Register(sprite);
-    }
     auto& image = n.AddComponent<Runtime::Image>();
-    image.sprite = background;
+    image.SetSprite(HomeArt::Plain);
+    image.color = Kit::Style().colour.backdrop;
     image.raycastTarget = true;
-    Kit::Text(n, "Title", "Ludo Quorra", {{0, 560}, {900, 160}}, {.size = 110, .bold = true});
-    Kit::Text(n, "Tagline", "Two players. One board.", {{0, 440}, {900, 70}},
+    Kit::Image(n, "Burst", HomeArt::Burst, {{0, 470}, {820, 820}}).node.AddComponent<StarRotator>().speed = 12;
+    Kit::Image(n, "Emblem", HomeArt::Emblem, {{0, 470}, {400, 400}});
+    Kit::Text(n, "Title", "Ludo Quorra", {{0, 170}, {940, 140}},
+              {.size = 104, .bold = true, .color = Kit::Style().colour.accent});
+    Kit::Text(n, "Tagline", "Two players. One board.", {{0, 70}, {900, 70}},
               {.size = Kit::Style().type.detail, .color = Kit::Style().colour.caption});
     return n;
 }
 
 Kit::ButtonPart SignInButton(Node& parent, const std::string& name, float y, Color tint, const std::string& caption) {
-    return Kit::Button(parent, name, caption, {0, y},
-                       {.art = Kit::ButtonArt::Plain, .tint = tint, .size = {700, 130}, .bold = true});
+    return Kit::Button(parent, name, caption, {0, y}, Kit::PlainButton(tint, {700, 130}));
 }
 
 // The update panel: a new copy under `base` for each update found. Built off-line and then
@@ -62,8 +59,7 @@ AppUpgradeView& BuildUpgradePanel(Node& base) {
     auto older = Kit::Text(panel.card, "OldVersionTxt", "", {{0, 40}, {760, 70}},
                            {.color = Kit::Style().colour.caption});
     auto now = Kit::Button(panel.card, "updateNowBtn", "Update Now", {0, -110}, {.size = {420, 120}, .bold = true});
-    auto later = Kit::Button(panel.card, "updateLaterBtn", "Later", {0, -250},
-                             Kit::PlainButton(Kit::Style().colour.switchBox, {420, 100}));
+    auto later = Kit::Button(panel.card, "updateLaterBtn", "Later", {0, -250}, Kit::QuietButton({420, 100}));
     auto& view = root->AddComponent<AppUpgradeView>();
     view.NewVersionTxt = newer;
     view.OldVersionTxt = older;
@@ -93,7 +89,7 @@ std::unique_ptr<Node> BuildLogin() {
 
     // The loading view.
     Node& loading = Screen(*root, "LoadingCanvas");
-    Node& animation = Kit::Group(loading, "LoaderAnimation", {{0, -200}, {220, 220}});
+    Node& animation = Kit::Group(loading, "LoaderAnimation", {{0, -330}, {220, 220}});
     auto ring = Kit::Image(animation, "Loader_Ring", Kit::Art::Ring, {{}, {200, 200}},
                            {.color = Color{1, 1, 1, 0.35f}});
     Kit::Image(ring.node, "Dot", Kit::Art::Disc, {{0, 90}, {44, 44}}, {.color = Kit::Style().colour.accent});
@@ -102,10 +98,12 @@ std::unique_ptr<Node> BuildLogin() {
 
     // The sign-in view.
     Node& signIn = Screen(*root, "LoginCanvas");
-    auto google = SignInButton(signIn, "GoogleSignInBTN", 40, Color::White(), "Sign in with Google");
+    auto google = SignInButton(signIn, "GoogleSignInBTN", -170, Color::White(), "Sign in with Google");
     google.label.color = Color::Hex(0x333333);
-    auto facebook = SignInButton(signIn, "FaceBookSignInBTN", -130, Color::Hex(0x3b5998), "Sign in with Facebook");
-    auto guest = SignInButton(signIn, "GuestSignInBTN", -300, Kit::Style().colour.go, "Play as Guest");
+    auto facebook = SignInButton(signIn, "FaceBookSignInBTN", -330, Color::Hex(0x3b5998), "Sign in with Facebook");
+    auto guest = SignInButton(signIn, "GuestSignInBTN", -490, Kit::Style().colour.go, "Play as Guest");
+    Kit::Text(signIn, "GuestNote", "A guest plays at once; signing in keeps your coins on every phone.",
+              {{0, -615}, {900, 90}}, {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
     Node& handlerNode = signIn.CreateChild("GmailLoginHandler");
     auto& handler = handlerNode.AddComponent<GmailLoginHandler>();
     handlerNode.SetActive(false);

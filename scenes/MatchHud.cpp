@@ -100,7 +100,7 @@ Card PlayerCard(Node& hud, bool self, GameController& gc) {
     Kit::Face(Kit::Group(card, "StakeCoin", {{left + 112, 30}, {34, 34}}), Art::Coin, {Color::White()});
     (self ? gc.SelfBet : gc.OppBet) = &Line(card, "Bet", left + 136, 30, 95, "0", type.value, Art::Yellow);
     if (self) {
-        Line(card, "CoinsCaption", left + 240, 30, 110, "Balance", type.caption, Art::Caption);
+        Line(card, "CoinsCaption", left + 240, 30, 130, "Balance", type.caption, Art::Caption);
         Kit::Face(Kit::Group(card, "BalanceCoin", {{left + 378, 30}, {34, 34}}), Art::Coin, {Color::White()});
         gc.BalanceCoin_txt = &Line(card, "Balance", left + 402, 30, 90, "0", type.value, Color::White());
     }
@@ -162,7 +162,8 @@ void ScreenButtons(Node& selfCard, GameController& gc) {
     gc.InGameSettings_Btn =
         &Kit::Button(selfCard, "InGameSettings_Btn", "\u2699", {455, 0}, Kit::RoundButton(face, {72, 72}, 40)).button;
     gc.ExitPanel_Btn =
-        &Kit::Button(selfCard, "ExitPanel_Btn", "\u2715", {455, -84}, Kit::RoundButton(Art::Red, {72, 72}, 36)).button;
+        &Kit::Button(selfCard, "ExitPanel_Btn", Kit::Style().close.glyph, {455, -84},
+                     Kit::RoundButton(Kit::Style().colour.stop, {72, 72}, 52)).button;
 }
 
 }  // namespace

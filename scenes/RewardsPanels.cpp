@@ -7,6 +7,7 @@
 #include "backend/DeploymentSettings.h"
 #include "home/UserProfile.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "rewards/CoinConvertScript.h"
 #include "rewards/Gift.h"
 #include "rewards/SpinWheel.h"
@@ -109,12 +110,13 @@ void BuildSpinWheel(Node& layer, HomeScript& home) {
                           {.size = {980, 1560}, .title = "Spin & Win", .backdrop = K::PanelStyle::Backdrop::Around,
                            .shrunk = true});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     std::vector<Handle<Runtime::Text>> labels;
     SpinWheel& wheel = BuildWheel(card, labels);
     wheel.rewardsSpinWheel = labels;
 
     auto spin = K::Button(card, "SpinStart", "Spin", {0, -330}, {.size = {420, 130}, .bold = true});
-    auto back = K::Button(card, "SpinWheel_Back_Btn", "X", {400, 690}, K::PlainButton(K::Style().colour.stop, {100, 100}));
+    auto back = K::CloseButton(card, "SpinWheel_Back_Btn", {980, 1560});
     K::Text(card, "FreeSpinsCaption", "Free spins", {{-240, -480}, {400, 50}}, Caption());
     auto free = K::Text(card, "free_Spin_Count_txt", "0", {{-240, -550}, {400, 80}}, Amount());
     K::Text(card, "AdSpinsCaption", "Ad spins", {{240, -480}, {420, 50}}, Caption());
@@ -131,8 +133,9 @@ void BuildSpinWheel(Node& layer, HomeScript& home) {
     auto showNull =
         K::Text(adPanel.card, "ShowNull_Txt", "No spins left today. Come back tomorrow!", {{0, 70}, {720, 160}});
     showNull.node.SetActive(false);
-    auto watch = K::Button(adPanel.card, "WatchAds_Btn", "Watch ad", {-180, -180}, Small());
-    auto adBack = K::Button(adPanel.card, "AdBack_Btn", "Back", {180, -180}, Quiet());
+    auto watch = K::Button(adPanel.card, "WatchAds_Btn", "Watch ad", {0, -180}, Small({420, 110}));
+    auto adBack = K::CloseButton(adPanel.card, "AdBack_Btn", {820, 620});
+    K::MakeModal(adPanel.node);
     auto& adSpin = adPanel.node.AddComponent<AdSpin>();
 
     auto popUp = K::Panel(card, "SpinPopUp", {.art = K::CardArt::PopUp, .size = {820, 760}, .title = "Congratulations!",
@@ -144,6 +147,7 @@ void BuildSpinWheel(Node& layer, HomeScript& home) {
     auto caption = K::Text(popUp.card, "WatchAdTxtPanel", "Double it with a short ad", {{0, -40}, {720, 60}}, Caption());
     auto watchDouble = K::Button(popUp.card, "WatchAdBtn", "Watch ad x2", {0, -150}, Small({420, 110}));
     auto close = K::Button(popUp.card, "PopUpBack_Btn", "Collect", {0, -290}, Quiet({360, 100}));
+    K::MakeModal(popUp.node);
     auto& congo = popUp.node.AddComponent<SpinWheelCongoPanel>();
 
     wheel.SpinStart = spin;
@@ -182,8 +186,9 @@ void BuildFreeCoins(Node& layer, HomeScript& home, UIManagerHomeScreen& screen) 
     K::Image(panel.card, "Coin", HomeArt::CoinIcon, {{0, 40}, {130, 130}});
     K::Text(panel.card, "AdsLeftCaption", "Gift ads left today", {{-90, -90}, {520, 60}}, Caption());
     auto left = K::Text(panel.card, "GiftAdsLeft_Txt", "0", {{240, -90}, {140, 70}}, Amount());
-    auto giftButton = K::Button(panel.card, "Gift_Btn", "Watch ad", {0, -210}, Small({420, 110}));
-    auto back = K::Button(panel.card, "FreeCoinBack_Btn", "Close", {0, -330}, Quiet());
+    auto giftButton = K::Button(panel.card, "Gift_Btn", "Watch ad", {0, -260}, Small({420, 110}));
+    auto back = K::CloseButton(panel.card, "FreeCoinBack_Btn", {860, 820});
+    K::MakeModal(panel.node);
     Node& giftNode = K::Group(panel.card, "Gift");
     auto& gift = giftNode.AddComponent<Gift>();
     gift.Gift_Btn = giftButton;
@@ -205,6 +210,7 @@ void BuildFreeCoins(Node& layer, HomeScript& home, UIManagerHomeScreen& screen) 
 Node& BuildConversion(Node& layer) {
     auto panel = K::Panel(layer, "CoinConvertPanel", {.size = {900, 1100}, .title = "Convert Coins", .shrunk = true});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     K::Text(card, "Rate", "100 coins = 1 Dizud Eroz", {{0, 330}, {800, 60}}, Caption());
     K::Text(card, "BalanceCaption", "Your coins", {{-140, 240}, {400, 60}}, Caption());
     auto balance = K::Text(card, "coinBalanceText", "0", {{170, 240}, {300, 70}}, Amount());
@@ -219,8 +225,8 @@ Node& BuildConversion(Node& layer) {
     K::Text(card, "EarnedCaption", "You get", {{-200, -140}, {300, 60}}, Caption());
     auto earned = K::Text(card, "EarnedGC", "", {{30, -140}, {200, 80}}, Amount());
     K::Image(card, "Dizud", HomeArt::DizudIcon, {{190, -140}, {80, 80}});
-    auto confirm = K::Button(card, "CC_Confirm_Btn", "Convert", {0, -290}, Small({420, 110}));
-    auto back = K::Button(card, "CoinsConvert_Back_Btn", "Back", {0, -420}, Quiet());
+    auto confirm = K::Button(card, "CC_Confirm_Btn", "Convert", {0, -340}, Small({420, 110}));
+    auto back = K::CloseButton(card, "CoinsConvert_Back_Btn", {900, 1100});
     auto& cc = card.AddComponent<CoinConvertScript>();
     cc.EnteredCoins = input;
     cc.EarnedGC = earned;
@@ -237,6 +243,7 @@ Node& BuildConversion(Node& layer) {
     K::Text(success.card, "YouGot", "Your balance is now", {{0, 110}, {720, 60}}, Caption());
     auto converted = K::Text(success.card, "convertedCoinsText", "", {{0, 10}, {720, 100}}, Amount());
     auto done = K::Button(success.card, "Done_Btn", "Done", {0, -170}, Small());
+    K::MakeModal(success.node);
     auto& coinSuccess = success.node.AddComponent<CoinSuccessScript>();
     coinSuccess.convertedCoinsText = converted;
     coinSuccess.Done_Btn = done;
@@ -293,7 +300,7 @@ std::unique_ptr<Node> AccountRow() {
     K::Image(*row, "Picture", HomeArt::DizudIcon, {{-330, 0}, {80, 80}});
     K::Text(*row, "Name", "", {{-30, 22}, {480, 60}}, {K::Style().type.body, true, K::Style().colour.text, left});
     K::Text(*row, "Mobile", "", {{-30, -32}, {480, 50}}, {K::Style().type.small, false, K::Style().colour.caption, left});
-    K::Button(*row, "Delete_Btn", "X", {330, 0}, K::PlainButton(K::Style().colour.stop, {90, 90}));
+    K::Button(*row, "Delete_Btn", "Delete", {300, 0}, K::PlainButton(K::Style().colour.stop, {170, 80}));
     return row;
 }
 
@@ -304,9 +311,10 @@ Node& BuildWalletAccounts(Node& root) {
                            .backdrop = K::PanelStyle::Backdrop::Around});
     Node& card = panel.card;
     auto list = K::List(card, "AccountsScroll", {{0, 120}, {800, 780}});
-    auto add = K::Button(card, "AddAccount_Btn", "Add account", {0, -360}, Quiet({420, 100}));
-    auto confirm = K::Button(card, "Confirm_Btn", "Confirm", {-200, -510}, Small());
-    auto back = K::Button(card, "Back_Btn", "Back", {200, -510}, Quiet());
+    auto add = K::Button(card, "AddAccount_Btn", "Add account", {-200, -500}, Quiet({360, 110}));
+    auto confirm = K::Button(card, "Confirm_Btn", "Confirm", {200, -500}, Small({360, 110}));
+    auto back = K::CloseButton(card, "Back_Btn", {900, 1300});
+    K::EmptyListNote(card, list.content, "NoAccountText", "No wallet account yet: add one below.", {{0, 300}, {760, 60}});
 
     auto popUp = K::Panel(card, "AddAccountPopUp",
                           {.art = K::CardArt::PopUp, .size = {820, 760}, .title = "Add account",
@@ -333,6 +341,9 @@ Node& BuildWalletAccounts(Node& root) {
                              });
     auto successDone = K::Button(success.card, "SuccessDone_Btn", "Done", {0, -170}, Small());
 
+    K::MakeModal(panel.node);
+    K::MakeModal(popUp.node);
+    K::MakeModal(success.node);
     auto& form = panel.node.AddComponent<SubRedeemScript>();
     form.accountRow = AccountRow;
     form.PaytmDetailsPanel = panel;
@@ -355,9 +366,12 @@ Node& BuildWalletAccounts(Node& root) {
 void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     auto panel = K::Panel(layer, "RedeemPanel", {.size = {1000, 1640}, .shrunk = true});
     Node& root = panel.card;
+    // The card is the catalogue's: the panels opened over it stand alone while it stands back.
+    if (auto* face = root.GetComponent<Runtime::Image>()) face->color = Color::Clear();
 
     // Child 0: the catalogue.
     Node& catalogue = K::Fill(root, "Catalogue");
+    K::Face(catalogue, K::Art::Card, {.catchesTaps = true});
     K::Text(catalogue, "Title", "Redeem Vouchers", {{0, 720}, {800, 90}}, {K::Style().type.title, true});
     auto cash = K::Text(catalogue, "GameCash", "", {{-150, 620}, {560, 60}}, Amount(K::Style().type.body));
     auto convert = K::Button(catalogue, "ConvertCoins_Btn", "Convert coins", {300, 620}, Quiet({320, 90}));
@@ -370,8 +384,10 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     auto& list = viewport.AddComponent<Runtime::ListView>();
     list.rowHeight = 170;
     list.spacing = 16;
-    auto wallet = K::Button(catalogue, "Wallet_Btn", "Wallet accounts", {-220, -720}, Quiet({380, 100}));
-    auto back = K::Button(catalogue, "RedeemBack_Btn", "Back", {220, -720}, Quiet());
+    K::EmptyListNote(catalogue, content, "NoVouchersText", "No vouchers to show right now.", {{0, 300}, {800, 60}});
+    auto wallet = K::Button(catalogue, "Wallet_Btn", "Wallet accounts", {0, -720}, Quiet({420, 100}));
+    auto back = K::CloseButton(catalogue, "RedeemBack_Btn", {1000, 1640});
+
 
     // Child 1: the chooser of denomination and quantity.
     auto chooser = K::Panel(root, "VoucherDetailPanel", {.art = K::CardArt::PopUp, .size = {900, 1100}, .shrunk = true});
@@ -380,8 +396,8 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     Stepper value = Step(chooser.card, "Voucher value (Dizud Eroz)", "VoucherValueDec_Btn", "VoucherValue_Txt",
                          "VoucherValueInc_Btn", 110, "<", ">");
     Stepper quantity = Step(chooser.card, "Quantity", "Minus_Btn", "VoucherQuantity_Txt", "Plus_Btn", -90, "-", "+");
-    auto next = K::Button(chooser.card, "Next_Btn", "Next", {0, -300}, Small({420, 110}));
-    auto chooserBack = K::Button(chooser.card, "VoucherDetailBack_Btn", "Back", {0, -430}, Quiet());
+    auto next = K::Button(chooser.card, "Next_Btn", "Next", {0, -340}, Small({420, 110}));
+    auto chooserBack = K::CloseButton(chooser.card, "VoucherDetailBack_Btn", {900, 1100});
 
     // Child 2: the contact form.
     auto form = K::Panel(root, "EnterPlayerDetailsPanel",
@@ -403,15 +419,17 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     auto phoneError = K::Text(form.card, "PhoneError", "Enter a 10-digit mobile number", {{0, -135}, {760, 50}},
                               {K::Style().type.small, false, K::Style().colour.stop});
     phoneError.node.SetActive(false);
-    auto order = K::Button(form.card, "Next_btn", "Redeem", {0, -280}, Small({420, 110}));
-    auto formBack = K::Button(form.card, "Back_btn", "Back", {0, -410}, Quiet());
+    auto order = K::Button(form.card, "Next_btn", "Redeem", {0, -330}, Small({420, 110}));
+    auto formBack = K::CloseButton(form.card, "Back_btn", {900, 1200});
 
     // Over them: not enough Dizud Eroz, the order's result and the busy indicator.
     auto insufficient = K::Panel(root, "InsufficientBalancePanel",
                                  {.art = K::CardArt::PopUp, .size = {820, 600}, .title = "Insufficient Balance",
                                   .message = "You need more Dizud Eroz for this voucher. Convert coins to get more.",
                                   .shrunk = true});
-    auto insufficientBack = K::Button(insufficient.card, "InsufficientBack_Btn", "Back", {0, -190}, Quiet());
+    auto insufficientBack = K::CloseButton(insufficient.card, "InsufficientBack_Btn", {820, 600});
+    auto insufficientConvert =
+        K::Button(insufficient.card, "InsufficientConvert_Btn", "Convert coins", {0, -190}, Small({420, 110}));
     auto result = K::Panel(root, "SuccessPanel", {.art = K::CardArt::PopUp, .size = {820, 640}, .shrunk = true});
     auto header = K::Text(result.card, "SuccessPopHeader", "", {{0, 200}, {720, 90}},
                           {K::Style().type.heading, true, K::Style().colour.accent});
@@ -422,6 +440,9 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
     loader.node.SetActive(false);
 
     Node& walletPanel = BuildWalletAccounts(root);
+    // One at a time: the catalogue, the chooser, the form and what answers them.
+    for (Node* modal : {&panel.node, &catalogue, &chooser.node, &form.node, &insufficient.node, &result.node})
+        K::MakeModal(*modal);
 
     auto& redeem = root.AddComponent<Redeem>();
     redeem.GameCash = cash;
@@ -485,6 +506,15 @@ void BuildRedeem(Node& layer, HomeScript& home, Node& conversion) {
         hs->Pop(redeemPanel.Get(), 0);
         hs->Pop(conversionPanel.Get(), 1);
     });
+    // Not enough Dizud Eroz for a voucher: the way to get more, the chooser closed behind it.
+    Handle<Node> insufficientPanel = insufficient, chooserPanel = chooser;
+    OnClick(insufficientConvert.button, [hs, redeemPanel, conversionPanel, insufficientPanel, chooserPanel] {
+        if (!hs) return;
+        hs->Pop(insufficientPanel.Get(), 0);
+        hs->Pop(chooserPanel.Get(), 0);
+        hs->Pop(redeemPanel.Get(), 0);
+        hs->Pop(conversionPanel.Get(), 1);
+    });
 }
 
 // --- transaction history ---------------------------------------------------------------------
@@ -511,6 +541,7 @@ void BuildTransactions(Node& layer, HomeScript& home) {
     auto panel = K::Panel(layer, "TransactionPanel", {.size = {1000, 1640}, .title = "Transactions",
                                                       .titleBox = K::Box{{0, 720}, {800, 90}}, .shrunk = true});
     Node& card = panel.card;
+    K::MakeModal(panel.node);
     auto& history = card.AddComponent<TransHistory>();
     const char* scrollNames[] = {"All_Scroll", "Spinwheel_Scroll", "LeaderBoard_Scroll", "Redeem_Scroll"};
     const char* messageNames[] = {"All_NoTransMsg", "Spin_NoTransMsg", "Leader_NoTransMsg", "Redeem_NoTransMsg"};
@@ -527,14 +558,16 @@ void BuildTransactions(Node& layer, HomeScript& home) {
         viewport.SetActive(i == 0);
         history.scrolls[i] = Handle<Runtime::ScrollRect>(&scroll);
         history.parents[i] = Handle<Runtime::ListView>(&list);
-        auto message = K::Text(card, messageNames[i], "No transactions yet", {{0, 200}, {800, 80}}, Caption());
+        const char* empty[] = {"No transactions yet. Spin, play and redeem to see them here.",
+                               "No spin wheel rewards yet.", "No leaderboard rewards yet.", "No vouchers redeemed yet."};
+        auto message = K::Text(card, messageNames[i], empty[i], {{0, 300}, {800, 120}}, Caption());
         message.node.SetActive(false);
         history.noTransMsgs[i] = message;
     }
-    auto drop = K::Button(card, "DropMenu_Btn", "All", {-220, 600}, Quiet({400, 100}));
+    auto drop = K::Button(card, "DropMenu_Btn", "All", {-220, 590}, Quiet({400, 100}));
     auto arrow = K::Text(drop.node, "DropArrow", "\xE2\x96\xB2", {{160, 0}, {60, 60}}, {K::Style().type.small});
     arrow.node.rect.rotationZ = 180;
-    auto refresh = K::Button(card, "Refresh_Btn", "Refresh", {300, 600}, Quiet({260, 100}));
+    auto refresh = K::Button(card, "Refresh_Btn", "Refresh", {250, 590}, Quiet({260, 100}));
     // The menu's local y runs from 700 (closed) to 599 (open) below the drop button.
     Node& anchor = K::Group(card, "DropDownAnchor", {{-220, -264}, {400, 0}});
     Node& menu = K::Group(anchor, "DropDownMenu", {{0, 700}, {400, 330}});
@@ -548,8 +581,8 @@ void BuildTransactions(Node& layer, HomeScript& home) {
     auto option2 = K::Button(menu, "DropDownOption2_Btn", "Leaderboard", {0, 0}, option);
     auto option3 = K::Button(menu, "DropDownOption3_Btn", "Redeem", {0, -105}, option);
     menu.SetActive(false);
-    auto more = K::Button(card, "LoadMore_Btn", "Load more", {-200, -710}, Quiet({340, 100}));
-    auto back = K::Button(card, "TransBack_Btn", "Back", {200, -710}, Small({340, 100}));
+    auto more = K::Button(card, "LoadMore_Btn", "Load more", {0, -710}, Quiet({400, 100}));
+    auto back = K::CloseButton(card, "TransBack_Btn", {1000, 1640});
 
     history.DropMenu_Btn = drop;
     history.DropArrow = arrow;

@@ -5,6 +5,7 @@
 #include "engine/GameController.h"
 #include "engine/ShowProfile.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "scenes/LudoArt.h"
 #include "scenes/MatchParts.h"
 
@@ -31,7 +32,7 @@ constexpr const char* HelpText =
 
 // A framed pop-up, hidden, above the blocker; `grown` false keeps it at scale 0 until it pops in.
 Kit::PanelPart Panel(Node& hud, const std::string& name, Vector2 pos, Vector2 size, const std::string& title, bool grown) {
-    return Kit::Panel(hud, name,
+    Kit::PanelPart part = Kit::Panel(hud, name,
                       {.art = Kit::CardArt::PopUp,
                        .size = size,
                        .at = pos,
@@ -39,6 +40,8 @@ Kit::PanelPart Panel(Node& hud, const std::string& name, Vector2 pos, Vector2 si
                        .titleStyle = {Kit::Style().type.heading, true},
                        .titleBox = Kit::Box{{0, size.y / 2 - 60}, {size.x - 60, 70}},
                        .shrunk = !grown});
+    Kit::MakeModal(part.node);
+    return part;
 }
 
 Button& Pill(Node& panel, const std::string& name, Vector2 pos, const std::string& caption, Color color) {
@@ -48,7 +51,7 @@ Button& Pill(Node& panel, const std::string& name, Vector2 pos, const std::strin
 void HelpPanel(Node& hud, GameController& gc) {
     Node& panel = Panel(hud, "HelpPanel", {0, 20}, {880, 700}, "How to play", false).node;
     Kit::Text(panel, "Text", HelpText, {{0, 10}, {780, 420}}, {36, false, Kit::Style().colour.text, Text::Align::UpperLeft});
-    gc.HelpBack_Btn = &Pill(panel, "HelpBack_Btn", {0, -270}, "Back", Go);
+    gc.HelpBack_Btn = &Kit::CloseButton(panel, "HelpBack_Btn", {880, 700}).button;
     gc.HelpPanel = &panel;
 }
 
@@ -57,7 +60,7 @@ void SettingPanel(Node& hud, GameController& gc) {
     Kit::Toggle(panel, "SoundToggle", {200, 130}, {.caption = "Sound"});
     Kit::Toggle(panel, "MusicToggle", {200, 20}, {.caption = "Music"});
     gc.Exit_Btn = &Kit::Button(panel, "Exit_Btn", "Leave match", {0, -110}, Kit::PlainButton(Stop, {360, 90})).button;
-    Button& back = Pill(panel, "SettingsBack_Btn", {0, -240}, "Back", Go);
+    Button& back = Kit::CloseButton(panel, "SettingsBack_Btn", {760, 640}).button;
     WireSettingsBack(panel, back, gc);
     gc.SettingPanel = &panel;
 }
@@ -84,7 +87,7 @@ void ProfilePopUp(Node& hud, bool self, GameController& gc) {
     Text& stake = Kit::Text(panel, self ? "SelfProfileBet" : "OppProfileBet", "0", {{115, -125}, {160, 60}},
                             {38, false, colour.accent, Text::Align::MiddleLeft})
                       .text;
-    Button& back = Pill(panel, "Back_Btn", {0, -245}, "Back", Go);
+    Button& back = Kit::CloseButton(panel, "Back_Btn", {700, 660}).button;
 
     auto& profile = panel.AddComponent<ShowProfile>();
     profile.ProfileImage = &image;

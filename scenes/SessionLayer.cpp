@@ -7,6 +7,7 @@
 #ifdef LUDO_SESSION
 #include "engine/GameConstants.h"
 #include "kit/Kit.h"
+#include "kit/Modal.h"
 #include "panels/BackBtnFunc.h"
 #include "runtime/core/World.h"
 #include "runtime/ui/Sprite.h"
@@ -48,9 +49,8 @@ void BuildSessionOverlay() {
                          {{0, 40}, {760, 200}});
     auto midPanel = Kit::Text(panel.card, "midPanel", "Reconnecting...", {{0, -70}, {760, 70}},
                               {.size = Kit::Style().type.detail, .color = Kit::Style().colour.caption});
-    auto home = Kit::Button(panel.card, "homeBtn", "Close", {0, -200}, Kit::PlainButton(Kit::Style().colour.stop, {360, 110}));
-    auto retry = Kit::Button(panel.card, "CheckNetwork_Btn", "Retry", {0, -200});
-    retry.node.SetActive(false);  // the close button stands in its place while disconnected
+    auto home = Kit::Button(panel.card, "homeBtn", "Close app", {-200, -200}, Kit::PlainButton(Kit::Style().colour.stop, {320, 110}));
+    auto retry = Kit::Button(panel.card, "CheckNetwork_Btn", "Retry", {200, -200}, Kit::PlainButton(Kit::Style().colour.go, {320, 110}));
 
     auto& connection = overlay->AddComponent<NetworkConnection>();
     connection.panel = panel;
@@ -59,6 +59,7 @@ void BuildSessionOverlay() {
     connection.midTextObject = mid;
     connection.midPanel = midPanel;
     connection.homeBtn = home;
+    connection.retryBtn = retry;
     auto& recovery = overlay->AddComponent<DisconnectionRecovery>();
     recovery.networkConnection = H(connection);
     auto& monitor = overlay->AddComponent<InternetConnection>();
@@ -99,23 +100,28 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
                                      WaitingLobbyPanelView::WaitingText);
     auto roomText = Kit::Text(lobby, "Roomcode", "", {{0, -260}, {900, 70}}, {.color = Kit::Style().colour.caption});
     auto share = Kit::Button(lobby, "share_Btn", "Share", {0, -420});
+    // In the share button's place while the room service cannot be reached.
+    Node& outage = Kit::Group(lobby, "OutagePanel", {{0, -420}, {900, 300}});
+    auto outageText = Kit::Text(outage, "OutageText", WaitingLobbyPanelView::UnreachableText, {{0, 80}, {860, 110}},
+                                {.size = Kit::Style().type.detail, .color = Kit::Style().colour.caption});
+    auto retry = Kit::Button(outage, "RetryConnection_Btn", "Retry", {-200, -60},
+                             Kit::PlainButton(Kit::Style().colour.go, {320, 110}));
+    auto leave = Kit::Button(outage, "LeaveLobby_Btn", "Leave", {200, -60},
+                             Kit::PlainButton(Kit::Style().colour.stop, {320, 110}));
+    outage.SetActive(false);
 
-    Sprite on, off;
-    on.path = "Session/SwitchOn";
-    on.shape = off.shape = Sprite::Shape::Circle;
-    on.fill = Kit::Style().colour.go;
-    off.path = "Session/SwitchOff";
-    off.fill = Color::Hex(0x6b7280);
-    const Sprite& onSprite = Resources::Device().Register(on);
-    const Sprite& offSprite = Resources::Device().Register(off);
-    auto music = Kit::Button(lobby, "music_Btn", "", {-130, -620}, Kit::PlainButton(Kit::Style().colour.switchBox, {150, 150}));
-    auto musicIcon = Kit::Image(music.node, "waitingAreaMusic", on.path, {{0, 15}, {70, 70}});
-    Kit::Text(music.node, "MusicLabel", "Music", {{0, -50}, {150, 40}},
-              {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
-    auto sound = Kit::Button(lobby, "sound_Btn", "", {130, -620}, Kit::PlainButton(Kit::Style().colour.switchBox, {150, 150}));
-    auto soundIcon = Kit::Image(sound.node, "waitingAreaSound", on.path, {{0, 15}, {70, 70}});
-    Kit::Text(sound.node, "SoundLabel", "Sound", {{0, -50}, {150, 40}},
-              {.size = Kit::Style().type.small, .color = Kit::Style().colour.caption});
+    // The switches: the kit's switch pictures on buttons of their size, each with its label.
+    Kit::RegisterArt();
+    const Sprite* onSprite = Resources::Device().Load(Kit::Art::SwitchOn);
+    const Sprite* offSprite = Resources::Device().Load(Kit::Art::SwitchOff);
+    auto switchButton = [&](const std::string& name, const std::string& icon, const std::string& caption, float x) {
+        Kit::Text(lobby, caption + "Label", caption, {{x - 150, -640}, {160, 64}},
+                  {.color = Kit::Style().colour.caption, .align = Text::Align::MiddleRight});
+        auto button = Kit::Button(lobby, name, "", {x + 30, -640}, Kit::PlainButton(Color::Clear(), {120, 64}));
+        return std::make_pair(button, Kit::Image(button.node, icon, Kit::Art::SwitchOn, {{}, {120, 64}}));
+    };
+    auto [music, musicIcon] = switchButton("music_Btn", "waitingAreaMusic", "Music", -190);
+    auto [sound, soundIcon] = switchButton("sound_Btn", "waitingAreaSound", "Sound", 230);
 
     // The quit confirmation, opened by the timed exit button.
     auto quit = Kit::Panel(lobby, "QuitPanel",
@@ -126,6 +132,8 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
                            Kit::PlainButton(Kit::Style().colour.stop, {300, 110}));
     auto no = Kit::Button(quit.card, "NoQuitWaitingRoom_Btn", "No", {200, -180},
                           Kit::PlainButton(Kit::Style().colour.go, {300, 110}));
+    Kit::MakeModal(lobby);
+    Kit::MakeModal(quit.node);
     BackBtnFunc::Create(lobby, {-440, 860}, &quit.node);
     quit.node.SetAsLastSibling();
 
@@ -143,12 +151,16 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
     view.YesQuitWaitingRoom_Btn = yes;
     view.NoQuitWaitingRoom_Btn = no;
     view.share_Btn = share;
+    view.OutagePanel = Handle<Node>(&outage);
+    view.OutageText = outageText;
+    view.RetryConnection_Btn = retry;
+    view.LeaveLobby_Btn = leave;
     view.music_Btn = music;
     view.sound_Btn = sound;
     view.waitingAreaMusic = musicIcon;
     view.waitingAreaSound = soundIcon;
-    view.soundData[0] = view.soundData[2] = &onSprite;
-    view.soundData[1] = view.soundData[3] = &offSprite;
+    view.soundData[0] = view.soundData[2] = onSprite;
+    view.soundData[1] = view.soundData[3] = offSprite;
     if (const Sprite* picture = DefaultPicture()) self.picture.image.sprite = opp.picture.image.sprite = picture;
     sc.PlayersWaitingPanel = H(lobby);
 }
@@ -176,10 +188,11 @@ void BuildQuickMatch(Node& root, Node* home) {
     Node& bet = Kit::Group(panel.card, "SelectBetMode", {{1200, -79}, {860, 700}});
     Kit::Text(bet, "Title", "Choose your stake", {{0, 260}, {760, 100}}, {.size = Kit::Style().type.title, .bold = true});
     StakeRow row = BuildStakeRow(bet, 60);
-    auto add = Kit::Button(bet, "Add_Coins", "Add coins", {0, -150}, Kit::PlainButton(Kit::Style().colour.switchBox, {300, 90}));
-    auto next = Kit::Button(panel.card, "Next_Btn", "Next", {0, -330});
-    auto play = Kit::Button(panel.card, "Play_Btn", "Play", {0, -330});
-    auto back = Kit::Button(panel.card, "Back_Btn", "Back", {-330, 390}, Kit::PlainButton(Kit::Style().colour.stop, {180, 80}));
+    auto add = Kit::Button(bet, "Add_Coins", "Add coins", {0, -110}, Kit::QuietButton({300, 90}));
+    auto next = Kit::Button(panel.card, "Next_Btn", "Next", {0, -340});
+    auto play = Kit::Button(panel.card, "Play_Btn", "Play", {0, -340});
+    auto back = Kit::CloseButton(panel.card, "Back_Btn", {900, 900});
+    Kit::MakeModal(panel.node);
     auto& view = panel.node.AddComponent<QuickMatch>();
     view.QuickMatchPanel = panel;
     view.SelectGameMode = Handle<Node>(&mode);
@@ -201,21 +214,27 @@ void BuildQuickMatch(Node& root, Node* home) {
 
 void BuildPlayWithFriends(Node& root, Node* home) {
     auto panel = Kit::Panel(root, "PlayWithFriendsPanel", {.size = {900, 1000}, .backdrop = Kit::PanelStyle::Backdrop::Around});
-    auto create = Kit::Button(panel.card, "Create_Btn", "Create", {-200, 390}, Kit::PlainButton(Kit::Style().colour.switchBox, {360, 100}));
-    auto join = Kit::Button(panel.card, "Top_Join_Btn", "Join", {200, 390}, Kit::PlainButton(Kit::Style().colour.switchBox, {360, 100}));
-    auto coins = Kit::Text(panel.card, "totalCoins", "0", {{200, 290}, {300, 60}}, {.color = Kit::Style().colour.accent});
-    Kit::Text(panel.card, "BalanceCaption", "Balance", {{-120, 290}, {300, 60}}, {.color = Kit::Style().colour.caption});
+    Kit::Text(panel.card, "Title", "Play with Friends", {{0, 430}, {640, 90}}, {.size = Kit::Style().type.title, .bold = true});
+    auto create = Kit::Button(panel.card, "Create_Btn", "Create", {-200, 300}, Kit::QuietButton({360, 100}));
+    auto join = Kit::Button(panel.card, "Top_Join_Btn", "Join", {200, 300}, Kit::QuietButton({360, 100}));
 
+    // Each step shows the balance once: the stake choice under its own caption, the code entry too.
     Node& lobbyBase = Kit::Group(panel.card, "SelectLobbyBase", {{0, -50}, {860, 600}});
-    auto balance = Kit::Text(lobbyBase, "CoinBalance_txt", "0", {{0, 200}, {600, 60}}, {.color = Kit::Style().colour.accent});
+    Kit::Text(lobbyBase, "BalanceCaption", "Your coins", {{-135, 200}, {300, 60}},
+              {.color = Kit::Style().colour.caption, .align = Text::Align::MiddleRight});
+    auto balance = Kit::Text(lobbyBase, "CoinBalance_txt", "0", {{165, 200}, {240, 60}},
+                             {.bold = true, .color = Kit::Style().colour.accent, .align = Text::Align::MiddleLeft});
     StakeRow row = BuildStakeRow(lobbyBase, 40);
-    auto addCoins = Kit::Button(lobbyBase, "AddCoins_Btn", "Free coins", {0, -180},
-                                Kit::PlainButton(Kit::Style().colour.switchBox, {300, 90}));
+    auto addCoins = Kit::Button(lobbyBase, "AddCoins_Btn", "Free coins", {0, -160}, Kit::QuietButton({300, 90}));
     Node& code = Kit::Group(panel.card, "PrivateRoomCode", {{1200, -50}, {860, 600}});
-    Kit::Text(code, "CodeCaption", "Room code", {{0, 200}, {600, 60}}, {.color = Kit::Style().colour.caption});
-    auto input = Kit::Input(code, "EnteredRoomCode", {{0, 80}, {600, 120}},
+    Kit::Text(code, "BalanceCaption", "Your coins", {{-135, 200}, {300, 60}},
+              {.color = Kit::Style().colour.caption, .align = Text::Align::MiddleRight});
+    auto coins = Kit::Text(code, "totalCoins", "0", {{165, 200}, {240, 60}},
+                           {.bold = true, .color = Kit::Style().colour.accent, .align = Text::Align::MiddleLeft});
+    Kit::Text(code, "CodeCaption", "Room code", {{0, 130}, {600, 60}}, {.color = Kit::Style().colour.caption});
+    auto input = Kit::Input(code, "EnteredRoomCode", {{0, 40}, {600, 120}},
                             {.placeholder = "6 characters", .characterLimit = PlayWithFriends::CodeLength});
-    auto invalidBelowInput = Kit::Text(code, "inValidCodeText", "", {{0, -20}, {700, 60}},
+    auto invalidBelowInput = Kit::Text(code, "inValidCodeText", "", {{0, -60}, {700, 60}},
                                        {.size = Kit::Style().type.detail, .color = Kit::Style().colour.stop});
     code.SetActive(false);
     auto next = Kit::Button(panel.card, "Next_Btn", "Next", {0, -380});
@@ -223,8 +242,9 @@ void BuildPlayWithFriends(Node& root, Node* home) {
     joinBtn.node.SetActive(false);
     auto invalidCode = Kit::Text(panel.card, "errorInvalidCode", "", {{0, -460}, {700, 50}},
                                  {.size = Kit::Style().type.detail, .color = Kit::Style().colour.stop});
-    auto back = Kit::Button(panel.card, "Back_Btn", "Back", {-330, 470}, Kit::PlainButton(Kit::Style().colour.stop, {180, 70}));
+    auto back = Kit::CloseButton(panel.card, "Back_Btn", {900, 1000});
 
+    Kit::MakeModal(panel.node);
     auto& view = panel.node.AddComponent<PlayWithFriends>();
     view.Create_Btn = create;
     view.Top_Join_Btn = join;
@@ -257,6 +277,7 @@ void BuildServerError(Node& root, ServerConnect& sc) {
                             {.size = Kit::Style().type.title, .bold = true});
     auto body = Kit::Text(panel.card, "ServerErrorResponse", "", {{0, 30}, {760, 200}});
     auto ok = Kit::Button(panel.card, "ServerErrorPopUp", "OK", {0, -170});
+    Kit::MakeModal(panel.node);
     sc.ServerErrorPanel = panel;
     sc.ServerErrorHeader = header;
     sc.ServerErrorResponse = body;

@@ -83,9 +83,19 @@ void DisconnectionRecovery::HandleDisconnection() {
     }
     if (!GameConstants::isInConnection) return;
     if (auto* panel = networkConnection.Get()) {
-        panel->PopIn();
         InternetConnection::internetState = InternetConnection::InternetState::Disconnected;
         panel->EnableDisconnection(GameConstants::Disconnection);
+    }
+}
+
+// The connection is back (the session's check every second, or the panel's retry): the
+// panel this recovery opened goes.
+void DisconnectionRecovery::OnConnectedToMaster() {
+    if (InternetConnection::internetState != InternetConnection::InternetState::Disconnected) return;
+    InternetConnection::internetState = InternetConnection::InternetState::Internet;
+    if (auto* panel = networkConnection.Get(); panel && panel->IsShown()) {
+        if (panel->BlackPanel) panel->BlackPanel->SetActive(false);
+        panel->PopOut();
     }
 }
 

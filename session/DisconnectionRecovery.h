@@ -2,8 +2,9 @@
 // What a lost connection to the room service means. In a live match a server time-out
 // cancels the match, a client time-out loses it, and any other cause ends it as an internet
 // disconnection on the result panel; outside a live match the disconnection panel opens,
-// whose only way out closes the app. It never reconnects: the session controller's
-// connection check and the connectivity monitor do. One per device, kept across scenes.
+// with a retry and a button that closes the app, and goes again once the connection is back.
+// It never reconnects: the session controller's connection check and the connectivity
+// monitor (the panel's retry) do. One per device, kept across scenes.
 #include "net/room/RoomService.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Object.h"
@@ -23,6 +24,7 @@ public:
     void ConnectionStarted();
     // The room service reported a disconnection.
     void OnDisconnected(Ludo::Net::DisconnectCause cause) override;
+    void OnConnectedToMaster() override;
 
 protected:
     void Awake() override;

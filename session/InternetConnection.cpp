@@ -43,8 +43,14 @@ void InternetConnection::Check() {
         return;
     }
     if (!shown || internetState == InternetState::Disconnected) return;
-    if (panel->BlackPanel) panel->BlackPanel->SetActive(false);
-    panel->PopOut();
+    CloseAndReconnect();
+}
+
+void InternetConnection::CloseAndReconnect() {
+    if (NetworkConnection* panel = networkConnection.Get()) {
+        if (panel->BlackPanel) panel->BlackPanel->SetActive(false);
+        panel->PopOut();
+    }
     if (Runtime::World::Current().ActiveSceneName() == "Login") {
         if (auto* loader = LoaderScreen::Instance().Get()) loader->StartLoadingScreen(false, "", "");
         return;
@@ -57,10 +63,17 @@ void InternetConnection::Check() {
     }
 }
 
+// Without a network the panel stays (and opens, if it is not up). With one, the panel goes
+// and the connection is tried again; if the room service still cannot be reached, its next
+// disconnection opens the panel again.
 void InternetConnection::Retry() {
-    if (!NetworkUp() && internetState != InternetState::Disconnected) {
-        if (auto* panel = networkConnection.Get()) panel->EnableDisconnection(GameConstants::Disconnection);
+    if (!NetworkUp()) {
+        if (internetState != InternetState::Disconnected)
+            if (auto* panel = networkConnection.Get()) panel->EnableDisconnection(GameConstants::Disconnection);
+        return;
     }
+    internetState = InternetState::Internet;
+    CloseAndReconnect();
 }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -31,6 +31,7 @@ protected:
 
 private:
     bool NetworkUp() const;
+    void CloseAndReconnect();
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -2,12 +2,20 @@
 
 #include "runtime/core/World.h"
 #include "runtime/platform/PlatformServices.h"
-#include "ui/PanelAnimation.h"
+#include "runtime/tweens/TweenManager.h"
+#include "runtime/ui/PopAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 void NetworkConnection::EnableDisconnection(const std::string& header) {
-    if (panel) panel->SetActive(true);
+    // A pop-out still under way (the last disconnection's panel closing) would shrink and
+    // hide the panel again, and one finished left it at scale 0: every disconnection shows anew.
+    StopAllCoroutines();
+    if (panel) {
+        panel->SetActive(true);
+        Runtime::Tween::Kill(*panel);
+        if (panel->rect.localScale.x < 1) PopIn();
+    }
     if (BlackPanel) BlackPanel->SetActive(true);
     if (homeBtn) {
         if (!armed_) {
@@ -19,17 +27,15 @@ void NetworkConnection::EnableDisconnection(const std::string& header) {
         }
         homeBtn->node().SetActive(true);
     }
+    if (retryBtn) retryBtn->node().SetActive(true);
     if (headerText) headerText->text = header;
     if (midTextObject) midTextObject->SetActive(true);
     if (midPanel) midPanel->SetActive(false);
 }
 
-void NetworkConnection::PopIn() {
-    PanelAnimation::Pop(panel.Get(), 1);
-}
+// Run here rather than on the overlay: the next disconnection stops a pop-out still under way.
+void NetworkConnection::PopIn() { StartCoroutine(Runtime::Pop(panel, 1, Runtime::PopStyles::Home)); }
 
-void NetworkConnection::PopOut() {
-    PanelAnimation::Pop(panel.Get(), 0);
-}
+void NetworkConnection::PopOut() { StartCoroutine(Runtime::Pop(panel, 0, Runtime::PopStyles::Home)); }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -1,5 +1,6 @@
 #pragma once
-// The disconnection panel: a header, an explanatory text and one button that closes the app.
+// The disconnection panel: a header, an explanatory text, a button that tries the connection
+// again and one that closes the app.
 #include <string>
 
 #include "runtime/core/Behaviour.h"
@@ -19,8 +20,11 @@ public:
     Runtime::Handle<Runtime::Node> midTextObject;
     Runtime::Handle<Runtime::Node> midPanel;
     Runtime::Handle<Runtime::Button> homeBtn;
+    Runtime::Handle<Runtime::Button> retryBtn;  // the monitor's retry, beside the close button
 
-    // Shows the panel and its backdrop with `header` and arms the button that quits.
+
+    // Shows the panel (popping in when it is not at full size) and its backdrop with `header`,
+    // and arms the button that quits.
     void EnableDisconnection(const std::string& header);
     // After the current frame: shown and scaled to 1 over 0.5 s (ease out bounce).
     void PopIn();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameConstants.h"
+#include "engine/PlayerPictures.h"
 #include "engine/resume/MatchStart.h"
 #include "net/pictures/PictureLoader.h"
 #include "panels/BackBtnFunc.h"
@@ -127,6 +128,7 @@ void ServerConnect::OnConnectedToMaster() {
     ShowLoaderForContest();
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
     else GameConstants::isInConnection = true;
+    if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get()) lobby->ShowOutage(false);
     StopVerification();
     if (GameConstants::contestId.empty()) {
         // Nothing to verify: the standalone home screen stays usable.
@@ -144,6 +146,10 @@ void ServerConnect::OnDisconnected(Ludo::Net::DisconnectCause cause) {
     // No room server to be reached: the check goes on every second, and the player is not
     // held under the loader meanwhile.
     if (cause == Ludo::Net::DisconnectCause::ExceptionOnConnect) ProgressLoading::Hide();
+    // The waiting lobby says so, with a retry and a way out, instead of waiting in silence.
+    if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
+        lobby && PlayersWaitingPanel && PlayersWaitingPanel->ActiveInHierarchy() && !Service().InRoom())
+        lobby->ShowOutage(true);
 }
 
 // --- verification ----------------------------------------------------------------------------
@@ -197,11 +203,9 @@ void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply)
         GameConstants::UserPhotoURL = self.dp.value_or("");
         GameConstants::OpponentPlayerName = opponent.name.value_or("");
         GameConstants::OppPhotoURL = opponent.dp.value_or("");
-        if (GameConstants::UserPhotoURL.empty()) GameConstants::UserPhoto = defaultSprite;
-        else DownloadUserImage(GameConstants::UserPhotoURL, "Player");
-        if (GameConstants::OppPhotoURL.empty()) GameConstants::OppPhoto = defaultSprite;
-        else DownloadOpponentImage(GameConstants::OppPhotoURL, "Opponent");
-        StartCoroutine(DefaultPictureFill());
+        // Without a picture a player is drawn as an avatar (PlayerPictures), not the default figure.
+        if (!GameConstants::UserPhotoURL.empty()) DownloadUserImage(GameConstants::UserPhotoURL, "Player");
+        if (!GameConstants::OppPhotoURL.empty()) DownloadOpponentImage(GameConstants::OppPhotoURL, "Opponent");
         GameConstants::timerZV = r.timer;
         // The contest's room admits only holders of the backend's ticket for it.
         Service().SetJoinTicket(info.room_id.value_or(""), r.ticket.value_or(""));
@@ -261,11 +265,6 @@ void ServerConnect::DownloadImage(const std::string& MediaUrl, const std::string
     });
 }
 
-Runtime::Routine ServerConnect::DefaultPictureFill() {
-    co_await Runtime::WaitForSeconds(3);
-    if (!GameConstants::UserPhoto) GameConstants::UserPhoto = defaultSprite;
-    if (!GameConstants::OppPhoto) GameConstants::OppPhoto = defaultSprite;
-}
 
 // --- room making ---------------------------------------------------------------------------------
 
@@ -338,10 +337,10 @@ void ServerConnect::OnJoinedRoom() {
     // and the steps below hide it (the joiner's event 12 pops it in again).
     ShowLobby();
     auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
-    if (lobby) lobby->SetOwnPlayer(GameConstants::playerName, OrDefault(GameConstants::UserPhoto));
+    if (lobby) lobby->SetOwnPlayer(GameConstants::playerName, OrDefault(PlayerPictures::Own()));
     ProgressLoading::Hide();
     if (!service.IsMasterClient() && lobby)
-        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(GameConstants::OppPhoto));
+        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(PlayerPictures::Opponent()));
     roomCode = service.RoomName();
 }
 
@@ -350,7 +349,7 @@ void ServerConnect::OnPlayerEnteredRoom(const Ludo::Net::Player& player) {
     Info("ServerConnect :: player " + std::to_string(player.actorNumber) + " entered");
     if (LeaveGamePanel && LeaveGamePanel->ActiveInHierarchy()) Animation(LeaveGamePanel.Get(), 0);
     if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get())
-        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(GameConstants::OppPhoto));
+        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(PlayerPictures::Opponent()));
     if (service.PlayerCount() == 2 && service.IsMasterClient()) Invoke("LoadArena", [this] { LoadArena(); }, 3);
     service.RaiseEvent(SendMasterBetAmtToOther, Content(LobbyEvent::SendMasterBetAmtToOther{
                                                     GameConstants::playerName, GameConstants::playerID}));

@@ -112,7 +112,6 @@ private:
     Runtime::Routine VerifyUser();
     Runtime::Routine RetryVerification();
     void StopVerification();
-    Runtime::Routine DefaultPictureFill();
     void DownloadImage(const std::string& MediaUrl, const std::string& name);
     void ReleaseUnansweredVerification();
     void StartExitLock();

@@ -1,12 +1,14 @@
 #include "session/WaitingLobbyPanelView.h"
 
 #include "engine/GameConstants.h"
+#include "engine/PlayerPictures.h"
 #include "engine/outcome/MatchBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/tweens/TweenManager.h"
+#include "runtime/ui/Effects.h"
 #include "session/ServerConnect.h"
 #include "ui/ProgressLoading.h"
 
@@ -24,14 +26,35 @@ void WaitingLobbyPanelView::OnShown() {
     Invoke("ResumeExitLock", [] {
         if (auto* sc = ServerConnect::SC.Get()) sc->ResumeExitLock();
     }, 0);
-    if (betAmountCoins) betAmountCoins->text = std::to_string(GameConstants::betAmount);
     if (OpponentsplayerName) OpponentsplayerName->text = WaitingText;
-    if (playerName) playerName->text = GameConstants::playerName;
+    ShowContest();
+    ReadSwitches();
 }
 
+// Until the verification has answered, the lobby does not know the stake or the player's
+// name: it says so rather than show a stake of 0 and no name.
 void WaitingLobbyPanelView::ShowContest() {
-    if (betAmountCoins) betAmountCoins->text = std::to_string(GameConstants::betAmount);
-    if (playerName) playerName->text = GameConstants::playerName;
+    if (betAmountCoins)
+        betAmountCoins->text = GameConstants::betAmount > 0 ? std::to_string(GameConstants::betAmount) : StakeUnknown;
+    if (playerName) playerName->text = GameConstants::playerName.empty() ? OwnNameUnknown : GameConstants::playerName;
+    if (const Runtime::Sprite* own = PlayerPictures::Own(); own && waitingAvatarImage) waitingAvatarImage->sprite = own;
+}
+
+void WaitingLobbyPanelView::ShowOutage(bool unreachable) {
+    if (OutageText) OutageText->text = UnreachableText;
+    if (OutagePanel) OutagePanel->SetActive(unreachable);
+    if (share_Btn) share_Btn->node().SetActive(!unreachable);
+}
+
+bool WaitingLobbyPanelView::OutageShown() const { return OutagePanel && OutagePanel->ActiveSelf(); }
+
+// The way out while nothing can be verified: the exit button's lock only starts with a
+// verification, so the confirmation opens from here.
+void WaitingLobbyPanelView::OpenQuitConfirmation() {
+    if (!QuitPanel) return;
+    QuitPanel->SetActive(true);
+    QuitPanel->rect.localScale = {0, 0, 1};
+    Runtime::Tween::Scale(*QuitPanel, 1.0f, 0.5f).SetEase(Runtime::Ease::OutBounce);
 }
 
 void WaitingLobbyPanelView::OnHidden() {
@@ -47,7 +70,12 @@ void WaitingLobbyPanelView::Start() {
     on(share_Btn, [this] { Share(); });
     on(music_Btn, [this] { ToggleMusic(); });
     on(sound_Btn, [this] { ToggleSound(); });
-    ShowSwitches();
+    on(RetryConnection_Btn, [this] {
+        if (OutageText) OutageText->text = ConnectingText;
+        if (auto* sc = ServerConnect::SC.Get()) sc->Connect();
+    });
+    on(LeaveLobby_Btn, [this] { OpenQuitConfirmation(); });
+    ReadSwitches();
 }
 
 Runtime::Routine WaitingLobbyPanelView::WaitForConnection(std::string amount) {
@@ -101,16 +129,24 @@ Runtime::Routine WaitingLobbyPanelView::ShareAfterFrame(std::string text) {
     Runtime::Platform::Share().ShareText("Share Via", subject, subject + text);
 }
 
+// The switches show what the player chose before, and a change is heard at once: the sound
+// sink reads the same stored switches.
+void WaitingLobbyPanelView::ReadSwitches() {
+    tapMusic = Runtime::AudioSink::Device().MusicOn();
+    tapSound = Runtime::AudioSink::Device().SoundOn();
+    ShowSwitches();
+}
+
 void WaitingLobbyPanelView::ToggleMusic() {
     tapMusic = !tapMusic;
     ShowSwitches();
-    Runtime::SettingsStore::Device().SetString("Music", tapMusic ? "True" : "False");
+    Runtime::AudioSink::Device().SetMusicOn(tapMusic);
 }
 
 void WaitingLobbyPanelView::ToggleSound() {
     tapSound = !tapSound;
     ShowSwitches();
-    Runtime::SettingsStore::Device().SetString("Sound", tapSound ? "True" : "False");
+    Runtime::AudioSink::Device().SetSoundOn(tapSound);
 }
 
 void WaitingLobbyPanelView::ShowSwitches() {

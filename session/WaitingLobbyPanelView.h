@@ -22,12 +22,22 @@ public:
     static inline thread_local Runtime::Handle<WaitingLobbyPanelView> WaitingLobby;
 
     static constexpr const char* WaitingText = "Waiting...";
+    static constexpr const char* UnreachableText = "The game service cannot be reached. Trying again...";
+    static constexpr const char* ConnectingText = "Connecting to the game service...";
+    // Before the verification has named them: the own player and the stake.
+    static constexpr const char* OwnNameUnknown = "You";
+    static constexpr const char* StakeUnknown = "-";
+
     Runtime::Handle<Runtime::Node> panel;
     Runtime::Handle<Runtime::Text> betAmountCoins, playerName, OpponentsplayerName, Roomcode;
     Runtime::Handle<Runtime::Image> waitingAvatarImage, waitingAvatarOppImage;
     Runtime::Handle<Runtime::Node> QuitPanel;
     Runtime::Handle<Runtime::Button> YesQuitWaitingRoom_Btn, NoQuitWaitingRoom_Btn;
     Runtime::Handle<Runtime::Button> share_Btn, music_Btn, sound_Btn;
+    // Shown while the room service cannot be reached: what is wrong, a retry and a way out.
+    Runtime::Handle<Runtime::Node> OutagePanel;
+    Runtime::Handle<Runtime::Text> OutageText;
+    Runtime::Handle<Runtime::Button> RetryConnection_Btn, LeaveLobby_Btn;
     Runtime::Handle<Runtime::Image> waitingAreaMusic, waitingAreaSound;
     // 0 music on, 1 music off, 2 sound on, 3 sound off.
     const Runtime::Sprite* soundData[4] = {};
@@ -43,6 +53,9 @@ public:
     void SetOwnPlayer(const std::string& name, const Runtime::Sprite* picture);
     void SetOpponent(const std::string& name, const Runtime::Sprite* picture);
 
+    // The room service could not be reached (or is reached again).
+    void ShowOutage(bool unreachable);
+    bool OutageShown() const;
     // The quit confirmation's answers.
     void YesQuit();
     void NoQuit();
@@ -64,6 +77,8 @@ private:
     Runtime::Routine ShareAfterFrame(std::string text);
     void CloseApp();
     void ShowSwitches();
+    void ReadSwitches();
+    void OpenQuitConfirmation();
     bool closing_ = false;
 };
 

@@ -40,9 +40,9 @@ Runtime::Routine Notices::HideLater() {
 
 Notices& Notices::Create(Runtime::Node& parent) {
     Runtime::Node& root = Kit::Fill(parent, "Notices");
-    auto toast = Kit::Image(root, "Toast", Kit::Art::Pill, {{0, -700}, {860, 110}},
-                            {.color = Runtime::Color{0.08f, 0.1f, 0.2f, 0.92f}});  // takes no taps
-    auto line = Kit::Text(toast.node, "Text", "", {{}, {800, 90}}, {.size = Kit::Style().type.body});
+    // Opaque, on the framed pop-up card: nothing below shows through its words. Takes no taps.
+    auto toast = Kit::Image(root, "Toast", Kit::Art::PopUp, {{0, -740}, {940, 130}});
+    auto line = Kit::Text(toast.node, "Text", "", {{}, {880, 110}}, {.size = Kit::Style().type.small});
     toast.node.SetActive(false);
     auto& notices = root.AddComponent<Notices>();
     notices.Toast = Runtime::Handle<Runtime::Node>(&toast.node);

@@ -36,7 +36,10 @@ ProgressLoading& ProgressLoading::Create(Runtime::Node& parent) {
     Runtime::Node& root = Kit::Fill(parent, "ProgressLoading");
     Runtime::Node& panel = Kit::Fill(root, "loaderPanel");
     Kit::Face(panel, "", {{0, 0, 0, 0.6f}, true});  // swallows taps meant for the screen below
-    Kit::Text(panel, "Label", "Loading...", {{}, {600, 120}}, {56});
+    // On a card of its own: its words never lie over the words of the panel below.
+    auto card = Kit::Image(panel, "Card", Kit::Art::PopUp, {{}, {460, 340}}, {.catchesTaps = true});
+    Kit::ProgressRing(card.node, "Ring", {{0, 50}, {130, 130}});
+    Kit::Text(card.node, "Label", "Loading...", {{0, -95}, {400, 80}}, {Kit::Style().type.body});
     panel.SetActive(false);
     auto& loader = root.AddComponent<ProgressLoading>();
     loader.loaderPanel = Runtime::Handle<Runtime::Node>(&panel);

@@ -152,11 +152,12 @@ Step ParseLine(std::string_view line, int number) {
     Cursor c(line);
     const std::string word = c.Word("a step");
     static const std::map<std::string, Command> commands = {
-        {"tap", Command::Tap},           {"type", Command::Type},
+        {"tap", Command::Tap},           {"touch", Command::Touch},       {"type", Command::Type},
         {"drag", Command::Drag},         {"back", Command::Back},
         {"wait", Command::Wait},         {"wait-for", Command::WaitFor},
         {"expect-text", Command::ExpectText}, {"print", Command::Print},
         {"expect-scene", Command::ExpectScene}, {"snapshot", Command::Snapshot},
+        {"check-layout", Command::CheckLayout},
         {"network", Command::Network},   {"quit", Command::Quit},
     };
     auto known = commands.find(word);
@@ -171,6 +172,9 @@ Step ParseLine(std::string_view line, int number) {
                 else s.text = c.Text();
                 break;
             }
+            case Command::Touch:
+                s.name = c.Name();
+                break;
             case Command::Type:
                 s.name = c.Name();
                 s.text = c.AtEnd() ? std::string{} : c.Text();
@@ -179,6 +183,13 @@ Step ParseLine(std::string_view line, int number) {
                 s.name = c.Name();
                 s.dx = static_cast<float>(c.Number("DX DY in canvas points"));
                 s.dy = static_cast<float>(c.Number("DX DY in canvas points"));
+                break;
+            case Command::CheckLayout:
+                if (!c.AtEnd()) {
+                    const std::string mode = c.Word("report");
+                    if (mode != "report") throw SyntaxError{"takes only the word report, not \"" + mode + "\""};
+                    s.on = false;  // report, do not fail
+                }
                 break;
             case Command::Back:
             case Command::Quit:
@@ -240,6 +251,7 @@ std::string Step::Describe() const {
     std::ostringstream o;
     switch (command) {
         case Command::Tap: return "tap " + target();
+        case Command::Touch: return "touch @" + name;
         case Command::Type: return "type @" + name + " " + Quote(text);
         case Command::Drag: o << "drag @" << name << " " << dx << " " << dy; return o.str();
         case Command::Back: return "back";
@@ -249,6 +261,7 @@ std::string Step::Describe() const {
         case Command::Print: return "print @" + name;
         case Command::ExpectScene: return "expect-scene " + text;
         case Command::Snapshot: return "snapshot " + text;
+        case Command::CheckLayout: return on ? "check-layout" : "check-layout report";
         case Command::Network: return on ? "network on" : "network off";
         case Command::Quit: return "quit";
     }

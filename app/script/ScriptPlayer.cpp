@@ -92,6 +92,12 @@ bool ScriptPlayer::Run(const Step& s) {
             Fail(s, "no visible control shows that text (visible: " + VisibleLabels(controls) + ")");
             return false;
         }
+        case Command::Touch: {
+            Node* n = node();
+            if (!n) return false;
+            Runtime::Driver::Touch(*n);
+            return true;
+        }
         case Command::Type: {
             Node* n = node();
             if (!n) return false;
@@ -159,6 +165,20 @@ bool ScriptPlayer::Run(const Step& s) {
         case Command::Snapshot:
             if (!outside_.snapshot || !outside_.snapshot(s.text)) Fail(s, "could not write " + s.text);
             return true;
+        case Command::CheckLayout: {
+            if (!outside_.layoutFaults) return true;
+            const std::vector<std::string> faults = outside_.layoutFaults();
+            if (!s.on) {  // report: one line each on standard output
+                if (outside_.out)
+                    for (const std::string& f : faults) *outside_.out << "layout: " << f << std::endl;
+                return true;
+            }
+            if (faults.empty()) return true;
+            std::string why = std::to_string(faults.size()) + " text(s) outside their boxes: " + faults[0];
+            for (std::size_t i = 1; i < faults.size() && i < 8; ++i) why += "; " + faults[i];
+            Fail(s, why);
+            return true;
+        }
         case Command::Network:
             if (outside_.setNetwork) outside_.setNetwork(s.on);
             return true;

@@ -16,6 +16,8 @@ public:
     struct Outside {
         std::function<bool(const std::string& pngFile)> snapshot;  // draws and writes a frame
         std::function<void(bool on)> setNetwork;                    // what reachability reports
+        // The texts that run outside their boxes on the screen as it stands (check-layout).
+        std::function<std::vector<std::string>()> layoutFaults;
         std::ostream* out = nullptr;                                // print's lines
     };
     enum class State { Running, Passed, Failed };

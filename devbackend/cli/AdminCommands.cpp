@@ -65,8 +65,12 @@ void Award(const Settings& settings, const std::string& filter, const std::strin
     if (!parsed) throw CLI::ValidationError("--at", "expected YYYY-MM-DDTHH:MM:SSZ");
     when = *parsed;
   }
-  auto db = OpenStorage(settings);
   Window window = PreviousWindow(*period, when, settings.dayOffsetMinutes);
+  // A board still open has no final ranking: paying it would mark it paid for good.
+  if (window.endMs > NowMs())
+    throw CLI::ValidationError("--at", "the " + std::string(PeriodName(*period)) + " board before " + at +
+                                           " closes at " + IsoTime(window.endMs) + ", later than now");
+  auto db = OpenStorage(settings);
   auto prizes = db->Write([&] { return Leaderboards::Award(*db, *period, window, NowMs()); });
   const std::string from = *period == Period::AllTime ? std::string("the beginning") : IsoTime(window.startMs);
   std::cout << PeriodName(*period) << " board from " << from << " to " << IsoTime(window.endMs)

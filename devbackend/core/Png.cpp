@@ -61,6 +61,24 @@ std::string Zlib(const std::string& raw) {
 
 }  // namespace
 
+std::string RgbaPng(int width, int height, const std::string& rgba) {
+  std::string raw;
+  raw.reserve(static_cast<size_t>(height) * (static_cast<size_t>(width) * 4 + 1));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back('\0');  // filter: none
+    raw.append(rgba, static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
+  }
+  std::string header;
+  Put32(header, static_cast<uint32_t>(width));
+  Put32(header, static_cast<uint32_t>(height));
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+  std::string png = "\x89PNG\r\n\x1a\n";
+  Chunk(png, "IHDR", header);
+  Chunk(png, "IDAT", Zlib(raw));
+  Chunk(png, "IEND", "");
+  return png;
+}
+
 std::string FramedSquarePng(int size, uint8_t red, uint8_t green, uint8_t blue) {
   std::string raw;
   int frame = size / 12 + 1;

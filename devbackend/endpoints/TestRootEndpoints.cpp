@@ -1,6 +1,7 @@
 // The test API root of the direct score and profile requests. Its requests
 // carry no client key; the integer updates set a profile figure to the value
 // sent and are accepted only when the server runs with the test API enabled.
+#include "core/Clock.h"
 #include "domain/Ledger.h"
 #include "endpoints/Endpoints.h"
 #include "endpoints/ProfileFields.h"
@@ -17,6 +18,16 @@ nlohmann::json DirectReply(const Account& account, const std::string& message) {
   reply.data = Records::DirectProfileData(account);
   reply.response.emplace();
   return Records::Success(message, reply);
+}
+
+// When points set through the test API count as earned: now, or an earlier "earnedAt", so
+// that a test can fill a board that has closed already.
+int64_t EarnedAt(const Call& call) {
+  auto text = call.OptionalText("earnedAt", 40);
+  if (!text) return call.now;
+  auto at = ParseIsoTime(*text);
+  if (!at || *at > call.now) throw BadRequest("earnedAt must be a time before now (UTC, ISO 8601)");
+  return *at;
 }
 
 enum class Figure { Coins, Xp, Wins, Losses, Captured };
@@ -36,7 +47,7 @@ Handler SetFigure(Figure figure, const char* field) {
                           value - a.coins},
                          call.now);
           break;
-        case Figure::Xp: Accounts::AddXp(call.db, a.key, value - a.xp, call.now); break;
+        case Figure::Xp: Accounts::AddXp(call.db, a.key, value - a.xp, EarnedAt(call)); break;
         case Figure::Wins:
           call.db.Sql("UPDATE users SET wins = ? WHERE key = ?").Bind(value).Bind(a.key).Run();
           break;

@@ -1,4 +1,5 @@
 // The voucher catalogue, orders paid in Dizud Eroz, and the brands' logos.
+#include "core/LogoArt.h"
 #include "core/Png.h"
 #include "domain/Ledger.h"
 #include "domain/Rules.h"
@@ -98,7 +99,7 @@ void RegisterVoucherEndpoints(Router& router, const std::string& publicUrl) {
               ErrorShape::TextCode, CreateOrder});
   for (const LogoColour& logo : LogoColours)
     router.AddAsset(std::string("static/logos/") + logo.stem + ".png", "image/png",
-                    FramedSquarePng(128, logo.red, logo.green, logo.blue));
+                    BrandLogoPng(logo.stem, logo.red, logo.green, logo.blue));
 }
 
 }  // namespace DevBackend

@@ -209,16 +209,15 @@ void RoomDirectory::RoomRemoved(const std::string& room) {
 }
 
 bool RoomDirectory::FindNode(RedisLink& link, const std::string& id, NodeAddress& out) {
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& n : live_)
-            if (n.id == id) {
-                out = n;
-                return true;
-            }
-    }
+    // Asked of Redis every time: the list of live nodes is only as fresh as the last refresh,
+    // and a join sent to a node whose lease has just run out would fail to connect.
     auto value = link.Command({"GET", NodeKey(id)});
-    return value && value->kind == RedisReply::Kind::String && NodeAddress::Decode(id, value->text, out);
+    if (value && value->kind == RedisReply::Kind::String && NodeAddress::Decode(id, value->text, out)) return true;
+    if (value) {  // no lease, or one that cannot be read: not a node to send anyone to
+        std::lock_guard lock(mutex_);
+        std::erase_if(live_, [&](const NodeAddress& n) { return n.id == id && id != self_.id; });
+    }
+    return false;
 }
 
 NodeAddress RoomDirectory::LeastLoaded() {
@@ -247,6 +246,14 @@ RoomDirectory::Answer RoomDirectory::Locate(RedisLink& link, const std::string& 
     }
     if (!mayCreate) return {Kind::Absent, {}};
     NodeAddress target = LeastLoaded();
+    // A node the last refresh saw may be gone since: claim only for one whose lease still holds
+    // (FindNode drops a node without one from the list, so the next choice is another).
+    while (target.id != self_.id) {
+        const std::string id = target.id;
+        if (FindNode(link, id, target)) break;
+        if (!link.Command({"PING"})) return {};
+        target = LeastLoaded();
+    }
     auto claimed = link.Command({"SET", key, target.id, "NX", "PX", std::to_string(settings_.leaseMs)});
     if (!claimed) return {};
     if (claimed->kind == RedisReply::Kind::Status) {

@@ -58,6 +58,8 @@ Result Tap(Node& node) {
     return {true, {}};
 }
 
+void Touch(Node& node) { Input::Tap(Centre(node)); }
+
 Result Tap(const std::string& path) {
     Node* n = Find(path);
     if (!n) return {false, path + " does not exist"};

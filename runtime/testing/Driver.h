@@ -19,6 +19,9 @@ struct Result {
 Node* Find(const std::string& path);
 Result Tap(const std::string& path);
 Result Tap(Node& node);
+// A finger taps where the node is drawn and lands on whatever takes taps there, if anything:
+// nothing is checked, as with the second tap of a player's double tap.
+void Touch(Node& node);
 // Focuses the input field at the path, replaces its text by typing, and ends the edit.
 Result Type(const std::string& path, const std::string& text);
 // Drags from the centre of the node (which must be shown) by dx, dy canvas units, as a

@@ -314,7 +314,8 @@ TEST_F(LoginSceneTest, RefusedOrUnansweredGuestSignInSaysWhyAndLetsThePlayerTryA
         {"refused", {200, R"({"status":false,"message":"Too many guest accounts"})"}, "Too many guest accounts"},
         {"refused without a message", {200, R"({"status":false})"}, LoginManager::kRefused},
         {"a success without a token", {200, R"({"status":true})"}, LoginManager::kRefused},
-        {"no answer", {200, ""}, LoginManager::kNoAnswer},
+        {"an empty answer", {200, ""}, LoginManager::kUnreadable},
+        {"an answer that is no reply", {200, "<html>Welcome</html>", "text/html"}, LoginManager::kUnreadable},
         // Once read by nobody, which left the overlay up and the button dead.
         {"an error page", {502, "<html>Bad gateway</html>", "text/html"}, LoginManager::kNoAnswer},
     };

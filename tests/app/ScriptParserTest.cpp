@@ -27,6 +27,7 @@ TEST(ScriptParser, EachStepReadsAsWritten) {
              Case{"tap \"Play # 2\"  # the second", "tap \"Play # 2\""},
              Case{"tap @Help_Btn", "tap @Help_Btn"},
              Case{"tap \"@not a name\"", "tap \"@not a name\""},
+             Case{"touch @Next_btn", "touch @Next_btn"},
              Case{"type @NameInput Ada \"the\" great", "type @NameInput \"Ada \\\"the\\\" great\""},
              Case{"type @Code \"say \\\"hi\\\"\"", "type @Code \"say \\\"hi\\\"\""},
              Case{"drag @List 0 -400.5", "drag @List 0 -400.5"},
@@ -40,6 +41,8 @@ TEST(ScriptParser, EachStepReadsAsWritten) {
              Case{"print @Balance", "print @Balance"},
              Case{"expect-scene HomeScene", "expect-scene HomeScene"},
              Case{"snapshot out/Home.PNG", "snapshot out/Home.PNG"},
+             Case{"check-layout", "check-layout"},
+             Case{"check-layout report", "check-layout report"},
              Case{"network off", "network off"},
              Case{"quit", "quit"},
          }) {
@@ -73,6 +76,8 @@ TEST(ScriptParser, ASyntaxErrorNamesItsLineAndWhatIsWrong) {
              Case{"network maybe", "line 2: network needs off or on, not \"maybe\""},
              Case{"back now", "line 2: back has more than it takes: \"now\""},
              Case{"print Balance", "line 2: print needs a @NAME, not \"Balance\""},
+             Case{"touch Redeem", "line 2: touch needs a @NAME, not \"Redeem\""},
+             Case{"check-layout now", "line 2: check-layout takes only the word report, not \"now\""},
          }) {
         std::string error;
         auto steps = ParseText(std::string("wait 1\n") + c.line + "\nquit\n", error);

@@ -49,6 +49,7 @@ protected:
         };
         outside.setNetwork = [this](bool on) { network.push_back(on); };
         outside.out = &printed;
+        outside.layoutFaults = [] { return std::vector<std::string>{"World/Scene/X \"Long\": it runs off the screen"}; };
         ScriptPlayer player(std::move(*steps), outside);
         for (int frame = 0; frame < 120 * 60 && player.Frame() == ScriptPlayer::State::Running; ++frame)
             Runtime::World::Current().Step();
@@ -62,20 +63,26 @@ TEST_F(ScriptPlayerTest, WaitsTapsTheHelpButtonReadsTheHelpPanelAndStopsAtQuit) 
                    "tap @Help_Btn\n"
                    "wait-for \"How to play\" 2\n"
                    "print @HelpBack_Btn\n"
-                   "expect-text @HelpBack_Btn Back\n"
+                   "expect-text @HelpBack_Btn \u00d7\n"
                    "network off\n"
                    "snapshot help.png\n"
                    "quit\n"
                    "tap \"never reached\"\n"),
               "");
-    EXPECT_EQ(printed.str(), "HelpBack_Btn: Back\n");
+    EXPECT_EQ(printed.str(), "HelpBack_Btn: \u00d7\n");
     EXPECT_EQ(snapshots, std::vector<std::string>{"help.png"});
     EXPECT_EQ(network, std::vector<bool>{false});
     EXPECT_GE(Runtime::World::Current().GetClock().Time(), 6.0);
 }
 
+// A report of the layout check lists the faults and goes on.
+TEST_F(ScriptPlayerTest, ALayoutReportPrintsEachFaultAndTheScriptGoesOn) {
+    EXPECT_EQ(Play("check-layout report\nquit\n"), "");
+    EXPECT_EQ(printed.str(), "layout: World/Scene/X \"Long\": it runs off the screen\n");
+}
+
 TEST_F(ScriptPlayerTest, TapByTextReachesTheControlThatShowsItAndThePanelItOpens) {
-    EXPECT_EQ(Play("wait 6\ntap ?\nwait-for @HelpPanel 2\ntap Back\nwait 1\nexpect-scene ZorvaniLudo 0\n"), "");
+    EXPECT_EQ(Play("wait 6\ntap ?\nwait-for @HelpPanel 2\ntap \u00d7\nwait 1\nexpect-scene ZorvaniLudo 0\n"), "");
 }
 
 TEST_F(ScriptPlayerTest, AFailedStepEndsTheScriptWithItsLineAndWhy) {
@@ -89,7 +96,10 @@ TEST_F(ScriptPlayerTest, AFailedStepEndsTheScriptWithItsLineAndWhy) {
              Case{"wait 6\ntap @NoSuchButton\n", "line 2: tap @NoSuchButton: no node is named NoSuchButton"},
              Case{"wait 1\ntap @Help_Btn\n", "line 2: tap @Help_Btn: World/Scene/ZorvaniLudo/Hud/SelfPanel/Help_Btn is covered by"},
              Case{"wait 6\nwait-for \"How to play\" 1.5\n", "line 2: wait-for \"How to play\" 1.5: not visible after 1.5 s"},
-             Case{"expect-text @HelpBack_Btn Next\n", "line 1: expect-text @HelpBack_Btn \"Next\": HelpBack_Btn shows \"Back\""},
+             Case{"expect-text @HelpBack_Btn Next\n", "line 1: expect-text @HelpBack_Btn \"Next\": HelpBack_Btn shows \"\u00d7\""},
+             // A touch lands on what covers the button (here the start-of-match panel), as a finger would.
+             Case{"wait 1\ntouch @Help_Btn\nwait-for \"How to play\" 0.5\n", "line 3: wait-for \"How to play\" 0.5: not visible after 0.5 s"},
+             Case{"check-layout\n", "line 1: check-layout: 1 text(s) outside their boxes: World/Scene/X \"Long\": it runs off the screen"},
              Case{"expect-scene HomeScene 0.5\n", "line 1: expect-scene HomeScene: the scene is \"ZorvaniLudo\" after 0.5 s"},
              Case{"snapshot unwritable.png\n", "line 1: snapshot unwritable.png: could not write unwritable.png"},
              Case{"type @Help_Btn Ada\n", "line 1: type @Help_Btn \"Ada\": Help_Btn is not an input field"},

@@ -148,7 +148,7 @@ Backend::Backend(Options options) {
                                          << "[storage]\ndata_dir = \"data\"\n"
                                          << (postgres.empty() ? "" : "postgres = \"" + postgres + "\"\n")
                                          << "[security]\nclient_key = \"" << clientKey << "\"\n"
-                                         << "token_secret = \"" << tokenSecret << "\"\n"
+                                         << "token_secret = \"" << tokenSecret << "\"\n" << options.securityTable
                                          << "[limits]\nguest_signups_per_day = " << options.guestSignupsPerDay << "\n"
                                          << "guest_signups_per_hour = " << options.guestSignupsPerHour << "\n"
                                          << "[app]\nversion = \"" << options.appVersion << "\"\ntest_api = "

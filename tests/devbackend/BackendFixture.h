@@ -35,6 +35,7 @@ class Backend {
   struct Options {
     bool testApi = false;
     std::string serverTable = "";  // more keys of the [server] table, one "key = value" a line
+    std::string securityTable = "";  // more keys of the [security] table (token_ttl_seconds...)
     // The [limits] table: the tests sign many guests in from one address, so no limits unless set.
     int guestSignupsPerDay = 0;
     int guestSignupsPerHour = 0;

@@ -5,29 +5,48 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 #include <ctime>
 
 namespace BackendTest {
 namespace {
 
-// Players whose experience points are set through the test API.
-std::vector<std::string> PlayersWithXp(const Backend& backend, const std::vector<int>& xp) {
+// Players whose experience points are set through the test API, earned now or at `earnedAt`.
+std::vector<std::string> PlayersWithXp(const Backend& backend, const std::vector<int>& xp,
+                                       const std::string& earnedAt = "") {
   std::vector<std::string> tokens;
   for (int points : xp) {
     tokens.push_back(backend.SignIn());
     Reply reply = backend.Raw("POST", "/test/api/reward/updateXp", {{"Authorization", tokens.back()}},
-                              "userXp=" + std::to_string(points), "application/x-www-form-urlencoded");
+                              "userXp=" + std::to_string(points) + (earnedAt.empty() ? "" : "&earnedAt=" + earnedAt),
+                              "application/x-www-form-urlencoded");
     EXPECT_EQ(reply.body["response_code"], 200) << reply.body;
   }
   return tokens;
 }
 
-std::string Tomorrow() {
-  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + std::chrono::hours(24));
+// More points for a player made by PlayersWithXp: their total becomes `total`.
+void RaiseXp(const Backend& backend, const std::string& token, int total, const std::string& earnedAt) {
+  Reply reply = backend.Raw("POST", "/test/api/reward/updateXp", {{"Authorization", token}},
+                            "userXp=" + std::to_string(total) + "&earnedAt=" + earnedAt,
+                            "application/x-www-form-urlencoded");
+  EXPECT_EQ(reply.body["response_code"], 200) << reply.body;
+}
+
+std::string UtcIn(std::chrono::hours ahead) {
+  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + ahead);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
   return text;
+}
+std::string Tomorrow() { return UtcIn(std::chrono::hours(24)); }
+std::string Yesterday() { return UtcIn(std::chrono::hours(-24)); }
+
+// Midsummer of last year: inside the all-time board that closed with the year.
+std::string LastYear() {
+  std::time_t t = std::time(nullptr);
+  return std::to_string(std::gmtime(&t)->tm_year + 1900 - 1) + "-06-15T12:00:00Z";
 }
 
 TEST(Leaderboards, RankByExperienceWithOwnRankAndPaging) {
@@ -82,42 +101,53 @@ TEST(Leaderboards, PrizePoolsAndRules) {
   EXPECT_EQ(rules.find('\n'), std::string::npos);
 }
 
-// Midday on the second of January of next year: every board of this year has closed.
-std::string NextYear() {
-  std::time_t t = std::time(nullptr);
-  return std::to_string(std::gmtime(&t)->tm_year + 1900 + 1) + "-01-02T12:00:00Z";
+// The amounts of the prizes a player has won and not claimed (asking pays any board that
+// has closed since).
+std::multiset<int> PrizesWon(const Backend& backend, const std::string& token) {
+  std::multiset<int> amounts;
+  const Reply won = backend.Get("/api/reward/getRewards", token);
+  for (const auto& prize : won.body["data"])
+    amounts.insert(prize["gamerCash_ammount"].get<int>());
+  return amounts;
 }
 
 TEST(Prizes, AClosedBoardPaysItsRanksOnceAndEachPrizeIsClaimedOnce) {
   Backend backend({.testApi = true});
-  auto players = PlayersWithXp(backend, {300, 200, 100});
-  EXPECT_TRUE(backend.Get("/api/reward/getRewards", players[0]).body["data"].empty());
+  // Points earned last year and more yesterday, in the same order: the all-time board closed
+  // with the year, yesterday's board last midnight.
+  auto players = PlayersWithXp(backend, {300, 200, 100}, LastYear());
+  for (std::size_t i = 0; i < players.size(); ++i) RaiseXp(backend, players[i], 600 - 200 * int(i), Yesterday());
+  // Today's board is still open; paying it now would mark it paid before its ranking is
+  // final. (The awards below find the boards unpaid.)
+  EXPECT_NE(backend.Cli({"leaderboard", "award", "daily", "--at", Tomorrow()}).exitCode, 0);
+  EXPECT_NE(backend.Cli({"leaderboard", "award", "allTime", "--at", UtcIn(std::chrono::hours(24 * 400))}).exitCode, 0);
+  // A time in the future for the points themselves is refused too.
+  EXPECT_EQ(backend.Raw("POST", "/test/api/reward/updateXp", {{"Authorization", players[0]}},
+                        "userXp=900&earnedAt=" + Tomorrow(), "application/x-www-form-urlencoded")
+                .body["response_code"],
+            400);
 
-  // The day's board closes tomorrow; the all-time board with the year.
-  const struct {
-    const char* board;
-    std::string at;
-    int prizes[3];  // the bands for ranks 1, 2, 3
-  } boards[] = {{"daily", Tomorrow(), {100, 50, 25}}, {"allTime", NextYear(), {5000, 2500, 1000}}};
-  for (std::size_t b = 0; b < 2; ++b) {
-    SCOPED_TRACE(boards[b].board);
-    CliResult award = backend.Cli({"leaderboard", "award", boards[b].board, "--at", boards[b].at});
+  for (const char* board : {"daily", "allTime"}) {
+    SCOPED_TRACE(board);
+    CliResult award = backend.Cli({"leaderboard", "award", board});
     ASSERT_EQ(award.exitCode, 0) << award.out;
     EXPECT_NE(award.out.find("3 prizes"), std::string::npos) << award.out;
-    EXPECT_NE(backend.Cli({"leaderboard", "award", boards[b].board, "--at", boards[b].at}).out.find("already"),
-              std::string::npos);
-    for (int i = 0; i < 3; ++i) {
-      Reply won = backend.Get("/api/reward/getRewards", players[i]);
-      ASSERT_EQ(won.body["data"].size(), b + 1) << won.body;
-      EXPECT_EQ(won.body["data"][b]["gamerCash_ammount"], boards[b].prizes[i]);
-    }
+    EXPECT_NE(backend.Cli({"leaderboard", "award", board}).out.find("already"), std::string::npos);
   }
-  // This year's all-time board has not closed: nothing more is paid for it now.
-  EXPECT_EQ(backend.Cli({"leaderboard", "award", "allTime"}).exitCode, 0);
-  EXPECT_EQ(backend.Get("/api/reward/getRewards", players[0]).body["data"].size(), 2u);
+  // Each player's prizes of both boards (asking may pay the week's or month's board too).
+  const int allTime[3] = {5000, 2500, 1000}, daily[3] = {100, 50, 25};
+  for (int i = 0; i < 3; ++i) {
+    const std::multiset<int> won = PrizesWon(backend, players[i]);
+    EXPECT_EQ(won.count(allTime[i]), 1u) << i;
+    EXPECT_EQ(won.count(daily[i]), 1u) << i;
+  }
   EXPECT_NE(backend.Cli({"leaderboard", "award", "yearly"}).exitCode, 0);
 
-  std::string prize = backend.Get("/api/reward/getRewards", players[1]).body["data"][0]["_id"];
+  std::string prize;
+  const Reply second = backend.Get("/api/reward/getRewards", players[1]);
+  for (const auto& p : second.body["data"])
+    if (p["gamerCash_ammount"] == 50) prize = p["_id"];
+  ASSERT_FALSE(prize.empty());
   EXPECT_EQ(backend.Post("/api/reward/claimRewards", {{"rewardId", prize}}, players[0]).body["response_code"], 404)
       << "someone else's prize";
   Reply claim = backend.Post("/api/reward/claimRewards", {{"rewardId", prize}}, players[1]);
@@ -125,7 +155,9 @@ TEST(Prizes, AClosedBoardPaysItsRanksOnceAndEachPrizeIsClaimedOnce) {
   EXPECT_EQ(claim.body["response"]["updated_gc"], 50);
   EXPECT_EQ(backend.Post("/api/reward/claimRewards", {{"rewardId", prize}}, players[1]).body["response_code"], 409);
 
-  EXPECT_EQ(backend.Get("/api/reward/getRewards", players[1]).body["data"].size(), 1u) << "the other prize is left";
+  const std::multiset<int> left = PrizesWon(backend, players[1]);
+  EXPECT_EQ(left.count(50), 0u);
+  EXPECT_EQ(left.count(2500), 1u) << "the other prize is left";
   Reply claimed = backend.Get("/api/reward/getClaimedReward", players[1]);
   ASSERT_EQ(claimed.body["data"].size(), 1u);
   EXPECT_EQ(claimed.body["data"][0]["gamerCash"], "50");
@@ -136,8 +168,8 @@ TEST(Prizes, AClosedBoardPaysItsRanksOnceAndEachPrizeIsClaimedOnce) {
 
 TEST(Prizes, APrizeClaimedTwiceAtOncePaysOnce) {
   Backend backend({.testApi = true});
-  auto players = PlayersWithXp(backend, {300});
-  ASSERT_EQ(backend.Cli({"leaderboard", "award", "daily", "--at", Tomorrow()}).exitCode, 0);
+  auto players = PlayersWithXp(backend, {300}, Yesterday());
+  ASSERT_EQ(backend.Cli({"leaderboard", "award", "daily"}).exitCode, 0);
   const std::string prize = backend.Get("/api/reward/getRewards", players[0]).body["data"][0]["_id"];
   std::vector<std::thread> claims;
   std::vector<int> codes(8);

@@ -12,6 +12,7 @@
 #include "engine/GameController.h"
 #include "engine/InProcessRoom.h"
 #include "engine/Marker.h"
+#include "engine/PlayerPictures.h"
 #include "engine/UIGameScreen.h"
 #include "runtime/core/World.h"
 #include "runtime/testing/Driver.h"
@@ -128,13 +129,16 @@ private:
     long frame_ = 0;
 };
 
-TEST_F(Presentation, TheCardsShowBothPlayersWithOneStakeAndTheDefaultForAMissingPicture) {
+// A player without a picture is drawn as an avatar: the own one chosen (3 here), the
+// opponent's picked from their id, so that two opponents without pictures differ.
+TEST_F(Presentation, TheCardsShowBothPlayersWithOneStakeAndAnAvatarForAMissingPicture) {
     struct Case {
         std::string userPhoto, oppPhoto, selfPicture, oppPicture;
     };
+    const std::string opponentsAvatar = "Avatars/Avatar_" + std::to_string(PlayerPictures::StandInNumber("Bilal"));
     const std::vector<Case> cases = {
-        {"Photos/Asha", "", "Photos/Asha", DefaultPicture},
-        {"", "Photos/Bilal", DefaultPicture, "Photos/Bilal"},
+        {"Photos/Asha", "", "Photos/Asha", opponentsAvatar},
+        {"", "Photos/Bilal", "Avatars/Avatar_3", "Photos/Bilal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("own photo '" + c.userPhoto + "', opponent's '" + c.oppPhoto + "'");
@@ -274,7 +278,8 @@ TEST_F(Presentation, AProfilePopUpShowsItsPlayerAndCloses) {
     Load();
     for (const Case& c :
          {Case{"SelfPanel/Picture", "SelfProfilePanel", "SelfProfileName", "SelfProfileBet", "Asha", "Photos/Asha"},
-          Case{"OppPanel/Picture", "OpponentProfilePanel", "OppProfileName", "OppProfileBet", "Bilal", DefaultPicture}}) {
+          Case{"OppPanel/Picture", "OpponentProfilePanel", "OppProfileName", "OppProfileBet", "Bilal",
+               "Avatars/Avatar_" + std::to_string(PlayerPictures::StandInNumber("Bilal"))}}) {
         SCOPED_TRACE(c.panel);
         const std::string panel = c.panel;
         Tap(c.button);

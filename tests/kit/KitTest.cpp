@@ -46,8 +46,7 @@ TEST_F(KitTest, PanelsAreBuiltWithTheirBackdropTitleAndCloseButtonNamedAsAsked) 
                              .title = "Server error",
                              .message = "Try again later",
                              .backdrop = c.backdrop,
-                             .closeName = "CloseBtn",
-                             .closeAt = {0, -180}});
+                             .closeName = "CloseBtn"});
         EXPECT_EQ(p.node.Path(), std::string("World/Scene/") + c.panelPath);
         EXPECT_EQ(p.card.Path(), std::string("World/Scene/") + c.cardPath);
         EXPECT_FALSE(p.node.ActiveSelf()) << "panels start hidden";
@@ -56,6 +55,12 @@ TEST_F(KitTest, PanelsAreBuiltWithTheirBackdropTitleAndCloseButtonNamedAsAsked) 
         ASSERT_NE(p.close, nullptr);
         EXPECT_EQ(p.title->node().Parent(), &p.card);
         EXPECT_EQ(p.close->node().Name(), "CloseBtn");
+        // The one close control: round, in the card's top right corner.
+        EXPECT_EQ(p.close->node().Parent(), &p.card);
+        EXPECT_EQ(p.close->node().rect.anchoredPosition,
+                  (Runtime::Vector2{400 - Kit::Style().close.inset, 250 - Kit::Style().close.inset}));
+        EXPECT_EQ(p.close->node().GetComponent<Runtime::Image>()->SpritePath(), Kit::Art::Disc);
+        EXPECT_EQ(Runtime::Driver::ReadText(p.close->node().Path().substr(std::string("World/Scene/").size())), "\u00d7");
         EXPECT_EQ(p.card.GetComponent<Runtime::Image>()->SpritePath(), Kit::Art::Card);
         if (*c.backdropPath) {
             ASSERT_NE(p.backdrop, nullptr);
@@ -95,13 +100,14 @@ TEST_F(KitTest, ButtonPartIsTheLiveButtonWithItsLabel) {
     EXPECT_EQ(b.image.SpritePath(), Kit::Art::Pill);
 
     auto plain = Kit::Button(screen, "Exit_Btn", "Leave", {0, -200}, Kit::PlainButton(Kit::Style().colour.stop));
-    EXPECT_EQ(plain.image.SpritePath(), Kit::Art::Plain);
+    EXPECT_EQ(plain.image.SpritePath(), Kit::Art::Button) << "one button face, in a tint";
+    EXPECT_EQ(b.image.color, Kit::Style().colour.go);
     EXPECT_EQ(plain.image.color, Kit::Style().colour.stop);
     EXPECT_TRUE(plain.label.bold);
     EXPECT_EQ(plain.node.rect.anchoredPosition, (Runtime::Vector2{0, -200}));
 }
 
-TEST_F(KitTest, ToggleShowsItsTickWhileOnAndFlipsWhenTapped) {
+TEST_F(KitTest, ToggleShowsItsOnLookWhileOnAndFlipsWhenTapped) {
     Node& screen = Screen();
     auto t = Kit::Toggle(screen, "SoundToggle", {200, 100}, {.caption = "Sound"});
     Frames(1);

@@ -142,7 +142,7 @@ TEST_F(LeaderboardPanels, SmallAndEmptyBoards) {
     EXPECT_EQ(ReadText(At("LeaderBoardPanel/errorMsg")), "");
     // Nobody: the message and an emptied podium.
     Boards().OnFirstPage(Reply(0), "daily");
-    EXPECT_EQ(ReadText(At("LeaderBoardPanel/errorMsg")), "No User found in the leaderboard.");
+    EXPECT_EQ(ReadText(At("LeaderBoardPanel/errorMsg")), "No one has points on this board yet.");
     for (int place = 1; place <= 3; ++place) {
         EXPECT_EQ(Podium(place), "");
         EXPECT_EQ(Podium(place, "trophyXP"), "");
@@ -506,6 +506,15 @@ TEST_F(ReferAndEarn, SharingSendsTheSubjectTheTextAndTheCodeWithNoSeparator) {
     ASSERT_TRUE(Tap(Panel("rafPanel/shareButton")));
     EXPECT_EQ(sharedSubject, "Ludo Quorra");
     EXPECT_EQ(sharedText, "Ludo QuorraHi I am Playing Ludo Quorra Come Join me using my code QX7P");
+    // No code known yet (the profile has not arrived): the invitation promises none.
+    GameConstants::referralCode = "";
+    ASSERT_TRUE(Tap(Panel("rafPanel/backButton")));
+    Frames(0.6f);
+    ASSERT_TRUE(Tap(At("ReferAndEarn_Btn")));
+    Frames(0.6f);
+    EXPECT_EQ(ReadText(Panel("rafPanel/CodeBox/rafCode")), "-");
+    ASSERT_TRUE(Tap(Panel("rafPanel/shareButton")));
+    EXPECT_EQ(sharedText, "Ludo QuorraHi I am Playing Ludo Quorra Come Join me");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <set>
 
 #include "tests/devbackend/BackendFixture.h"
 
@@ -27,11 +28,11 @@ std::string UtcIn(std::chrono::hours ahead) {
     return text;
 }
 
-// Midday on the second of January of next year: every board of this year has closed.
-std::string NextYear() {
+// Midsummer of last year: inside the all-time board that closed with the year.
+std::string LastYear() {
     std::time_t t = std::time(nullptr);
     std::tm now = *std::gmtime(&t);
-    return std::to_string(now.tm_year + 1900 + 1) + "-01-02T12:00:00Z";
+    return std::to_string(now.tm_year + 1900 - 1) + "-06-15T12:00:00Z";
 }
 
 class LeaderboardScenario : public ::testing::Test {
@@ -52,12 +53,17 @@ protected:
         fs::permissions(backend.folder / "ludo.toml", fs::perms::owner_read | fs::perms::owner_write);
     }
 
-    // A new guest with this many points.
+    // A new guest with this many points: a third earned last year, a third yesterday and the
+    // rest now, so the boards open now and those closed already rank the players alike.
     std::string PlayerWithXp(int xp) {
         std::string token = backend.SignIn();
-        auto reply = backend.Raw("POST", "/test/api/reward/updateXp", {{"Authorization", token}},
-                                 "userXp=" + std::to_string(xp), "application/x-www-form-urlencoded");
-        EXPECT_EQ(reply.body["response_code"], 200) << reply.body;
+        const std::pair<int, std::string> steps[] = {
+            {xp / 3, "&earnedAt=" + LastYear()}, {2 * xp / 3, "&earnedAt=" + UtcIn(std::chrono::hours(-24))}, {xp, ""}};
+        for (const auto& [total, when] : steps) {
+            auto reply = backend.Raw("POST", "/test/api/reward/updateXp", {{"Authorization", token}},
+                                     "userXp=" + std::to_string(total) + when, "application/x-www-form-urlencoded");
+            EXPECT_EQ(reply.body["response_code"], 200) << reply.body;
+        }
         return token;
     }
     nlohmann::json Profile(const std::string& token) { return backend.Get("/api/profile/fetch", token).body["data"]; }
@@ -122,15 +128,19 @@ TEST_F(LeaderboardScenario, TheBoardsRankThePlayersAndTheWinnerClaimsAPrizeOnce)
         ASSERT_NE(at, std::string::npos) << "board " << board << "\n" << run.out;
     }
 
-    // The day's and the year's boards close and pay their ranks.
-    ASSERT_EQ(backend.Cli({"leaderboard", "award", "daily", "--at", UtcIn(std::chrono::hours(24))}).exitCode, 0);
-    const CliResult year = backend.Cli({"leaderboard", "award", "allTime", "--at", NextYear()});
+    // Yesterday's and last year's boards have closed: they pay their ranks.
+    ASSERT_EQ(backend.Cli({"leaderboard", "award", "daily"}).exitCode, 0);
+    const CliResult year = backend.Cli({"leaderboard", "award", "allTime"});
     ASSERT_EQ(year.exitCode, 0) << year.out;
     EXPECT_NE(year.out.find("allTime board from the beginning to"), std::string::npos) << year.out;
     EXPECT_NE(year.out.find(": 6 prizes awarded"), std::string::npos) << year.out;
+    // The first player's prizes: both boards' first prizes (and the week's or month's, when
+    // yesterday lies in one that has closed too).
     const auto won = backend.Get("/api/reward/getRewards", first).body["data"];
-    ASSERT_EQ(won.size(), 2u) << won;
-    EXPECT_EQ(won[0]["gamerCash_ammount"].get<int>() + won[1]["gamerCash_ammount"].get<int>(), 100 + 5000);
+    std::multiset<int> amounts;
+    for (const auto& prize : won) amounts.insert(prize["gamerCash_ammount"].get<int>());
+    EXPECT_EQ(amounts.count(100), 1u) << won;
+    EXPECT_EQ(amounts.count(5000), 1u) << won;
 
     // The winner claims the first prize listed, after the advertisement.
     const int firstPrize = won[0]["gamerCash_ammount"];
@@ -154,11 +164,39 @@ TEST_F(LeaderboardScenario, TheBoardsRankThePlayersAndTheWinnerClaimsAPrizeOnce)
     EXPECT_NE(run.out.find("claimedAmount: " + std::to_string(firstPrize) + "\n"), std::string::npos) << run.out;
     EXPECT_EQ(Shown(first)["gamerCash"], firstPrize);
     const auto left = backend.Get("/api/reward/getRewards", first).body["data"];
-    ASSERT_EQ(left.size(), 1u) << left;
+    ASSERT_EQ(left.size(), won.size() - 1) << left;
     // The claimed prize is paid once.
     const auto again = backend.Post("/api/reward/claimRewards", {{"rewardId", won[0]["_id"]}}, first);
     EXPECT_EQ(again.body["response_code"], 409) << again.body;
     EXPECT_EQ(Shown(first)["gamerCash"], firstPrize);
+}
+
+// The advertisement a claim waits for is drawn over the prize screen: its Skip can be tapped
+// and pays nothing; while it shows, no other prize can be claimed, and the one it was for is
+// paid once.
+TEST_F(LeaderboardScenario, AClaimsAdvertisementIsOverThePrizeScreenAndHoldsTheOtherClaims) {
+    const std::string winner = PlayerWithXp(600);
+    PlayerWithXp(300);
+    ASSERT_EQ(backend.Cli({"leaderboard", "award", "daily"}).exitCode, 0);
+    ASSERT_EQ(backend.Cli({"leaderboard", "award", "allTime"}).exitCode, 0);
+    const auto won = backend.Get("/api/reward/getRewards", winner).body["data"];
+    ASSERT_GE(won.size(), 2u) << won;
+    const std::string rows = std::string(kBoard).substr(0, std::string(kBoard).find("LeaderBoardPanel")) +
+                             "Gift_LeaderBoard/Card/PrizeWon_Panel/PrizeWon/Content/";
+    const CliResult run = Play(
+        "ad", winner,
+        "tap @LeaderBoard_Btn\nwait 1\ntap @Prizes_Btn\nwait-for \"Claim\" 10\nwait 1\n"
+        "tap \"Claim\"\nwait-for \"Advertisement\" 5\n"
+        "tap Skip\n"  // over the prize screen: it takes the tap
+        "wait 1\n"
+        "tap \"Claim\"\nwait-for \"Advertisement\" 5\n"
+        "touch @" + rows + "RewardsItem/Claim_Btn\n"  // a Claim again, under the advertisement
+        "wait-for \"Congratulations!\" 15\n"
+        "tap \"Done\"\nwait 2\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto left = backend.Get("/api/reward/getRewards", winner).body["data"];
+    EXPECT_EQ(left.size(), won.size() - 1) << "one prize paid, once\n" << left;
+    EXPECT_EQ(backend.Get("/api/reward/getClaimedReward", winner).body["data"].size(), 1u);
 }
 
 TEST_F(LeaderboardScenario, ASignedInPlayerEntersAFriendsCodeOnceAndAGuestIsAskedToSignIn) {

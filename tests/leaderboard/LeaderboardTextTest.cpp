@@ -33,6 +33,14 @@ TEST(LeaderboardText, SecondsLeftAcrossADayAndPastTheEnd) {
     EXPECT_EQ(T::SecondsLeft(DateTime{}, at("2026-03-02T00:00:00Z")), 0) << "a reply without its time";
 }
 
+// A band of one rank and a player without points read as they are.
+TEST(LeaderboardText, RankTextsSayWhatIsTrue) {
+    EXPECT_EQ(T::RankRange(1, 1), "Rank 1");
+    EXPECT_EQ(T::RankRange(4, 10), "Rank 4 - 10");
+    EXPECT_EQ(T::OwnRank(2, 300), "2");
+    EXPECT_EQ(T::OwnRank(1, 0), "-") << "alone on an empty board, with nothing earned";
+}
+
 TEST(LeaderboardText, RulesAreCutAtEverySlashN) {
     EXPECT_EQ(T::SplitRules("Win to rank./nTies go to the older account./nPrizes are paid once."),
               (std::vector<std::string>{"Win to rank.", "Ties go to the older account.", "Prizes are paid once."}));

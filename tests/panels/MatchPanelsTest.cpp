@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/GameConstants.h"
+#include "engine/PlayerPictures.h"
 #include "engine/GameController.h"
 #include "kit/Style.h"
 #include "panels/BackBtnFunc.h"
@@ -96,15 +97,45 @@ TEST_F(MatchPanelsTest, ResultPanelViewForEachState) {
 
     panels->EnableResultPanel(GameResultState::MoveExhausted, "");
     EXPECT_EQ(r.headerText->text, "Auto Move Exhausted");
-    EXPECT_EQ(r.LostReason->text, "Auto Exit");
-    panels->ChangeLostReason("AutoExit");
-    EXPECT_EQ(r.LostReason->text, "AutoExit");
+    EXPECT_EQ(r.LostReason->text, "Asha ran out of moves");
 
     panels->EnableResultPanel(GameResultState::InternetDisconnection, "");
     EXPECT_TRUE(Shown(r.internetPanel));
     EXPECT_FALSE(Shown(r.resultPanel));
     EXPECT_EQ(r.headerText->text, "Disconnected");
     EXPECT_EQ(r.winnerNameText->text, "Bram") << "the players' lines keep what they showed";
+}
+
+// The reason line is a sentence about whoever lost, from the reason value the match writes,
+// before or after the panel opens; a value it does not know shows as it is.
+TEST_F(MatchPanelsTest, TheReasonLineSaysWhoLostAndWhy) {
+    GameResultStatusPanelView& r = *panels->result;
+    const struct {
+        GameResultState state;
+        const char* reason;
+        bool before;  // the reason comes before the panel opens
+        const char* line;
+    } cases[] = {
+        {GameResultState::Win, "Lost", true, "Bram lost on the board"},
+        {GameResultState::Win, "AutoExit", false, "Bram ran out of moves"},
+        {GameResultState::Win, "Left", true, "Bram left the match"},
+        {GameResultState::Loss, "Lost", false, "Asha lost on the board"},
+        {GameResultState::Loss, "Left", true, "Asha left the match"},
+        {GameResultState::MoveExhausted, "AutoExit", false, "Asha ran out of moves"},
+        {GameResultState::Loss, "Forfeit", false, "Forfeit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        panels->DisableResultPanel();
+        if (c.before) panels->ChangeLostReason(c.reason);
+        panels->EnableResultPanel(c.state, "");
+        if (!c.before) panels->ChangeLostReason(c.reason);
+        EXPECT_EQ(r.LostReason->text, c.line);
+    }
+    GameConstants::OpponentPlayerName = "";
+    panels->EnableResultPanel(GameResultState::Win, "");
+    panels->ChangeLostReason("Left");
+    EXPECT_EQ(r.LostReason->text, "A player left the match");
 }
 
 // The end of a match raises the screen's blocker; the result panel brings its own backdrop,
@@ -126,7 +157,7 @@ TEST_F(MatchPanelsTest, ResultPanelDimsTheScreenOnce) {
 
 // The own player is blue on every device: the frame round each picture follows the player,
 // whichever side won; a player without a picture shows the default, the other their own.
-TEST_F(MatchPanelsTest, ResultPicturesSitInTheirPlayersBoardColourWithTheDefaultForAMissingOne) {
+TEST_F(MatchPanelsTest, ResultPicturesSitInTheirPlayersBoardColourWithAnAvatarForAMissingOne) {
     GameResultStatusPanelView& r = *panels->result;
     ASSERT_NE(r.defaultPicture, nullptr);
     Runtime::Sprite own;
@@ -142,8 +173,10 @@ TEST_F(MatchPanelsTest, ResultPicturesSitInTheirPlayersBoardColourWithTheDefault
         panels->EnableResultPanel(c.state, "");
         EXPECT_EQ(r.WinnerFrame->color, c.ownWin ? blue : green);
         EXPECT_EQ(r.LoserFrame->color, c.ownWin ? green : blue);
-        EXPECT_EQ(r.WinnerImg->sprite, c.ownWin ? &own : r.defaultPicture);
-        EXPECT_EQ(r.LooserImg->sprite, c.ownWin ? r.defaultPicture : &own);
+        EXPECT_EQ(r.WinnerImg->sprite, c.ownWin ? &own : PlayerPictures::Opponent());
+        EXPECT_EQ(r.LooserImg->sprite, c.ownWin ? PlayerPictures::Opponent() : &own);
+        EXPECT_EQ(PlayerPictures::Opponent()->path, "Avatars/Avatar_" + std::to_string(PlayerPictures::StandInNumber("Bram")))
+            << "an opponent without a picture is drawn as the avatar picked from them";
         panels->DisableResultPanel();
     }
     GameConstants::UserPhoto = nullptr;

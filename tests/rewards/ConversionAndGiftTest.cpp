@@ -275,5 +275,28 @@ TEST_F(RewardsTest, ClaimingAPrizeSendsThatRowsIdAndRemovesOnlyThatRow) {
     }
 }
 
+// While a claim waits for its advertisement and its reply, no row can be claimed; a reply
+// that comes after the list was reloaded (the row gone) still shows the prize and the balance.
+TEST_F(RewardsTest, AClaimLocksEveryClaimAndItsLateReplyIsShown) {
+    SetReplyFor("/api/reward/claimRewards", 200, R"({"status":true,"response_code":200,"response":{"updated_gc":80}})");
+    AttachAds();
+    LoadHome();
+    PrizeRows prizes = MakePrizeRows(*Runtime::Driver::Find("HomeScene"));
+    Frame();
+    ASSERT_TRUE(Tap(prizes.rows[2]->Claim_Btn->node()));
+    Frames(0.6f);
+    for (auto& row : prizes.rows) EXPECT_FALSE(row->Claim_Btn->interactable) << "locked while the claim runs";
+    EXPECT_FALSE(Tap(prizes.rows[0]->Claim_Btn->node()));
+    // The list reloads meanwhile: its rows go.
+    for (auto& row : prizes.rows) row->node().Destroy();
+    Frame();
+    ads.End(AdOutcome::Completed);
+    Answer();
+    EXPECT_EQ(RequestsTo("/api/reward/claimRewards").back().body, "rewardId=PRZ2");
+    EXPECT_EQ(ReadText("Overlay/WinPopUpClones/WinPopUp/Amt_Txt"), "30 Dizud Eroz");
+    EXPECT_EQ(ReadText(At("Header/DizudEroz/Gamercash_Homescreen_Text")), "80");
+    EXPECT_FALSE(prizes.claim->Enabled()) << "ready for the next claim";
+}
+
 }  // namespace
 }  // namespace RewardsTesting

@@ -136,7 +136,8 @@ TEST_F(RewardsScenario, SpinConvertOrderAndFindAllThreeInTheHistory) {
 }
 
 // With too little Dizud Eroz the voucher cannot be ordered on the screen, and the backend
-// holds what it held.
+// holds what it held; the panel that says so leads to the conversion, and the catalogue is
+// whole when it opens again.
 TEST_F(RewardsScenario, AnOrderLargerThanTheBalanceIsRefusedOnTheScreen) {
     ASSERT_EQ(backend.Post("/api/reward/changeCoinIntoGamerCash", {{"numOfCoins", "100"}}, token).status, 200);
     const std::string before = backend.Snapshot();
@@ -150,6 +151,17 @@ TEST_F(RewardsScenario, AnOrderLargerThanTheBalanceIsRefusedOnTheScreen) {
         "tap @InsufficientBack_Btn\n"
         "wait 1\n"
         "wait-for \"Quillmart\" 2\n"
+        "tap \"Quillmart\"\n"
+        "wait-for \"Insufficient Balance\" 3\n"
+        "tap @InsufficientConvert_Btn\n"
+        "wait 1\n"
+        "wait-for \"100 coins = 1 Dizud Eroz\" 3\n"
+        "tap @CoinsConvert_Back_Btn\n"
+        "wait 1\n"
+        "tap @Rewards_Btn\n"
+        "wait 1\n"
+        "tap \"Quillmart\"\n"
+        "wait-for \"Insufficient Balance\" 3\n"
         "print @HomeScene/Home/Header/Coins/Coins_Homescreen_Text\n"
         "print @HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text\n"
         "quit\n");
@@ -159,6 +171,73 @@ TEST_F(RewardsScenario, AnOrderLargerThanTheBalanceIsRefusedOnTheScreen) {
     EXPECT_EQ(account["gamerCash"], 1);
     EXPECT_EQ(Printed(run.out, "HomeScene/Home/Header/Coins/Coins_Homescreen_Text"), std::to_string(account["coins"].get<int>()));
     EXPECT_EQ(Printed(run.out, "HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text"), "1");
+}
+
+// A player's double tap on Redeem: the second tap lands while the result grows in over the
+// form (a local backend answers within the first). One order is placed and paid.
+TEST_F(RewardsScenario, ADoubleTapOnRedeemPlacesOneOrder) {
+    GiveCoins(10000);
+    ASSERT_EQ(backend.Post("/api/reward/changeCoinIntoGamerCash", {{"numOfCoins", "10000"}}, token).status, 200);
+    const std::string name = Account()["name"];
+    const CliResult run = Play("double-redeem", "wait-for \"" + name + "\" 15\n"
+        "tap @Rewards_Btn\n"
+        "wait-for \"Bookhaven\" 10\n"
+        "tap \"Bookhaven\"\n"
+        "wait 1\n"
+        "tap @Plus_Btn\n"
+        "tap \"Next\"\n"
+        "wait 1\n"
+        "type @Email_Input player@example.in\n"
+        "type @Phone_Input 9876543210\n"
+        "tap \"Redeem\"\n"
+        "wait-for \"Voucher redeemed successfully and sent to your email.\" 10\n"
+        "touch @Next_btn\n"
+        "wait 0.1\n"
+        "touch @Next_btn\n"
+        "wait 3\n"
+        "print @HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text\n"
+        "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const nlohmann::json redeemed =
+        backend.Get("/api/game/listTransactions?filter=Redeem&page=0&limit=20", token).body["data"];
+    EXPECT_EQ(redeemed.size(), 1u) << redeemed;
+    EXPECT_EQ(Account()["gamerCash"], 50);
+    EXPECT_EQ(Printed(run.out, "HomeScene/Home/Header/DizudEroz/Gamercash_Homescreen_Text"), "50");
+}
+
+// The free spin, then the ad spin an advertisement unlocks, each tapped twice: the second
+// tap lands while the prize pop-up grows in over the wheel. Each pays once, and the free
+// spins left never read below zero.
+TEST_F(RewardsScenario, ADoubleTapOnSpinSpinsOnce) {
+    const std::string name = Account()["name"];
+    const CliResult run = Play("double-spin", "wait-for \"" + name + "\" 15\n"
+        "tap @Spin_Btn\n"
+        "wait-for @SpinStart 10\n"
+        "wait 1\n"
+        "tap \"Spin\"\n"
+        "wait-for \"Congratulations!\" 10\n"
+        "touch @SpinStart\n"
+        "wait 5\n"
+        "expect-text @free_Spin_Count_txt 0\n"
+        "tap \"Collect\"\n"
+        "wait 1\n"
+        // The free spin is used: the wheel asks for an advertisement.
+        "tap @Spin_Btn\n"
+        "wait-for @WatchAds_Btn 10\n"
+        "wait 1\n"
+        "tap @WatchAds_Btn\n"
+        "wait-for \"Advertisement\" 3\n"
+        "wait 6\n"
+        "tap \"Spin\"\n"
+        "wait-for \"Congratulations!\" 10\n"
+        "touch @SpinStart\n"
+        "wait 5\n"
+        "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const nlohmann::json spins =
+        backend.Get("/api/game/listTransactions?filter=spinWheel&page=0&limit=20", token).body["data"];
+    EXPECT_EQ(spins.size(), 2u) << "one free spin and one ad spin\n" << spins;
+    EXPECT_EQ(run.out.find("No free spins"), std::string::npos) << run.out;
 }
 
 }  // namespace

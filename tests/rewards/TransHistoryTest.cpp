@@ -119,11 +119,14 @@ TEST_F(TransHistoryTest, AnEmptyPageKeepsThePreviousOneAndIsAskedAgain) {
     ASSERT_TRUE(Tap(History("LoadMore_Btn")));
     Answer();
     EXPECT_EQ(Targets().back(), "/api/game/listTransactions?filter=all&page=1&limit=20");
-    EXPECT_FALSE(IsShown(History("All_NoTransMsg")));
+    EXPECT_FALSE(IsShown(History("All_NoTransMsg"))) << "a list with entries shows them, not the message";
 
-    // Only the redemptions say that there is nothing.
+    // A filter with nothing in it says so.
+    Menu("DropDownOption1_Btn");
+    EXPECT_TRUE(IsShown(History("Spin_NoTransMsg")));
     Menu("DropDownOption3_Btn");
     EXPECT_TRUE(IsShown(History("Redeem_NoTransMsg")));
+    EXPECT_FALSE(IsShown(History("Spin_NoTransMsg")));
     ASSERT_TRUE(Tap(History("LoadMore_Btn")));
     Answer();
     EXPECT_EQ(Targets().back(), "/api/game/listTransactions?filter=Redeem&page=0&limit=20") << "Redeem does not page";

@@ -4,6 +4,7 @@
 #include "ServerProcess.h"
 #include "StatsPage.h"
 #include "directory/RedisLink.h"
+#include "directory/RoomDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,29 @@ TEST(ClusterIntegration, ALostNodesRoomsEndWhileTheOtherNodeCarriesOn) {
     again.client.JoinOrCreateRoom("on-a", {true, true, 2, 0});
     ASSERT_TRUE(PollUntil({&again}, [&] { return again.log.joined; }));
     EXPECT_EQ(Get(redis, "ludo:room:on-a")->text, "b");
+}
+
+// The list of live nodes a node keeps is only as fresh as its last refresh: a new room is never
+// claimed for, nor a join sent to, a node whose lease has run out since.
+TEST(ClusterIntegration, NoRoomGoesToANodeWhoseLeaseRanOutSinceTheLastRefresh) {
+    RedisProcess redis;
+    DirectorySettings settings;
+    settings.port = redis.Port();
+    settings.leaseMs = 60000;  // no refresh during the test
+    RoomDirectory a(settings, {"a", "127.0.0.1", 1111, {1112}, 0}), b(settings, {"b", "127.0.0.1", 2222, {2223}, 0});
+    a.Start();
+    ASSERT_TRUE(PollUntil({}, [&] { return a.Healthy(); }));
+    b.Start();  // its first refresh sees a's lease
+    ASSERT_TRUE(PollUntil({}, [&] { return b.Healthy(); }));
+    auto link = b.NewLink();
+    ASSERT_EQ(b.Locate(*link, "first", true).kind, RoomDirectory::Answer::Kind::Here);  // a tie goes to b itself
+
+    RedisLink(settings.host, settings.port, std::chrono::milliseconds(500)).Command({"DEL", "ludo:node:a"});
+    auto second = b.Locate(*link, "second", true);  // a is the least loaded b knows of
+    EXPECT_EQ(second.kind, RoomDirectory::Answer::Kind::Here) << "sent to " << second.node.id;
+    EXPECT_EQ(Get(redis, "ludo:room:second")->text, "b");
+    a.Stop();
+    b.Stop();
 }
 
 TEST(ClusterIntegration, WithoutRedisANodeKeepsItsRoomsRefusesNewOnesAndRecovers) {

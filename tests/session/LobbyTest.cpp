@@ -13,6 +13,7 @@
 #include "runtime/core/World.h"
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/testing/Driver.h"
+#include "runtime/ui/Effects.h"
 #include "session/ServerConnect.h"
 #include "session/SessionRoom.h"
 #include "tests/session/SessionDevices.h"
@@ -209,10 +210,41 @@ TEST(Lobby, ShareAndTheSwitches) {
         const std::string icon = std::string(Lobby) + "/" + sw + (key == "Music" ? "/waitingAreaMusic" : "/waitingAreaSound");
         ASSERT_TRUE(s.Tap(0, std::string(Lobby) + "/" + sw));
         EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::SettingsStore::Device().GetString(key); }), "False");
-        EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::Driver::ReadSprite(icon); }), "Session/SwitchOff");
+        EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::Driver::ReadSprite(icon); }), "Kit/SwitchOff");
         ASSERT_TRUE(s.Tap(0, std::string(Lobby) + "/" + sw));
         EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::SettingsStore::Device().GetString(key); }), "True");
     }
+}
+
+// The switches open as the player left them, and a switch is heard at once: the device's
+// sound follows it.
+TEST(Lobby, TheSwitchesShowAndApplyTheStoredChoice) {
+    struct Sink : Runtime::AudioSink {
+        int changes = 0;
+        void PlayOnce(const std::string&, float) override {}
+        void StartMusic(const std::string&, float, bool) override {}
+        void StopMusic() override {}
+        void SwitchesChanged() override { ++changes; }
+    };
+    SessionDevices s;
+    Sink* sink = nullptr;
+    s.Run(0, [&] {
+        static thread_local Sink device;
+        sink = &device;
+        Runtime::AudioSink::SetDevice(&device);
+        Runtime::SettingsStore::Device().SetString("Music", "False");
+    });
+    s.Open(0);
+    ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
+    const std::string music = std::string(Lobby) + "/music_Btn/waitingAreaMusic";
+    const std::string sound = std::string(Lobby) + "/sound_Btn/waitingAreaSound";
+    EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::Driver::ReadSprite(music); }), "Kit/SwitchOff");
+    EXPECT_EQ(s.On<std::string>(0, [&] { return Runtime::Driver::ReadSprite(sound); }), "Kit/SwitchOn");
+    const int before = s.On<int>(0, [&] { return sink->changes; });
+    ASSERT_TRUE(s.Tap(0, std::string(Lobby) + "/music_Btn"));
+    EXPECT_EQ(s.On<std::string>(0, [] { return Runtime::SettingsStore::Device().GetString("Music"); }), "True");
+    EXPECT_EQ(s.On<int>(0, [&] { return sink->changes; }), before + 1) << "the music follows the switch";
+    s.Run(0, [] { Runtime::AudioSink::SetDevice(nullptr); });
 }
 
 // Without a contest nothing is verified and no lobby covers the home screen; a host message

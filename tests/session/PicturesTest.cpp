@@ -1,5 +1,5 @@
-// The players' pictures from the verification: the default stands in until a download ends,
-// and a download that ends late still replaces it.
+// The players' pictures from the verification: an avatar chosen for the player stands in
+// until a download ends, and a download that ends late still replaces it.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/GameConstants.h"
+#include "engine/PlayerPictures.h"
 #include "runtime/ui/Sprite.h"
 #include "session/ServerConnect.h"
 #include "tests/session/SessionDevices.h"
@@ -18,7 +19,7 @@
 using namespace Com::Zorvani::Pavrelo;
 using Testing::SessionDevices;
 
-TEST(Pictures, TheDefaultStandsInUntilTheDownloadEnds) {
+TEST(Pictures, AnAvatarStandsInUntilTheDownloadEnds) {
     httplib::Server server;
     const std::string png = TestSupport::Png(4, 4);
     server.Get("/slow.png", [&](const httplib::Request&, httplib::Response& res) {
@@ -36,23 +37,26 @@ TEST(Pictures, TheDefaultStandsInUntilTheDownloadEnds) {
         s.Backend(0).verifyReply = reply;
     });
     s.Open(0);
-    s.Seconds(1.5);  // verified: the own picture, with no address, is the default at once
+    s.Seconds(1.5);  // verified: the own picture, with no address, is the player's avatar
     auto photos = [&] {
         return s.On<std::pair<const Runtime::Sprite*, const Runtime::Sprite*>>(0, [] {
-            return std::make_pair(GameConstants::UserPhoto, GameConstants::OppPhoto);
+            return std::make_pair(PlayerPictures::Own(), PlayerPictures::Opponent());
         });
     };
-    const Runtime::Sprite* fallback = s.On<const Runtime::Sprite*>(0, [] { return ServerConnect::SC->defaultSprite; });
-    ASSERT_NE(fallback, nullptr);
-    EXPECT_EQ(photos().first, fallback);
-    EXPECT_EQ(photos().second, nullptr) << "the opponent's picture is on its way";
+    const Runtime::Sprite* grey = s.On<const Runtime::Sprite*>(0, [] { return ServerConnect::SC->defaultSprite; });
+    ASSERT_NE(photos().first, nullptr);
+    EXPECT_NE(photos().first, grey);
+    EXPECT_EQ(photos().first->path.rfind("Avatars/Avatar_", 0), 0u) << photos().first->path;
+    const Runtime::Sprite* standIn = photos().second;
+    ASSERT_NE(standIn, nullptr) << "an avatar stands in while the opponent's picture is on its way";
+    EXPECT_EQ(standIn->path.rfind("Avatars/Avatar_", 0), 0u) << standIn->path;
     s.Seconds(3);
-    EXPECT_EQ(photos().second, fallback) << "the default after 3 s";
-    for (int i = 0; i < 200 && photos().second == fallback; ++i) {
+    EXPECT_EQ(photos().second, standIn) << "the same avatar all along";
+    for (int i = 0; i < 200 && photos().second == standIn; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         s.Frames(1);
     }
-    ASSERT_NE(photos().second, fallback) << "the download replaces the default when it ends";
+    ASSERT_NE(photos().second, standIn) << "the download replaces the avatar when it ends";
     EXPECT_EQ(photos().second->width, 4);
     server.stop();
     serving.join();

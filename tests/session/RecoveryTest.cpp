@@ -6,6 +6,7 @@
 #include "engine/GameConstants.h"
 #include "engine/GameController.h"
 #include "runtime/core/World.h"
+#include "runtime/testing/Driver.h"
 #include "session/InternetConnection.h"
 #include "session/SessionRoom.h"
 #include "tests/session/SessionDevices.h"
@@ -75,23 +76,43 @@ TEST(Recovery, ALostConnectionSettlesTheMatchByItsCause) {
     }
 }
 
-TEST(Recovery, OutsideAMatchTheDisconnectionPanelOpensAndItsButtonClosesTheApp) {
+// Outside a match a lost room connection opens the panel, with a retry beside the button
+// that closes the app; the connection check making the connection again takes the panel
+// away, and the next loss shows it again, at full size.
+TEST(Recovery, OutsideAMatchTheDisconnectionPanelShowsEachLossUntilTheConnectionIsBack) {
     SessionDevices s;
     s.Open(0);
     ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
+    auto state = [&] { return s.On<InternetConnection::InternetState>(0, [] { return InternetConnection::internetState; }); };
+    auto scale = [&] {
+        return s.On<float>(0, [] { return Runtime::Driver::Find(NetworkPanel)->rect.localScale.x; });
+    };
+    const std::string appId = s.On<std::string>(0, [] { return DeploymentSettings::Current().roomAppId; });
+    auto refuseConnections = [&](bool refused) {
+        s.Run(0, [&] { DeploymentSettings::Current().roomAppId = refused ? "not-this-game" : appId; });
+    };
+    for (int loss = 1; loss <= 2; ++loss) {
+        SCOPED_TRACE(loss);
+        refuseConnections(true);  // the service stays out of reach for a while
+        s.Cut(0, CutMode::Break);
+        s.Frames(5);
+        ASSERT_TRUE(s.Shown(0, NetworkPanel));
+        EXPECT_EQ(s.Read(0, std::string(NetworkPanel) + "/Card/headerText"), "Disconnected");
+        EXPECT_EQ(state(), InternetConnection::InternetState::Disconnected);
+        s.Seconds(2.5);  // failed attempts to connect again meanwhile
+        EXPECT_TRUE(s.Shown(0, NetworkPanel));
+        EXPECT_FLOAT_EQ(scale(), 1.f) << "the panel has grown in";
+        EXPECT_TRUE(s.Shown(0, std::string(NetworkPanel) + "/Card/CheckNetwork_Btn"));
+        EXPECT_TRUE(s.Shown(0, std::string(NetworkPanel) + "/Card/homeBtn"));
+        refuseConnections(false);
+        ASSERT_TRUE(s.Until([&] { return !s.Shown(0, NetworkPanel); }, 3)) << "the connection is made again";
+        EXPECT_EQ(state(), InternetConnection::InternetState::Internet);
+        s.Seconds(1);
+        EXPECT_FALSE(s.Shown(0, NetworkPanel));
+    }
+    refuseConnections(true);
     s.Cut(0, CutMode::Break);
-    s.Frames(5);
-    ASSERT_TRUE(s.Shown(0, NetworkPanel));
-    EXPECT_EQ(s.Read(0, std::string(NetworkPanel) + "/Card/headerText"), "Disconnected");
-    EXPECT_EQ(s.On<InternetConnection::InternetState>(0, [] { return InternetConnection::internetState; }),
-              InternetConnection::InternetState::Disconnected);
-    // The monitor leaves the panel to recovery: the network coming and going changes nothing.
-    s.Network(0).up = false;
-    s.Seconds(1.5);
-    s.Network(0).up = true;
-    s.Seconds(1.5);
-    EXPECT_TRUE(s.Shown(0, NetworkPanel));
-    s.Seconds(1);  // the pop animation
+    s.Seconds(0.6);  // the pop animation
     ASSERT_TRUE(s.Tap(0, std::string(NetworkPanel) + "/Card/homeBtn"));
     EXPECT_TRUE(s.On<bool>(0, [] { return Runtime::World::Current().quitRequested; }));
     EXPECT_EQ(s.On<int>(0, [&] { return s.Host(0).quits; }), 1);
