@@ -241,32 +241,32 @@ void MatchWatcher::RefreshBar(bool now) {
     barAt_ = Now();
     barPlaying_ = playing_;
 
-    if (entryLine) {
-        if (cursor_ == 0 || total == 0) {
-            entryLine->text = "The record's first event is next";
-        } else {
-            const RecordedEvent& e = timeline_->At(cursor_ - 1);
-            const Colour from = timeline_->SideOf(e.actor);
-            const bool inMatch = cursor_ - 1 >= timeline_->MatchStart();
+    // The entry last shown: its number, the server's time and its sender on one line; what it
+    // says and where the replay stands on the next.
+    std::string said;
+    if (cursor_ == 0 || total == 0) {
+        if (entryLine) entryLine->text = "The record's first event is next";
+    } else {
+        const RecordedEvent& e = timeline_->At(cursor_ - 1);
+        const Colour from = timeline_->SideOf(e.actor);
+        if (entryLine)
             entryLine->text = "entry " + std::to_string(e.seq) + " of " + std::to_string(timeline_->Match().entries) +
                               "  " + ClockTime(e.timeMs) + "  actor " + std::to_string(e.sentAs) + " " +
-                              setup_.names[Index(from)] + (from == setup_.side ? " (blue)" : " (green)") + ": " +
-                              DescribeEvent(e.code, e.actor, e.content, inMatch);
-        }
+                              Shown(setup_.names[Index(from)], 10) + (from == setup_.side ? " (blue)" : " (green)");
+        said = DescribeEvent(e.code, e.actor, e.content, cursor_ - 1 >= timeline_->MatchStart());
     }
     if (statusLine) {
         const auto refused = timeline_->RefusedAt();
-        std::string status;
         if (refused && cursor_ >= *refused) {
-            status = "The rules refuse " + timeline_->Whole().Refusal()->Describe() + "; the record is shown up to it";
+            statusLine->text = "The rules refuse " + timeline_->Whole().Refusal()->Describe() + "; shown up to it";
             statusLine->color = {1, 0.45f, 0.45f, 1};
         } else {
             const char* state = loading_ ? "setting up" : cursor_ >= timeline_->Playable() ? "the end" : playing_ ? "playing" : "paused";
-            status = "turn " + std::to_string(live_.State().turnNumber) + "  " + state + "  game clock x" +
-                     std::to_string(setup_.gameSpeed) + ", recorded at " + Factor(timeline_->ClockFactor());
+            statusLine->text = (said.empty() ? std::string() : said + "  |  ") + "turn " +
+                               std::to_string(live_.State().turnNumber) + ", " + state + ", x" +
+                               std::to_string(setup_.gameSpeed) + " (recorded " + Factor(timeline_->ClockFactor()) + ")";
             statusLine->color = Runtime::Color::White();
         }
-        statusLine->text = status;
     }
 }
 
