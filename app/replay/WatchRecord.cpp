@@ -79,6 +79,7 @@ std::unique_ptr<WatchRecord> WatchRecord::Open(const Options& o, std::ostream& o
     }
     // The key the record must be signed with: the one given, else the one the backend took it from.
     std::string key;
+    const char* keyFrom = "the room server's key";
     if (!o.serverKey.empty()) {
         auto read = ReadKeyFile(o.serverKey, error);
         if (!read) {
@@ -88,6 +89,7 @@ std::unique_ptr<WatchRecord> WatchRecord::Open(const Options& o, std::ostream& o
         key = *read;
     } else if (source->verdict && IsKeyHex(source->verdict->signer)) {
         key = source->verdict->signer;
+        keyFrom = "the key of the room server the backend took it from";
     }
     Replay::ReadResult read = Replay::ReadRecord(source->text, {.serverKey = key, .unclosed = o.unclosed});
     if (!read.match) {
@@ -135,7 +137,7 @@ std::unique_ptr<WatchRecord> WatchRecord::Open(const Options& o, std::ostream& o
     setup.gameSpeed = o.speed;
 
     const std::string signedBy = !m.closed      ? "never closed: nothing signs it"
-                                 : m.signerChecked ? "closed and signed by the room server's key " + ShortKey(m.signer)
+                                 : m.signerChecked ? "closed and signed by " + std::string(keyFrom) + " " + ShortKey(m.signer)
                                                    : "closed and signed by key " + ShortKey(m.signer) +
                                                          " (not checked: give --server-key)";
     out << "replay: record of room " << Replay::Shown(m.room, 60) << ", opened " << Replay::DateTime(m.openedMs) << ", "
