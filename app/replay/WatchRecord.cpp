@@ -152,9 +152,10 @@ std::unique_ptr<WatchRecord> WatchRecord::Open(const Options& o, std::ostream& o
     if (source->verdict) {
         const Replay::Verdict& v = *source->verdict;
         out << "replay: the backend's verdict: " << VerdictLine(v, users, names) << "\n";
-        header += "verdict: " + Replay::Shown(v.state, 12);
+        std::string said = "contest " + Replay::Shown(v.state, 12);
         for (int i = 0; i < 2; ++i)
-            if (!v.winner.empty() && users[i] == v.winner) header += ", " + Shown14(names[i]) + " won";
+            if (!v.winner.empty() && users[i] == v.winner) said = Shown14(names[i]) + " won";
+        header += said;
     } else {
         header += Replay::DateTime(m.openedMs);
     }

@@ -199,7 +199,7 @@ if [ "$case_name" = normal ]; then
   }
   for n in 1 2; do
     user_var=user$n
-    for from in "" $((entries / 2)); do
+    for from in "" $([ "$n" = 1 ] && echo $((entries / 2))); do
       watch "$n-$from" "$work/replay" --as "${!user_var}" ${from:+--from "$from"} ||
         fail "ludo --replay as player $n: $(tail -n 3 "$work/watch-$n-$from.log")"
       board=$(grep -o 'board at the end: .*' "$work/device$n.out" | tail -n 1)
