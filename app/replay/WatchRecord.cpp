@@ -1,11 +1,14 @@
 #include "app/replay/WatchRecord.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "engine/GameConstants.h"
 #include "engine/GameController.h"
 #include "panels/GameResultStatusPanelView.h"
 #include "replay/EventText.h"
@@ -19,11 +22,15 @@
 namespace Ludo {
 
 namespace Replay = Com::Zorvani::Pavrelo::Replay;
+using Com::Zorvani::Pavrelo::GameConstants;
 using Com::Zorvani::Pavrelo::GameController;
 using Com::Zorvani::Pavrelo::GameResultStatusPanelView;
 
 struct WatchRecord::Setup {
     Replay::MatchWatcher::Setup watcher;
+    // What the screen shows of the players and the contest: the names, the stake, the prize.
+    std::string self, other;
+    int stake = 0, prize = 0;
 };
 
 namespace {
@@ -120,6 +127,14 @@ std::unique_ptr<WatchRecord> WatchRecord::Open(const Options& o, std::ostream& o
     }
     setup.side = o.as.empty() || o.as == users[0] ? Replay::Colour::Blue : Replay::Colour::Green;
     setup.names = names;
+    const int self = setup.side == Replay::Colour::Blue ? 0 : 1;
+    run->setup_->self = names[self];
+    run->setup_->other = names[1 - self];
+    if (source->verdict) {  // amounts the backend keeps as 32-bit whole numbers
+        auto amount = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, INT32_MAX)); };
+        run->setup_->stake = amount(source->verdict->entryFee);
+        run->setup_->prize = amount(source->verdict->winningAmount);
+    }
 
     auto timeline = std::make_shared<const Replay::Timeline>(std::move(*read.match));
     const Replay::RecordedMatch& m = timeline->Match();
@@ -170,6 +185,11 @@ WatchRecord::~WatchRecord() = default;
 
 void WatchRecord::Start() {
     auto& world = Runtime::World::Current();
+    // The match screen's cards and result panel show the players and the contest's amounts.
+    GameConstants::playerName = setup_->self;
+    GameConstants::OpponentPlayerName = setup_->other;
+    GameConstants::betAmount = setup_->stake;
+    GameConstants::winningAmt = setup_->prize;
     watcher_ = &Com::Zorvani::Pavrelo::Scenes::BuildReplayBar(world.PersistentRoot());
     watcher_->Begin(setup_->watcher);
     if (!options_.snapshotDir.empty()) std::filesystem::create_directories(options_.snapshotDir);
