@@ -1,4 +1,4 @@
-// ludo-backend contest create | list | show | settle (dispute: DisputeCommand.cpp)
+// ludo-backend contest create | list | show | settle (dispute: DisputeCommand.cpp, replay: ReplayCommand.cpp)
 #include "auth/Tokens.h"
 #include "cli/Commands.h"
 #include "core/Clock.h"
@@ -224,6 +224,7 @@ void AddContestCommands(CLI::App& app, const SettingsFlags& flags) {
   settle->callback([&flags] { Settle(flags.Resolve(), settleId, winner, cancel); });
 
   AddDisputeCommand(*contest, flags);
+  AddReplayCommand(*contest, flags);
 }
 
 }  // namespace DevBackend

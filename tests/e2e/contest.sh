@@ -189,5 +189,51 @@ if [ "$case_name" = normal ] || [ "$case_name" = restarted ]; then
     grep -q "the replay of the record's moves: .*decided at entry" "$work/kept.out" ||
     fail "the replay does not name the winner $winner: $(head -n 6 "$work/kept.out")"
 fi
+# The contest watched again from the record the backend keeps: from either player's side the
+# screen ends on the board and the result panel that player's device ended with, also when it
+# opens in the middle of the match; a record changed on the way is refused at the entry changed.
+if [ "$case_name" = normal ]; then
+  "$backend" contest replay "$contest" --config "$work/backend.toml" --out "$work/replay" >"$work/replay.out" ||
+    fail "contest replay: $(cat "$work/replay.out")"
+  entries=$(wc -l <"$work/replay/record.jsonl")
+  watch() {  # NAME ARGS...: ludo --replay, its lines in watch-NAME.out
+    local name=$1
+    shift
+    "$ludo" --headless --fast --replay "$@" >"$work/watch-$name.out" 2>"$work/watch-$name.log"
+  }
+  for n in 1 2; do
+    user_var=user$n
+    for from in "" $([ "$n" = 1 ] && echo $((entries / 2))); do
+      watch "$n-$from" "$work/replay" --as "${!user_var}" ${from:+--from "$from"} ||
+        fail "ludo --replay as player $n: $(tail -n 3 "$work/watch-$n-$from.log")"
+      board=$(grep -o 'board at the end: .*' "$work/device$n.out" | tail -n 1)
+      [ -n "$board" ] || fail "device $n said no board at the end"
+      grep -qxF "replay: $board" "$work/watch-$n-$from.out" ||
+        fail "the replay as player $n ${from:+from entry $from }ends on another board than its device's $board: $(cat "$work/watch-$n-$from.out")"
+      grep -qxF "replay: result panel $(panel "$n")" "$work/watch-$n-$from.out" ||
+        fail "the replay as player $n shows another result than $(panel "$n"): $(cat "$work/watch-$n-$from.out")"
+    done
+  done
+  grep -q "the backend's verdict: contest $contest decided" "$work/watch-1-.out" || fail "the replay shows no verdict"
+  mkdir -p "$work/changed"
+  changed=$(python3 - "$work/replay/record.jsonl" "$work/changed/record.jsonl" "$((entries / 3))" <<'PY'
+import json, sys
+lines = open(sys.argv[1]).read().splitlines()
+for i in range(int(sys.argv[3]), len(lines)):
+    e = json.loads(lines[i])
+    if e.get("content"):  # one event's content, one hex digit changed
+        e["content"] = e["content"][:-1] + ("0" if e["content"][-1] != "0" else "1")
+        lines[i] = json.dumps(e, separators=(",", ":"))
+        print(e["seq"])
+        break
+open(sys.argv[2], "w").write("\n".join(lines) + "\n")
+PY
+)
+  exit_code=0
+  watch changed "$work/changed/record.jsonl" || exit_code=$?
+  [ "$exit_code" = 1 ] || fail "a changed record was watched (exit $exit_code)"
+  grep -qF "is refused at entry $changed: entry $changed's content does not match its digest" "$work/watch-changed.log" ||
+    fail "a changed record was refused without its entry: $(cat "$work/watch-changed.log")"
+fi
 echo "contest took $(python3 -c "print(round($(date +%s.%N) - $started, 1))") s"
 echo "PASS"
