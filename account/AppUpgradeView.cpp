@@ -7,11 +7,12 @@
 #include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Event<>& AppUpgradeView::onUpdateLater() {
-    static thread_local Runtime::Event<> notification;
+    static Runtime::DeviceValue<Runtime::Event<>> notification;
     return notification;
 }
 

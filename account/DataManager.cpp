@@ -2,11 +2,12 @@
 
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<DataManager>& DataManager::instance() {
-    static thread_local Runtime::Handle<DataManager> current;
+    static Runtime::DeviceValue<Runtime::Handle<DataManager>> current;
     return current;
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/core/Object.h"
 #include "runtime/ui/Effects.h"
 #include "runtime/ui/Selectable.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -24,7 +25,7 @@ public:
     static Runtime::Handle<LoginManager>& instance();
     // Device-scoped; every active LoginManager is registered with its LogOutUser.
     static Runtime::Event<>& socialLogOut() {
-        static thread_local Runtime::Event<> notification;
+        static Runtime::DeviceValue<Runtime::Event<>> notification;
         return notification;
     }
 

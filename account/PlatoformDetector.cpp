@@ -2,11 +2,12 @@
 
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<PlatoformDetector>& PlatoformDetector::Current() {
-    static thread_local Runtime::Handle<PlatoformDetector> current;
+    static Runtime::DeviceValue<Runtime::Handle<PlatoformDetector>> current;
     return current;
 }
 

@@ -30,6 +30,7 @@
 #include "runtime/core/Node.h"
 #include "runtime/routines/Routine.h"
 #include "runtime/tweens/TweenManager.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Runtime {
 class Button;
@@ -77,8 +78,8 @@ public:
 
     static constexpr float TurnSeconds = 15;
 
-    static inline thread_local GameController* GC = nullptr;
-    static inline thread_local GameResultState gameResultState = GameResultState::None;
+    static inline Runtime::DeviceValue<GameController*> GC{nullptr};
+    static inline Runtime::DeviceValue<GameResultState> gameResultState{GameResultState::None};
 
     // --- board (scene objects) ---
     std::vector<Runtime::Node*> BlueMarkerPath, GreenMarkerPath;

@@ -224,8 +224,8 @@ Routine Marker::Move() {
     }
     if (victim) {
         gc.Note({.kind = PlayEntry::Kind::Capture, .dice = d, .token = Name(), .captured = victim->Name()});
-        ++GameConstants::tokenCaptured;
-        ++GameConstants::TokenCaptured;
+        ++GameConstants::Current().tokenCaptured;
+        ++GameConstants::Current().TokenCaptured;
         hasEliminated = HasEliminated::True;
         gc.ShowCaptureCounts();
         co_await victim->SendBackToYard(OpponentYardOffset);
@@ -281,7 +281,7 @@ Routine Marker::Replay(int d) {
     }
     if (victim) {
         gc.Note({.kind = PlayEntry::Kind::Capture, .own = false, .dice = d, .token = Name(), .captured = victim->Name()});
-        ++GameConstants::TokenGotCaptured;
+        ++GameConstants::Current().TokenGotCaptured;
         gc.ShowCaptureCounts();
         co_await victim->SendBackToYard(LocalYardOffset);
     }

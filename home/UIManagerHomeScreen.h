@@ -14,13 +14,14 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 #include "wirerecords/AccountRecords.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 class UIManagerHomeScreen : public Runtime::Behaviour {
 public:
     // The most recently created home screen of this device.
-    static inline thread_local Runtime::Handle<UIManagerHomeScreen> Instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<UIManagerHomeScreen>> Instance;
     // Raised after the coins changed on the backend; each live home screen rewrites its coins.
     static Runtime::Event<>& onScoreUpdate();
 

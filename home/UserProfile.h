@@ -13,12 +13,13 @@
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/Sprite.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 class UserProfile : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<UserProfile> UP;
+    static inline Runtime::DeviceValue<Runtime::Handle<UserProfile>> UP;
 
     // The continue button: commits the chosen avatar and/or name, then shows them here.
     void OnContinue();

@@ -6,12 +6,13 @@
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Object.h"
 #include "runtime/routines/Routine.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 class Share : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<Share> Instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<Share>> Instance;
     static constexpr const char* Folder = "GameOverScreenShot";
     static constexpr const char* FileName = "DiedScreenShot.png";
     static constexpr const char* Subject = "Picture Share";

@@ -3,11 +3,12 @@
 #include "kit/Kit.h"
 #include "runtime/core/World.h"
 #include "runtime/tweens/TweenManager.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<BackBtnFunc>& BackBtnFunc::instance() {
-    static thread_local Runtime::Handle<BackBtnFunc> current;
+    static Runtime::DeviceValue<Runtime::Handle<BackBtnFunc>> current;
     return current;
 }
 

@@ -84,14 +84,14 @@ void GameResultStatusPanelView::EnableResultPanel(GameResultState state, const s
 }
 
 void GameResultStatusPanelView::Fill(GameResultState state, const std::string& reason) {
-    const std::string amount = std::to_string(GameConstants::winningAmt);
+    const std::string amount = std::to_string(GameConstants::Current().winningAmt);
     switch (state) {
         case GameResultState::Win:
             if (headerText) headerText->node().SetActive(false);
             Show(CongratsImg, true);
-            SetText(winnerNameText, GameConstants::playerName);
+            SetText(winnerNameText, GameConstants::Current().playerName);
             SetPicture(WinnerImg, PlayerPictures::Own(), defaultPicture);
-            SetText(loserNameText, GameConstants::OpponentPlayerName);
+            SetText(loserNameText, GameConstants::Current().OpponentPlayerName);
             SetPicture(LooserImg, PlayerPictures::Opponent(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, true);
             Show(BlueCrown, true);
@@ -99,10 +99,10 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             break;
         case GameResultState::Loss:
             SetText(headerText, GameConstants::GameLost);
-            SetText(winnerNameText, GameConstants::OpponentPlayerName);
+            SetText(winnerNameText, GameConstants::Current().OpponentPlayerName);
             SetPicture(WinnerImg, PlayerPictures::Opponent(), defaultPicture);
             if (reason == GameConstants::ResultType_7) Show(internetUnstableObject, true);
-            SetText(loserNameText, GameConstants::playerName);
+            SetText(loserNameText, GameConstants::Current().playerName);
             SetPicture(LooserImg, PlayerPictures::Own(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, false);
             Show(GreenCrown, true);
@@ -110,9 +110,9 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             break;
         case GameResultState::MoveExhausted:
             SetText(headerText, GameConstants::AutoMoveExhausted);
-            SetText(winnerNameText, GameConstants::OpponentPlayerName);
+            SetText(winnerNameText, GameConstants::Current().OpponentPlayerName);
             SetPicture(WinnerImg, PlayerPictures::Opponent(), defaultPicture);
-            SetText(loserNameText, GameConstants::playerName);
+            SetText(loserNameText, GameConstants::Current().playerName);
             SetPicture(LooserImg, PlayerPictures::Own(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, false);
             lostReason_ = "Auto Exit";
@@ -125,7 +125,7 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             return;
     }
     ShowReason();
-    if (!GameConstants::roomName.empty()) SetText(roomName, GameConstants::roomName);
+    if (!GameConstants::Current().roomName.empty()) SetText(roomName, GameConstants::Current().roomName);
 }
 
 // The reason values the match writes stay as they are; the line reads them as a sentence
@@ -148,9 +148,9 @@ void GameResultStatusPanelView::ChangeLostReason(const std::string& reason) {
 void GameResultStatusPanelView::ShowReason() {
     std::string loser;
     switch (shownState) {
-        case GameResultState::Win: loser = GameConstants::OpponentPlayerName; break;
+        case GameResultState::Win: loser = GameConstants::Current().OpponentPlayerName; break;
         case GameResultState::Loss:
-        case GameResultState::MoveExhausted: loser = GameConstants::playerName; break;
+        case GameResultState::MoveExhausted: loser = GameConstants::Current().playerName; break;
         default: return;  // written once the panel opens
     }
     SetText(LostReason, ReasonSentence(lostReason_, loser));

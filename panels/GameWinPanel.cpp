@@ -6,7 +6,7 @@
 namespace Com::Zorvani::Pavrelo {
 
 void GameWinPanel::OnEnable() {
-    if (infoCoins) infoCoins->text = "You have won " + std::to_string(2 * GameConstants::betAmount) + " coins";
+    if (infoCoins) infoCoins->text = "You have won " + std::to_string(2 * GameConstants::Current().betAmount) + " coins";
 }
 
 void GameWinPanel::Start() {

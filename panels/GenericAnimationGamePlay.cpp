@@ -2,11 +2,12 @@
 
 #include "kit/Kit.h"
 #include "runtime/ui/PopAnimation.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<GenericAnimationGamePlay>& GenericAnimationGamePlay::instance() {
-    static thread_local Runtime::Handle<GenericAnimationGamePlay> current;
+    static Runtime::DeviceValue<Runtime::Handle<GenericAnimationGamePlay>> current;
     return current;
 }
 

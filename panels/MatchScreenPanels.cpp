@@ -95,9 +95,9 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
 }
 
 void MatchScreenPanels::Start() {
-    if (!exitButton || GameConstants::gameClientType != GameClientType::Zorvani) return;
+    if (!exitButton || GameConstants::Current().gameClientType != GameClientType::Zorvani) return;
     exitButton->node().SetActive(true);  // locks it
-    exitButton->StartCoroutine(exitButton->TimerFunction(static_cast<float>(GameConstants::timerZV)));
+    exitButton->StartCoroutine(exitButton->TimerFunction(static_cast<float>(GameConstants::Current().timerZV)));
 }
 
 void MatchScreenPanels::EnableResultPanel(GameResultState state, const std::string& reason) {

@@ -3,6 +3,7 @@
 #include "kit/Kit.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/PopAnimation.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -10,7 +11,7 @@ using Runtime::Ease;
 namespace Tween = Runtime::Tween;
 
 Runtime::Handle<TopMenuPanelView>& TopMenuPanelView::instance() {
-    static thread_local Runtime::Handle<TopMenuPanelView> current;
+    static Runtime::DeviceValue<Runtime::Handle<TopMenuPanelView>> current;
     return current;
 }
 

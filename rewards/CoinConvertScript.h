@@ -13,12 +13,13 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 #include "wirerecords/RewardRecords.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 class CoinConvertScript : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<CoinConvertScript> CC;
+    static inline Runtime::DeviceValue<Runtime::Handle<CoinConvertScript>> CC;
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
     // What an amount typed with `balance` coins leads to: the Dizud Eroz it buys, or the

@@ -10,12 +10,13 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 #include "wirerecords/VoucherRecords.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo::Product {
 
 class UserDetails : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<UserDetails> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<UserDetails>> instance;
     void PlaceOrder();
     void OnOrderReply(std::shared_ptr<CreateVoucherModel> reply);
     bool Busy() const { return busy_; }

@@ -81,7 +81,7 @@ void Redeem::Awake() {
 
 void Redeem::OnEnable() {
     ProgressLoading::Show();
-    Write(GameCash, "Your Balance - " + std::to_string(GameConstants::gamerCash));
+    Write(GameCash, "Your Balance - " + std::to_string(GameConstants::Current().gamerCash));
     for (std::size_t i = 0; i < 3; ++i)
         if (Node* child = node().Child(i)) child->SetActive(i == 0);
     auto api = std::make_shared<QuickSilverAPI>();
@@ -196,7 +196,7 @@ void VoucherDetails::ShowDenomination() {
     VoucherQuantity = 0;
     Write(VoucherQuantity_Txt, "0");
     const int d = Denomination();
-    MaxVoucherQuantity = d > 0 ? GameConstants::gamerCash / d : 0;
+    MaxVoucherQuantity = d > 0 ? GameConstants::Current().gamerCash / d : 0;
 }
 
 void VoucherDetails::AssignValues() {

@@ -16,6 +16,7 @@
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Selectable.h"
 #include "wirerecords/VoucherRecords.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -51,7 +52,7 @@ public:
 
 class Redeem : public Runtime::Behaviour, public Runtime::ListDataSource {
 public:
-    static inline thread_local Runtime::Handle<Redeem> redeem;
+    static inline Runtime::DeviceValue<Runtime::Handle<Redeem>> redeem;
 
     void OnCatalogue(std::shared_ptr<QuickSilverModel> reply);
     void OnVoucherTapped(Voucher_Item& item);
@@ -86,7 +87,7 @@ private:
 // The chooser of denomination and quantity.
 class VoucherDetails : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<VoucherDetails> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<VoucherDetails>> instance;
 
     void AssignValues();
     void NextDenomination();

@@ -12,13 +12,14 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Selectable.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 // On the redeem panel: its wallet button shows the account panel.
 class RedeemScript : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<RedeemScript> RS;
+    static inline Runtime::DeviceValue<Runtime::Handle<RedeemScript>> RS;
 
     Runtime::Handle<Runtime::Button> Wallet_Btn;
     Runtime::Handle<Runtime::Node> PaytmDetailsPanel;

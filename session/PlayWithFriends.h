@@ -12,6 +12,7 @@
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/Sprite.h"
 #include "session/ProfileCheck.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -20,7 +21,7 @@ public:
     enum class ClickType { Create = 0, Join = 1 };
     enum class JoiningType { CreateRoom = 0, JoinRoom = 1 };
 
-    static inline thread_local Runtime::Handle<PlayWithFriends> PWF;
+    static inline Runtime::DeviceValue<Runtime::Handle<PlayWithFriends>> PWF;
     static constexpr int CodeLength = 6;
 
     int BetAmt = 500;

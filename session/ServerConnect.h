@@ -21,6 +21,7 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/Sprite.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -41,7 +42,7 @@ public:
     // the master server.
     static constexpr float VerifyRetrySeconds = 5;
 
-    static inline thread_local Runtime::Handle<ServerConnect> SC;
+    static inline Runtime::DeviceValue<Runtime::Handle<ServerConnect>> SC;
 
     // --- scene objects ---
     Runtime::Handle<Runtime::Node> ServerErrorPanel;

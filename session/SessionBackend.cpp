@@ -2,6 +2,7 @@
 
 #include "backend/endpoints/AccountEndpoints.h"
 #include "backend/endpoints/MatchEndpoints.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -19,7 +20,7 @@ public:
 };
 
 SessionBackend*& Installed() {
-    static thread_local SessionBackend* installed = nullptr;
+    static Runtime::DeviceValue<SessionBackend*> installed{nullptr};
     return installed;
 }
 

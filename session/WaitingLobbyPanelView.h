@@ -14,12 +14,13 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/Sprite.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 class WaitingLobbyPanelView : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<WaitingLobbyPanelView> WaitingLobby;
+    static inline Runtime::DeviceValue<Runtime::Handle<WaitingLobbyPanelView>> WaitingLobby;
 
     static constexpr const char* WaitingText = "Waiting...";
     static constexpr const char* UnreachableText = "The game service cannot be reached. Trying again...";

@@ -2,11 +2,12 @@
 
 #include "kit/Kit.h"
 #include "ui/Overlay.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<ErrorPopupPanelView>& ErrorPopupPanelView::instance() {
-    static thread_local Runtime::Handle<ErrorPopupPanelView> current;
+    static Runtime::DeviceValue<Runtime::Handle<ErrorPopupPanelView>> current;
     return current;
 }
 

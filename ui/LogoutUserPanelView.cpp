@@ -3,11 +3,12 @@
 #include "kit/Kit.h"
 #include "runtime/platform/Log.h"
 #include "ui/Overlay.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<LogoutUserPanelView>& LogoutUserPanelView::instance() {
-    static thread_local Runtime::Handle<LogoutUserPanelView> current;
+    static Runtime::DeviceValue<Runtime::Handle<LogoutUserPanelView>> current;
     return current;
 }
 

@@ -2,11 +2,12 @@
 
 #include "kit/Kit.h"
 #include "ui/Overlay.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<Notices>& Notices::instance() {
-    static thread_local Runtime::Handle<Notices> current;
+    static Runtime::DeviceValue<Runtime::Handle<Notices>> current;
     return current;
 }
 

@@ -9,13 +9,14 @@
 #include "ui/Notices.h"
 #include "ui/ProgressLoading.h"
 #include "ui/RewardPopUps.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 namespace {
 
 Runtime::Handle<Overlay>& Current() {
-    static thread_local Runtime::Handle<Overlay> current;
+    static Runtime::DeviceValue<Runtime::Handle<Overlay>> current;
     return current;
 }
 

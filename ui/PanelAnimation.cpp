@@ -2,6 +2,7 @@
 
 #include "runtime/tweens/TweenManager.h"
 #include "ui/Overlay.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo::PanelAnimation {
 
@@ -29,7 +30,7 @@ void Slide(Runtime::Node* panel, int mode) {
 }
 
 Runtime::Handle<Runtime::Node>& Backdrop() {
-    static thread_local Runtime::Handle<Runtime::Node> backdrop;
+    static Runtime::DeviceValue<Runtime::Handle<Runtime::Node>> backdrop;
     return backdrop;
 }
 

@@ -3,11 +3,12 @@
 #include "kit/Kit.h"
 #include "runtime/ui/Graphic.h"
 #include "ui/Overlay.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<ProgressLoading>& ProgressLoading::instance() {
-    static thread_local Runtime::Handle<ProgressLoading> current;
+    static Runtime::DeviceValue<Runtime::Handle<ProgressLoading>> current;
     return current;
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/core/Wiring.h"
 #include "ui/Overlay.h"
 #include "ui/PanelAnimation.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -11,7 +12,7 @@ namespace {
 constexpr const char* ContainerName = "WinPopUpClones";
 
 Runtime::Handle<Runtime::Node>& Held() {
-    static thread_local Runtime::Handle<Runtime::Node> container;
+    static Runtime::DeviceValue<Runtime::Handle<Runtime::Node>> container;
     return container;
 }
 }  // namespace

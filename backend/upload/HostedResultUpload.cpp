@@ -10,13 +10,14 @@
 #include "runtime/platform/Log.h"
 #include "runtime/platform/Random.h"
 #include "ui/ProgressLoading.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 namespace {
 
 Runtime::Handle<HostedResultUpload>& Current() {
-    static thread_local Runtime::Handle<HostedResultUpload> current;
+    static Runtime::DeviceValue<Runtime::Handle<HostedResultUpload>> current;
     return current;
 }
 

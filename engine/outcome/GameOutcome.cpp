@@ -8,7 +8,7 @@
 namespace Com::Zorvani::Pavrelo {
 
 namespace {
-bool Hosted() { return GameConstants::gameClientType == GameClientType::Zorvani; }
+bool Hosted() { return GameConstants::Current().gameClientType == GameClientType::Zorvani; }
 
 // The reasons the rules give are the ones the reports have always sent.
 constexpr bool SameCode(const char* a, const char* b) { return a[0] == b[0] && a[1] == b[1]; }
@@ -118,7 +118,7 @@ void GameController::SendGameWinAPI(const std::string& reason) {
             [this] { ShowStillSending(); });
     } else if (backend) {
         // The win endpoint sends twice the stake it is given: the amount won.
-        backend->ReportStoreWin(*this, GameConstants::betAmount,
+        backend->ReportStoreWin(*this, GameConstants::Current().betAmount,
                                 [this](const StoreResultReply& r) { OnGameWinResponse(r); });
     }
 }
@@ -133,7 +133,7 @@ void GameController::SendGameLossAPI(bool isMoveExhausted, const std::string& re
             [this, isMoveExhausted, reason](const HostedVerdict& v) { OnZVGameResultResponse(v, isMoveExhausted, reason); },
             [this] { ShowStillSending(); });
     } else {
-        backend->ReportStoreLoss(*this, GameConstants::betAmount, [this, isMoveExhausted](const StoreResultReply& r) {
+        backend->ReportStoreLoss(*this, GameConstants::Current().betAmount, [this, isMoveExhausted](const StoreResultReply& r) {
             OnGameLossResponse(r, isMoveExhausted);
         });
     }
@@ -218,7 +218,7 @@ void GameController::ShowAbandoned() {
 }
 
 void GameController::OnZVGameResultResponse(const HostedVerdict& r, bool isMoveExhausted, const std::string& reason) {
-    GameConstants::tokenCaptured = 0;
+    GameConstants::Current().tokenCaptured = 0;
     if (resultStillSending && panels) panels->ShowStillSending(false);
     resultStillSending = false;
     const bool reason7 = reason == GameConstants::ResultType_7;
@@ -259,21 +259,21 @@ void GameController::OnGameWinResponse(const StoreResultReply& r) {
     } else if (r.response_code == 200) {
         ShowResult(GameResultState::Win, "");
         if (panels) panels->StartFireworks();
-        GameConstants::totalCoins = r.numOfCoins;
+        GameConstants::Current().totalCoins = r.numOfCoins;
     } else if (panels) {
         panels->ShowErrorPopup(r.message, GameConstants::GameWin);
     }
     if (panels) panels->RefreshCoins();
-    GameConstants::tokenCaptured = 0;
+    GameConstants::Current().tokenCaptured = 0;
 }
 
 void GameController::OnGameLossResponse(const StoreResultReply& r, bool isMoveExhausted) {
-    GameConstants::tokenCaptured = 0;
+    GameConstants::Current().tokenCaptured = 0;
     if (r.response_code == 803) {
         if (panels) panels->ShowSessionExpired(r.message);
     } else if (r.response_code == 200) {
         ShowLost(isMoveExhausted, "");
-        GameConstants::totalCoins = r.numOfCoins;
+        GameConstants::Current().totalCoins = r.numOfCoins;
         if (panels) panels->RefreshCoins();
     } else if (panels) {
         panels->ShowErrorPopup(r.message, GameConstants::GameLose);
@@ -318,11 +318,11 @@ void GameController::GameStatusWinner(const std::string& reason) {
 
 void GameController::UpdateLostPanel() {
     gameResultState = GameResultState::Loss;
-    winnerName = GameConstants::OpponentPlayerName;
-    winnerPhoto = GameConstants::OppPhoto;
-    loserName = GameConstants::playerName;
-    loserPhoto = GameConstants::UserPhoto;
-    winnerAmount = 2 * GameConstants::betAmount;
+    winnerName = GameConstants::Current().OpponentPlayerName;
+    winnerPhoto = GameConstants::Current().OppPhoto;
+    loserName = GameConstants::Current().playerName;
+    loserPhoto = GameConstants::Current().UserPhoto;
+    winnerAmount = 2 * GameConstants::Current().betAmount;
 }
 
 void GameController::CheckGameStatusAfterTimeCompletion(const std::string& reason) {

@@ -40,7 +40,6 @@ protected:
     GameController* gc = nullptr;
 
     void SetUp() override {
-        GameConstants::Reset();
         Load(true);
     }
 
