@@ -120,7 +120,10 @@ void SessionDevices::Restart(int device) {
     Run(device, [&] {
         Runtime::World::DestroyCurrent();
         SessionRoom::Reset();
+        // The new process's device: what its start-up installs, and the host's message again.
         GameConstants::Current().contestId = "contest-1";
+        SessionBackend::Install(&backends_[device]);
+        MatchBackend::Current() = &contest_.Device(device);
         auto client = hub_.CreateClient();
         clients_[device] = client.get();
         SessionRoom::Install(std::move(client), DeviceMs);
