@@ -8,6 +8,7 @@
 #include "kit/Modal.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -54,7 +55,7 @@ void GameResultStatusPanelView::Update() { Show(screenBlocker, false); }
 
 void GameResultStatusPanelView::OnDisable() {
     // The next result starts from the header view.
-    if (headerText) headerText->node().SetActive(true);
+    if (LUDO_CHECK(headerText)) headerText->node().SetActive(true);
     Show(CongratsImg, false);
 }
 
@@ -70,14 +71,14 @@ void GameResultStatusPanelView::EnableResultPanel(GameResultState state, const s
         Show(internetPanel, true);
         Show(blackPanel, true);
         Show(screenBlocker, false);
-        if (gamePausePanelView) gamePausePanelView->DisablePauseTimer();
+        if (LUDO_CHECK(gamePausePanelView)) gamePausePanelView->DisablePauseTimer();
     } else {
         Show(resultPanel, true);
         Show(internetPanel, false);
         node().SetActive(true);
         Show(blackPanel, true);
         Show(screenBlocker, false);
-        if (gamePausePanelView) gamePausePanelView->DisablePauseTimer();
+        if (LUDO_CHECK(gamePausePanelView)) gamePausePanelView->DisablePauseTimer();
         if (reason == GameConstants::ResultType_7) Show(internetUnstableObject, true);
     }
     Fill(state, reason);
@@ -87,7 +88,7 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
     const std::string amount = std::to_string(GameConstants::Current().winningAmt);
     switch (state) {
         case GameResultState::Win:
-            if (headerText) headerText->node().SetActive(false);
+            if (LUDO_CHECK(headerText)) headerText->node().SetActive(false);
             Show(CongratsImg, true);
             SetText(winnerNameText, GameConstants::Current().playerName);
             SetPicture(WinnerImg, PlayerPictures::Own(), defaultPicture);
@@ -162,7 +163,7 @@ void GameResultStatusPanelView::DisableResultPanel() {
 }
 
 void GameResultStatusPanelView::ShowStillSending(bool on) {
-    if (stillSendingLine) stillSendingLine->node().SetActive(on);
+    if (LUDO_CHECK(stillSendingLine)) stillSendingLine->node().SetActive(on);
 }
 
 GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& parent) {

@@ -46,14 +46,12 @@ void TopMenuPanelView::ToggleExitPanel() { ExitPanel->SetActive(!ExitPanel->Acti
 Runtime::Routine TopMenuPanelView::CloseLater() {
     co_await Runtime::WaitForSeconds(waitTime);
     if (topMenuState != TopMenuState::Open) co_return;
-    if (ExitPanel && ExitPanel->ActiveSelf()) ExitPanel->SetActive(false);
-    if (TopBar) Tween::AnchorPos(*TopBar, {0, 163}, 0.5f).SetEase(Ease::InOutBack);
+    if (ExitPanel->ActiveSelf()) ExitPanel->SetActive(false);
+    Tween::AnchorPos(*TopBar, {0, 163}, 0.5f).SetEase(Ease::InOutBack);
     co_await Runtime::WaitForSeconds(0.5f);
-    if (TopBar) TopBar->SetActive(false);
-    if (topBarBtn) {
-        topBarBtn->interactable = true;
-        topBarBtn->node().SetActive(true);
-    }
+    TopBar->SetActive(false);
+    topBarBtn->interactable = true;
+    topBarBtn->node().SetActive(true);
     topMenuState = TopMenuState::Close;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/Overlay.h"
 #include "ui/PanelAnimation.h"
 #include "ui/ProgressLoading.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -123,7 +124,7 @@ void Redeem::OnCatalogue(std::shared_ptr<QuickSilverModel> reply) {
 }
 
 std::unique_ptr<Node> Redeem::MakeRow() {
-    if (!voucherItem) return nullptr;
+    LUDO_GUARD_RETURN(voucherItem, nullptr);
     std::unique_ptr<Node> row = voucherItem();
     if (auto* item = row->GetComponent<Voucher_Item>())
         if (auto* button = item->Voucher_btn.Get()) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/Assert.h"
+
 namespace Runtime {
 
 class DeviceState {
@@ -41,6 +43,7 @@ public:
         auto made = make();
         T& value = made->value;
         if (at >= slots_.size()) slots_.resize(at + 1);
+        LUDO_ASSERT(!slots_[at], "a device value is not made again while it is being made");
         slots_[at] = std::move(made);
         made_.push_back(slot);
         return value;

@@ -9,12 +9,20 @@
 //   LUDO_GUARD_RETURN(gc, false);       // returns a value
 //   LUDO_GUARD_CONTINUE(marker);        // next turn of the loop
 //   LUDO_GUARD_BREAK(node);             // out of the loop
+//   if (LUDO_CHECK(timerImg)) timerImg->fillAmount = 1;   // a test that says when it fails
 #include <atomic>
 
 namespace Runtime {
 
 // Logs the trip of a guard (once per site: `seen` is the site's own flag).
 void GuardTripped(std::atomic<bool>& seen, const char* condition, const char* file, int line, const char* function);
+
+// `holds`, after logging its failure (once per site) when it does not.
+inline bool GuardHolds(bool holds, std::atomic<bool>& seen, const char* condition, const char* file, int line,
+                       const char* function) {
+    if (!holds) GuardTripped(seen, condition, file, line, function);
+    return holds;
+}
 
 }  // namespace Runtime
 
@@ -30,6 +38,16 @@ void GuardTripped(std::atomic<bool>& seen, const char* condition, const char* fi
         LUDO_GUARD_REPORT_(condition);     \
         exit;                              \
     }
+
+// The site's own flag, from an expression.
+#define LUDO_GUARD_SITE_()                         \
+    []() -> std::atomic<bool>& {                   \
+        static std::atomic<bool> ludoGuardSeen_{false}; \
+        return ludoGuardSeen_;                     \
+    }()
+
+#define LUDO_CHECK(condition) \
+    ::Runtime::GuardHolds(static_cast<bool>(condition), LUDO_GUARD_SITE_(), #condition, __FILE__, __LINE__, __func__)
 
 #define LUDO_GUARD(condition) LUDO_GUARD_WITH_(condition, return)
 #define LUDO_GUARD_RETURN(condition, value) LUDO_GUARD_WITH_(condition, return value)

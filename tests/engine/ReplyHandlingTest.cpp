@@ -11,14 +11,16 @@ namespace {
 class Replies : public MatchFixture {
 protected:
     RecordingPanels panels;
+    // Each fresh device's client type and (when set) its match backend.
+    GameClientType clientType = GameClientType::Zorvani;
+    MatchBackend* backend = nullptr;
+    void BeforeScene() override {
+        GameConstants::Current().gameClientType = clientType;
+        if (backend) MatchBackend::Current() = backend;
+    }
     void SetUp() override {
         MatchFixture::SetUp();
         gc->panels = &panels;
-        GameConstants::Current().gameClientType = GameClientType::Zorvani;
-    }
-    void TearDown() override {
-        GameConstants::Current().gameClientType = GameClientType::PlayStore;
-        MatchFixture::TearDown();
     }
     void Fresh() {
         Load(true);
@@ -101,18 +103,18 @@ public:
 };
 
 TEST_F(Replies, EachStoreMatchIsRegisteredWhenItsScreenOpensAndItsReportsNameIt) {
-    StoreBackend backend;
-    MatchBackend::Current() = &backend;
-    GameConstants::Current().gameClientType = GameClientType::PlayStore;
+    StoreBackend store;
+    clientType = GameClientType::PlayStore;
+    backend = &store;
     Fresh();
     gc->SendGameWinAPI("3");
     Fresh();  // the next match gets an id of its own
     gc->SendGameLossAPI(false, "3");
-    EXPECT_EQ(backend.reportedIds, (std::vector<std::string>{"MCH1", "MCH2"}));
+    EXPECT_EQ(store.reportedIds, (std::vector<std::string>{"MCH1", "MCH2"}));
 
-    GameConstants::Current().gameClientType = GameClientType::Zorvani;
+    clientType = GameClientType::Zorvani;
     Fresh();
-    EXPECT_EQ(backend.registered, 2) << "a hosted contest is named by its contest id";
+    EXPECT_EQ(store.registered, 2) << "a hosted contest is named by its contest id";
     EXPECT_EQ(GameConstants::Current().roomId, "") << "no id left from the last store match";
     MatchBackend::Current() = nullptr;
 }

@@ -26,10 +26,10 @@ protected:
     void TearDown() override { Runtime::World::ResetCurrent(); }
     // The shared state is set first: the labels read it on the scene's first frame.
     void Load(int stake, int coins = 0, int cash = 0) {
+        Runtime::World::ResetCurrent();
         GameConstants::Current().betAmount = stake;
         GameConstants::Current().totalCoins = coins;
         GameConstants::Current().gamerCash = cash;
-        Runtime::World::ResetCurrent();
         Scenes::RegisterMatchScene();
         Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
         Runtime::World::Current().Step();  // loads the scene

@@ -48,6 +48,13 @@ int StopsAtMissing(const std::vector<const Marker*>& ms) {
     return total;
 }
 
+int SumPresent(const std::vector<const Marker*>& ms) {
+    int total = 0;
+    for (const Marker* m : ms)
+        if (LUDO_CHECK(m)) total += m->steps;
+    return total;
+}
+
 class GuardTest : public ::testing::Test {
 protected:
     void SetUp() override { spdlog::default_logger()->sinks().push_back(log); }
@@ -77,6 +84,8 @@ TEST_F(GuardTest, EachKindTakesItsWayOutAndNamesItsPlaceOnce) {
          7, "SkipsMissing", "m"},
         {"break", [&] { return StopsAtMissing({&five, nullptr, &two}); }, [&] { return StopsAtMissing({&two, &five}); },
          5, 7, "StopsAtMissing", "m"},
+        {"check", [&] { return SumPresent({&five, nullptr, &two}); }, [&] { return SumPresent({&two, &five}); }, 7, 7,
+         "SumPresent", "m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
