@@ -5,6 +5,7 @@
 #include "ui/Overlay.h"
 #include "ui/PanelAnimation.h"
 #include "runtime/core/DeviceState.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -60,23 +61,24 @@ Template& PopUp() {
 
 void Generate(const std::string& Amt, int type) {
     Runtime::Node* clones = Container().Get();
-    if (!clones || !PopUp()) return;
+    LUDO_GUARD(clones);  // a reward shown before the overlay was built
+    LUDO_GUARD(PopUp());
     std::unique_ptr<Runtime::Node> made = PopUp()();
     made->rect.rotationZ = 0;
     auto* reward = made->GetComponent<ClaimedReward>();
     Runtime::Node& popup = clones->AddChild(std::move(made));
     popup.SetPosition(clones->Position());
-    if (reward) {
+    if (LUDO_CHECK(reward)) {
         std::string text = Amt + " Coins";
         if (type == 1) {
-            if (reward->Coins) reward->Coins->SetActive(false);
-            if (reward->GamerCoins) reward->GamerCoins->SetActive(true);
+            if (LUDO_CHECK(reward->Coins)) reward->Coins->SetActive(false);
+            if (LUDO_CHECK(reward->GamerCoins)) reward->GamerCoins->SetActive(true);
             text = Amt + " Dizud Eroz";
         } else if (type == 0) {
-            if (reward->Coins) reward->Coins->SetActive(true);
-            if (reward->GamerCoins) reward->GamerCoins->SetActive(false);
+            if (LUDO_CHECK(reward->Coins)) reward->Coins->SetActive(true);
+            if (LUDO_CHECK(reward->GamerCoins)) reward->GamerCoins->SetActive(false);
         }
-        if (reward->Amt_Txt) reward->Amt_Txt->text = text;
+        if (LUDO_CHECK(reward->Amt_Txt)) reward->Amt_Txt->text = text;
     }
     if (Runtime::Node* backdrop = clones->Child(0); backdrop && backdrop != &popup) backdrop->SetActive(true);
     PanelAnimation::Pop(&popup, 1);

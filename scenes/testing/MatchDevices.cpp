@@ -88,9 +88,8 @@ void MatchDevices::Stop(int device) {
 
 void MatchDevices::StartAgain(int device, MatchStart::Kind start) {
     Run(device, [&] {
-        // A new process: nothing of the match in memory.
-        GameController::gameResultState = GameResultState::None;
-        GameConstants::Current().TokenCaptured = GameConstants::Current().TokenGotCaptured = GameConstants::Current().tokenCaptured = 0;
+        // A new process: Stop left a fresh world, so nothing of the match is in memory; the
+        // journal is read back from its file.
         MatchJournal& journal = MatchJournal::Device();
         if (!journal.File().empty()) journal.UseFile(std::filesystem::path(journal.File()));
         if (beforeScene_) beforeScene_(device);
