@@ -59,8 +59,11 @@ Totals Sum(const Workers& workers) {
 
 std::string Node::StatsJson() const {
     auto t = Sum(workers_);
-    return fmt::format(R"({{"connections":{},"rooms":{},"messages_in":{},"messages_out":{},"drops":{},"workers":{}}})",
-                       t.connections, t.rooms, t.in, t.out, t.drops, workers_.size()) + "\n";
+    // "nodes": the live nodes this one knows of (1 for a node alone).
+    long nodes = directory_ ? directory_->LiveNodes() : 1;
+    return fmt::format(
+               R"({{"connections":{},"rooms":{},"messages_in":{},"messages_out":{},"drops":{},"workers":{},"nodes":{}}})",
+               t.connections, t.rooms, t.in, t.out, t.drops, workers_.size(), nodes) + "\n";
 }
 
 std::string Node::MetricsText() const {

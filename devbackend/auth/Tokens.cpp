@@ -20,7 +20,7 @@ using JwtPtr = std::unique_ptr<jwt_t, JwtFree>;
 }  // namespace
 
 TokenService::TokenService(std::string secret, int64_t ttlSeconds)
-    : secret(std::move(secret)), ttlSeconds(ttlSeconds) {}
+    : secret(std::move(secret)), ttlSeconds(ttlSeconds), verified(std::make_unique<TokenCache>(CachedTokens)) {}
 
 std::string TokenService::Issue(const std::string& userId, int64_t nowSeconds) const {
   jwt_t* raw = nullptr;
@@ -45,6 +45,8 @@ TokenService::Result TokenService::Verify(std::string_view token, int64_t nowSec
       token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.") !=
           std::string_view::npos)
     return {Failure::Malformed, {}};
+  TokenCache::Digest digest = TokenCache::DigestOf(token);
+  if (auto userId = verified->Find(digest, nowSeconds)) return {Failure::None, std::move(*userId)};
   std::string copy(token);
   jwt_t* raw = nullptr;
   int rc = jwt_decode(&raw, copy.c_str(), reinterpret_cast<const unsigned char*>(secret.data()),
@@ -60,6 +62,7 @@ TokenService::Result TokenService::Verify(std::string_view token, int64_t nowSec
   if (!issuer || std::string_view(issuer) != Issuer || !subject || !*subject || expires <= 0)
     return {Failure::Malformed, {}};
   if (expires <= nowSeconds) return {Failure::Expired, {}};
+  verified->Add(digest, subject, expires);
   return {Failure::None, subject};
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Bearer tokens: HS256 JWTs naming one account, signed with the configured secret.
+#include "auth/TokenCache.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +23,12 @@ class TokenService {
     std::string userId;
     explicit operator bool() const { return failure == Failure::None; }
   };
-  // Checks signature, algorithm (HS256 only), issuer and expiry.
+  // Checks signature, algorithm (HS256 only), issuer and expiry. A token that passed is
+  // remembered (TokenCache.h) and, until it expires, only its expiry is checked again.
   Result Verify(std::string_view token, int64_t nowSeconds) const;
+
+  // How many verified tokens are remembered.
+  static constexpr size_t CachedTokens = 4096;
 
   // The token of an "authorization" value "Bearer <token>"; nullopt without the prefix.
   static std::optional<std::string_view> FromBearer(std::string_view header);
@@ -29,6 +36,7 @@ class TokenService {
  private:
   std::string secret;
   int64_t ttlSeconds;
+  std::unique_ptr<TokenCache> verified;
 };
 
 std::string_view FailureMessage(TokenService::Failure failure);

@@ -7,6 +7,7 @@
 // the PostgreSQL connection translates the placeholders.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -98,9 +99,10 @@ class Db {
   // (postgresql://...) or the path of an SQLite database file.
   static std::unique_ptr<Db> Open(const std::string& address);
   static bool IsPostgres(const std::string& address);
-  // A connection for the server's requests (SQLite: no auto checkpoint; the server's
-  // checkpointer does it). The server keeps them in a DbPool.
-  static std::unique_ptr<Db> OpenForRequests(const std::string& address);
+  // Opens the connections of the server's requests; the server keeps them in a DbPool.
+  // SQLite: no auto checkpoint (the server's checkpointer does it), and the writes of
+  // all of them run on one connection opened here, kept for writing alone.
+  static std::function<std::unique_ptr<Db>()> RequestConnections(const std::string& address);
 
   // A prepared statement, compiled once per connection. SQL text is always a
   // literal of the program; values go through Bind.
@@ -123,29 +125,19 @@ class Db {
   // BEGIN IMMEDIATE behind this process's writer mutex; PostgreSQL:
   // serializable), commits, and rolls back if fn throws. A transaction that
   // lost a conflict with another process runs again, so fn must do nothing
-  // but storage work that can be repeated.
+  // but storage work that can be repeated. The server's SQLite connections
+  // commit the writes that wait together in one transaction, each in a
+  // savepoint of its own (SqliteWriter.h): fn returns once it is committed,
+  // and its failure undoes its own work only.
   template <class F>
   auto Write(F&& fn) -> decltype(fn()) {
-    for (int attempt = 1;; ++attempt) {
-      Begin();
-      try {
-        if constexpr (std::is_void_v<decltype(fn())>) {
-          fn();
-          Commit();
-          return;
-        } else {
-          auto result = fn();
-          Commit();
-          return result;
-        }
-      } catch (const DbError& e) {
-        Rollback();
-        if (!e.Retryable() || attempt >= MaxAttempts) throw;
-        std::this_thread::sleep_for(std::chrono::microseconds(200 * attempt));
-      } catch (...) {
-        Rollback();
-        throw;
-      }
+    using Result = decltype(fn());
+    if constexpr (std::is_void_v<Result>) {
+      Transact([&] { fn(); });
+    } else {
+      std::optional<Result> result;
+      Transact([&] { result.emplace(fn()); });
+      return std::move(*result);
     }
   }
 
@@ -153,6 +145,9 @@ class Db {
   Db() = default;
   static constexpr int MaxAttempts = 40;
   virtual Statement& Prepare(const char* sql) = 0;
+  // Runs body as Write describes: by default in a transaction of its own
+  // (Begin, Commit, Rollback), run again while it loses conflicts.
+  virtual void Transact(const std::function<void()>& body);
   virtual void Begin() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() noexcept = 0;

@@ -4,7 +4,8 @@
 
 namespace DevBackend {
 
-DbPool::DbPool(std::string address, size_t size) : address(std::move(address)), size(std::max<size_t>(size, 1)) {}
+DbPool::DbPool(std::string address, size_t size)
+    : open(Db::RequestConnections(address)), size(std::max<size_t>(size, 1)) {}
 
 DbPool::Lease DbPool::Acquire() {
   std::unique_lock lock(mutex);
@@ -17,7 +18,7 @@ DbPool::Lease DbPool::Acquire() {
   ++opened;
   lock.unlock();
   try {
-    return Lease(*this, Db::OpenForRequests(address));
+    return Lease(*this, open());
   } catch (...) {
     lock.lock();
     --opened;

@@ -39,7 +39,7 @@ class DbPool {
  private:
   void Return(std::unique_ptr<Db> db);
 
-  const std::string address;
+  const std::function<std::unique_ptr<Db>()> open;
   const size_t size;
   std::mutex mutex;
   std::condition_variable returned;

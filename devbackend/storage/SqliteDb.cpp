@@ -1,6 +1,10 @@
 #include "storage/SqliteDb.h"
 
+#include "storage/SqliteWriter.h"
+
 #include <fmt/format.h>
+
+#include <mutex>
 
 namespace DevBackend {
 
@@ -52,7 +56,14 @@ class SqliteStatement final : public Statement {
 
 }  // namespace
 
-SqliteDb::SqliteDb(const std::string& path, bool autoCheckpoint) {
+namespace {
+
+sqlite3* OpenHandle(const std::string& path) {
+  // SQLite counts the memory it holds under one mutex of the process, taken by every
+  // allocation of every connection; nothing here reads the count.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  sqlite3* handle = nullptr;
   if (sqlite3_open_v2(path.c_str(), &handle,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
@@ -60,14 +71,30 @@ SqliteDb::SqliteDb(const std::string& path, bool autoCheckpoint) {
     sqlite3_close(handle);
     throw DbError(fmt::format("cannot open {}: {}", path, message));
   }
+  return handle;
+}
+
+}  // namespace
+
+SqliteDb::SqliteDb(const std::string& path, bool autoCheckpoint) : handle(OpenHandle(path)) {
+  Configure(autoCheckpoint, true);
+}
+
+SqliteDb::SqliteDb(const std::string& path, std::shared_ptr<SqliteWriter> writer)
+    : handle(OpenHandle(path)), writer(std::move(writer)) {
+  // Not mapped: every commit of the writer would unmap the file here again.
+  Configure(false, false);
+}
+
+void SqliteDb::Configure(bool autoCheckpoint, bool mapped) {
   sqlite3_busy_timeout(handle, 10000);
-  Exec("PRAGMA journal_mode=WAL");
-  Exec("PRAGMA synchronous=NORMAL");
-  if (!autoCheckpoint) Exec("PRAGMA wal_autocheckpoint=0");
+  Run("PRAGMA journal_mode=WAL");
+  Run("PRAGMA synchronous=NORMAL");
+  if (!autoCheckpoint) Run("PRAGMA wal_autocheckpoint=0");
   // Another connection's commit empties this one's page cache; with the file
   // mapped, reading the pages again costs no system call each.
-  Exec("PRAGMA mmap_size=268435456");
-  Exec("PRAGMA foreign_keys=ON");
+  if (mapped) Run("PRAGMA mmap_size=268435456");
+  Run("PRAGMA foreign_keys=ON");
 }
 
 SqliteDb::~SqliteDb() {
@@ -76,6 +103,7 @@ SqliteDb::~SqliteDb() {
 }
 
 Statement& SqliteDb::Prepare(const char* sql) {
+  if (current != this) return current->Prepare(sql);
   auto found = statements.find(sql);
   if (found != statements.end()) return *found->second;
   sqlite3_stmt* statement = nullptr;
@@ -85,7 +113,9 @@ Statement& SqliteDb::Prepare(const char* sql) {
   return *statements.emplace(sql, std::make_unique<SqliteStatement>(statement)).first->second;
 }
 
-void SqliteDb::Exec(const char* sql) {
+void SqliteDb::Exec(const char* sql) { current->Run(sql); }
+
+void SqliteDb::Run(const char* sql) {
   char* error = nullptr;
   if (sqlite3_exec(handle, sql, nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error ? error : "unknown error";
@@ -103,24 +133,29 @@ void SqliteDb::SetSchemaVersion(int64_t version) {
   Exec(fmt::format("PRAGMA user_version = {}", version).c_str());
 }
 
+void SqliteDb::Transact(const std::function<void()>& body) {
+  if (writer) return writer->Run(*this, body);
+  Db::Transact(body);
+}
+
 void SqliteDb::Begin() {
-  writer = std::unique_lock(WriterMutex());
+  writing = std::unique_lock(WriterMutex());
   try {
-    Exec("BEGIN IMMEDIATE");
+    Run("BEGIN IMMEDIATE");
   } catch (...) {
-    writer.unlock();
+    writing.unlock();
     throw;
   }
 }
 
 void SqliteDb::Commit() {
-  Exec("COMMIT");
-  writer.unlock();
+  Run("COMMIT");
+  writing.unlock();
 }
 
 void SqliteDb::Rollback() noexcept {
   sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-  if (writer.owns_lock()) writer.unlock();
+  if (writing.owns_lock()) writing.unlock();
 }
 
 int64_t SqliteDb::Checkpoint(CheckpointMode mode) {
@@ -131,9 +166,9 @@ int64_t SqliteDb::Checkpoint(CheckpointMode mode) {
   return log - done;
 }
 
-int64_t SqliteDb::Changes() const { return sqlite3_changes64(handle); }
+int64_t SqliteDb::Changes() const { return sqlite3_changes64(current->handle); }
 
-int64_t SqliteDb::LastRowId() { return sqlite3_last_insert_rowid(handle); }
+int64_t SqliteDb::LastRowId() { return sqlite3_last_insert_rowid(current->handle); }
 
 std::mutex& SqliteDb::WriterMutex() {
   static std::mutex mutex;

@@ -4,16 +4,22 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
 namespace DevBackend {
+
+class SqliteWriter;
 
 class SqliteDb final : public Db {
  public:
   // A connection that leaves WAL checkpoints to a Checkpointer (the server's
   // workers) passes autoCheckpoint false, keeping them off the request path.
   explicit SqliteDb(const std::string& path, bool autoCheckpoint = true);
+  // A connection of the server's requests: it reads on its own, and its writes
+  // run on `writer`, the one connection that writes for this process.
+  SqliteDb(const std::string& path, std::shared_ptr<SqliteWriter> writer);
   ~SqliteDb() override;
 
   void Exec(const char* sql) override;
@@ -34,8 +40,12 @@ class SqliteDb final : public Db {
   // How long a statement waits for another process's lock before giving up.
   void SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(handle, milliseconds); }
 
+  // Whether a transaction is open (SQLite ends one by itself on some errors, a full disk among them).
+  bool InTransaction() const { return sqlite3_get_autocommit(handle) == 0; }
+
  protected:
   Statement& Prepare(const char* sql) override;
+  void Transact(const std::function<void()>& body) override;
   // Writers of this process queue on a mutex first, so they wait on each other
   // without SQLite's sleep-and-retry; other processes are covered by the busy timeout.
   void Begin() override;
@@ -43,9 +53,18 @@ class SqliteDb final : public Db {
   void Rollback() noexcept override;
 
  private:
+  friend class SqliteWriter;
+
+  void Configure(bool autoCheckpoint, bool mapped);
+  void Run(const char* sql);  // on this connection, wherever statements go now
+  // Sends this connection's statements to `target` (the writer inside a write) or back to itself.
+  void RouteTo(SqliteDb& target) { current = &target; }
+
   sqlite3* handle = nullptr;
   std::unordered_map<const char*, std::unique_ptr<Statement>> statements;
-  std::unique_lock<std::mutex> writer;
+  std::shared_ptr<SqliteWriter> writer;  // where writes run; none: on this connection
+  SqliteDb* current = this;              // where statements go
+  std::unique_lock<std::mutex> writing;
 };
 
 }  // namespace DevBackend

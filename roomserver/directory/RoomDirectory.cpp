@@ -220,6 +220,11 @@ bool RoomDirectory::FindNode(RedisLink& link, const std::string& id, NodeAddress
     return false;
 }
 
+long RoomDirectory::LiveNodes() {
+    std::lock_guard lock(mutex_);
+    return static_cast<long>(live_.size());
+}
+
 NodeAddress RoomDirectory::LeastLoaded() {
     std::lock_guard lock(mutex_);
     auto best = live_.begin();

@@ -49,6 +49,8 @@ public:
     // Whether the last lease refresh reached Redis.
     bool Healthy() const { return healthy_.load(std::memory_order_acquire); }
     const NodeAddress& Self() const { return self_; }
+    // How many nodes the last refresh found alive, this one included.
+    long LiveNodes();
 
     struct Answer {
         enum class Kind { Here, Elsewhere, Absent, Unavailable } kind = Kind::Unavailable;

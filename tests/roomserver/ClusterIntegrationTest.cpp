@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Ludo::Room::Testing {
 namespace {
 
@@ -15,13 +17,21 @@ std::vector<std::string> NodeFlags(const RedisProcess& redis, const char* id) {
     return {"--threads", "2", "--redis", redis.Address(), "--lease-ms", "1000", "--node-id", id};
 }
 
-// Long enough for every node to have seen the others' leases.
-void LetLeasesSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
-
-long RoomsOn(const ServerProcess& node) {
+long StatOf(const ServerProcess& node, const std::string& name) {
     const auto res = FetchStats(node.Port());
-    auto at = res.body().find("\"rooms\":");
-    return at == std::string::npos ? -1 : std::stol(res.body().substr(at + 8));
+    const std::string field = "\"" + name + "\":";
+    auto at = res.body().find(field);
+    return at == std::string::npos ? -1 : std::stol(res.body().substr(at + field.size()));
+}
+
+long RoomsOn(const ServerProcess& node) { return StatOf(node, "rooms"); }
+
+// Until every node has seen every other's lease (a loaded machine may take several refreshes).
+void LetLeasesSettle(std::initializer_list<const ServerProcess*> nodes) {
+    const long count = static_cast<long>(nodes.size());
+    ASSERT_TRUE(PollUntil({}, [&] {
+        return std::all_of(nodes.begin(), nodes.end(), [&](const ServerProcess* n) { return StatOf(*n, "nodes") == count; });
+    }));
 }
 
 std::optional<RedisReply> Get(const RedisProcess& redis, const std::string& key) {
@@ -32,7 +42,7 @@ std::optional<RedisReply> Get(const RedisProcess& redis, const std::string& key)
 TEST(ClusterIntegration, PlayersOnTwoNodesMeetAndNewRoomsGoToTheLeastLoaded) {
     RedisProcess redis;
     ServerProcess a(NodeFlags(redis, "a")), b(NodeFlags(redis, "b"));
-    LetLeasesSettle();
+    LetLeasesSettle({&a, &b});
     Device onA(a.Address()), onB(b.Address());
     MeetIn(onA, onB, "duel");  // the second join reaches node b, which sends it to a
     onB.client.RaiseEvent(1, RoomArray{RoomValue(5)});
@@ -52,7 +62,7 @@ TEST(ClusterIntegration, PlayersOnTwoNodesMeetAndNewRoomsGoToTheLeastLoaded) {
 TEST(ClusterIntegration, ALostNodesRoomsEndWhileTheOtherNodeCarriesOn) {
     RedisProcess redis;
     ServerProcess a(NodeFlags(redis, "a")), b(NodeFlags(redis, "b"));
-    LetLeasesSettle();
+    LetLeasesSettle({&a, &b});
     Device a1(a.Address()), a2(a.Address()), b1(b.Address()), b2(b.Address());
     MeetIn(a1, a2, "on-a");
     MeetIn(b1, b2, "on-b");
@@ -105,7 +115,7 @@ TEST(ClusterIntegration, NoRoomGoesToANodeWhoseLeaseRanOutSinceTheLastRefresh) {
 TEST(ClusterIntegration, WithoutRedisANodeKeepsItsRoomsRefusesNewOnesAndRecovers) {
     RedisProcess redis;
     ServerProcess a(NodeFlags(redis, "a"));
-    LetLeasesSettle();
+    LetLeasesSettle({&a});
     Device a1(a.Address()), a2(a.Address()), late(a.Address()), third(a.Address());
     MeetIn(a1, a2, "kept", {true, true, 3, 0});
     ASSERT_TRUE(PollUntil({&late, &third}, [&] { return late.log.master && third.log.master; }));

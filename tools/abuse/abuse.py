@@ -253,6 +253,7 @@ def start_roomserver(exe, flags, fd_limit=None):
     if "ASAN_OPTIONS" in env:  # freed memory held back by the sanitizer is not the server's
         env["ASAN_OPTIONS"] += ":quarantine_size_mb=16"
     log = open(port_file + ".log", "w+")
+    os.remove(log.name)  # read back through the open file; nothing is left behind
     proc = subprocess.Popen(args, preexec_fn=limit, stdout=log, stderr=log, env=env)
     for _ in range(400):
         try:
