@@ -1,4 +1,5 @@
 #include "account/AppUpgradeView.h"
+#include "runtime/core/DeviceState.h"
 #include "ui/Notices.h"
 #include "ui/ServiceNotices.h"
 
@@ -7,7 +8,6 @@
 #include "runtime/core/Wiring.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

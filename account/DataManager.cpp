@@ -1,8 +1,8 @@
 #include "account/DataManager.h"
 
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -5,11 +5,11 @@
 #include "account/SessionTokens.h"
 #include "backend/endpoints/AccountEndpoints.h"
 #include "engine/GameConstants.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "ui/LogoutUserPanelView.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

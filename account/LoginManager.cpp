@@ -7,6 +7,7 @@
 #include "backend/DeploymentSettings.h"
 #include "backend/endpoints/AccountEndpoints.h"
 #include "engine/GameConstants.h"
+#include "runtime/core/DeviceState.h"
 #include "ui/Notices.h"
 #include "ui/ServiceNotices.h"
 #include "runtime/core/Node.h"
@@ -16,7 +17,6 @@
 #include "ui/ErrorPopupPanelView.h"
 #include "ui/LogoutUserPanelView.h"
 #include "ui/ProgressLoading.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/DeviceState.h"
 #include "wirerecords/AccountRecords.h"
 #include "engine/GameEnums.h"
 #include "runtime/core/Behaviour.h"
@@ -9,7 +10,6 @@
 #include "runtime/core/Object.h"
 #include "runtime/ui/Effects.h"
 #include "runtime/ui/Selectable.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

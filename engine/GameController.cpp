@@ -8,13 +8,13 @@
 #include "engine/Marker.h"
 #include "engine/outcome/StoreMatch.h"
 #include "engine/resume/MatchJournal.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/Random.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -25,12 +25,12 @@
 #include "engine/outcome/MatchBackend.h"
 #include "engine/outcome/MatchPanels.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"
 #include "runtime/core/Node.h"
 #include "runtime/routines/Routine.h"
 #include "runtime/tweens/TweenManager.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Runtime {
 class Button;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/DeviceState.h"
 #include "wirerecords/SpinRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
@@ -13,7 +14,6 @@
 #include "runtime/routines/Routine.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

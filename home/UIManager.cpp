@@ -3,11 +3,11 @@
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
 #include "home/UIManagerHomeScreen.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "ui/ErrorPopupPanelView.h"
 #include "ui/LogoutUserPanelView.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

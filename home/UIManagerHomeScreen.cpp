@@ -7,6 +7,7 @@
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
 #include "home/UserProfile.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
@@ -14,7 +15,6 @@
 #include "ui/ErrorPopupPanelView.h"
 #include "ui/LogoutUserPanelView.h"
 #include "ui/PanelAnimation.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

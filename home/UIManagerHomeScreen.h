@@ -8,13 +8,13 @@
 
 #include "backend/endpoints/AccountEndpoints.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 #include "wirerecords/AccountRecords.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/DeviceState.h"
 #include "wirerecords/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
@@ -13,7 +14,6 @@
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/Sprite.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/DeviceState.h"
 #include "wirerecords/LeaderboardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
@@ -12,7 +13,6 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Selectable.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -1,9 +1,9 @@
 #include "panels/BackBtnFunc.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 #include "runtime/tweens/TweenManager.h"
-#include "runtime/core/DeviceState.h"
 #include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {

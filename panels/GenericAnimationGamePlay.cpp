@@ -1,8 +1,8 @@
 #include "panels/GenericAnimationGamePlay.h"
 
 #include "kit/Kit.h"
-#include "runtime/ui/PopAnimation.h"
 #include "runtime/core/DeviceState.h"
+#include "runtime/ui/PopAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 

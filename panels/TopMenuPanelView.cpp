@@ -1,9 +1,9 @@
 #include "panels/TopMenuPanelView.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/PopAnimation.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -8,6 +8,7 @@
 #include "engine/GameConstants.h"
 #include "home/UIManagerHomeScreen.h"
 #include "rewards/RewardButtons.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/EventSystem.h"
@@ -17,7 +18,6 @@
 #include "ui/PanelAnimation.h"
 #include "ui/ProgressLoading.h"
 #include "ui/RewardPopUps.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -4,12 +4,12 @@
 #include "engine/GameConstants.h"
 #include "home/UIManagerHomeScreen.h"
 #include "rewards/RewardButtons.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "ui/ErrorPopupPanelView.h"
 #include "ui/LogoutUserPanelView.h"
 #include "ui/Overlay.h"
 #include "ui/RewardPopUps.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -15,7 +16,6 @@
 #include "runtime/ui/Selectable.h"
 #include "wirerecords/LeaderboardRecords.h"
 #include "wirerecords/RewardRecords.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

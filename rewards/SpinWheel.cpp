@@ -5,11 +5,11 @@
 
 #include "home/UIManager.h"
 #include "rewards/RewardButtons.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "runtime/tweens/TweenManager.h"
 #include "ui/LogoutUserPanelView.h"
 #include "ui/PanelAnimation.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

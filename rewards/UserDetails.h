@@ -4,13 +4,13 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 #include "wirerecords/VoucherRecords.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo::Product {
 

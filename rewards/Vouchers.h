@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/Wiring.h"
@@ -16,7 +17,6 @@
 #include "runtime/ui/ScrollRect.h"
 #include "runtime/ui/Selectable.h"
 #include "wirerecords/VoucherRecords.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

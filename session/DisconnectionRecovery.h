@@ -7,8 +7,8 @@
 // monitor (the panel's retry) do. One per device, kept across scenes.
 #include "net/room/RoomService.h"
 #include "runtime/core/Behaviour.h"
-#include "runtime/core/Object.h"
 #include "runtime/core/DeviceState.h"
+#include "runtime/core/Object.h"
 
 namespace Com::Zorvani::Pavrelo {
 

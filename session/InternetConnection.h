@@ -5,9 +5,9 @@
 // a reconnection to the room service elsewhere. Once disconnection recovery has taken the
 // panel over (state Disconnected) it does nothing. One per device, kept across scenes.
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Object.h"
 #include "runtime/ui/Selectable.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -4,10 +4,10 @@
 
 #include "engine/GameConstants.h"
 #include "engine/HostMessage.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -12,7 +13,6 @@
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/Sprite.h"
 #include "session/ProfileCheck.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -7,6 +7,7 @@
 #include "engine/resume/MatchStart.h"
 #include "net/pictures/PictureLoader.h"
 #include "panels/BackBtnFunc.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "session/DisconnectionRecovery.h"
@@ -18,7 +19,6 @@
 #include "ui/ErrorPopupPanelView.h"
 #include "ui/PanelAnimation.h"
 #include "ui/ProgressLoading.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/DeviceState.h"
 #include "wirerecords/MatchRecords.h"
 #include "engine/events/RoomEvents.h"
 #include "net/room/RoomService.h"
@@ -21,7 +22,6 @@
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/Sprite.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

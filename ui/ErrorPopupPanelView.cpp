@@ -1,8 +1,8 @@
 #include "ui/ErrorPopupPanelView.h"
 
 #include "kit/Kit.h"
-#include "ui/Overlay.h"
 #include "runtime/core/DeviceState.h"
+#include "ui/Overlay.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -1,9 +1,9 @@
 #include "ui/LogoutUserPanelView.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "ui/Overlay.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -26,7 +26,7 @@ void LogoutUserPanelView::RenderDetails(const std::string& msgDetails) {
 }
 
 std::function<void()>& LogoutUserPanelView::signOut() {
-    static thread_local std::function<void()> action;
+    static Runtime::DeviceValue<std::function<void()>> action;
     return action;
 }
 

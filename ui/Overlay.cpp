@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 #include "ui/ErrorPopupPanelView.h"
 #include "ui/LogoutUserPanelView.h"
 #include "ui/Notices.h"
 #include "ui/ProgressLoading.h"
 #include "ui/RewardPopUps.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

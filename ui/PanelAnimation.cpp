@@ -1,8 +1,8 @@
 #include "ui/PanelAnimation.h"
 
+#include "runtime/core/DeviceState.h"
 #include "runtime/tweens/TweenManager.h"
 #include "ui/Overlay.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo::PanelAnimation {
 

@@ -1,9 +1,9 @@
 #include "ui/ProgressLoading.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/ui/Graphic.h"
 #include "ui/Overlay.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -1,10 +1,10 @@
 #include "ui/RewardPopUps.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Wiring.h"
 #include "ui/Overlay.h"
 #include "ui/PanelAnimation.h"
-#include "runtime/core/DeviceState.h"
 #include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -55,7 +55,7 @@ Runtime::Handle<Runtime::Node> Container() {
 }
 
 Template& PopUp() {
-    static thread_local Template make;
+    static Runtime::DeviceValue<Template> make;
     return make;
 }
 

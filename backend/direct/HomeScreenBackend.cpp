@@ -4,10 +4,10 @@
 #include "backend/frame/UriText.h"
 #include "net/http/HttpCall.h"
 #include "net/pictures/PictureLoader.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SettingsStore.h"
 #include "wirerecords/DirectRecords.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -4,8 +4,8 @@
 
 #include "backend/frame/WebServiceTypes.h"
 #include "net/http/HttpRequest.h"
-#include "runtime/routines/Routine.h"
 #include "runtime/core/DeviceState.h"
+#include "runtime/routines/Routine.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -5,12 +5,12 @@
 
 #include "backend/BackendSession.h"
 #include "backend/endpoints/GameResultZVAPI.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/Random.h"
 #include "ui/ProgressLoading.h"
-#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 

@@ -1,5 +1,5 @@
-#include "runtime/core/DeviceState.h"
 
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 
 namespace Runtime {

@@ -36,15 +36,19 @@ def rewrite(text: str) -> str:
     return VALUES.sub(value, text)
 
 
-def add_include(text: str) -> str:
+def add_include(text: str, own_header: str) -> str:
+    """The include in its sorted place among the file's quoted includes (after its own header)."""
     if INCLUDE in text:
         return text
-    includes = list(re.finditer(r'^#include ["<][^">]+[">]\n', text, re.M))
-    if includes:
-        at = includes[-1].end()
-        return text[:at] + INCLUDE + "\n" + text[at:]
-    at = text.index("\n", text.index("#pragma once")) + 1 if "#pragma once" in text else 0
-    return text[:at] + INCLUDE + "\n" + text[at:]
+    lines = text.split("\n")
+    quoted = [i for i, line in enumerate(lines) if line.startswith('#include "') and line != own_header]
+    if not quoted:
+        at = next((i + 1 for i, line in enumerate(lines) if line.startswith("#pragma once")), 0)
+        lines.insert(at, INCLUDE)
+        return "\n".join(lines)
+    at = next((i for i in quoted if lines[i] > INCLUDE), quoted[-1] + 1)
+    lines.insert(at, INCLUDE)
+    return "\n".join(lines)
 
 
 def main() -> int:
@@ -57,7 +61,8 @@ def main() -> int:
         text = path.read_text()
         new = rewrite(text)
         if new != text:
-            path.write_text(add_include(new))
+            own = f'#include "{path.relative_to(ROOT).with_suffix(".h").as_posix()}"'
+            path.write_text(add_include(new, own))
             changed += 1
             print(path.relative_to(ROOT))
     print(f"{changed} files rewritten", file=sys.stderr)
