@@ -1,4 +1,5 @@
 #include "account/AppUpgradeView.h"
+#include "runtime/core/DeviceState.h"
 #include "ui/Notices.h"
 #include "ui/ServiceNotices.h"
 
@@ -11,7 +12,7 @@
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Event<>& AppUpgradeView::onUpdateLater() {
-    static thread_local Runtime::Event<> notification;
+    static Runtime::DeviceValue<Runtime::Event<>> notification;
     return notification;
 }
 

@@ -1,12 +1,13 @@
 #include "account/DataManager.h"
 
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<DataManager>& DataManager::instance() {
-    static thread_local Runtime::Handle<DataManager> current;
+    static Runtime::DeviceValue<Runtime::Handle<DataManager>> current;
     return current;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/core/Wiring.h"
 #include "runtime/tweens/TweenManager.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -9,7 +10,7 @@ void LoaderRing::Awake() { Runtime::RequireWired(*this, {LUDO_FIELD(Loader_Ring)
 
 void LoaderRing::OnEnable() {
     Runtime::Node* ring = Loader_Ring.Get();
-    if (!ring) return;
+    LUDO_GUARD(ring);
     ring->rect.rotationZ = 0;
     Runtime::Tween::Rotate(*ring, -360, 1).SetEase(Runtime::Ease::Linear).SetLoops(-1, Runtime::LoopType::Restart);
 }

@@ -5,6 +5,7 @@
 #include "account/SessionTokens.h"
 #include "backend/endpoints/AccountEndpoints.h"
 #include "engine/GameConstants.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
@@ -13,7 +14,7 @@
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<LoaderScreen>& LoaderScreen::Instance() {
-    static thread_local Runtime::Handle<LoaderScreen> current;
+    static Runtime::DeviceValue<Runtime::Handle<LoaderScreen>> current;
     return current;
 }
 
@@ -38,9 +39,9 @@ void LoaderScreen::OnDisable() {
 
 void LoaderScreen::Start() {
     if (Instance().Get() != this) return;  // a second loader, on its way out
-    if (GameConstants::isSocialLogOut) {  // just signed out: straight to the sign-in view
+    if (GameConstants::Current().isSocialLogOut) {  // just signed out: straight to the sign-in view
         ShowSignIn();
-        GameConstants::isSocialLogOut = false;
+        GameConstants::Current().isSocialLogOut = false;
         return;
     }
     if (auto* login = LoginCanvas.Get()) login->SetActive(false);
@@ -96,7 +97,7 @@ void LoaderScreen::StartLoadingScreen(bool isForceUpgrade, std::string NewVersio
 Runtime::Routine LoaderScreen::LoadingRoutine(bool, std::string NewVersion, std::string CurrentVersion) {
     co_await Runtime::WaitForSeconds(3);
     if (!isAppUpdate) {
-        if (GameConstants::hostMessageHeld || SessionTokens::AnyStored()) Runtime::World::Current().LoadScene("HomeScene");
+        if (GameConstants::Current().hostMessageHeld || SessionTokens::AnyStored()) Runtime::World::Current().LoadScene("HomeScene");
         else ShowSignIn();
         co_return;
     }
@@ -109,12 +110,12 @@ Runtime::Routine LoaderScreen::LoadingRoutine(bool, std::string NewVersion, std:
 // The host has signed the player in: the sign-in view gives way to the home screen, also when
 // the message comes while the view shows.
 void LoaderScreen::Update() {
-    if (!GameConstants::hostMessageHeld || leaving_) return;
+    if (!GameConstants::Current().hostMessageHeld || leaving_) return;
     if (auto* login = LoginCanvas.Get(); login && login->ActiveSelf()) ShowSignIn();
 }
 
 void LoaderScreen::ShowSignIn() {
-    if (GameConstants::hostMessageHeld) {
+    if (GameConstants::Current().hostMessageHeld) {
         if (!leaving_) Runtime::World::Current().LoadScene("HomeScene");
         leaving_ = true;
         return;

@@ -7,6 +7,7 @@
 #include "backend/DeploymentSettings.h"
 #include "backend/endpoints/AccountEndpoints.h"
 #include "engine/GameConstants.h"
+#include "runtime/core/DeviceState.h"
 #include "ui/Notices.h"
 #include "ui/ServiceNotices.h"
 #include "runtime/core/Node.h"
@@ -26,14 +27,14 @@ void LoadScene(const char* name) { Runtime::World::Current().LoadScene(name); }
 }  // namespace
 
 Runtime::Handle<LoginManager>& LoginManager::instance() {
-    static thread_local Runtime::Handle<LoginManager> current;
+    static Runtime::DeviceValue<Runtime::Handle<LoginManager>> current;
     return current;
 }
 
 void LoginManager::Awake() {
     Runtime::RequireWired(*this, {LUDO_FIELD(GoogleSignInBTN), LUDO_FIELD(FaceBookSignInBTN), LUDO_FIELD(GuestSignInBTN),
                                   LUDO_FIELD(handler)});
-    GameConstants::gameClientType = GameClientType::Zorvani;
+    GameConstants::Current().gameClientType = GameClientType::Zorvani;
     webClientId = DeploymentSettings::Current().googleWebClientId;
     instance() = Runtime::Handle<LoginManager>(this);
 }
@@ -46,7 +47,7 @@ void LoginManager::OnDisable() {
 }
 
 void LoginManager::Start() {
-    GameConstants::loginState = LoginState::None;
+    GameConstants::Current().loginState = LoginState::None;
     CheckJwtState();
     // Every call already arrives on the device's own thread: no dispatcher to prepare.
     if (Runtime::World::Current().ActiveSceneName() == "Login")
@@ -58,7 +59,7 @@ void LoginManager::Start() {
 void LoginManager::CheckJwtState() {
     // The host signs the player in while its message is held; the stored sign-in is for
     // runs without one.
-    if (GameConstants::hostMessageHeld) return;
+    if (GameConstants::Current().hostMessageHeld) return;
     const std::pair<const char*, LoginState> order[] = {
         {SessionTokens::Facebook, LoginState::Facebook},
         {SessionTokens::Guest, LoginState::Guest},
@@ -67,15 +68,15 @@ void LoginManager::CheckJwtState() {
     for (const auto& [key, state] : order) {
         std::string token = SessionTokens::Get(key);
         if (token.empty()) continue;
-        GameConstants::jwtToken = std::move(token);
-        GameConstants::loginState = state;
+        GameConstants::Current().jwtToken = std::move(token);
+        GameConstants::Current().loginState = state;
         return;
     }
 }
 
 void LoginManager::GuestLogin() {
     if (auto* sound = clickSound.Get()) sound->PlayOneShot("ButtonClick");
-    if (!GameConstants::jwtToken.empty()) {
+    if (!GameConstants::Current().jwtToken.empty()) {
         LoadScene("HomeScene");
         return;
     }
@@ -110,11 +111,11 @@ void LoginManager::OnUserLoginResponse(std::shared_ptr<UserLoginModel> response)
     if (jwt.empty()) return GuestLoginFailed(kRefused);  // a success without a token signs nobody in
     const std::string bearer = "Bearer " + jwt;
     SessionTokens::Set(SessionTokens::Guest, bearer);
-    GameConstants::jwtToken = bearer;
+    GameConstants::Current().jwtToken = bearer;
     LoadScene("HomeScene");
     ProgressLoading::Hide();
-    GameConstants::loginState = LoginState::Guest;
-    GameConstants::joiningBonus = response->numOfCoins.value_or("");
+    GameConstants::Current().loginState = LoginState::Guest;
+    GameConstants::Current().joiningBonus = response->numOfCoins.value_or("");
 }
 
 // The player can try again at once: the busy overlay goes, the pop-up says why.
@@ -134,19 +135,19 @@ void LoginManager::OnSignIn() {
 void LoginManager::SignOutFromGoogle() { OnSignOut(); }
 
 void LoginManager::OnSignOut() {
-    if (GameConstants::loginState != LoginState::Gmail) return;
+    if (GameConstants::Current().loginState != LoginState::Gmail) return;
     SessionTokens::Set(SessionTokens::Gmail, "");
-    GameConstants::jwtToken = "";
+    GameConstants::Current().jwtToken = "";
     LoadScene("Login");
 }
 
 void LoginManager::LogOutUser() {
-    if (GameConstants::loginState == LoginState::Gmail) OnSignOut();
+    if (GameConstants::Current().loginState == LoginState::Gmail) OnSignOut();
 }
 
 void LoginManager::SetGmailAccount(LoginState loginState) {
     const std::string idToken = handler ? handler->accessToken : std::string();
-    const std::string userId = loginState == LoginState::Guest ? GameConstants::playerID : std::string();
+    const std::string userId = loginState == LoginState::Guest ? GameConstants::Current().playerID : std::string();
     std::make_shared<UserLoginAPI>()->FetchUserLoginInfo(
         *this, idToken, [this](UserLoginAPI::Reply reply) { OnGmailLoginResponse(std::move(reply.record)); },
         UserLoginAPI::USER::GMAIL, userId);
@@ -163,12 +164,12 @@ void LoginManager::OnGmailLoginResponse(std::shared_ptr<UserLoginModel> response
     SessionTokens::Set(SessionTokens::Gmail, bearer);
     SessionTokens::Set(SessionTokens::Facebook, "");
     SessionTokens::Set(SessionTokens::Guest, "");
-    GameConstants::jwtToken = bearer;
-    GameConstants::isPrevLogin = response->isPreviousLogin.value_or("");
-    GameConstants::joiningBonus = response->numOfCoins.value_or("");
+    GameConstants::Current().jwtToken = bearer;
+    GameConstants::Current().isPrevLogin = response->isPreviousLogin.value_or("");
+    GameConstants::Current().joiningBonus = response->numOfCoins.value_or("");
     LoadScene("HomeScene");
     ProgressLoading::Hide();
-    GameConstants::loginState = LoginState::Gmail;
+    GameConstants::Current().loginState = LoginState::Gmail;
 }
 
 // No Facebook sign-in provider is part of the game: the permission lists are all there is.

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/DeviceState.h"
 #include "wirerecords/AccountRecords.h"
 #include "engine/GameEnums.h"
 #include "runtime/core/Behaviour.h"
@@ -24,7 +25,7 @@ public:
     static Runtime::Handle<LoginManager>& instance();
     // Device-scoped; every active LoginManager is registered with its LogOutUser.
     static Runtime::Event<>& socialLogOut() {
-        static thread_local Runtime::Event<> notification;
+        static Runtime::DeviceValue<Runtime::Event<>> notification;
         return notification;
     }
 

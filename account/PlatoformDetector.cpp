@@ -1,12 +1,13 @@
 #include "account/PlatoformDetector.h"
 
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<PlatoformDetector>& PlatoformDetector::Current() {
-    static thread_local Runtime::Handle<PlatoformDetector> current;
+    static Runtime::DeviceValue<Runtime::Handle<PlatoformDetector>> current;
     return current;
 }
 

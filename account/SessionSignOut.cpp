@@ -13,13 +13,13 @@ void SignOut() {
     // a guest token kept in the store (or in memory) would sign the player in again with
     // the refused token and bring this panel back at once.
     // A refused host token says nothing of the sign-in stored for standalone play.
-    if (!GameConstants::hostMessageHeld)
+    if (!GameConstants::Current().hostMessageHeld)
         for (const char* key : {SessionTokens::Guest, SessionTokens::Gmail, SessionTokens::Facebook})
             SessionTokens::Set(key, "");
-    GameConstants::jwtToken = "";  // the device's one copy in memory
+    GameConstants::Current().jwtToken = "";  // the device's one copy in memory
     if (LoginManager::socialLogOut().ListenerCount() > 0) {
         LoginManager::socialLogOut().Invoke();
-        GameConstants::isSocialLogOut = true;  // the loader opens on the sign-in view
+        GameConstants::Current().isSocialLogOut = true;  // the loader opens on the sign-in view
     }
     Runtime::World::Current().LoadScene("Login");
 }

@@ -10,7 +10,7 @@ namespace Com::Zorvani::Pavrelo {
 
 // The account values the backend requests send: the bearer token, the hosted contest id
 // and the capture count of store-mode results. The token has one copy, the device's
-// Runtime::SessionToken() (GameConstants::jwtToken names the same text). The other two
+// Runtime::SessionToken() (GameConstants::Current().jwtToken names the same text). The other two
 // belong to GameConstants; the requests read them through these readers, which the match
 // engine points at its own fields. Until it does (and in this folder's tests) they read the
 // values held here. Device-scoped.

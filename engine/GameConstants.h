@@ -1,9 +1,9 @@
 #pragma once
 // State that outlives a screen, grouped by the subsystem that owns it: account, balances,
 // the current match's set-up, what is known of the opponent, capture counters, and the
-// fixed texts. Static fields only, one set per device (thread). Initial values are assigned
-// the first time a field is used (the avatar number is seeded from the settings store) and
-// again by Reset().
+// fixed texts. One set per device, kept by its world (GameConstants::Current()): a fresh
+// world starts from the initial values below (the avatar number is read from the settings
+// store when the device first reaches for them).
 #include <string>
 
 #include "engine/GameEnums.h"
@@ -19,63 +19,65 @@ int StoredAvatar();
 
 class GameConstants {
 public:
-    GameConstants() = delete;
+    GameConstants() = default;
+    GameConstants(const GameConstants&) = delete;
+    GameConstants& operator=(const GameConstants&) = delete;
 
-    // A fresh device's values in every field below (tests start each case from them).
-    static void Reset();
+    // The current device's set.
+    static GameConstants& Current();
 
     // --- sign-in and account (account/) ----------------------------------------------
-    static inline thread_local int AvatarNumber = StoredAvatar();
-    static inline thread_local std::string playerID;
-    static inline thread_local std::string playerName;
-    static inline thread_local std::string referralCode;
-    static inline thread_local LoginState loginState = LoginState::None;
-    static inline thread_local bool isSocialLogOut = false;
+    int AvatarNumber = StoredAvatar();
+    std::string playerID;
+    std::string playerName;
+    std::string referralCode;
+    LoginState loginState = LoginState::None;
+    bool isSocialLogOut = false;
     // The device's one copy of the bearer token, shared with the backend client.
-    static thread_local std::string& jwtToken;  // bound in GameConstants.cpp
-    static inline thread_local std::string isPrevLogin;
-    static inline thread_local std::string joiningBonus;
-    static inline thread_local int UserXP = 0;
+    std::string& jwtToken = Runtime::SessionToken();
+    std::string isPrevLogin;
+    std::string joiningBonus;
+    int UserXP = 0;
 
     // --- balances (home shell, rewards) ----------------------------------------------
-    static inline thread_local int totalCoins = 0;
-    static inline thread_local int gamerCash = 0;
-    static inline thread_local int minBetAmt = 500;
-    static inline thread_local int minCoinConvertAmt = 100;
-    static inline thread_local int winningAmt = 0;
+    int totalCoins = 0;
+    int gamerCash = 0;
+    int minBetAmt = 500;
+    int minCoinConvertAmt = 100;
+    int winningAmt = 0;
 
     // --- the match's set-up (online session: quick match, friends rooms, lobby) ------
-    static inline thread_local int betAmount = 0;
-    static inline thread_local GamePlayState gamePlayState = GamePlayState::None;
-    static inline thread_local GameClientType gameClientType = GameClientType::PlayStore;
-    static inline thread_local std::string roomName;
-    static inline thread_local std::string roomId;
-    static inline thread_local std::string contestId;
+    int betAmount = 0;
+    GamePlayState gamePlayState = GamePlayState::None;
+    GameClientType gameClientType = GameClientType::PlayStore;
+    std::string roomName;
+    std::string roomId;
+    std::string contestId;
     // A host message has arrived: its token is the session's from then on, whatever sign-in
     // is stored for standalone play (which stays stored, untouched).
-    static inline thread_local bool hostMessageHeld = false;
+    bool hostMessageHeld = false;
     // What a host message hands over: the token and the contest id become the session's.
-    static void HoldHostMessage(const std::string& jwt, const std::string& contest);
-    static inline thread_local int timerZV = 0;
-    static inline thread_local bool isInConnection = false;
-    static inline thread_local bool isShared = false;
-    static inline thread_local Runtime::Handle<Runtime::Node> QuickPanel;
-    static inline thread_local Runtime::Handle<Runtime::Node> FriendsPanel;
-    static inline thread_local Runtime::Handle<Runtime::Node> WaitingPanel;
+    void HoldHostMessage(const std::string& jwt, const std::string& contest);
+    int timerZV = 0;
+    bool isInConnection = false;
+    bool isShared = false;
+    Runtime::Handle<Runtime::Node> QuickPanel;
+    Runtime::Handle<Runtime::Node> FriendsPanel;
+    Runtime::Handle<Runtime::Node> WaitingPanel;
 
     // --- the opponent (online session, match screen) ---------------------------------
-    static inline thread_local std::string OpponentID;
-    static inline thread_local std::string OpponentPlayerName;
-    static inline thread_local int OpponentAvatarNumber = 0;
-    static inline thread_local std::string UserPhotoURL = "";
-    static inline thread_local std::string OppPhotoURL;
-    static inline thread_local const Runtime::Sprite* UserPhoto = nullptr;
-    static inline thread_local const Runtime::Sprite* OppPhoto = nullptr;
+    std::string OpponentID;
+    std::string OpponentPlayerName;
+    int OpponentAvatarNumber = 0;
+    std::string UserPhotoURL = "";
+    std::string OppPhotoURL;
+    const Runtime::Sprite* UserPhoto = nullptr;
+    const Runtime::Sprite* OppPhoto = nullptr;
 
     // --- capture counters (match engine) ---------------------------------------------
-    static inline thread_local int TokenCaptured = 0;     // this match, by this player
-    static inline thread_local int TokenGotCaptured = 0;  // this match, of this player
-    static inline thread_local int tokenCaptured = 0;     // reported with a store-mode result
+    int TokenCaptured = 0;     // this match, by this player
+    int TokenGotCaptured = 0;  // this match, of this player
+    int tokenCaptured = 0;     // reported with a store-mode result
 
     // --- fixed texts: pop-up titles and result headers (match panels, every screen) --
     static constexpr const char* InvalidLogin = "InValid Login";

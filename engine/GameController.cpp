@@ -8,6 +8,7 @@
 #include "engine/Marker.h"
 #include "engine/outcome/StoreMatch.h"
 #include "engine/resume/MatchJournal.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/Random.h"
@@ -23,12 +24,12 @@ using Runtime::WaitForSeconds;
 namespace Tween = Runtime::Tween;
 
 Runtime::Event<const EventArray&>& EventManager::UserData() {
-    static thread_local Runtime::Event<const EventArray&> e;
+    static Runtime::DeviceValue<Runtime::Event<const EventArray&>> e;
     return e;
 }
 
 Runtime::Event<>& GameController::onGameAbandoned() {
-    static thread_local Runtime::Event<> e;
+    static Runtime::DeviceValue<Runtime::Event<>> e;
     return e;
 }
 
@@ -39,8 +40,8 @@ void GameController::Awake() {
     for (auto* icon : PlayerGreenLife) icon->rect.localScale = Runtime::Vector3::One();
     for (auto* icon : OpponentGreenLife) icon->rect.localScale = Runtime::Vector3::One();
     myTurnListener_ = MyTurnEvent.AddListener([this] { MyTurn(); });
-    if (BalanceCoin_txt) BalanceCoin_txt->text = std::to_string(GameConstants::totalCoins);
-    Raise(MatchEvent::UserData{GameConstants::AvatarNumber});
+    if (BalanceCoin_txt) BalanceCoin_txt->text = std::to_string(GameConstants::Current().totalCoins);
+    Raise(MatchEvent::UserData{GameConstants::Current().AvatarNumber});
 }
 
 void GameController::OnEnable() {
@@ -48,8 +49,8 @@ void GameController::OnEnable() {
     blueCrown_ = BlueCrown;
     greenCrown_ = GreenCrown;
     gameResultState = GameResultState::None;
-    GameConstants::TokenCaptured = 0;
-    GameConstants::TokenGotCaptured = 0;
+    GameConstants::Current().TokenCaptured = 0;
+    GameConstants::Current().TokenGotCaptured = 0;
     ShowPlayers();
     if (Watching()) {  // a record shown again: no room, no backend, nothing of the start
         if (panels) panels->ShowProgressLoader(false);
@@ -106,7 +107,7 @@ void GameController::Start() {
     }
     if (link && link->InRoom()) {
         const std::int32_t self = link->LocalActorNumber();
-        MatchJournal::Device().Begin(GameConstants::roomName, self,
+        MatchJournal::Device().Begin(GameConstants::Current().roomName, self,
                                      link->IsMasterClient() ? self : link->NextPlayer(self).value_or(0));
     }
     if (link && link->IsMasterClient()) {
@@ -173,8 +174,8 @@ Runtime::Node* GameController::YardSlotOf(const Marker& m) const {
 }
 
 void GameController::ShowCaptureCounts() {
-    const std::string mine = std::to_string(GameConstants::TokenCaptured);
-    const std::string theirs = std::to_string(GameConstants::TokenGotCaptured);
+    const std::string mine = std::to_string(GameConstants::Current().TokenCaptured);
+    const std::string theirs = std::to_string(GameConstants::Current().TokenGotCaptured);
     if (SelfTokenCapture) SelfTokenCapture->text = mine;
     if (OppTokenGotCapture) OppTokenGotCapture->text = mine;
     if (SelfTokenGotCapture) SelfTokenGotCapture->text = theirs;

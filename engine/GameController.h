@@ -25,6 +25,7 @@
 #include "engine/outcome/MatchBackend.h"
 #include "engine/outcome/MatchPanels.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Math.h"
 #include "runtime/core/Node.h"
@@ -77,8 +78,8 @@ public:
 
     static constexpr float TurnSeconds = 15;
 
-    static inline thread_local GameController* GC = nullptr;
-    static inline thread_local GameResultState gameResultState = GameResultState::None;
+    static inline Runtime::DeviceValue<GameController*> GC{nullptr};
+    static inline Runtime::DeviceValue<GameResultState> gameResultState{GameResultState::None};
 
     // --- board (scene objects) ---
     std::vector<Runtime::Node*> BlueMarkerPath, GreenMarkerPath;

@@ -18,12 +18,12 @@ using Runtime::WaitForSeconds;
 void GameController::ShowPlayers() {
     // A player without a picture is drawn as an avatar of their own, not a grey figure.
     auto picture = [this](const Runtime::Sprite* photo) { return photo ? photo : DefaultImage; };
-    if (SelfName) SelfName->text = GameConstants::playerName;
-    if (OppName) OppName->text = GameConstants::OpponentPlayerName;
+    if (SelfName) SelfName->text = GameConstants::Current().playerName;
+    if (OppName) OppName->text = GameConstants::Current().OpponentPlayerName;
     if (SelfImage) SelfImage->sprite = picture(PlayerPictures::Own());
     if (PlayerAvatarOppImage) PlayerAvatarOppImage->sprite = picture(PlayerPictures::Opponent());
     // One stake for both players.
-    const std::string stake = std::to_string(GameConstants::betAmount);
+    const std::string stake = std::to_string(GameConstants::Current().betAmount);
     if (SelfBet) SelfBet->text = stake;
     if (OppBet) OppBet->text = stake;
     ShowCaptureCounts();
@@ -57,8 +57,8 @@ void GameController::showProfile(const std::string& player) {
     if (!self && player != "Opp") return;
     Runtime::Text* name = self ? SelfProfileName : OppProfileName;
     Runtime::Text* stake = self ? SelfProfileBet : OppProfileBet;
-    if (name) name->text = self ? GameConstants::playerName : GameConstants::OpponentPlayerName;
-    if (stake) stake->text = std::to_string(GameConstants::betAmount);
+    if (name) name->text = self ? GameConstants::Current().playerName : GameConstants::Current().OpponentPlayerName;
+    if (stake) stake->text = std::to_string(GameConstants::Current().betAmount);
     StartCoroutine(Runtime::Pop(Handle<Node>(self ? SelfProfilePanel : OpponentProfilePanel), 1,
                                 Runtime::PopStyles::GamePlay, Handle<Node>(BlackPanel)));
 }

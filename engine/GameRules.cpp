@@ -75,7 +75,7 @@ std::string GameController::DescribeBoard() const {
     // Lives gone count as none left, however the last one was announced.
     s.back() = ';';
     s += " lives " + std::to_string(std::max(RemainingChances, 0)) + " " + std::to_string(std::max(opponentLives, 0));
-    s += "; took " + std::to_string(GameConstants::TokenCaptured) + " lost " + std::to_string(GameConstants::TokenGotCaptured);
+    s += "; took " + std::to_string(GameConstants::Current().TokenCaptured) + " lost " + std::to_string(GameConstants::Current().TokenGotCaptured);
     return s;
 }
 

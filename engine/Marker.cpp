@@ -225,8 +225,8 @@ Routine Marker::Move() {
     }
     if (victim) {
         gc.Note({.kind = PlayEntry::Kind::Capture, .dice = d, .token = Name(), .captured = victim->Name()});
-        ++GameConstants::tokenCaptured;
-        ++GameConstants::TokenCaptured;
+        ++GameConstants::Current().tokenCaptured;
+        ++GameConstants::Current().TokenCaptured;
         hasEliminated = HasEliminated::True;
         gc.ShowCaptureCounts();
         co_await victim->SendBackToYard(OpponentYardOffset);
@@ -290,7 +290,7 @@ Routine Marker::Replay(int d) {
     }
     if (victim) {
         gc.Note({.kind = PlayEntry::Kind::Capture, .own = own, .dice = d, .token = Name(), .captured = victim->Name()});
-        ++(own ? GameConstants::TokenCaptured : GameConstants::TokenGotCaptured);
+        ++(own ? GameConstants::Current().TokenCaptured : GameConstants::Current().TokenGotCaptured);
         gc.ShowCaptureCounts();
         co_await victim->SendBackToYard(own ? OpponentYardOffset : LocalYardOffset);
     }

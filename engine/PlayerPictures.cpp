@@ -18,12 +18,12 @@ const Runtime::Sprite* Avatar(int number) {
     return Runtime::Resources::Device().Load("Avatars/Avatar_" + std::to_string(number));
 }
 
-const Runtime::Sprite* Own() { return GameConstants::UserPhoto ? GameConstants::UserPhoto : Avatar(GameConstants::AvatarNumber); }
+const Runtime::Sprite* Own() { return GameConstants::Current().UserPhoto ? GameConstants::Current().UserPhoto : Avatar(GameConstants::Current().AvatarNumber); }
 
 const Runtime::Sprite* Opponent() {
-    if (GameConstants::OppPhoto) return GameConstants::OppPhoto;
-    const std::string& id = GameConstants::OpponentID;
-    return Avatar(StandInNumber(id.empty() ? GameConstants::OpponentPlayerName : id));
+    if (GameConstants::Current().OppPhoto) return GameConstants::Current().OppPhoto;
+    const std::string& id = GameConstants::Current().OpponentID;
+    return Avatar(StandInNumber(id.empty() ? GameConstants::Current().OpponentPlayerName : id));
 }
 
 }  // namespace Com::Zorvani::Pavrelo::PlayerPictures

@@ -10,7 +10,7 @@ namespace Com::Zorvani::Pavrelo {
 void UIGameScreen::Awake() { instance = this; }
 
 void UIGameScreen::Start() {
-    if (Local_player_image) Local_player_image->SetSprite("Avatars/Avatar_" + std::to_string(GameConstants::AvatarNumber));
+    if (Local_player_image) Local_player_image->SetSprite("Avatars/Avatar_" + std::to_string(GameConstants::Current().AvatarNumber));
 }
 
 void UIGameScreen::OnDestroy() {

@@ -2,6 +2,7 @@
 // The match screen's own avatar: shows the player's built-in avatar when the screen starts.
 // One per match scene, published as UIGameScreen::instance while it exists.
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Runtime {
 class Image;
@@ -11,7 +12,7 @@ namespace Com::Zorvani::Pavrelo {
 
 class UIGameScreen : public Runtime::Behaviour {
 public:
-    static inline thread_local UIGameScreen* instance = nullptr;
+    static inline Runtime::DeviceValue<UIGameScreen*> instance{nullptr};
     Runtime::Image* Local_player_image = nullptr;
 
 protected:

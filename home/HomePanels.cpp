@@ -10,7 +10,7 @@ namespace Com::Zorvani::Pavrelo {
 void LoginBonusPanelView::Awake() {
     Runtime::RequireWired(*this, {LUDO_FIELD(loginBonusCoins), LUDO_FIELD(claimNowBtn)});
     if (auto* claim = claimNowBtn.Get()) claim->onClick.AddListener([this] { node().SetActive(false); });
-    if (auto* coins = loginBonusCoins.Get()) coins->text = GameConstants::joiningBonus;
+    if (auto* coins = loginBonusCoins.Get()) coins->text = GameConstants::Current().joiningBonus;
 }
 
 void BlockUser::Start() {

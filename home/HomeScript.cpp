@@ -31,7 +31,7 @@ void HomeScript::Pop(Node* panel, int Mode) { PanelAnimation::Pop(panel, Mode); 
 
 // A home screen opened straight after a restart signs its requests with the stored token.
 void HomeScript::RestoreStoredSignIn() {
-    if (!GameConstants::jwtToken.empty()) return;
+    if (!GameConstants::Current().jwtToken.empty()) return;
     SessionTokens::MoveOutOfSettings();  // tokens an earlier version kept in the plain settings
     LoginManager::CheckJwtState();
 }
@@ -47,10 +47,10 @@ void HomeScript::Awake() {
     if (WinPopUp) RewardPopUps::PopUp() = WinPopUp;
     PanelAnimation::Backdrop() = BlackPanel;
     // The session layer publishes its panels; a panel set here is published instead.
-    if (!QuickMatchPanel) QuickMatchPanel = GameConstants::QuickPanel;
-    if (!PrivateRoomPanel) PrivateRoomPanel = GameConstants::FriendsPanel;
-    GameConstants::FriendsPanel = PrivateRoomPanel;
-    GameConstants::QuickPanel = QuickMatchPanel;
+    if (!QuickMatchPanel) QuickMatchPanel = GameConstants::Current().QuickPanel;
+    if (!PrivateRoomPanel) PrivateRoomPanel = GameConstants::Current().FriendsPanel;
+    GameConstants::Current().FriendsPanel = PrivateRoomPanel;
+    GameConstants::Current().QuickPanel = QuickMatchPanel;
     // The script lives on a node inside the scene, so a new load brings a new one; nothing
     // reaches an old one once HS has moved on.
 }
@@ -69,7 +69,7 @@ void HomeScript::OnPlayOnline() {
     if (auto* black = BlackPanel.Get()) black->SetActive(true);
     Pop(panel, 1);
     if (auto* button = PlayOnline_Btn.Get()) button->interactable = false;
-    GameConstants::gamePlayState = GamePlayState::Online;
+    GameConstants::Current().gamePlayState = GamePlayState::Online;
     waitingForQuickPanel_ = true;
     quickPanelSeen_ = false;
 }

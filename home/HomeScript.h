@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/DeviceState.h"
 #include "wirerecords/SpinRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
@@ -27,7 +28,7 @@ public:
 class HomeScript : public Runtime::Behaviour {
 public:
     // The most recently created home script of this device.
-    static inline thread_local Runtime::Handle<HomeScript> HS;
+    static inline Runtime::DeviceValue<Runtime::Handle<HomeScript>> HS;
 
     // The panel animations of ui/PanelAnimation.h. Mode 1 pops `panel` in (visible, scale to
     // 1 over 0.5 s, bouncing), 0 pops it out (scale to 0 over 0.2 s, 0.3 s later hidden).
@@ -55,8 +56,8 @@ public:
 
     // Scene objects, set by the scene builder.
     Runtime::Handle<Runtime::Node> BlackPanel;         // published as the scene's backdrop
-    Runtime::Handle<Runtime::Node> QuickMatchPanel;   // taken from GameConstants::QuickPanel when unset
-    Runtime::Handle<Runtime::Node> PrivateRoomPanel;  // taken from GameConstants::FriendsPanel when unset
+    Runtime::Handle<Runtime::Node> QuickMatchPanel;   // taken from GameConstants::Current().QuickPanel when unset
+    Runtime::Handle<Runtime::Node> PrivateRoomPanel;  // taken from GameConstants::Current().FriendsPanel when unset
     Runtime::Handle<Runtime::Button> PlayOnline_Btn;
     Runtime::Handle<Runtime::Behaviour> spinWheel;    // a SpinWheelView
     Runtime::Handle<Runtime::Node> spinWheelPanel;

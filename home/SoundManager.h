@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Object.h"
 #include "runtime/ui/Effects.h"
 
@@ -20,7 +21,7 @@ struct SoundType {
 class SoundManager : public Runtime::Behaviour {
 public:
     // The first sound player of this device; a later one removes itself.
-    static inline thread_local Runtime::Handle<SoundManager> Instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<SoundManager>> Instance;
 
     void PlaySound(Sounds sound);
     void PlayBGMusic(Sounds sound);

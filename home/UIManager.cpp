@@ -3,6 +3,7 @@
 #include "backend/endpoints/RewardEndpoints.h"
 #include "engine/GameConstants.h"
 #include "home/UIManagerHomeScreen.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "ui/ErrorPopupPanelView.h"
@@ -11,7 +12,7 @@
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<UIManager>& UIManager::Current() {
-    static thread_local Runtime::Handle<UIManager> current;
+    static Runtime::DeviceValue<Runtime::Handle<UIManager>> current;
     return current;
 }
 
@@ -58,7 +59,7 @@ void UIManager::OnUpdateScoreResponse(std::shared_ptr<UpdateSpinWheelModel> repl
     } else if (reply->response_code != 200) {
         ErrorPopupPanelView::Show(reply->message.value_or(""), GameConstants::InvalidSpin);
     } else {
-        GameConstants::totalCoins = reply->updatedCoins;
+        GameConstants::Current().totalCoins = reply->updatedCoins;
         UIManagerHomeScreen::onScoreUpdate().Invoke();
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/GameConstants.h"
 #include "home/HomeScript.h"
 #include "home/UserProfile.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Wiring.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
@@ -45,7 +46,7 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 Runtime::Event<>& UIManagerHomeScreen::onScoreUpdate() {
-    static thread_local Runtime::Event<> notification;
+    static Runtime::DeviceValue<Runtime::Event<>> notification;
     return notification;
 }
 
@@ -68,7 +69,7 @@ void UIManagerHomeScreen::OnEnable() {
     if (scoreListener_) return;
     Handle<UIManagerHomeScreen> self(this);
     scoreListener_ = onScoreUpdate().AddListener([self] {
-        if (auto* home = self.Get()) Write(home->Coins_Homescreen_Text, std::to_string(GameConstants::totalCoins));
+        if (auto* home = self.Get()) Write(home->Coins_Homescreen_Text, std::to_string(GameConstants::Current().totalCoins));
     });
 }
 
@@ -88,10 +89,10 @@ void UIManagerHomeScreen::Start() {
 void UIManagerHomeScreen::ShowOffline(bool offline) { Show(OfflineNotice, offline); }
 
 void UIManagerHomeScreen::EvaluateLoginBonus() {
-    const bool social = GameConstants::loginState == LoginState::Gmail || GameConstants::loginState == LoginState::Facebook;
-    if (!social || GameConstants::isPrevLogin.empty()) return;
-    if (Lower(GameConstants::isPrevLogin) == "false") Show(loginBonusPanel, true);
-    GameConstants::isPrevLogin = "true";
+    const bool social = GameConstants::Current().loginState == LoginState::Gmail || GameConstants::Current().loginState == LoginState::Facebook;
+    if (!social || GameConstants::Current().isPrevLogin.empty()) return;
+    if (Lower(GameConstants::Current().isPrevLogin) == "false") Show(loginBonusPanel, true);
+    GameConstants::Current().isPrevLogin = "true";
 }
 
 void UIManagerHomeScreen::GetUserProfile() {
@@ -107,7 +108,7 @@ void UIManagerHomeScreen::UserProfileResponse(std::shared_ptr<UserProfileModel> 
     // away. The screen shows what it last had from it (the host's own sign-in keeps none), and says so.
     if (!profile) {
         Runtime::Log::Error("UIManagerHomeScreen :: UserProfileResponse :: no reply");
-        if (!GameConstants::hostMessageHeld && !shownFromBackend_)
+        if (!GameConstants::Current().hostMessageHeld && !shownFromBackend_)
             if (auto kept = StoredProfile::Read()) ApplyProfile(*kept);
         ShowOffline(true);
         return;
@@ -137,12 +138,12 @@ void UIManagerHomeScreen::UserProfileResponse(std::shared_ptr<UserProfileModel> 
 }
 
 void UIManagerHomeScreen::ApplyProfile(const UserProfileModelData& data) {
-    GameConstants::playerID = data._id.value_or("");
-    GameConstants::UserXP = data.userXp;
-    GameConstants::totalCoins = data.numOfCoins;
+    GameConstants::Current().playerID = data._id.value_or("");
+    GameConstants::Current().UserXP = data.userXp;
+    GameConstants::Current().totalCoins = data.numOfCoins;
     Write(Coins_Homescreen_Text, std::to_string(data.numOfCoins));
     Write(Coins_Text, std::to_string(data.numOfCoins));
-    GameConstants::gamerCash = data.gamerCash;
+    GameConstants::Current().gamerCash = data.gamerCash;
     Write(Gamercash_Homescreen_Text, std::to_string(data.gamerCash));
     Write(GamerCash_Text, std::to_string(data.gamerCash));
     Write(Wins_Text, std::to_string(data.totalWins));
@@ -151,15 +152,15 @@ void UIManagerHomeScreen::ApplyProfile(const UserProfileModelData& data) {
     if (data.name && !data.name->empty()) {
         Write(Username_Text, *data.name);
         Write(Username_Homescreen_Text, *data.name);
-        GameConstants::playerName = *data.name;
+        GameConstants::Current().playerName = *data.name;
     }
     Write(GiftAdsLeft_Txt, std::to_string(data.adsLeft));
-    if (data.referralCode && !data.referralCode->empty()) GameConstants::referralCode = *data.referralCode;
+    if (data.referralCode && !data.referralCode->empty()) GameConstants::Current().referralCode = *data.referralCode;
     const std::string photo = data.photo.value_or("");
-    if (GameConstants::loginState == LoginState::Guest || photo.size() < 3) {
+    if (GameConstants::Current().loginState == LoginState::Guest || photo.size() < 3) {
         // A photo that is no avatar number shows the default avatar.
         const int avatar = AvatarNumberOf(photo).value_or(1);
-        GameConstants::AvatarNumber = avatar;
+        GameConstants::Current().AvatarNumber = avatar;
         SetAvatar(std::to_string(avatar));
     }
 }
@@ -170,8 +171,8 @@ void UIManagerHomeScreen::SetAvatar(const std::string& photo) {
 }
 
 void UIManagerHomeScreen::UpdateToalCoins() {
-    Write(Coins_Homescreen_Text, std::to_string(GameConstants::totalCoins));
-    Write(Gamercash_Homescreen_Text, std::to_string(GameConstants::gamerCash));
+    Write(Coins_Homescreen_Text, std::to_string(GameConstants::Current().totalCoins));
+    Write(Gamercash_Homescreen_Text, std::to_string(GameConstants::Current().gamerCash));
 }
 
 void UIManagerHomeScreen::HomeScreenApplicationQuit() { Runtime::World::Current().quitRequested = true; }
@@ -186,12 +187,12 @@ void UIManagerHomeScreen::OnAvatarContinueButtonClicked() {
     if (avatarChosen || !edited.empty()) {
         if (!userProfileData) userProfileData = std::make_unique<UserProfileData>();
         if (avatarChosen) {
-            userProfileData->photo = std::to_string(GameConstants::AvatarNumber);
+            userProfileData->photo = std::to_string(GameConstants::Current().AvatarNumber);
             if (!edited.empty()) userProfileData->name = edited;
         } else {
             userProfileData->name = playerNameInputField ? Trimmed(playerNameInputField->GetText()) : "";
         }
-        GameConstants::UserPhoto = nullptr;  // the picture comes from the avatar again
+        GameConstants::Current().UserPhoto = nullptr;  // the picture comes from the avatar again
         auto api = std::make_shared<UserProfileUpdateAPI>();
         Handle<UIManagerHomeScreen> self(this);
         api->UpdateUserProfileInfo(
@@ -223,13 +224,13 @@ void UIManagerHomeScreen::OnUserProfileUpdateResponse(std::shared_ptr<UserProfil
         if (reply->data->name && !reply->data->name->empty()) {
             Write(Username_Homescreen_Text, *reply->data->name);
             Write(playerNameText, *reply->data->name);
-            GameConstants::playerName = *reply->data->name;
+            GameConstants::Current().playerName = *reply->data->name;
         }
         const std::string photo = reply->data->photo.value_or("");
         SetAvatar(photo);
         // The stored avatar follows, so the next start shows it before the profile arrives.
         if (auto avatar = AvatarNumberOf(photo)) {
-            GameConstants::AvatarNumber = *avatar;
+            GameConstants::Current().AvatarNumber = *avatar;
             Runtime::SettingsStore::Device().SetInt("Avatar", *avatar);
         }
     }
@@ -240,7 +241,7 @@ void UIManagerHomeScreen::OnEditUserName() {
     if (auto* label = playerNameText.Get()) label->node().SetActive(false);
     if (auto* field = playerNameInputField.Get()) {
         field->node().SetActive(true);
-        field->SetText(GameConstants::playerName);
+        field->SetText(GameConstants::Current().playerName);
         field->Focus();
     }
 }
@@ -254,7 +255,7 @@ void UIManagerHomeScreen::AvatarOnClick(const std::string& selectedButtonName) {
                                               &PlayerImage_PlayWithFriends})
             if (auto* i = image->Get()) i->SetSprite(path);
         store.SetInt("Avatar", *n);
-        GameConstants::AvatarNumber = *n;
+        GameConstants::Current().AvatarNumber = *n;
     }
     store.Save();
 }

@@ -8,6 +8,7 @@
 
 #include "backend/endpoints/AccountEndpoints.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -20,7 +21,7 @@ namespace Com::Zorvani::Pavrelo {
 class UIManagerHomeScreen : public Runtime::Behaviour {
 public:
     // The most recently created home screen of this device.
-    static inline thread_local Runtime::Handle<UIManagerHomeScreen> Instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<UIManagerHomeScreen>> Instance;
     // Raised after the coins changed on the backend; each live home screen rewrites its coins.
     static Runtime::Event<>& onScoreUpdate();
 

@@ -34,10 +34,10 @@ void UserProfile::Awake() {
 
 void UserProfile::OnEnable() {
     // The picture and the name shown are the current ones each time the panel opens.
-    if (auto* picture = PlayerGameImg.Get(); picture && !GameConstants::UserPhoto)
-        picture->SetSprite(UIManagerHomeScreen::AvatarPath(GameConstants::AvatarNumber));
-    if (auto* name = PlayerStatisticsName.Get(); name && !GameConstants::playerName.empty())
-        name->text = GameConstants::playerName;
+    if (auto* picture = PlayerGameImg.Get(); picture && !GameConstants::Current().UserPhoto)
+        picture->SetSprite(UIManagerHomeScreen::AvatarPath(GameConstants::Current().AvatarNumber));
+    if (auto* name = PlayerStatisticsName.Get(); name && !GameConstants::Current().playerName.empty())
+        name->text = GameConstants::Current().playerName;
     Handle<Runtime::ScrollRect> scroll = AvatarScroll;
     Invoke("ScrollToTop", [scroll] {
         if (auto* s = scroll.Get()) s->SetVerticalNormalizedPosition(1);
@@ -58,10 +58,10 @@ void UserProfile::Start() {
     Listen(gmailLoginBtn, [] { Notices::Show(ServiceNotices::Google); });
     Listen(fbLoginBtn, [] { Notices::Show(ServiceNotices::Facebook); });
     BuildChooser();
-    if (auto* t = totalScoreText.Get()) t->text = std::to_string(GameConstants::totalCoins);
-    if (auto* t = gamerCashText.Get()) t->text = std::to_string(GameConstants::gamerCash);
-    if (auto* t = XP_txt.Get()) t->text = std::to_string(GameConstants::UserXP);
-    if (GameConstants::loginState == LoginState::Gmail || GameConstants::loginState == LoginState::Facebook) {
+    if (auto* t = totalScoreText.Get()) t->text = std::to_string(GameConstants::Current().totalCoins);
+    if (auto* t = gamerCashText.Get()) t->text = std::to_string(GameConstants::Current().gamerCash);
+    if (auto* t = XP_txt.Get()) t->text = std::to_string(GameConstants::Current().UserXP);
+    if (GameConstants::Current().loginState == LoginState::Gmail || GameConstants::Current().loginState == LoginState::Facebook) {
         if (auto* b = fbLoginBtn.Get()) b->node().SetActive(false);
         if (auto* b = gmailLoginBtn.Get()) b->node().SetActive(false);
         if (auto* t = getCoinsText.Get()) t->SetActive(false);
@@ -72,7 +72,7 @@ void UserProfile::Start() {
 void UserProfile::BuildChooser() {
     Runtime::Node* content = avatarContent.Get();
     if (!content || content->ChildCount() > 0 || !avatarItem) return;
-    const int preselected = GameConstants::AvatarNumber;
+    const int preselected = GameConstants::Current().AvatarNumber;
     for (int id = 1; id <= 10; ++id) {
         std::unique_ptr<Runtime::Node> made = avatarItem();
         made->SetName("A" + std::to_string(id));
@@ -145,7 +145,7 @@ void UserProfile::OnSignOut() {
     if (signOut.ListenerCount() == 0) return;
     SessionTokens::Set(SessionTokens::Guest, "");
     signOut.Invoke();
-    GameConstants::isSocialLogOut = true;
+    GameConstants::Current().isSocialLogOut = true;
 }
 
 void AvatarScript::Awake() {
@@ -157,7 +157,7 @@ void AvatarScript::Awake() {
                 auto* picture = node().GetComponent<Runtime::Image>();
                 UserProfile::UP->SelectedImage = picture ? picture->sprite : nullptr;
             }
-            GameConstants::AvatarNumber = avatarId;
+            GameConstants::Current().AvatarNumber = avatarId;
         });
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/DeviceState.h"
 #include "wirerecords/RewardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
@@ -18,7 +19,7 @@ namespace Com::Zorvani::Pavrelo {
 
 class UserProfile : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<UserProfile> UP;
+    static inline Runtime::DeviceValue<Runtime::Handle<UserProfile>> UP;
 
     // The continue button: commits the chosen avatar and/or name, then shows them here.
     void OnContinue();

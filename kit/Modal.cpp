@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/DeviceState.h"
 #include "runtime/ui/CanvasGroup.h"
 
 namespace Com::Zorvani::Pavrelo::Kit {
@@ -10,7 +11,7 @@ using Runtime::Handle;
 using Runtime::Node;
 
 std::vector<Handle<ModalPanel>>& ModalPanel::Open() {
-    static thread_local std::vector<Handle<ModalPanel>> open;
+    static Runtime::DeviceValue<std::vector<Handle<ModalPanel>>> open;
     return open;
 }
 

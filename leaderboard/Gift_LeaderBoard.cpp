@@ -4,6 +4,7 @@
 #include "rewards/Gift.h"
 #include "runtime/platform/Log.h"
 #include "ui/LogoutUserPanelView.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -59,7 +60,7 @@ void Gift_LeaderBoard::OnEnable() {
 void Gift_LeaderBoard::Look(Status tab, bool active) {
     Runtime::Button* button = (tab == Status::PrizeWon ? PrizeWon_Btn : PrizeClaimed_Btn).Get();
     Show(tab == Status::PrizeWon ? PrizeWon_Panel : PrizeClaimed_Panel, active);
-    if (!button) return;
+    LUDO_GUARD(button);
     if (auto* face = button->node().GetComponent<Runtime::Image>(); face && !Active_Sprite.empty())
         face->SetSprite(active ? Active_Sprite : InActive_Sprite);
     if (auto* label = LabelOf(button)) label->color = {1, 1, 1, active ? 1.f : 170.f / 255.f};
@@ -135,7 +136,7 @@ void Gift_LeaderBoard::OnPrizesWon(std::shared_ptr<RewardsModel> reply) {
 
 void Gift_LeaderBoard::RemoveWonPrize(const std::string& id) {
     Node* list = prizeWonTransform.Get();
-    if (!list) return;
+    LUDO_GUARD(list);
     std::size_t left = 0;
     for (std::size_t i = 0; i < list->ChildCount(); ++i) {
         Node* row = list->Child(i);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/DeviceState.h"
 #include "wirerecords/LeaderboardRecords.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Node.h"
@@ -27,7 +28,7 @@ public:
 class Gift_LeaderBoard : public Runtime::Behaviour {
 public:
     enum class Status { PrizeWon = 0, PrizeClaimed = 1 };
-    static inline thread_local Runtime::Handle<Gift_LeaderBoard> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<Gift_LeaderBoard>> instance;
 
     Runtime::Handle<Runtime::Button> PrizeWon_Btn, PrizeClaimed_Btn;  // "PrizeWonBtn", "PrizeClaimedBtn"
     Runtime::Handle<Runtime::Node> PrizeWon_Panel, PrizeClaimed_Panel;

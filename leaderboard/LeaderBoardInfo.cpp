@@ -6,6 +6,7 @@
 #include "runtime/platform/Log.h"
 #include "ui/ErrorPopupPanelView.h"
 #include "ui/ProgressLoading.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -31,7 +32,7 @@ Runtime::Text* LabelOf(Runtime::Button& button) {
 
 void LeaderBoard_Info::Start() {
     for (auto* b : {Rules_Btn.Get(), Rewards_Btn.Get()})
-        if (b) b->onClick.AddListener([this, b] { OnInfoButton(*b); });
+        if (LUDO_CHECK(b)) b->onClick.AddListener([this, b] { OnInfoButton(*b); });
     for (auto& tab : prizeTabs)
         if (auto* b = tab.Get()) b->onClick.AddListener([this, b] { OnPrizeTab(*b); });
 }
@@ -126,8 +127,8 @@ void LeaderBoard_Info::OnPrizeReply(std::shared_ptr<LeaderRewardsModel> reply, c
 }
 
 void LeaderBoard_Info::Look(Runtime::Button* button, Node* panel, bool active) {
-    if (panel) panel->SetActive(active);
-    if (!button) return;
+    if (LUDO_CHECK(panel)) panel->SetActive(active);
+    LUDO_GUARD(button);
     if (auto* face = button->node().GetComponent<Runtime::Image>(); face && !Active_Sprite.empty())
         face->SetSprite(active ? Active_Sprite : InActive_Sprite);
     if (auto* label = LabelOf(*button)) label->color = {1, 1, 1, active ? 1.f : 170.f / 255.f};

@@ -6,6 +6,7 @@
 #include "backend/endpoints/LeaderboardEndpoints.h"
 #include "engine/GameConstants.h"
 #include "net/pictures/PictureLoader.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
 #include "runtime/routines/Routine.h"
@@ -30,7 +31,7 @@ void Write(const Handle<Runtime::Text>& text, const std::string& value) {
 
 // The address each image waits for: a later picture wins over an earlier download.
 std::unordered_map<const Runtime::Image*, std::string>& Wanted() {
-    static thread_local std::unordered_map<const Runtime::Image*, std::string> wanted;
+    static Runtime::DeviceValue<std::unordered_map<const Runtime::Image*, std::string>> wanted;
     return wanted;
 }
 

@@ -69,8 +69,8 @@ void ReferAndEarnView::Start() {
 
 // The sub-panel follows the sign-in each time the panel opens.
 void ReferAndEarnView::OnEnable() {
-    Write(rafCode, GameConstants::referralCode.empty() ? NoCodeYet : GameConstants::referralCode);
-    const bool guest = GameConstants::loginState == LoginState::Guest;
+    Write(rafCode, GameConstants::Current().referralCode.empty() ? NoCodeYet : GameConstants::Current().referralCode);
+    const bool guest = GameConstants::Current().loginState == LoginState::Guest;
     Show(rafLoginPanel, guest);
     Show(rafPanel, !guest);
     Show(enterRAFPanel, false);
@@ -128,14 +128,14 @@ void ReferAndEarnView::OnReferralReply(std::shared_ptr<RAFModel> reply) {
         added.SetActive(true);
         if (view) view->renderCoins(reply->message.value_or(""));
     }
-    GameConstants::totalCoins = reply->updatedCoins;
+    GameConstants::Current().totalCoins = reply->updatedCoins;
     if (auto* field = rafInputField.Get()) field->SetText("");
     if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
 }
 
 // Without a code (the profile has not arrived) the invitation says nothing about one.
 void ReferAndEarnView::OnShare() {
-    const std::string& code = GameConstants::referralCode;
+    const std::string& code = GameConstants::Current().referralCode;
     Runtime::Platform::Share().ShareText("Share Via", subject, subject + (code.empty() ? bodyWithoutCode : body + code));
 }
 

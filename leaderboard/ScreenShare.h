@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Object.h"
 #include "runtime/routines/Routine.h"
 
@@ -11,7 +12,7 @@ namespace Com::Zorvani::Pavrelo {
 
 class Share : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<Share> Instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<Share>> Instance;
     static constexpr const char* Folder = "GameOverScreenShot";
     static constexpr const char* FileName = "DiedScreenShot.png";
     static constexpr const char* Subject = "Picture Share";

@@ -1,19 +1,21 @@
 #include "panels/BackBtnFunc.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 #include "runtime/tweens/TweenManager.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<BackBtnFunc>& BackBtnFunc::instance() {
-    static thread_local Runtime::Handle<BackBtnFunc> current;
+    static Runtime::DeviceValue<Runtime::Handle<BackBtnFunc>> current;
     return current;
 }
 
 void BackBtnFunc::Awake() {
     if (!instance()) instance() = Runtime::Handle<BackBtnFunc>(this);
-    if (TimerImg) TimerImg->fillAmount = 1;
+    if (LUDO_CHECK(TimerImg)) TimerImg->fillAmount = 1;
 }
 
 void BackBtnFunc::OnEnable() { Lock(); }
@@ -21,14 +23,14 @@ void BackBtnFunc::OnEnable() { Lock(); }
 void BackBtnFunc::Lock() {
     StopAllCoroutines();
     if (Block_Img && !Block_Img->ActiveSelf()) Block_Img->SetActive(true);
-    if (Back_Btn) Back_Btn->interactable = false;
-    if (TimerImg) TimerImg->fillAmount = 1;
+    if (LUDO_CHECK(Back_Btn)) Back_Btn->interactable = false;
+    if (LUDO_CHECK(TimerImg)) TimerImg->fillAmount = 1;
 }
 
 void BackBtnFunc::Start() {
-    if (Back_Btn)
+    if (LUDO_CHECK(Back_Btn))
         Back_Btn->onClick.AddListener([this] {
-            if (!QuitPanel) return;
+            LUDO_GUARD(QuitPanel);
             QuitPanel->SetActive(true);
             QuitPanel->rect.localScale = {0, 0, 1};
             Runtime::Tween::Scale(*QuitPanel, 1.0f, 0.5f).SetEase(Runtime::Ease::OutBounce);
@@ -46,10 +48,10 @@ Runtime::Routine BackBtnFunc::TimerFunction(float timerValue) {
         timer -= first ? 0.1f : static_cast<float>(clock.Time() - last);
         first = false;
         last = clock.Time();
-        if (TimerImg) TimerImg->fillAmount = timer > 0 ? timer / timerValue : 0;
+        if (LUDO_CHECK(TimerImg)) TimerImg->fillAmount = timer > 0 ? timer / timerValue : 0;
         co_await Runtime::WaitForSeconds(0.1f);
     }
-    if (Back_Btn) Back_Btn->interactable = true;
+    if (LUDO_CHECK(Back_Btn)) Back_Btn->interactable = true;
     if (Block_Img && Block_Img->ActiveSelf()) Block_Img->SetActive(false);
 }
 

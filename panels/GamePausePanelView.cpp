@@ -8,6 +8,7 @@
 #include "engine/outcome/ContestExit.h"
 #include "runtime/core/World.h"
 #include "runtime/tweens/TweenManager.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -37,7 +38,7 @@ void AppMinimisePanelView::EnableAppMinisePanel() {
     Show(blackPanel, true);
     StartCoroutine(PopIn());
     Invoke("activate", [] {
-        if (GameController::GC) GameController::GC->gameStatus = GameController::GameStatus::Active;
+        if (LUDO_CHECK(GameController::GC)) GameController::GC->gameStatus = GameController::GameStatus::Active;
     }, ActiveAfter);
     Invoke("close", [this] {
         Show(blackPanel, false);
@@ -68,7 +69,7 @@ Routine AppMinimisePanelView::PopOut() {
 
 void GamePausePanelView::StartPauseTimer() {
     if (node().ActiveSelf() || InActive() || MatchOver()) return;
-    if (minimiseAppPanel && minimiseAppPanel->node().ActiveSelf()) minimiseAppPanel->Close();
+    if (LUDO_CHECK(minimiseAppPanel) && minimiseAppPanel->node().ActiveSelf()) minimiseAppPanel->Close();
     Show(blackPanel, true);
     node().SetActive(true);
     StartCoroutine(PopIn());
@@ -109,7 +110,7 @@ Routine GamePausePanelView::PopOut() {
 void GameAbandonPanelView::Start() {
     okBtn->onClick.AddListener([this] {
         Show(blackPanel, false);
-        if (GameController::GC) GameController::GC->BackBtn_Function();
+        if (LUDO_CHECK(GameController::GC)) GameController::GC->BackBtn_Function();
         StartCoroutine(PopOut());
         // A matched contest's player goes home (BackBtn_Function loads it); a host's closes the app.
         if (ContestExit::Matched()) ContestExit::Forget();
@@ -119,8 +120,8 @@ void GameAbandonPanelView::Start() {
 
 void GameAbandonPanelView::EnableGameAbandonPanel() {
     if (node().ActiveSelf()) return;
-    if (appPausePanelView && appPausePanelView->node().ActiveSelf()) appPausePanelView->Close();
-    if (pausePanel) {
+    if (LUDO_CHECK(appPausePanelView) && appPausePanelView->node().ActiveSelf()) appPausePanelView->Close();
+    if (LUDO_CHECK(pausePanel)) {
         pausePanel->node().SetActive(false);
         Show(pausePanel->blackPanel, false);
     }
@@ -148,7 +149,7 @@ Routine GameAbandonPanelView::PopOut() {
 
 void GameQuitPanelView::Start() {
     YesQuit_Btn->onClick.AddListener([this] {
-        if (GameController::GC) GameController::GC->OnClickQuit();
+        if (LUDO_CHECK(GameController::GC)) GameController::GC->OnClickQuit();
         node().SetActive(false);
         Show(blackPanel, false);
     });

@@ -27,7 +27,7 @@ void GamePlayLowerPanelView::Start() {
         Animate(skipTurnView, 0);
     });
     // One stake for both players.
-    const std::string stake = std::to_string(GameConstants::betAmount);
+    const std::string stake = std::to_string(GameConstants::Current().betAmount);
     betAmountText->text = stake;
     betAmountOponentText->text = stake;
 }

@@ -4,11 +4,12 @@
 
 #include "engine/GameConstants.h"
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<GamePlayScreenController>& GamePlayScreenController::instance() {
-    static thread_local Runtime::Handle<GamePlayScreenController> current;
+    static Runtime::DeviceValue<Runtime::Handle<GamePlayScreenController>> current;
     return current;
 }
 
@@ -19,8 +20,8 @@ void GamePlayScreenController::Awake() {
 void GamePlayScreenController::Start() { UpdateTotalCash(); }
 
 void GamePlayScreenController::UpdateTotalCash() {
-    totalCoins->text = std::to_string(GameConstants::totalCoins);
-    totalGamerCash->text = std::to_string(GameConstants::gamerCash);
+    totalCoins->text = std::to_string(GameConstants::Current().totalCoins);
+    totalGamerCash->text = std::to_string(GameConstants::Current().gamerCash);
 }
 
 GamePlayScreenController& GamePlayScreenController::Create(Runtime::Node& bar) {

@@ -12,7 +12,7 @@ class GamePlayScreenController : public Runtime::Behaviour {
 public:
     static Runtime::Handle<GamePlayScreenController>& instance();
 
-    // Both labels from GameConstants::totalCoins and GameConstants::gamerCash.
+    // Both labels from GameConstants::Current().totalCoins and GameConstants::Current().gamerCash.
     void UpdateTotalCash();
 
     // Builds the labels on the right end of `bar`, the match screen's lower bar.

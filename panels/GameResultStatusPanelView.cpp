@@ -9,6 +9,7 @@
 #include "kit/Modal.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -55,7 +56,7 @@ void GameResultStatusPanelView::Update() { Show(screenBlocker, false); }
 
 void GameResultStatusPanelView::OnDisable() {
     // The next result starts from the header view.
-    if (headerText) headerText->node().SetActive(true);
+    if (LUDO_CHECK(headerText)) headerText->node().SetActive(true);
     Show(CongratsImg, false);
 }
 
@@ -71,28 +72,28 @@ void GameResultStatusPanelView::EnableResultPanel(GameResultState state, const s
         Show(internetPanel, true);
         Show(blackPanel, true);
         Show(screenBlocker, false);
-        if (gamePausePanelView) gamePausePanelView->DisablePauseTimer();
+        if (LUDO_CHECK(gamePausePanelView)) gamePausePanelView->DisablePauseTimer();
     } else {
         Show(resultPanel, true);
         Show(internetPanel, false);
         node().SetActive(true);
         Show(blackPanel, true);
         Show(screenBlocker, false);
-        if (gamePausePanelView) gamePausePanelView->DisablePauseTimer();
+        if (LUDO_CHECK(gamePausePanelView)) gamePausePanelView->DisablePauseTimer();
         if (reason == GameConstants::ResultType_7) Show(internetUnstableObject, true);
     }
     Fill(state, reason);
 }
 
 void GameResultStatusPanelView::Fill(GameResultState state, const std::string& reason) {
-    const std::string amount = std::to_string(GameConstants::winningAmt);
+    const std::string amount = std::to_string(GameConstants::Current().winningAmt);
     switch (state) {
         case GameResultState::Win:
-            if (headerText) headerText->node().SetActive(false);
+            if (LUDO_CHECK(headerText)) headerText->node().SetActive(false);
             Show(CongratsImg, true);
-            SetText(winnerNameText, GameConstants::playerName);
+            SetText(winnerNameText, GameConstants::Current().playerName);
             SetPicture(WinnerImg, PlayerPictures::Own(), defaultPicture);
-            SetText(loserNameText, GameConstants::OpponentPlayerName);
+            SetText(loserNameText, GameConstants::Current().OpponentPlayerName);
             SetPicture(LooserImg, PlayerPictures::Opponent(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, true);
             Show(BlueCrown, true);
@@ -101,10 +102,10 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             break;
         case GameResultState::Loss:
             SetText(headerText, GameConstants::GameLost);
-            SetText(winnerNameText, GameConstants::OpponentPlayerName);
+            SetText(winnerNameText, GameConstants::Current().OpponentPlayerName);
             SetPicture(WinnerImg, PlayerPictures::Opponent(), defaultPicture);
             if (reason == GameConstants::ResultType_7) Show(internetUnstableObject, true);
-            SetText(loserNameText, GameConstants::playerName);
+            SetText(loserNameText, GameConstants::Current().playerName);
             SetPicture(LooserImg, PlayerPictures::Own(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, false);
             Show(GreenCrown, true);
@@ -113,9 +114,9 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             break;
         case GameResultState::MoveExhausted:
             SetText(headerText, GameConstants::AutoMoveExhausted);
-            SetText(winnerNameText, GameConstants::OpponentPlayerName);
+            SetText(winnerNameText, GameConstants::Current().OpponentPlayerName);
             SetPicture(WinnerImg, PlayerPictures::Opponent(), defaultPicture);
-            SetText(loserNameText, GameConstants::playerName);
+            SetText(loserNameText, GameConstants::Current().playerName);
             SetPicture(LooserImg, PlayerPictures::Own(), defaultPicture);
             SetFrames(WinnerFrame, LoserFrame, false);
             lostReason_ = "Auto Exit";
@@ -129,7 +130,7 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             return;
     }
     ShowReason();
-    if (!GameConstants::roomName.empty()) SetText(roomName, GameConstants::roomName);
+    if (!GameConstants::Current().roomName.empty()) SetText(roomName, GameConstants::Current().roomName);
 }
 
 // The reason values the match writes stay as they are; the line reads them as a sentence
@@ -160,9 +161,9 @@ void GameResultStatusPanelView::ChangeLostReason(const std::string& reason) {
 void GameResultStatusPanelView::ShowReason() {
     std::string loser;
     switch (shownState) {
-        case GameResultState::Win: loser = GameConstants::OpponentPlayerName; break;
+        case GameResultState::Win: loser = GameConstants::Current().OpponentPlayerName; break;
         case GameResultState::Loss:
-        case GameResultState::MoveExhausted: loser = GameConstants::playerName; break;
+        case GameResultState::MoveExhausted: loser = GameConstants::Current().playerName; break;
         default: return;  // written once the panel opens
     }
     SetText(LostReason, ReasonSentence(lostReason_, loser));
@@ -174,7 +175,7 @@ void GameResultStatusPanelView::DisableResultPanel() {
 }
 
 void GameResultStatusPanelView::ShowStillSending(bool on) {
-    if (stillSendingLine) stillSendingLine->node().SetActive(on);
+    if (LUDO_CHECK(stillSendingLine)) stillSendingLine->node().SetActive(on);
 }
 
 void GameResultStatusPanelView::ShowUnderReview(const std::string& message) {

@@ -2,11 +2,12 @@
 
 #include "engine/GameConstants.h"
 #include "runtime/platform/Log.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 void GameWinPanel::OnEnable() {
-    if (infoCoins) infoCoins->text = "You have won " + std::to_string(2 * GameConstants::betAmount) + " coins";
+    if (LUDO_CHECK(infoCoins)) infoCoins->text = "You have won " + std::to_string(2 * GameConstants::Current().betAmount) + " coins";
 }
 
 void GameWinPanel::Start() {

@@ -1,12 +1,13 @@
 #include "panels/GenericAnimationGamePlay.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/ui/PopAnimation.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<GenericAnimationGamePlay>& GenericAnimationGamePlay::instance() {
-    static thread_local Runtime::Handle<GenericAnimationGamePlay> current;
+    static Runtime::DeviceValue<Runtime::Handle<GenericAnimationGamePlay>> current;
     return current;
 }
 

@@ -4,6 +4,7 @@
 #include "kit/Kit.h"
 #include "kit/Modal.h"
 #include "runtime/platform/Log.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -95,37 +96,37 @@ MatchScreenPanels& MatchScreenPanels::Create(Runtime::Node& hud) {
 }
 
 void MatchScreenPanels::Start() {
-    if (!exitButton || GameConstants::gameClientType != GameClientType::Zorvani) return;
+    if (!exitButton || GameConstants::Current().gameClientType != GameClientType::Zorvani) return;
     exitButton->node().SetActive(true);  // locks it
-    exitButton->StartCoroutine(exitButton->TimerFunction(static_cast<float>(GameConstants::timerZV)));
+    exitButton->StartCoroutine(exitButton->TimerFunction(static_cast<float>(GameConstants::Current().timerZV)));
 }
 
 void MatchScreenPanels::EnableResultPanel(GameResultState state, const std::string& reason) {
-    if (result) result->EnableResultPanel(state, reason);
+    if (LUDO_CHECK(result)) result->EnableResultPanel(state, reason);
 }
 void MatchScreenPanels::ChangeLostReason(const std::string& text) {
-    if (result) result->ChangeLostReason(text);
+    if (LUDO_CHECK(result)) result->ChangeLostReason(text);
 }
 void MatchScreenPanels::DisableResultPanel() {
-    if (result) result->DisableResultPanel();
+    if (LUDO_CHECK(result)) result->DisableResultPanel();
 }
 void MatchScreenPanels::ShowStillSending(bool on) {
-    if (result) result->ShowStillSending(on);
+    if (LUDO_CHECK(result)) result->ShowStillSending(on);
 }
 void MatchScreenPanels::ShowUnderReview(const std::string& message) {
     if (result) result->ShowUnderReview(message);
 }
 void MatchScreenPanels::EnableGameAbandonPanel() {
-    if (abandon) abandon->EnableGameAbandonPanel();
+    if (LUDO_CHECK(abandon)) abandon->EnableGameAbandonPanel();
 }
 void MatchScreenPanels::StartPauseTimer() {
-    if (pause) pause->StartPauseTimer();
+    if (LUDO_CHECK(pause)) pause->StartPauseTimer();
 }
 void MatchScreenPanels::UpdatePauseTimer(float seconds) {
-    if (pause) pause->UpdatePauseTimer(seconds);
+    if (LUDO_CHECK(pause)) pause->UpdatePauseTimer(seconds);
 }
 void MatchScreenPanels::DisablePauseTimer() {
-    if (pause) pause->DisablePauseTimer();
+    if (LUDO_CHECK(pause)) pause->DisablePauseTimer();
 }
 void MatchScreenPanels::ShowErrorPopup(const std::string& message, const std::string& header) {
     if (errorPopup) errorPopup(message, header);
@@ -140,7 +141,7 @@ void MatchScreenPanels::ShowProgressLoader(bool on) {
 }
 
 void MatchScreenPanels::EnableAppMinisePanel() {
-    if (start) start->EnableAppMinisePanel();
+    if (LUDO_CHECK(start)) start->EnableAppMinisePanel();
 }
 
 // The object goes when its run is over; a fresh start keeps it for a whole new run.

@@ -53,7 +53,7 @@ public:
     Runtime::Handle<GameQuitPanelView> quit;
     Runtime::Handle<SkyShotsEffect> fireworks;
     Runtime::Handle<TopMenuPanelView> topMenu;
-    // Hosted mode only: shown when the screen starts, locked for GameConstants::timerZV s.
+    // Hosted mode only: shown when the screen starts, locked for GameConstants::Current().timerZV s.
     Runtime::Handle<BackBtnFunc> exitButton;
     Runtime::Handle<MoveExhaustedPanelView> moveExhausted;
     Runtime::Handle<GamePlayLowerPanelView> lowerBar;

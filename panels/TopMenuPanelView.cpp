@@ -1,6 +1,7 @@
 #include "panels/TopMenuPanelView.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/PopAnimation.h"
 
@@ -10,7 +11,7 @@ using Runtime::Ease;
 namespace Tween = Runtime::Tween;
 
 Runtime::Handle<TopMenuPanelView>& TopMenuPanelView::instance() {
-    static thread_local Runtime::Handle<TopMenuPanelView> current;
+    static Runtime::DeviceValue<Runtime::Handle<TopMenuPanelView>> current;
     return current;
 }
 
@@ -45,14 +46,12 @@ void TopMenuPanelView::ToggleExitPanel() { ExitPanel->SetActive(!ExitPanel->Acti
 Runtime::Routine TopMenuPanelView::CloseLater() {
     co_await Runtime::WaitForSeconds(waitTime);
     if (topMenuState != TopMenuState::Open) co_return;
-    if (ExitPanel && ExitPanel->ActiveSelf()) ExitPanel->SetActive(false);
-    if (TopBar) Tween::AnchorPos(*TopBar, {0, 163}, 0.5f).SetEase(Ease::InOutBack);
+    if (ExitPanel->ActiveSelf()) ExitPanel->SetActive(false);
+    Tween::AnchorPos(*TopBar, {0, 163}, 0.5f).SetEase(Ease::InOutBack);
     co_await Runtime::WaitForSeconds(0.5f);
-    if (TopBar) TopBar->SetActive(false);
-    if (topBarBtn) {
-        topBarBtn->interactable = true;
-        topBarBtn->node().SetActive(true);
-    }
+    TopBar->SetActive(false);
+    topBarBtn->interactable = true;
+    topBarBtn->node().SetActive(true);
     topMenuState = TopMenuState::Close;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/GameConstants.h"
 #include "home/UIManagerHomeScreen.h"
 #include "rewards/RewardButtons.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/EventSystem.h"
@@ -30,12 +31,12 @@ constexpr const char* Insufficient = "Insufficient Coins";
 }  // namespace
 
 Runtime::Event<>& CoinConvertScript::onEnableLoad() {
-    static thread_local Runtime::Event<> hook;
+    static Runtime::DeviceValue<Runtime::Event<>> hook;
     return hook;
 }
 
 Runtime::Event<>& CoinConvertScript::onRewardedAdShow() {
-    static thread_local Runtime::Event<> hook;
+    static Runtime::DeviceValue<Runtime::Event<>> hook;
     return hook;
 }
 
@@ -73,12 +74,12 @@ void CoinConvertScript::Start() {
 }
 
 void CoinConvertScript::OnEnable() {
-    const bool enough = GameConstants::totalCoins >= GameConstants::minCoinConvertAmt;
+    const bool enough = GameConstants::Current().totalCoins >= GameConstants::Current().minCoinConvertAmt;
     Write(errorCoinConversionText, enough ? "" : "Insufficient Coins for Conversion.");
     SetInteractable(CC_Confirm_Btn, enough);
     if (auto* input = EnteredCoins.Get()) input->interactable = enough;
     Write(EarnedGC, "");
-    Write(coinBalanceText, std::to_string(GameConstants::totalCoins));
+    Write(coinBalanceText, std::to_string(GameConstants::Current().totalCoins));
     SetButton(CC_Confirm_Btn, false, kDimmed);
     onEnableLoad().Invoke();
 }
@@ -107,7 +108,7 @@ void CoinConvertScript::ShowError(const std::string& message) {
 }
 
 void CoinConvertScript::OnAmountChanged(const std::string& typed) {
-    const Verdict verdict = Judge(typed, GameConstants::totalCoins, ConversionAmt);
+    const Verdict verdict = Judge(typed, GameConstants::Current().totalCoins, ConversionAmt);
     if (typed.empty()) {
         Write(EarnedGC, "");
         Show(ErrorBox, false);
@@ -154,10 +155,10 @@ void CoinConvertScript::CoinConversionResponse(std::shared_ptr<CoinConversionMod
         LogoutUserPanelView::Show(reply->message.value_or(""));
     } else if (reply->response_code == 200) {
         RewardPopUps::Generate(Read(EarnedGC), 1);
-        GameConstants::totalCoins = reply->updatedCoins;
-        GameConstants::gamerCash = reply->updatedGamerCash;
+        GameConstants::Current().totalCoins = reply->updatedCoins;
+        GameConstants::Current().gamerCash = reply->updatedGamerCash;
         if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
-        Write(coinBalanceText, std::to_string(GameConstants::totalCoins));
+        Write(coinBalanceText, std::to_string(GameConstants::Current().totalCoins));
     } else {
         ErrorPopupPanelView::Show(reply->message.value_or(""), GameConstants::InvalidConversion);
     }

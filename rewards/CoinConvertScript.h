@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -18,7 +19,7 @@ namespace Com::Zorvani::Pavrelo {
 
 class CoinConvertScript : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<CoinConvertScript> CC;
+    static inline Runtime::DeviceValue<Runtime::Handle<CoinConvertScript>> CC;
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
     // What an amount typed with `balance` coins leads to: the Dizud Eroz it buys, or the

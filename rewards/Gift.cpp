@@ -4,6 +4,7 @@
 #include "engine/GameConstants.h"
 #include "home/UIManagerHomeScreen.h"
 #include "rewards/RewardButtons.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "ui/ErrorPopupPanelView.h"
 #include "ui/LogoutUserPanelView.h"
@@ -21,12 +22,12 @@ constexpr const char* GiftsHeader = "Gifts";
 // --- the free-coins gift -------------------------------------------------------------------
 
 Runtime::Event<>& Gift::onEnableLoad() {
-    static thread_local Runtime::Event<> hook;
+    static Runtime::DeviceValue<Runtime::Event<>> hook;
     return hook;
 }
 
 Runtime::Event<>& Gift::onRewardedAdShow() {
-    static thread_local Runtime::Event<> hook;
+    static Runtime::DeviceValue<Runtime::Event<>> hook;
     return hook;
 }
 
@@ -66,7 +67,7 @@ void Gift::OnGiftResponse(std::shared_ptr<GiftAdsModel> reply) {
     } else if (reply->response_code == 200 && reply->response) {
         const GiftAdsModelData& won = *reply->response;
         RewardPopUps::Generate(std::to_string(won.youWon), 0);
-        GameConstants::totalCoins = won.updatedCoins;
+        GameConstants::Current().totalCoins = won.updatedCoins;
         if (auto* home = UIManagerHomeScreen::Instance.Get()) {
             home->UpdateToalCoins();
             RewardUi::Write(home->GiftAdsLeft_Txt, std::to_string(won.adsLeft));
@@ -99,12 +100,12 @@ void RewardsItemScripts::Update() {
 }
 
 Runtime::Event<>& ClaimPrizeAD::onEnableLoad() {
-    static thread_local Runtime::Event<> hook;
+    static Runtime::DeviceValue<Runtime::Event<>> hook;
     return hook;
 }
 
 Runtime::Event<>& ClaimPrizeAD::onRewardedAdShow() {
-    static thread_local Runtime::Event<> hook;
+    static Runtime::DeviceValue<Runtime::Event<>> hook;
     return hook;
 }
 
@@ -164,7 +165,7 @@ void ClaimPrizeAD::OnClaimResponse(std::shared_ptr<ClaimRewardsModel> reply, con
         LogoutUserPanelView::Show(reply->message.value_or(""));
     } else if (reply && reply->response_code == 200) {
         RewardPopUps::Generate(amount, 1);
-        if (reply->response) GameConstants::gamerCash = reply->response->updated_gc;
+        if (reply->response) GameConstants::Current().gamerCash = reply->response->updated_gc;
         if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
         // The row claimed goes; a reloaded list is told, so it drops its own row of the prize.
         if (RewardsItemScripts* row = RewardsItemScripts::instance.Get(); row && RewardUi::Read(row->rewardID) == id)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -22,7 +23,7 @@ namespace Com::Zorvani::Pavrelo {
 // ShowGiftCoinsPopUp pays the coins the server chooses.
 class Gift : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<Gift> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<Gift>> instance;
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
 
@@ -47,7 +48,7 @@ private:
 class RewardsItemScripts : public Runtime::Behaviour {
 public:
     // The row being claimed (before any claim: the last row made).
-    static inline thread_local Runtime::Handle<RewardsItemScripts> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<RewardsItemScripts>> instance;
 
     Runtime::Handle<Runtime::Text> RewardAmt, rewardID;
     Runtime::Handle<Runtime::Button> Claim_Btn;
@@ -61,7 +62,7 @@ protected:
 // The claim behaviour of the leaderboard's prize screen.
 class ClaimPrizeAD : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<ClaimPrizeAD> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<ClaimPrizeAD>> instance;
     static Runtime::Event<>& onEnableLoad();
     static Runtime::Event<>& onRewardedAdShow();
 

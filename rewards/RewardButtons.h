@@ -6,6 +6,7 @@
 #include "runtime/core/Object.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Selectable.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo::RewardUi {
 
@@ -17,7 +18,7 @@ inline Runtime::Text* LabelOf(Runtime::Button* button) {
 // Interactable or not, with the label white at the given alpha (0 to 255).
 inline void SetButton(Runtime::Handle<Runtime::Button>& handle, bool interactable, int alpha) {
     Runtime::Button* button = handle.Get();
-    if (!button) return;
+    LUDO_GUARD(button);
     button->interactable = interactable;
     if (Runtime::Text* label = LabelOf(button)) label->color = {1, 1, 1, float(alpha) / 255.f};
 }

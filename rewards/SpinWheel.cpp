@@ -5,6 +5,7 @@
 
 #include "home/UIManager.h"
 #include "rewards/RewardButtons.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "runtime/tweens/TweenManager.h"
 #include "ui/LogoutUserPanelView.h"
@@ -189,12 +190,12 @@ void SpinWheel::ClosePopUp() {
 // --- the congratulation pop-up -------------------------------------------------------------
 
 Runtime::Event<>& SpinWheelCongoPanel::onRewardedAdShow() {
-    static thread_local Runtime::Event<> hook;
+    static Runtime::DeviceValue<Runtime::Event<>> hook;
     return hook;
 }
 
 Runtime::Event<>& SpinWheelCongoPanel::onEnableLoad() {
-    static thread_local Runtime::Event<> hook;
+    static Runtime::DeviceValue<Runtime::Event<>> hook;
     return hook;
 }
 
@@ -217,12 +218,12 @@ void SpinWheelCongoPanel::OnDisable() { node().rect.localScale = {0, 0, 1}; }
 // --- the advertisement-spin panel ----------------------------------------------------------
 
 Runtime::Event<>& AdSpin::onSpinRewardedAdShow() {
-    static thread_local Runtime::Event<> hook;
+    static Runtime::DeviceValue<Runtime::Event<>> hook;
     return hook;
 }
 
 Runtime::Event<>& AdSpin::onReEnableLoad() {
-    static thread_local Runtime::Event<> hook;
+    static Runtime::DeviceValue<Runtime::Event<>> hook;
     return hook;
 }
 

@@ -7,6 +7,7 @@
 
 #include "home/HomeScript.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -23,7 +24,7 @@ class SpinWheel : public Runtime::Behaviour, public SpinWheelView {
 public:
     enum class SpinType { FreeSpin = 0, AdSpin = 1 };
 
-    static inline thread_local Runtime::Handle<SpinWheel> sw;
+    static inline Runtime::DeviceValue<Runtime::Handle<SpinWheel>> sw;
 
     // A reply with code 200 fills the wheel; 803 shows the session-expired panel; any other
     // code changes nothing.
@@ -77,7 +78,7 @@ private:
 // The congratulation pop-up shown after a spin.
 class SpinWheelCongoPanel : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<SpinWheelCongoPanel> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<SpinWheelCongoPanel>> instance;
     static Runtime::Event<>& onRewardedAdShow();
     static Runtime::Event<>& onEnableLoad();
 
@@ -97,7 +98,7 @@ protected:
 // The panel that offers an advertisement for a spin, or tells that no spin is left.
 class AdSpin : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<AdSpin> adspin;
+    static inline Runtime::DeviceValue<Runtime::Handle<AdSpin>> adspin;
     static Runtime::Event<>& onSpinRewardedAdShow();
     static Runtime::Event<>& onReEnableLoad();  // never raised
 

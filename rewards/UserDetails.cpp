@@ -112,11 +112,11 @@ void UserDetails::OnOrderReply(std::shared_ptr<CreateVoucherModel> reply) {
     ShowBusy(false);
     const std::string code = reply ? reply->response_code.value_or("") : "";
     if ((code == "200" || code == "6200") && reply->response) {
-        GameConstants::gamerCash = reply->response->updated_gamerCash;
+        GameConstants::Current().gamerCash = reply->response->updated_gamerCash;
         // The balances on screen follow the order at once.
         if (auto* home = UIManagerHomeScreen::Instance.Get()) home->UpdateToalCoins();
         if (auto* redeem = Redeem::redeem.Get())
-            Write(redeem->GameCash, "Your Balance - " + std::to_string(GameConstants::gamerCash));
+            Write(redeem->GameCash, "Your Balance - " + std::to_string(GameConstants::Current().gamerCash));
         if (code == "200")
             ShowResult("Congratulations!", "Voucher redeemed successfully and sent to your email.");
         else

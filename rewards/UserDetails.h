@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/Wiring.h"
@@ -15,7 +16,7 @@ namespace Com::Zorvani::Pavrelo::Product {
 
 class UserDetails : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<UserDetails> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<UserDetails>> instance;
     void PlaceOrder();
     void OnOrderReply(std::shared_ptr<CreateVoucherModel> reply);
     bool Busy() const { return busy_; }

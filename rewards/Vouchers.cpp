@@ -16,6 +16,7 @@
 #include "ui/Overlay.h"
 #include "ui/PanelAnimation.h"
 #include "ui/ProgressLoading.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -81,7 +82,7 @@ void Redeem::Awake() {
 
 void Redeem::OnEnable() {
     ProgressLoading::Show();
-    Write(GameCash, "Your Balance - " + std::to_string(GameConstants::gamerCash));
+    Write(GameCash, "Your Balance - " + std::to_string(GameConstants::Current().gamerCash));
     for (std::size_t i = 0; i < 3; ++i)
         if (Node* child = node().Child(i)) child->SetActive(i == 0);
     auto api = std::make_shared<QuickSilverAPI>();
@@ -123,7 +124,7 @@ void Redeem::OnCatalogue(std::shared_ptr<QuickSilverModel> reply) {
 }
 
 std::unique_ptr<Node> Redeem::MakeRow() {
-    if (!voucherItem) return nullptr;
+    LUDO_GUARD_RETURN(voucherItem, nullptr);
     std::unique_ptr<Node> row = voucherItem();
     if (auto* item = row->GetComponent<Voucher_Item>())
         if (auto* button = item->Voucher_btn.Get()) {
@@ -196,7 +197,7 @@ void VoucherDetails::ShowDenomination() {
     VoucherQuantity = 0;
     Write(VoucherQuantity_Txt, "0");
     const int d = Denomination();
-    MaxVoucherQuantity = d > 0 ? GameConstants::gamerCash / d : 0;
+    MaxVoucherQuantity = d > 0 ? GameConstants::Current().gamerCash / d : 0;
 }
 
 void VoucherDetails::AssignValues() {

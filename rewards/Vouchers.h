@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/Wiring.h"
@@ -51,7 +52,7 @@ public:
 
 class Redeem : public Runtime::Behaviour, public Runtime::ListDataSource {
 public:
-    static inline thread_local Runtime::Handle<Redeem> redeem;
+    static inline Runtime::DeviceValue<Runtime::Handle<Redeem>> redeem;
 
     void OnCatalogue(std::shared_ptr<QuickSilverModel> reply);
     void OnVoucherTapped(Voucher_Item& item);
@@ -86,7 +87,7 @@ private:
 // The chooser of denomination and quantity.
 class VoucherDetails : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<VoucherDetails> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<VoucherDetails>> instance;
 
     void AssignValues();
     void NextDenomination();

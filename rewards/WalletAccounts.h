@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/core/Wiring.h"
@@ -18,7 +19,7 @@ namespace Com::Zorvani::Pavrelo {
 // On the redeem panel: its wallet button shows the account panel.
 class RedeemScript : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<RedeemScript> RS;
+    static inline Runtime::DeviceValue<Runtime::Handle<RedeemScript>> RS;
 
     Runtime::Handle<Runtime::Button> Wallet_Btn;
     Runtime::Handle<Runtime::Node> PaytmDetailsPanel;

@@ -86,7 +86,7 @@ void BuildHeader(Node& shell, HomeScript& home, UIManagerHomeScreen& screen) {
     Node& avatar = Kit::Group(header, "Avatar", {{-400, 0}, {190, 190}});
     Kit::Image(avatar, "Ring", Art::AvatarRing, {{}, {206, 206}});
     auto& picture = avatar.AddComponent<Runtime::Image>();
-    picture.SetSprite(Art::Avatar(GameConstants::AvatarNumber));
+    picture.SetSprite(Art::Avatar(GameConstants::Current().AvatarNumber));
     auto& openProfile = avatar.AddComponent<Button>();
     screen.player_image_Homescreen = Handle<Runtime::Image>(&picture);
 
@@ -161,7 +161,7 @@ void BuildPlayButtons(Node& shell, HomeScript& home, UIManagerHomeScreen& screen
     Handle<UIManagerHomeScreen> ui(&screen);
     OnClick(friends.button, [hs, ui] {
         if (!hs || !hs->PrivateRoomPanel) return;
-        GameConstants::gamePlayState = GamePlayState::Friends;
+        GameConstants::Current().gamePlayState = GamePlayState::Friends;
         if (ui) ui->PlayWithFriendsButton();
         OpenOver(hs, &HomeScript::PrivateRoomPanel);
     });

@@ -142,7 +142,7 @@ void BuildProfilePanel(Node& layer, HomeScript& home, UIManagerHomeScreen& scree
     Node& picture = Kit::Group(card.card, "Picture", {{0, 430}, {230, 230}});
     Kit::Image(picture, "Ring", Art::AvatarRing, {{}, {250, 250}});
     auto& image = picture.AddComponent<Runtime::Image>();
-    image.SetSprite(Art::Avatar(GameConstants::AvatarNumber));
+    image.SetSprite(Art::Avatar(GameConstants::Current().AvatarNumber));
     auto edit = Kit::Button(card.card, "Edit_Btn", "Change avatar", {0, 248}, Face(Art::Friends, {360, 80}, 34));
     auto name = Kit::Text(card.card, "Name", "Player", {{0, 160}, {860, 80}}, {.size = 54, .bold = true});
 

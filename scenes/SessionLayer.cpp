@@ -224,7 +224,7 @@ void BuildQuickMatch(Node& root, Node* home) {
         if (Node* b = home->FindDeep("PlayOnline_Btn"); b && b->GetComponent<Button>()) view.PlayOnlineButton = b->GetComponent<Button>();
         if (Node* black = home->FindDeep("BlackPanel")) view.BlackPanel = Handle<Node>(black);
     }
-    if (!GameConstants::QuickPanel) GameConstants::QuickPanel = panel;
+    if (!GameConstants::Current().QuickPanel) GameConstants::Current().QuickPanel = panel;
 }
 
 void BuildPlayWithFriends(Node& root, Node* home) {
@@ -283,7 +283,7 @@ void BuildPlayWithFriends(Node& root, Node* home) {
         if (Node* black = home->FindDeep("BlackPanel")) view.BlackPanel = Handle<Node>(black);
         if (Node* free = home->FindDeep("FreeCoinPanel")) view.FreeCoinPanel = Handle<Node>(free);
     }
-    if (!GameConstants::FriendsPanel) GameConstants::FriendsPanel = panel;
+    if (!GameConstants::Current().FriendsPanel) GameConstants::Current().FriendsPanel = panel;
 }
 
 void BuildServerError(Node& root, ServerConnect& sc) {

@@ -50,7 +50,7 @@ void DisconnectionRecovery::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
 }
 
-void DisconnectionRecovery::ConnectionStarted() { GameConstants::isInConnection = true; }
+void DisconnectionRecovery::ConnectionStarted() { GameConstants::Current().isInConnection = true; }
 
 void DisconnectionRecovery::OnDisconnected(DisconnectCause cause) {
     lastDisconnectCause = cause;
@@ -81,7 +81,7 @@ void DisconnectionRecovery::HandleDisconnection() {
         if (match->panels) match->panels->EnableResultPanel(GameResultState::InternetDisconnection, "");
         return;
     }
-    if (!GameConstants::isInConnection) return;
+    if (!GameConstants::Current().isInConnection) return;
     if (auto* panel = networkConnection.Get()) {
         InternetConnection::internetState = InternetConnection::InternetState::Disconnected;
         panel->EnableDisconnection(GameConstants::Disconnection);

@@ -7,6 +7,7 @@
 // monitor (the panel's retry) do. One per device, kept across scenes.
 #include "net/room/RoomService.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Object.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -15,7 +16,7 @@ class NetworkConnection;
 
 class DisconnectionRecovery : public Runtime::Behaviour, private Ludo::Net::RoomServiceListener {
 public:
-    static inline thread_local Runtime::Handle<DisconnectionRecovery> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<DisconnectionRecovery>> instance;
 
     Runtime::Handle<NetworkConnection> networkConnection;
     Ludo::Net::DisconnectCause lastDisconnectCause = Ludo::Net::DisconnectCause::None;

@@ -5,6 +5,7 @@
 // a reconnection to the room service elsewhere. Once disconnection recovery has taken the
 // panel over (state Disconnected) it does nothing. One per device, kept across scenes.
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Object.h"
 #include "runtime/ui/Selectable.h"
 
@@ -15,8 +16,8 @@ class NetworkConnection;
 class InternetConnection : public Runtime::Behaviour {
 public:
     enum class InternetState { Disconnected = 0, NoInternet = 1, Internet = 2 };
-    static inline thread_local InternetState internetState = InternetState::Internet;
-    static inline thread_local Runtime::Handle<InternetConnection> instance;
+    static inline Runtime::DeviceValue<InternetState> internetState{InternetState::Internet};
+    static inline Runtime::DeviceValue<Runtime::Handle<InternetConnection>> instance;
 
     Runtime::Handle<NetworkConnection> networkConnection;
     Runtime::Handle<Runtime::Button> CheckNetwork_Btn;

@@ -1,6 +1,7 @@
 #include "session/MatchSeatWait.h"
 
 #include "engine/GameConstants.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "session/ServerConnect.h"
 #include "session/SessionRoom.h"
@@ -15,7 +16,7 @@ namespace Com::Zorvani::Pavrelo {
 using Runtime::Log::Info;
 
 Runtime::Handle<MatchSeatWait>& MatchSeatWait::instance() {
-    static thread_local Runtime::Handle<MatchSeatWait> current;
+    static Runtime::DeviceValue<Runtime::Handle<MatchSeatWait>> current;
     return current;
 }
 
@@ -87,7 +88,7 @@ void MatchSeatWait::Answered(const BackendReply<MatchSeatModel>& reply, bool ask
         WaitEnded(MatchSeat{}, message);
         return;
     }
-    GameConstants::totalCoins = m->data->numOfCoins;
+    GameConstants::Current().totalCoins = m->data->numOfCoins;
     if (balanceChanged) balanceChanged();
     Seated(*m->data, m->message.value_or(""));
 }
@@ -99,7 +100,7 @@ void MatchSeatWait::Seated(const MatchSeat& seat, const std::string& message) {
     if (state == "waiting") {
         const bool first = seatId_.empty();
         seatId_ = seat.seatId.value_or("");
-        GameConstants::betAmount = seat.stake;
+        GameConstants::Current().betAmount = seat.stake;
         if (first) {
             Info("MatchSeatWait :: waiting for an opponent, stake " + std::to_string(seat.stake));
             if (sc) sc->ShowWaitingLobby();
@@ -114,7 +115,7 @@ void MatchSeatWait::Seated(const MatchSeat& seat, const std::string& message) {
     look_ = 0;
     if (state == "paired" && seat.contestId && !seat.contestId->empty()) {
         Info("MatchSeatWait :: paired: contest " + *seat.contestId);
-        GameConstants::betAmount = seat.stake;
+        GameConstants::Current().betAmount = seat.stake;
         if (sc) {
             sc->ShowWaitingLobby();
             if (lobby) lobby->EndSearching();

@@ -37,7 +37,7 @@ public:
     // A seat waits for its opponent.
     bool Waiting() const { return !seatId_.empty(); }
 
-    // Runs when a seat changed the balance (GameConstants::totalCoins), for the screens that show it.
+    // Runs when a seat changed the balance (GameConstants::Current().totalCoins), for the screens that show it.
     std::function<void()> balanceChanged;
 
 protected:

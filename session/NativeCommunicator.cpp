@@ -4,6 +4,7 @@
 
 #include "engine/GameConstants.h"
 #include "engine/HostMessage.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/PlatformServices.h"
@@ -11,7 +12,7 @@
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Event<const std::string&, const std::string&>& NativeCommunicator::onDataFromNative() {
-    static thread_local Runtime::Event<const std::string&, const std::string&> notification;
+    static Runtime::DeviceValue<Runtime::Event<const std::string&, const std::string&>> notification;
     return notification;
 }
 
@@ -55,7 +56,7 @@ void NativeCommunicator::SendDataToNative(const std::string& data) { Runtime::Pl
 
 void DataReceiver::OnEnable() {
     listener_ = NativeCommunicator::onDataFromNative().AddListener([](const std::string& jwt, const std::string& contest) {
-        GameConstants::HoldHostMessage(jwt, contest);
+        GameConstants::Current().HoldHostMessage(jwt, contest);
     });
 }
 

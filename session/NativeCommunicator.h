@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -17,7 +18,7 @@ public:
     static constexpr const char* ObjectName = "NativeCommunicator";
     static constexpr const char* HostMethod = "DataFromUnity";
 
-    static inline thread_local Runtime::Handle<NativeCommunicator> instance;
+    static inline Runtime::DeviceValue<Runtime::Handle<NativeCommunicator>> instance;
     // (jwt, contest_id) of each message that holds a colon.
     static Runtime::Event<const std::string&, const std::string&>& onDataFromNative();
 

@@ -67,9 +67,9 @@ void PlayWithFriends::OnEnable() {
     if (EnteredRoomCode) EnteredRoomCode->SetText("");
     Say(BetAmt_Txt, "500");
     BetAmt = 500;
-    GameConstants::betAmount = 500;
-    Say(totalCoins, std::to_string(GameConstants::totalCoins));
-    Say(CoinBalance_txt, std::to_string(GameConstants::totalCoins));
+    GameConstants::Current().betAmount = 500;
+    Say(totalCoins, std::to_string(GameConstants::Current().totalCoins));
+    Say(CoinBalance_txt, std::to_string(GameConstants::Current().totalCoins));
     Reset();
     BalanceCheck();
     Tabs(true);
@@ -94,7 +94,7 @@ void PlayWithFriends::Reset() {
 }
 
 void PlayWithFriends::BalanceCheck() {
-    const bool enough = GameConstants::totalCoins >= GameConstants::minBetAmt;
+    const bool enough = GameConstants::Current().totalCoins >= GameConstants::Current().minBetAmt;
     Say(errorInsufficentAmount, enough ? "" : StakeChoice::Insufficient);
     Interactable(Next_Btn, enough);
     Interactable(Plus_Coins, enough);
@@ -138,7 +138,7 @@ void PlayWithFriends::JoinTab() {
     PanelAnimation::Slide(PrivateRoomCode.Get(), 0);
     Shown(Join_Btn, true);
     Shown(Next_Btn, false);
-    const bool enough = GameConstants::totalCoins >= GameConstants::minBetAmt;
+    const bool enough = GameConstants::Current().totalCoins >= GameConstants::Current().minBetAmt;
     Say(errorInsufficentAmount, enough ? "" : StakeChoice::Insufficient);
     if (EnteredRoomCode) EnteredRoomCode->interactable = enough;
     if (!enough) Interactable(Join_Btn, false);
@@ -166,7 +166,7 @@ void PlayWithFriends::OnCodeChanged(const std::string& code) {
 void PlayWithFriends::Plus() {
     if (MaxBetAmt > BetAmt) {
         BetAmt += difference;
-        GameConstants::betAmount = BetAmt;
+        GameConstants::Current().betAmount = BetAmt;
         if (BetAmt >= StakeChoice::Min && BetAmt <= StakeChoice::Max) Say(BetAmt_Txt, tempPlus = StakeChoice::Text(BetAmt));
     }
     StakeCheck();
@@ -175,14 +175,14 @@ void PlayWithFriends::Plus() {
 void PlayWithFriends::Minus() {
     if (MinBetAmt < BetAmt) {
         BetAmt -= difference;
-        GameConstants::betAmount = BetAmt;
+        GameConstants::Current().betAmount = BetAmt;
         if (BetAmt >= StakeChoice::Min && BetAmt <= StakeChoice::Max) Say(BetAmt_Txt, tempMinus = StakeChoice::Text(BetAmt));
     }
     StakeCheck();
 }
 
 void PlayWithFriends::StakeCheck() {
-    if (GameConstants::totalCoins < BetAmt) {
+    if (GameConstants::Current().totalCoins < BetAmt) {
         Say(errorInsufficentAmount, StakeChoice::Insufficient);
         Interactable(Plus_Coins, false);
         Interactable(Next_Btn, false);

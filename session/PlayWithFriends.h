@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
@@ -20,7 +21,7 @@ public:
     enum class ClickType { Create = 0, Join = 1 };
     enum class JoiningType { CreateRoom = 0, JoinRoom = 1 };
 
-    static inline thread_local Runtime::Handle<PlayWithFriends> PWF;
+    static inline Runtime::DeviceValue<Runtime::Handle<PlayWithFriends>> PWF;
     static constexpr int CodeLength = 6;
 
     int BetAmt = 500;

@@ -37,7 +37,7 @@ void QuickMatch::OnEnable() {
     Say(errorInsufficentAmount, "");
     Say(BetAmt_Txt, "500");
     BetAmt = 500;
-    GameConstants::betAmount = 500;
+    GameConstants::Current().betAmount = 500;
     if (SelectGameMode) SelectGameMode->SetLocalPosition({0, -20, 0});
     if (SelectBetMode) SelectBetMode->SetLocalPosition({1200, -79, 0});
     Shown(Next_Btn, true);
@@ -57,7 +57,7 @@ void QuickMatch::Next() {
 }
 
 void QuickMatch::BalanceCheck() {
-    const bool enough = GameConstants::totalCoins >= GameConstants::minBetAmt;
+    const bool enough = GameConstants::Current().totalCoins >= GameConstants::Current().minBetAmt;
     Say(errorInsufficentAmount, enough ? "" : StakeChoice::Insufficient);
     Interactable(Play_Btn, enough);
     Interactable(Plus_Coins, enough);
@@ -67,7 +67,7 @@ void QuickMatch::BalanceCheck() {
 void QuickMatch::Plus() {
     if (MaxBetAmt > BetAmt) {
         BetAmt += difference;
-        GameConstants::betAmount = BetAmt;
+        GameConstants::Current().betAmount = BetAmt;
         if (BetAmt >= StakeChoice::Min && BetAmt <= StakeChoice::Max) {
             tempPlus = StakeChoice::Text(BetAmt);
             Say(BetAmt_Txt, tempPlus);
@@ -79,7 +79,7 @@ void QuickMatch::Plus() {
 void QuickMatch::Minus() {
     if (MinBetAmt < BetAmt) {
         BetAmt -= difference;
-        GameConstants::betAmount = BetAmt;
+        GameConstants::Current().betAmount = BetAmt;
         if (BetAmt >= StakeChoice::Min && BetAmt <= StakeChoice::Max) {
             tempMinus = StakeChoice::Text(BetAmt);
             Say(BetAmt_Txt, tempMinus);
@@ -89,7 +89,7 @@ void QuickMatch::Minus() {
 }
 
 void QuickMatch::StakeCheck() {
-    if (GameConstants::totalCoins < BetAmt) {
+    if (GameConstants::Current().totalCoins < BetAmt) {
         Say(errorInsufficentAmount, StakeChoice::Insufficient);
         Interactable(Plus_Coins, false);
         Interactable(Play_Btn, false);  // minus keeps its state, so the player can step down
@@ -108,7 +108,7 @@ void QuickMatch::Back() {
         Shown(Next_Btn, true);
         Shown(Play_Btn, false);
         Say(BetAmt_Txt, "500");
-        BetAmt = 500;  // GameConstants::betAmount keeps its value
+        BetAmt = 500;  // GameConstants::Current().betAmount keeps its value
         Say(errorInsufficentAmount, "");
     } else {
         if (BlackPanel) BlackPanel->SetActive(false);

@@ -8,6 +8,7 @@
 #include "engine/resume/MatchStart.h"
 #include "net/pictures/PictureLoader.h"
 #include "panels/BackBtnFunc.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "session/DisconnectionRecovery.h"
@@ -26,7 +27,7 @@ namespace Com::Zorvani::Pavrelo {
 using Runtime::Log::Info;
 
 Runtime::Event<bool>& ServerConnect::onJoinStatus() {
-    static thread_local Runtime::Event<bool> notification;
+    static Runtime::DeviceValue<Runtime::Event<bool>> notification;
     return notification;
 }
 
@@ -37,15 +38,15 @@ Ludo::Net::RoomService& ServerConnect::Service() { return SessionRoom::Current()
 void ServerConnect::Awake() {
     Service().SetAutomaticallySyncScene(true);
     if (!SC) SC = Runtime::Handle<ServerConnect>(this);
-    GameConstants::gameClientType = GameClientType::Zorvani;
-    GameConstants::WaitingPanel = PlayersWaitingPanel;
+    GameConstants::Current().gameClientType = GameClientType::Zorvani;
+    GameConstants::Current().WaitingPanel = PlayersWaitingPanel;
 }
 
 namespace {
 // The loader covers the screen while the session connects and verifies only for a contest the
 // host handed over; without one the home screen stays usable meanwhile.
 void ShowLoaderForContest() {
-    if (!GameConstants::contestId.empty()) ProgressLoading::Show();
+    if (!GameConstants::Current().contestId.empty()) ProgressLoading::Show();
 }
 }  // namespace
 
@@ -73,7 +74,7 @@ void ServerConnect::Start() {
     if (HomeScreenMainPanel) HomeScreenMainPanel->SetActive(true);
     // With a contest handed over by the host the waiting lobby is the screen from the start,
     // so its exit button is there whatever the verification says.
-    if (!GameConstants::contestId.empty()) ShowLobby();
+    if (!GameConstants::Current().contestId.empty()) ShowLobby();
     hostListener_ = NativeCommunicator::onDataFromNative().AddListener(
         [this](const std::string&, const std::string& contest) { OnContestHandedOver(contest); });
     if (!Service().IsConnected() && Service().State() != Ludo::Net::ClientState::Disconnected) ShowLoaderForContest();
@@ -81,16 +82,16 @@ void ServerConnect::Start() {
     if (ServerErrorPopUp)
         ServerErrorPopUp->onClick.AddListener([this] {
             Animation(ServerErrorPanel.Get(), 0);
-            Animation(GameConstants::WaitingPanel.Get(), 0);
+            Animation(GameConstants::Current().WaitingPanel.Get(), 0);
         });
 }
 
 void ServerConnect::OnApplicationPause(bool paused) {
     if (paused) {
-        if (GameConstants::WaitingPanel && GameConstants::WaitingPanel->ActiveInHierarchy() && !GameConstants::isShared)
+        if (GameConstants::Current().WaitingPanel && GameConstants::Current().WaitingPanel->ActiveInHierarchy() && !GameConstants::Current().isShared)
             Service().SendOutgoingCommands();
     } else {
-        GameConstants::isShared = false;
+        GameConstants::Current().isShared = false;
         Connect();
     }
 }
@@ -129,10 +130,10 @@ void ServerConnect::OnConnectedToMaster() {
     Info("ServerConnect :: on the master server, region " + Service().CurrentRegion());
     ShowLoaderForContest();
     if (DisconnectionRecovery::instance) DisconnectionRecovery::instance->ConnectionStarted();
-    else GameConstants::isInConnection = true;
+    else GameConstants::Current().isInConnection = true;
     if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get()) lobby->ShowOutage(false);
     StopVerification();
-    if (GameConstants::contestId.empty()) {
+    if (GameConstants::Current().contestId.empty()) {
         // Nothing to verify: the standalone home screen stays usable.
         Info("ServerConnect :: no hosted contest to verify");
         ProgressLoading::Hide();
@@ -199,21 +200,21 @@ void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply)
         const ContestInfo info = r.contestInfo.value_or(ContestInfo{});
         const UserDetails self = r.userDetails.value_or(UserDetails{});
         const OpponentUser opponent = r.opponentUser.value_or(OpponentUser{});
-        GameConstants::betAmount = info.entry_fees;
-        GameConstants::winningAmt = info.winning_amount;
-        GameConstants::playerName = self.name.value_or("");
-        GameConstants::UserPhotoURL = self.dp.value_or("");
-        GameConstants::OpponentPlayerName = opponent.name.value_or("");
-        GameConstants::OppPhotoURL = opponent.dp.value_or("");
+        GameConstants::Current().betAmount = info.entry_fees;
+        GameConstants::Current().winningAmt = info.winning_amount;
+        GameConstants::Current().playerName = self.name.value_or("");
+        GameConstants::Current().UserPhotoURL = self.dp.value_or("");
+        GameConstants::Current().OpponentPlayerName = opponent.name.value_or("");
+        GameConstants::Current().OppPhotoURL = opponent.dp.value_or("");
         // Without a picture a player is drawn as an avatar (PlayerPictures), not the default figure.
-        if (!GameConstants::UserPhotoURL.empty()) DownloadUserImage(GameConstants::UserPhotoURL, "Player");
-        if (!GameConstants::OppPhotoURL.empty()) DownloadOpponentImage(GameConstants::OppPhotoURL, "Opponent");
-        GameConstants::timerZV = r.timer;
+        if (!GameConstants::Current().UserPhotoURL.empty()) DownloadUserImage(GameConstants::Current().UserPhotoURL, "Player");
+        if (!GameConstants::Current().OppPhotoURL.empty()) DownloadOpponentImage(GameConstants::Current().OppPhotoURL, "Opponent");
+        GameConstants::Current().timerZV = r.timer;
         // The contest's room admits only holders of the backend's ticket for it.
         Service().SetJoinTicket(info.room_id.value_or(""), r.ticket.value_or(""));
         auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
         if (lobby) lobby->ShowContest();
-        if (GameConstants::gameClientType == GameClientType::Zorvani && lobby)
+        if (GameConstants::Current().gameClientType == GameClientType::Zorvani && lobby)
             lobby->StartCoroutine(lobby->WaitForConnection(std::to_string(info.entry_fees)));
     } else {
         Runtime::Log::Info(std::string("ServerConnect :: ") + VerifyTitle + " refused: " + r.message.value_or(""));
@@ -226,7 +227,7 @@ void ServerConnect::OnVerifyUserResponse(std::shared_ptr<VerifyUserModel> reply)
 // The timed exit button's lock runs from the verification. A button not on screen yet (the
 // lobby shows later) takes up what is left of it when it appears.
 void ServerConnect::StartExitLock() {
-    exitUnlocksAt_ = Runtime::World::Current().GetClock().Time() + GameConstants::timerZV;
+    exitUnlocksAt_ = Runtime::World::Current().GetClock().Time() + GameConstants::Current().timerZV;
     ResumeExitLock();
 }
 
@@ -246,10 +247,10 @@ void ServerConnect::ShowLobby() {
 }
 
 void ServerConnect::ShowWaitingLobby() {
-    if (GameConstants::FriendsPanel && GameConstants::FriendsPanel->ActiveInHierarchy())
-        Animation(GameConstants::FriendsPanel.Get(), 0);
-    if (GameConstants::QuickPanel && GameConstants::QuickPanel->ActiveInHierarchy())
-        Animation(GameConstants::QuickPanel.Get(), 0);
+    if (GameConstants::Current().FriendsPanel && GameConstants::Current().FriendsPanel->ActiveInHierarchy())
+        Animation(GameConstants::Current().FriendsPanel.Get(), 0);
+    if (GameConstants::Current().QuickPanel && GameConstants::Current().QuickPanel->ActiveInHierarchy())
+        Animation(GameConstants::Current().QuickPanel.Get(), 0);
     if (BlackPanel) BlackPanel->SetActive(false);
     if (MatchSeatWait* wait = MatchSeatWait::instance().Get(); wait && wait->Waiting()) {
         // Nothing is at stake in leaving a wait but the wait: the exit is open at once.
@@ -290,8 +291,8 @@ void ServerConnect::DownloadImage(const std::string& MediaUrl, const std::string
             Runtime::Log::Error("ServerConnect :: picture " + name + " not loaded: " + picture.error);
             return;
         }
-        if (name == "Player") GameConstants::UserPhoto = picture.sprite;
-        else if (name == "Opponent") GameConstants::OppPhoto = picture.sprite;
+        if (name == "Player") GameConstants::Current().UserPhoto = picture.sprite;
+        else if (name == "Opponent") GameConstants::Current().OppPhoto = picture.sprite;
     });
 }
 
@@ -322,7 +323,7 @@ void ServerConnect::OnJoinedLobby() {
 void ServerConnect::OnLeftLobby() { Info("ServerConnect :: left the lobby"); }
 
 void ServerConnect::RoomMaking() {
-    GameConstants::gamePlayState = GamePlayState::Friends;
+    GameConstants::Current().gamePlayState = GamePlayState::Friends;
     const std::string room = verifyUserModel && verifyUserModel->response && verifyUserModel->response->contestInfo
                                  ? verifyUserModel->response->contestInfo->room_id.value_or("")
                                  : std::string();
@@ -332,9 +333,9 @@ void ServerConnect::RoomMaking() {
         ErrorPopupPanelView::Show("There is no verified contest to play.", VerifyTitle);
         return;
     }
-    GameConstants::roomName = room;
+    GameConstants::Current().roomName = room;
     // A seat this device held in the contest's match before its app stopped is taken back.
-    if (auto seat = RoomRejoin::Find(GameConstants::contestId, room); seat && Service().RejoinRoom(*seat)) {
+    if (auto seat = RoomRejoin::Find(GameConstants::Current().contestId, room); seat && Service().RejoinRoom(*seat)) {
         Info("ServerConnect :: taking back the seat in room " + room);
         rejoining_ = true;
         return;
@@ -362,15 +363,15 @@ void ServerConnect::OnJoinedRoom() {
     Info("ServerConnect :: in room " + service.RoomName() + " with " + std::to_string(service.PlayerCount()) +
          " player(s)");
     service.RaiseEvent(SendClientTotalAmt, Content(LobbyEvent::SendClientTotalAmt{
-                                               GameConstants::totalCoins, GameConstants::playerName, GameConstants::playerID}));
+                                               GameConstants::Current().totalCoins, GameConstants::Current().playerName, GameConstants::Current().playerID}));
     // In a room the waiting lobby is the screen, at once: it shows the loader as it appears,
     // and the steps below hide it (the joiner's event 12 pops it in again).
     ShowLobby();
     auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get();
-    if (lobby) lobby->SetOwnPlayer(GameConstants::playerName, OrDefault(PlayerPictures::Own()));
+    if (lobby) lobby->SetOwnPlayer(GameConstants::Current().playerName, OrDefault(PlayerPictures::Own()));
     ProgressLoading::Hide();
     if (!service.IsMasterClient() && lobby)
-        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(PlayerPictures::Opponent()));
+        lobby->SetOpponent(GameConstants::Current().OpponentPlayerName, OrDefault(PlayerPictures::Opponent()));
     roomCode = service.RoomName();
 }
 
@@ -379,10 +380,10 @@ void ServerConnect::OnPlayerEnteredRoom(const Ludo::Net::Player& player) {
     Info("ServerConnect :: player " + std::to_string(player.actorNumber) + " entered");
     if (LeaveGamePanel && LeaveGamePanel->ActiveInHierarchy()) Animation(LeaveGamePanel.Get(), 0);
     if (auto* lobby = WaitingLobbyPanelView::WaitingLobby.Get())
-        lobby->SetOpponent(GameConstants::OpponentPlayerName, OrDefault(PlayerPictures::Opponent()));
+        lobby->SetOpponent(GameConstants::Current().OpponentPlayerName, OrDefault(PlayerPictures::Opponent()));
     if (service.PlayerCount() == 2 && service.IsMasterClient()) Invoke("LoadArena", [this] { LoadArena(); }, 3);
     service.RaiseEvent(SendMasterBetAmtToOther, Content(LobbyEvent::SendMasterBetAmtToOther{
-                                                    GameConstants::playerName, GameConstants::playerID}));
+                                                    GameConstants::Current().playerName, GameConstants::Current().playerID}));
 }
 
 void ServerConnect::OnPlayerLeftRoom(const Ludo::Net::Player& player) {
@@ -420,22 +421,22 @@ void ServerConnect::OnEvent(const Ludo::Net::RoomEvent& event) {
     auto& service = Service();
     if (auto* joined = std::get_if<LobbyEvent::SendClientTotalAmt>(&*decoded.event)) {
         OppTotalAmt = joined->totalCoins;
-        GameConstants::OpponentID = joined->playerID;
+        GameConstants::Current().OpponentID = joined->playerID;
         if (service.PlayerCount() == 2) {
             service.SetVisible(false);
             service.SetOpen(false);
         }
     } else if (auto* welcome = std::get_if<LobbyEvent::SendMasterBetAmtToOther>(&*decoded.event)) {
-        GameConstants::OpponentID = welcome->playerID;
-        if (GameConstants::FriendsPanel && GameConstants::FriendsPanel->ActiveInHierarchy())
-            Animation(GameConstants::FriendsPanel.Get(), 0);
-        else if (GameConstants::QuickPanel && GameConstants::QuickPanel->ActiveInHierarchy())
-            Animation(GameConstants::QuickPanel.Get(), 0);
+        GameConstants::Current().OpponentID = welcome->playerID;
+        if (GameConstants::Current().FriendsPanel && GameConstants::Current().FriendsPanel->ActiveInHierarchy())
+            Animation(GameConstants::Current().FriendsPanel.Get(), 0);
+        else if (GameConstants::Current().QuickPanel && GameConstants::Current().QuickPanel->ActiveInHierarchy())
+            Animation(GameConstants::Current().QuickPanel.Get(), 0);
         Animation(PlayersWaitingPanel.Get(), 1);
         roomCode = service.RoomName();
     } else if (auto* profile = std::get_if<LobbyEvent::SendProfilePic>(&*decoded.event)) {
-        GameConstants::OpponentAvatarNumber = profile->avatarNumber;
-        GameConstants::OpponentPlayerName = profile->playerName;
+        GameConstants::Current().OpponentAvatarNumber = profile->avatarNumber;
+        GameConstants::Current().OpponentPlayerName = profile->playerName;
     }  // DeductBetAmt is not handled
 }
 

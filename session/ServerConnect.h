@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/DeviceState.h"
 #include "wirerecords/MatchRecords.h"
 #include "engine/events/RoomEvents.h"
 #include "net/room/RoomService.h"
@@ -41,7 +42,7 @@ public:
     // the master server.
     static constexpr float VerifyRetrySeconds = 5;
 
-    static inline thread_local Runtime::Handle<ServerConnect> SC;
+    static inline Runtime::DeviceValue<Runtime::Handle<ServerConnect>> SC;
 
     // --- scene objects ---
     Runtime::Handle<Runtime::Node> ServerErrorPanel;

@@ -3,6 +3,7 @@
 #include "backend/endpoints/AccountEndpoints.h"
 #include "backend/endpoints/MatchEndpoints.h"
 #include "backend/endpoints/MatchmakingEndpoints.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -31,7 +32,7 @@ public:
 };
 
 SessionBackend*& Installed() {
-    static thread_local SessionBackend* installed = nullptr;
+    static Runtime::DeviceValue<SessionBackend*> installed{nullptr};
     return installed;
 }
 

@@ -71,7 +71,7 @@ Ludo::Net::AppSettings SessionRoom::Settings() {
     s.serverAddress = d.roomServerAddress;
     s.pinnedKey = d.roomPinnedKey;
     s.fixedRegion = d.roomRegion;
-    s.nickName = GameConstants::playerName;
+    s.nickName = GameConstants::Current().playerName;
     return s;
 }
 
@@ -84,8 +84,8 @@ void SessionRoom::OnLeftRoom() { ForgetSeat(); }
 
 void SessionRoom::OnLoadScene(const std::string& scene) {
     // A contest's match begins (or is rejoined) in this room: the seat is kept for a restart.
-    if (scene == MatchScene && !GameConstants::contestId.empty())
-        if (auto seat = service_->Seat()) RoomRejoin::Keep(GameConstants::contestId, *seat);
+    if (scene == MatchScene && !GameConstants::Current().contestId.empty())
+        if (auto seat = service_->Seat()) RoomRejoin::Keep(GameConstants::Current().contestId, *seat);
     Runtime::World& world = Runtime::World::Current();
     // A rejoin reports the room's scene again: the scene already shown is not reloaded.
     if (world.ActiveSceneName() == scene || world.PendingSceneName() == scene) return;

@@ -40,8 +40,8 @@ void WaitingLobbyPanelView::OnShown() {
 // name: it says so rather than show a stake of 0 and no name.
 void WaitingLobbyPanelView::ShowContest() {
     if (betAmountCoins)
-        betAmountCoins->text = GameConstants::betAmount > 0 ? std::to_string(GameConstants::betAmount) : StakeUnknown;
-    if (playerName) playerName->text = GameConstants::playerName.empty() ? OwnNameUnknown : GameConstants::playerName;
+        betAmountCoins->text = GameConstants::Current().betAmount > 0 ? std::to_string(GameConstants::Current().betAmount) : StakeUnknown;
+    if (playerName) playerName->text = GameConstants::Current().playerName.empty() ? OwnNameUnknown : GameConstants::Current().playerName;
     if (const Runtime::Sprite* own = PlayerPictures::Own(); own && waitingAvatarImage) waitingAvatarImage->sprite = own;
 }
 
@@ -166,7 +166,7 @@ void WaitingLobbyPanelView::NoQuit() {
 }
 
 void WaitingLobbyPanelView::Share() {
-    GameConstants::isShared = true;
+    GameConstants::Current().isShared = true;
     StartCoroutine(ShareAfterFrame(body + (Roomcode ? Roomcode->text : std::string())));
 }
 

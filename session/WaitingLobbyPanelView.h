@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 #include "runtime/routines/Routine.h"
@@ -19,7 +20,7 @@ namespace Com::Zorvani::Pavrelo {
 
 class WaitingLobbyPanelView : public Runtime::Behaviour {
 public:
-    static inline thread_local Runtime::Handle<WaitingLobbyPanelView> WaitingLobby;
+    static inline Runtime::DeviceValue<Runtime::Handle<WaitingLobbyPanelView>> WaitingLobby;
 
     static constexpr const char* WaitingText = "Waiting...";
     static constexpr const char* UnreachableText = "The game service cannot be reached. Trying again...";

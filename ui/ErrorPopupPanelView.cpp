@@ -1,12 +1,13 @@
 #include "ui/ErrorPopupPanelView.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "ui/Overlay.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<ErrorPopupPanelView>& ErrorPopupPanelView::instance() {
-    static thread_local Runtime::Handle<ErrorPopupPanelView> current;
+    static Runtime::DeviceValue<Runtime::Handle<ErrorPopupPanelView>> current;
     return current;
 }
 

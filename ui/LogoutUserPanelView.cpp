@@ -1,13 +1,14 @@
 #include "ui/LogoutUserPanelView.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "ui/Overlay.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<LogoutUserPanelView>& LogoutUserPanelView::instance() {
-    static thread_local Runtime::Handle<LogoutUserPanelView> current;
+    static Runtime::DeviceValue<Runtime::Handle<LogoutUserPanelView>> current;
     return current;
 }
 
@@ -25,7 +26,7 @@ void LogoutUserPanelView::RenderDetails(const std::string& msgDetails) {
 }
 
 std::function<void()>& LogoutUserPanelView::signOut() {
-    static thread_local std::function<void()> action;
+    static Runtime::DeviceValue<std::function<void()>> action;
     return action;
 }
 

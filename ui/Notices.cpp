@@ -1,12 +1,13 @@
 #include "ui/Notices.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "ui/Overlay.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<Notices>& Notices::instance() {
-    static thread_local Runtime::Handle<Notices> current;
+    static Runtime::DeviceValue<Runtime::Handle<Notices>> current;
     return current;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/World.h"
 #include "ui/ErrorPopupPanelView.h"
 #include "ui/LogoutUserPanelView.h"
@@ -15,7 +16,7 @@ namespace Com::Zorvani::Pavrelo {
 namespace {
 
 Runtime::Handle<Overlay>& Current() {
-    static thread_local Runtime::Handle<Overlay> current;
+    static Runtime::DeviceValue<Runtime::Handle<Overlay>> current;
     return current;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/PanelAnimation.h"
 
+#include "runtime/core/DeviceState.h"
 #include "runtime/tweens/TweenManager.h"
 #include "ui/Overlay.h"
 
@@ -29,7 +30,7 @@ void Slide(Runtime::Node* panel, int mode) {
 }
 
 Runtime::Handle<Runtime::Node>& Backdrop() {
-    static thread_local Runtime::Handle<Runtime::Node> backdrop;
+    static Runtime::DeviceValue<Runtime::Handle<Runtime::Node>> backdrop;
     return backdrop;
 }
 

@@ -1,13 +1,14 @@
 #include "ui/ProgressLoading.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/ui/Graphic.h"
 #include "ui/Overlay.h"
 
 namespace Com::Zorvani::Pavrelo {
 
 Runtime::Handle<ProgressLoading>& ProgressLoading::instance() {
-    static thread_local Runtime::Handle<ProgressLoading> current;
+    static Runtime::DeviceValue<Runtime::Handle<ProgressLoading>> current;
     return current;
 }
 

@@ -1,9 +1,11 @@
 #include "ui/RewardPopUps.h"
 
 #include "kit/Kit.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Wiring.h"
 #include "ui/Overlay.h"
 #include "ui/PanelAnimation.h"
+#include "runtime/core/Guard.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -11,7 +13,7 @@ namespace {
 constexpr const char* ContainerName = "WinPopUpClones";
 
 Runtime::Handle<Runtime::Node>& Held() {
-    static thread_local Runtime::Handle<Runtime::Node> container;
+    static Runtime::DeviceValue<Runtime::Handle<Runtime::Node>> container;
     return container;
 }
 }  // namespace
@@ -53,29 +55,30 @@ Runtime::Handle<Runtime::Node> Container() {
 }
 
 Template& PopUp() {
-    static thread_local Template make;
+    static Runtime::DeviceValue<Template> make;
     return make;
 }
 
 void Generate(const std::string& Amt, int type) {
     Runtime::Node* clones = Container().Get();
-    if (!clones || !PopUp()) return;
+    LUDO_GUARD(clones);  // a reward shown before the overlay was built
+    LUDO_GUARD(PopUp());
     std::unique_ptr<Runtime::Node> made = PopUp()();
     made->rect.rotationZ = 0;
     auto* reward = made->GetComponent<ClaimedReward>();
     Runtime::Node& popup = clones->AddChild(std::move(made));
     popup.SetPosition(clones->Position());
-    if (reward) {
+    if (LUDO_CHECK(reward)) {
         std::string text = Amt + " Coins";
         if (type == 1) {
-            if (reward->Coins) reward->Coins->SetActive(false);
-            if (reward->GamerCoins) reward->GamerCoins->SetActive(true);
+            if (LUDO_CHECK(reward->Coins)) reward->Coins->SetActive(false);
+            if (LUDO_CHECK(reward->GamerCoins)) reward->GamerCoins->SetActive(true);
             text = Amt + " Dizud Eroz";
         } else if (type == 0) {
-            if (reward->Coins) reward->Coins->SetActive(true);
-            if (reward->GamerCoins) reward->GamerCoins->SetActive(false);
+            if (LUDO_CHECK(reward->Coins)) reward->Coins->SetActive(true);
+            if (LUDO_CHECK(reward->GamerCoins)) reward->GamerCoins->SetActive(false);
         }
-        if (reward->Amt_Txt) reward->Amt_Txt->text = text;
+        if (LUDO_CHECK(reward->Amt_Txt)) reward->Amt_Txt->text = text;
     }
     if (Runtime::Node* backdrop = clones->Child(0); backdrop && backdrop != &popup) backdrop->SetActive(true);
     PanelAnimation::Pop(&popup, 1);

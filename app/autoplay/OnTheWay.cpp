@@ -89,7 +89,7 @@ void OnTheWay::SignIn(double now) {
     LoginManager* login = LoginManager::instance().Get();
     Runtime::Node* guest = login && login->GuestSignInBTN ? &login->GuestSignInBTN->node() : nullptr;
     // With a host message the host has signed the player in: the loader moves on by itself.
-    const bool showing = Showing(guest) && !GameConstants::hostMessageHeld;
+    const bool showing = Showing(guest) && !GameConstants::Current().hostMessageHeld;
     if (Due(guestSince_, showing, now) && TapNow(*guest, guestSince_, now)) {
         SayAutoplay(out_, "sign-in view: Play as Guest");
         guestSince_ = now + 1e9;  // once, unless a pop-up says it failed

@@ -186,10 +186,10 @@ WatchRecord::~WatchRecord() = default;
 void WatchRecord::Start() {
     auto& world = Runtime::World::Current();
     // The match screen's cards and result panel show the players and the contest's amounts.
-    GameConstants::playerName = setup_->self;
-    GameConstants::OpponentPlayerName = setup_->other;
-    GameConstants::betAmount = setup_->stake;
-    GameConstants::winningAmt = setup_->prize;
+    GameConstants::Current().playerName = setup_->self;
+    GameConstants::Current().OpponentPlayerName = setup_->other;
+    GameConstants::Current().betAmount = setup_->stake;
+    GameConstants::Current().winningAmt = setup_->prize;
     watcher_ = &Com::Zorvani::Pavrelo::Scenes::BuildReplayBar(world.PersistentRoot());
     watcher_->Begin(setup_->watcher);
     if (!options_.snapshotDir.empty()) std::filesystem::create_directories(options_.snapshotDir);

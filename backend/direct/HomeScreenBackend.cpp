@@ -4,6 +4,7 @@
 #include "backend/frame/UriText.h"
 #include "net/http/HttpCall.h"
 #include "net/pictures/PictureLoader.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/platform/Log.h"
 #include "runtime/platform/SettingsStore.h"
 #include "wirerecords/DirectRecords.h"
@@ -30,7 +31,7 @@ void LogResponseMember(const nlohmann::json& reply) {
 }  // namespace
 
 Runtime::Handle<HomeScreenBackend>& HomeScreenBackend::Instance() {
-    static thread_local Runtime::Handle<HomeScreenBackend> instance;
+    static Runtime::DeviceValue<Runtime::Handle<HomeScreenBackend>> instance;
     return instance;
 }
 
@@ -138,7 +139,7 @@ void HomeScreenBackend::ShowUserImage(const std::string& url, const Net::Picture
 }
 
 Runtime::Handle<GameScreenBackend>& GameScreenBackend::Instance() {
-    static thread_local Runtime::Handle<GameScreenBackend> instance;
+    static Runtime::DeviceValue<Runtime::Handle<GameScreenBackend>> instance;
     return instance;
 }
 

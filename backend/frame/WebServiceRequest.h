@@ -4,6 +4,7 @@
 
 #include "backend/frame/WebServiceTypes.h"
 #include "net/http/HttpRequest.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/routines/Routine.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -40,8 +41,8 @@ public:
 
     // Diagnostics of this device, never reset: requests started, and the frame-clock
     // seconds between sending and handing over.
-    static inline thread_local int callCount = 0;
-    static inline thread_local float totalTimeForServer = 0;
+    static inline Runtime::DeviceValue<int> callCount{0};
+    static inline Runtime::DeviceValue<float> totalTimeForServer{0};
 
     std::unique_ptr<WebServiceData> webServiceData;
 

@@ -5,6 +5,7 @@
 
 #include "backend/BackendSession.h"
 #include "backend/endpoints/GameResultZVAPI.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
@@ -16,7 +17,7 @@ namespace Com::Zorvani::Pavrelo {
 namespace {
 
 Runtime::Handle<HostedResultUpload>& Current() {
-    static thread_local Runtime::Handle<HostedResultUpload> current;
+    static Runtime::DeviceValue<Runtime::Handle<HostedResultUpload>> current;
     return current;
 }
 

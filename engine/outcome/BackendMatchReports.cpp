@@ -12,8 +12,8 @@ namespace Com::Zorvani::Pavrelo {
 
 namespace {
 std::optional<std::string> RoomId() {
-    if (GameConstants::roomId.empty()) return std::nullopt;
-    return GameConstants::roomId;
+    if (GameConstants::Current().roomId.empty()) return std::nullopt;
+    return GameConstants::Current().roomId;
 }
 }  // namespace
 
@@ -22,7 +22,7 @@ void BackendMatchReports::SubmitHostedResult(Runtime::Behaviour& owner, const st
                                              std::function<void(const HostedVerdict&)> onVerdict,
                                              std::function<void()> onStillSending) {
     HostedResultUpload::Submit(
-        owner, HostedResult{GameConstants::contestId, result, isMoveExhausted, reason},
+        owner, HostedResult{GameConstants::Current().contestId, result, isMoveExhausted, reason},
         [onVerdict](std::shared_ptr<GameResultZVModel> record, bool, std::string) {
             if (!record || !record->response) return;
             const GameResultZVResponse& r = *record->response;
@@ -40,7 +40,7 @@ void BackendMatchReports::ReportStoreWin(Runtime::Behaviour& owner, int stake,
             if (!m) return;  // no usable reply: nothing to handle
             onReply({m->response_code, m->data ? m->data->numOfCoins : 0, m->message.value_or("")});
         },
-        stake, GameConstants::roomName, RoomId());
+        stake, GameConstants::Current().roomName, RoomId());
 }
 
 void BackendMatchReports::ReportStoreLoss(Runtime::Behaviour& owner, int stake,
@@ -52,13 +52,13 @@ void BackendMatchReports::ReportStoreLoss(Runtime::Behaviour& owner, int stake,
             if (!m) return;
             onReply({m->response_code, m->data ? m->data->numOfCoins : 0, m->message.value_or("")});
         },
-        stake, GameConstants::roomName, RoomId(), false);
+        stake, GameConstants::Current().roomName, RoomId(), false);
 }
 
 void BackendMatchReports::QueryGameStatus(Runtime::Behaviour& owner,
                                           std::function<void(const GameStatusReply&)> onReply) {
     std::optional<std::string> contest;
-    if (!GameConstants::contestId.empty()) contest = GameConstants::contestId;
+    if (!GameConstants::Current().contestId.empty()) contest = GameConstants::Current().contestId;
     std::make_shared<GameStatusAPI>()->GetGameStatus(
         owner,
         [onReply](GameStatusAPI::Reply reply, bool, std::string) {
@@ -87,10 +87,10 @@ void BackendMatchReports::InstallForDevice() {
     MatchBackend::Current() = &reports;
     BackendSession::Current().SetReaders({
         []() -> std::optional<std::string> {
-            if (GameConstants::contestId.empty()) return std::nullopt;
-            return GameConstants::contestId;
+            if (GameConstants::Current().contestId.empty()) return std::nullopt;
+            return GameConstants::Current().contestId;
         },
-        [] { return GameConstants::tokenCaptured; },
+        [] { return GameConstants::Current().tokenCaptured; },
     });
 }
 

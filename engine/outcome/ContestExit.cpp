@@ -8,16 +8,16 @@
 namespace Com::Zorvani::Pavrelo {
 
 void ContestExit::HoldMatched(const std::string& contestId) {
-    GameConstants::contestId = contestId;
+    GameConstants::Current().contestId = contestId;
     matched_ = true;
 }
 
-bool ContestExit::Matched() { return matched_ && !GameConstants::contestId.empty(); }
+bool ContestExit::Matched() { return matched_ && !GameConstants::Current().contestId.empty(); }
 
-bool ContestExit::Hosted() { return !matched_ && !GameConstants::contestId.empty(); }
+bool ContestExit::Hosted() { return !matched_ && !GameConstants::Current().contestId.empty(); }
 
 void ContestExit::Forget() {
-    if (matched_) GameConstants::contestId.clear();
+    if (matched_) GameConstants::Current().contestId.clear();
     matched_ = false;
 }
 

@@ -5,6 +5,8 @@
 // next one can be asked for; the device forgets it on the way.
 #include <string>
 
+#include "runtime/core/DeviceState.h"
+
 namespace Com::Zorvani::Pavrelo {
 
 class ContestExit {
@@ -24,7 +26,7 @@ public:
     static void Forget();
 
 private:
-    static inline thread_local bool matched_ = false;
+    static inline Runtime::DeviceValue<bool> matched_{false};
 };
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -8,7 +8,7 @@
 namespace Com::Zorvani::Pavrelo {
 
 namespace {
-bool Hosted() { return GameConstants::gameClientType == GameClientType::Zorvani; }
+bool Hosted() { return GameConstants::Current().gameClientType == GameClientType::Zorvani; }
 
 // A hosted result's verdict that is not one yet: the match is under review.
 constexpr int UnderReviewCode = 309;
@@ -121,7 +121,7 @@ void GameController::SendGameWinAPI(const std::string& reason) {
             [this] { ShowStillSending(); });
     } else if (backend) {
         // The win endpoint sends twice the stake it is given: the amount won.
-        backend->ReportStoreWin(*this, GameConstants::betAmount,
+        backend->ReportStoreWin(*this, GameConstants::Current().betAmount,
                                 [this](const StoreResultReply& r) { OnGameWinResponse(r); });
     }
 }
@@ -136,7 +136,7 @@ void GameController::SendGameLossAPI(bool isMoveExhausted, const std::string& re
             [this, isMoveExhausted, reason](const HostedVerdict& v) { OnZVGameResultResponse(v, isMoveExhausted, reason); },
             [this] { ShowStillSending(); });
     } else {
-        backend->ReportStoreLoss(*this, GameConstants::betAmount, [this, isMoveExhausted](const StoreResultReply& r) {
+        backend->ReportStoreLoss(*this, GameConstants::Current().betAmount, [this, isMoveExhausted](const StoreResultReply& r) {
             OnGameLossResponse(r, isMoveExhausted);
         });
     }
@@ -232,7 +232,7 @@ void GameController::ShowUnderReview(bool isMoveExhausted, const std::string& me
 }
 
 void GameController::OnZVGameResultResponse(const HostedVerdict& r, bool isMoveExhausted, const std::string& reason) {
-    GameConstants::tokenCaptured = 0;
+    GameConstants::Current().tokenCaptured = 0;
     if (resultStillSending && panels) panels->ShowStillSending(false);
     resultStillSending = false;
     const bool reason7 = reason == GameConstants::ResultType_7;
@@ -274,21 +274,21 @@ void GameController::OnGameWinResponse(const StoreResultReply& r) {
     } else if (r.response_code == 200) {
         ShowResult(GameResultState::Win, "");
         if (panels) panels->StartFireworks();
-        GameConstants::totalCoins = r.numOfCoins;
+        GameConstants::Current().totalCoins = r.numOfCoins;
     } else if (panels) {
         panels->ShowErrorPopup(r.message, GameConstants::GameWin);
     }
     if (panels) panels->RefreshCoins();
-    GameConstants::tokenCaptured = 0;
+    GameConstants::Current().tokenCaptured = 0;
 }
 
 void GameController::OnGameLossResponse(const StoreResultReply& r, bool isMoveExhausted) {
-    GameConstants::tokenCaptured = 0;
+    GameConstants::Current().tokenCaptured = 0;
     if (r.response_code == 803) {
         if (panels) panels->ShowSessionExpired(r.message);
     } else if (r.response_code == 200) {
         ShowLost(isMoveExhausted, "");
-        GameConstants::totalCoins = r.numOfCoins;
+        GameConstants::Current().totalCoins = r.numOfCoins;
         if (panels) panels->RefreshCoins();
     } else if (panels) {
         panels->ShowErrorPopup(r.message, GameConstants::GameLose);
@@ -333,11 +333,11 @@ void GameController::GameStatusWinner(const std::string& reason) {
 
 void GameController::UpdateLostPanel() {
     gameResultState = GameResultState::Loss;
-    winnerName = GameConstants::OpponentPlayerName;
-    winnerPhoto = GameConstants::OppPhoto;
-    loserName = GameConstants::playerName;
-    loserPhoto = GameConstants::UserPhoto;
-    winnerAmount = 2 * GameConstants::betAmount;
+    winnerName = GameConstants::Current().OpponentPlayerName;
+    winnerPhoto = GameConstants::Current().OppPhoto;
+    loserName = GameConstants::Current().playerName;
+    loserPhoto = GameConstants::Current().UserPhoto;
+    winnerAmount = 2 * GameConstants::Current().betAmount;
 }
 
 void GameController::CheckGameStatusAfterTimeCompletion(const std::string& reason) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
 
@@ -56,7 +57,7 @@ public:
 
     // The device's backend; none means results are decided and shown but not reported.
     static MatchBackend*& Current() {
-        static thread_local MatchBackend* current = nullptr;
+        static Runtime::DeviceValue<MatchBackend*> current{nullptr};
         return current;
     }
 };

@@ -8,12 +8,12 @@ namespace Com::Zorvani::Pavrelo {
 
 void RegisterStoreMatch(GameController& gc) {
     // An id left from the last match would settle the wrong match, or be refused.
-    GameConstants::roomId.clear();
-    if (GameConstants::gameClientType == GameClientType::Zorvani) return;  // hosted: the contest id names it
+    GameConstants::Current().roomId.clear();
+    if (GameConstants::Current().gameClientType == GameClientType::Zorvani) return;  // hosted: the contest id names it
     MatchBackend* backend = MatchBackend::Current();
     if (!backend) return;
-    backend->RegisterStoreMatch(gc, GameConstants::betAmount, GameConstants::roomName,
-                                [](const std::string& matchId) { GameConstants::roomId = matchId; });
+    backend->RegisterStoreMatch(gc, GameConstants::Current().betAmount, GameConstants::Current().roomName,
+                                [](const std::string& matchId) { GameConstants::Current().roomId = matchId; });
 }
 
 }  // namespace Com::Zorvani::Pavrelo

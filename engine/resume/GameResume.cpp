@@ -68,7 +68,7 @@ void GameController::TakeUp() {
     MatchJournal& journal = MatchJournal::Device();
     // A journal of another room or seat is no knowledge of this match: nothing of this
     // device's own may then be in the answer.
-    const bool known = journal.Of(GameConstants::roomName, self);
+    const bool known = journal.Of(GameConstants::Current().roomName, self);
     static const std::vector<LoggedEvent> nothing;
     const Rules::ResumeOutcome resumed = Rules::ResumeMatch(self, other, answerFirst_, known ? journal.FirstActor() : std::nullopt,
                                                             known ? journal.Events() : nothing, answer_);
@@ -81,7 +81,7 @@ void GameController::TakeUp() {
         const std::size_t at = r.state.decidedAt - 1;
         deciding = at < answer_.size() ? answer_[at] : r.lost[at - answer_.size()];
     }
-    journal.Replace(GameConstants::roomName, self, answerFirst_, std::move(answer_));
+    journal.Replace(GameConstants::Current().roomName, self, answerFirst_, std::move(answer_));
     answer_.clear();
     resuming_ = false;
     resumed_ = true;
@@ -135,9 +135,9 @@ bool GameController::PlacePosition(const Rules::BoardState& view, const Rules::P
     };
     showLives(PlayerGreenLife, own.lives);
     showLives(OpponentGreenLife, theirs.lives);
-    GameConstants::TokenCaptured = own.captures;
-    GameConstants::tokenCaptured = own.captures;
-    GameConstants::TokenGotCaptured = theirs.captures;
+    GameConstants::Current().TokenCaptured = own.captures;
+    GameConstants::Current().tokenCaptured = own.captures;
+    GameConstants::Current().TokenGotCaptured = theirs.captures;
     ShowCaptureCounts();
     turnNumber = turn;
     return true;

@@ -7,18 +7,20 @@
 #include <string>
 #include <utility>
 
+#include "runtime/core/DeviceState.h"
+
 namespace Com::Zorvani::Pavrelo {
 
 struct MatchStart {
     enum class Kind { Fresh, Rejoined, RejoinRefused, Watched };
 
-    static inline thread_local Kind next = Kind::Fresh;
-    static inline thread_local std::string why;  // RejoinRefused: the room's reason
+    static inline Runtime::DeviceValue<Kind> next{Kind::Fresh};
+    static inline Runtime::DeviceValue<std::string> why;  // RejoinRefused: the room's reason
 
     // The kind set for this scene (and the reason), leaving Fresh for the next.
     static std::pair<Kind, std::string> Take() {
-        auto taken = std::pair(std::exchange(next, Kind::Fresh), std::move(why));
-        why.clear();
+        auto taken = std::pair(std::exchange(next.Value(), Kind::Fresh), std::move(why.Value()));
+        why.Value().clear();
         return taken;
     }
 };

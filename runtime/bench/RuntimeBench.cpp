@@ -1,6 +1,8 @@
-// Frame cost of the runtime in steady state, and the cost of resuming a routine.
+// Frame cost of the runtime in steady state, the cost of resuming a routine, and of reaching a
+// value the device keeps by a static name (against a plain thread-local one).
 #include <benchmark/benchmark.h>
 
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/World.h"
 #include "runtime/routines/Routine.h"
@@ -149,3 +151,33 @@ static void BM_ListScroll(benchmark::State& state) {
 BENCHMARK(BM_ListScroll)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
+
+namespace {
+struct Kept {
+    static inline DeviceValue<Node*> single{nullptr};
+    static inline thread_local Node* plain = nullptr;
+};
+}  // namespace
+
+static void BM_DeviceValueRead(benchmark::State& state) {
+    World::ResetCurrent();
+    Node n("Single");
+    Kept::single = &n;
+    for (auto _ : state) {
+        Node* p = Kept::single;
+        benchmark::DoNotOptimize(p);
+    }
+    World::ResetCurrent();
+}
+BENCHMARK(BM_DeviceValueRead)->Unit(benchmark::kNanosecond);
+
+static void BM_ThreadLocalRead(benchmark::State& state) {
+    Node n("Single");
+    Kept::plain = &n;
+    for (auto _ : state) {
+        Node* p = Kept::plain;
+        benchmark::DoNotOptimize(p);
+    }
+    Kept::plain = nullptr;
+}
+BENCHMARK(BM_ThreadLocalRead)->Unit(benchmark::kNanosecond);

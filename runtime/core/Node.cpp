@@ -90,6 +90,7 @@ void Node::SetParent(Node* newParent, bool keepWorldPosition, int index) {
     Vector3 worldPos = Position();
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+    LUDO_ASSERT(it != siblings.end(), "a node is among its parent's children");
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
@@ -102,6 +103,7 @@ std::unique_ptr<Node> Node::Detach() {
     RefreshActivity(false);
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+    LUDO_ASSERT(it != siblings.end(), "a node is among its parent's children");
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;

@@ -139,6 +139,7 @@ void World::RunHooks(FrameStage stage) {
 
 void World::Step() {
     RequireOwner("Step");
+    LUDO_ASSERT(!stepping_, "a frame is not stepped from inside a frame");
     struct Stepping {
         bool& flag;
         explicit Stepping(bool& f) : flag(f) { flag = true; }

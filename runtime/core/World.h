@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/core/Clock.h"
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/core/Object.h"
 
@@ -18,8 +19,9 @@ class InvokeList;
 // Stages of a frame where outside parties hook in (network polls, input, layout, drawing).
 enum class FrameStage { Input, BeforeDraw, Draw, EndOfFrame };
 
-// Everything one device runs: its scene tree, clock, routines, delayed calls and tweens.
-// Device-scoped: one per thread (World::Current()), so several devices can run in one process.
+// Everything one device runs: its scene tree, clock, routines, delayed calls and tweens, and
+// the state the game keeps for the device (DeviceState). The current world is per thread
+// (World::Current()), so several devices can run in one process.
 // A world belongs to the thread that made it: stepping it, loading a scene, hooking in or
 // changing its live behaviours from another thread throws std::logic_error.
 //
@@ -45,6 +47,7 @@ public:
     Scheduler& Routines() { return *scheduler_; }
     TweenManager& Tweens() { return *tweens_; }
     InvokeList& Invokes() { return *invokes_; }
+    DeviceState& Device() { return device_; }
 
     void Step();  // one whole frame
     bool Stepping() const { return stepping_; }  // inside Step, as opposed to between frames
@@ -84,6 +87,7 @@ private:
     void ProcessSceneLoad();
 
     std::thread::id owner_ = std::this_thread::get_id();
+    DeviceState device_;  // first made, last to end: the tree's behaviours may reach it as they end
     Clock clock_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenManager> tweens_;

@@ -1,5 +1,6 @@
 #include "runtime/routines/Scheduler.h"
 
+#include "runtime/core/Assert.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/World.h"
 #include "runtime/routines/Routine.h"
@@ -8,6 +9,9 @@ namespace Runtime {
 
 void WaitLink::Unlink() {
     if (!list) return;
+    LUDO_ASSERT(list->size > 0, "a linked wait is counted in its list");
+    LUDO_ASSERT(prev ? prev->next == this : list->head == this, "a wait's neighbours point back at it");
+    LUDO_ASSERT(next ? next->prev == this : list->tail == this, "a wait's neighbours point back at it");
     if (prev) prev->next = next; else list->head = next;
     if (next) next->prev = prev; else list->tail = prev;
     --list->size;

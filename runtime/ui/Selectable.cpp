@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/core/DeviceState.h"
 #include "runtime/core/Node.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/EventSystem.h"
@@ -11,7 +12,7 @@
 namespace Runtime {
 
 namespace {
-thread_local Handle<InputField> focused;
+DeviceValue<Handle<InputField>> focused;  // the device's input field with the keyboard
 
 // Number of UTF-8 characters (code points) in a text.
 std::size_t CharCount(const std::string& s) {

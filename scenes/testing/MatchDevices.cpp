@@ -66,7 +66,7 @@ void MatchDevices::Seat(int i) {
         return v;
     };
     if (hosted_[i]) {
-        GameConstants::gameClientType = GameClientType::Zorvani;
+        GameConstants::Current().gameClientType = GameClientType::Zorvani;
         MatchBackend::Current() = hosted_[i];
         if (gc->panels != &panels_[i]) panels_[i].forward = gc->panels;
         gc->panels = &panels_[i];
@@ -88,9 +88,8 @@ void MatchDevices::Stop(int device) {
 
 void MatchDevices::StartAgain(int device, MatchStart::Kind start) {
     Run(device, [&] {
-        // A new process: nothing of the match in memory.
-        GameController::gameResultState = GameResultState::None;
-        GameConstants::TokenCaptured = GameConstants::TokenGotCaptured = GameConstants::tokenCaptured = 0;
+        // A new process: Stop left a fresh world, so nothing of the match is in memory; the
+        // journal is read back from its file.
         MatchJournal& journal = MatchJournal::Device();
         if (!journal.File().empty()) journal.UseFile(std::filesystem::path(journal.File()));
         if (beforeScene_) beforeScene_(device);
@@ -109,10 +108,10 @@ void MatchDevices::StartAgain(int device, MatchStart::Kind start) {
 
 void MatchDevices::PlayHosted(FakeContest& contest) {
     devices_.RunOnEach([&](int i) {
-        GameConstants::contestId = "contest-1";
-        GameConstants::playerName = "Player " + std::to_string(i + 1);
-        GameConstants::OpponentPlayerName = "Player " + std::to_string(2 - i);
-        GameConstants::winningAmt = 90;
+        GameConstants::Current().contestId = "contest-1";
+        GameConstants::Current().playerName = "Player " + std::to_string(i + 1);
+        GameConstants::Current().OpponentPlayerName = "Player " + std::to_string(2 - i);
+        GameConstants::Current().winningAmt = 90;
     });
     PlayHosted(contest.Device(0), contest.Device(1));
 }
@@ -120,7 +119,7 @@ void MatchDevices::PlayHosted(FakeContest& contest) {
 void MatchDevices::PlayHosted(MatchBackend& device0, MatchBackend& device1) {
     hosted_ = {&device0, &device1};
     devices_.RunOnEach([&](int i) {
-        GameConstants::gameClientType = GameClientType::Zorvani;
+        GameConstants::Current().gameClientType = GameClientType::Zorvani;
         MatchBackend::Current() = hosted_[i];
         if (gc_[i]->panels != &panels_[i]) panels_[i].forward = gc_[i]->panels;
         gc_[i]->panels = &panels_[i];

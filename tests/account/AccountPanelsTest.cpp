@@ -23,7 +23,6 @@ namespace {
 class AccountPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameConstants::Reset();
         Runtime::World::ResetCurrent();
         Runtime::SettingsStore::Device().autoSave = false;
         Runtime::SettingsStore::Device().DeleteAll();
@@ -61,8 +60,8 @@ TEST_F(AccountPanelsTest, SessionExpiredButtonClearsTheTokensAndAsksForLogin) {
         store.Set("Guest_jwt", "Bearer guest");
         store.Set("Gmail_jwt", "Bearer gmail");
         store.Set("Facebook_jwt", "Bearer fb");
-        GameConstants::jwtToken = "Bearer guest";
-        GameConstants::isSocialLogOut = false;
+        GameConstants::Current().jwtToken = "Bearer guest";
+        GameConstants::Current().isSocialLogOut = false;
         int signOuts = 0;
         Runtime::Event<>::Id listener = 0;
         if (signInScreenActive) listener = LoginManager::socialLogOut().AddListener([&] { ++signOuts; });
@@ -79,10 +78,10 @@ TEST_F(AccountPanelsTest, SessionExpiredButtonClearsTheTokensAndAsksForLogin) {
             EXPECT_TRUE(store.Has(key));
             EXPECT_EQ(store.Get(key), "") << key;
         }
-        EXPECT_EQ(GameConstants::jwtToken, "");
+        EXPECT_EQ(GameConstants::Current().jwtToken, "");
         EXPECT_EQ(BackendSession::JwtToken(), "") << "the backend client sends the same, single copy";
         EXPECT_EQ(signOuts, signInScreenActive ? 1 : 0);
-        EXPECT_EQ(GameConstants::isSocialLogOut, signInScreenActive);
+        EXPECT_EQ(GameConstants::Current().isSocialLogOut, signInScreenActive);
         if (listener) LoginManager::socialLogOut().RemoveListener(listener);
     }
 }

@@ -59,7 +59,6 @@ struct Opened : Runtime::Platform::UrlOpener {
 class LoginSceneTest : public TestSupport::BackendTest {
 protected:
     void SetUp() override {
-        GameConstants::Reset();
         BackendTest::SetUp();
         static bool registered = [] {
             Runtime::RegisterScene(Scenes::Login, [] { return Scenes::BuildLogin(); });
@@ -67,9 +66,9 @@ protected:
             return true;
         }();
         (void)registered;
-        GameConstants::jwtToken = "";
-        GameConstants::isSocialLogOut = false;
-        GameConstants::loginState = LoginState::None;
+        GameConstants::Current().jwtToken = "";
+        GameConstants::Current().isSocialLogOut = false;
+        GameConstants::Current().loginState = LoginState::None;
         AppVersion::Installed() = "1.0.5";
         DeploymentSettings::Current().storeLink = "https://store.example/app";
         Runtime::Platform::Device().urls = std::make_unique<Opened>(&opened);
@@ -217,7 +216,7 @@ TEST_F(LoginSceneTest, SessionExpiredDuringTheCheckStillRoutesUnlessThePlayerSig
     StepGameSeconds(4);
     EXPECT_EQ(Count(kCheck), checks);
     EXPECT_EQ(W().ActiveSceneName(), Scenes::Login);
-    EXPECT_FALSE(GameConstants::isSocialLogOut) << "the flag is spent by the loader";
+    EXPECT_FALSE(GameConstants::Current().isSocialLogOut) << "the flag is spent by the loader";
 }
 
 TEST_F(LoginSceneTest, CheckWithoutUsableReplyIsAskedAgainThenRoutesAsIfNoUpdate) {
@@ -287,18 +286,18 @@ TEST_F(LoginSceneTest, GuestSignInPostsAnEmptyFormAndStoresTheBearerToken) {
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.body, "");
     EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "Bearer g.u.e");
-    EXPECT_EQ(GameConstants::jwtToken, "Bearer g.u.e");
+    EXPECT_EQ(GameConstants::Current().jwtToken, "Bearer g.u.e");
     EXPECT_EQ(BackendSession::JwtToken(), "Bearer g.u.e");
-    EXPECT_EQ(GameConstants::loginState, LoginState::Guest);
-    EXPECT_EQ(GameConstants::joiningBonus, "500");
+    EXPECT_EQ(GameConstants::Current().loginState, LoginState::Guest);
+    EXPECT_EQ(GameConstants::Current().joiningBonus, "500");
     EXPECT_FALSE(Runtime::SettingsStore::Device().HasKey("Guest_jwt")) << "tokens stay out of the plain settings";
 
     // The next start: no sign-in request, and the stored text, prefix included, is what
     // the requests carry.
-    GameConstants::jwtToken = "";
+    GameConstants::Current().jwtToken = "";
     const double replied = OpenLoginAndAwaitCheck();
     (void)replied;
-    EXPECT_EQ(GameConstants::jwtToken, "Bearer g.u.e");
+    EXPECT_EQ(GameConstants::Current().jwtToken, "Bearer g.u.e");
     StepGameSeconds(3.1);
     ASSERT_TRUE(InScene(Scenes::HomeScene));
     EXPECT_EQ(Count(kGuest), 1);
@@ -332,7 +331,7 @@ TEST_F(LoginSceneTest, RefusedOrUnansweredGuestSignInSaysWhyAndLetsThePlayerTryA
         EXPECT_EQ(ReadText(std::string(kErrorCard) + "errorText"), c.shown);
         EXPECT_FALSE(IsShown("Overlay/ProgressLoading/loaderPanel"));
         EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "");
-        EXPECT_EQ(GameConstants::jwtToken, "");
+        EXPECT_EQ(GameConstants::Current().jwtToken, "");
         ASSERT_TRUE(Tap(std::string(kErrorCard) + "okBtn"));
         EXPECT_EQ(W().PendingSceneName(), "");
     }
@@ -346,7 +345,7 @@ TEST_F(LoginSceneTest, RefusedOrUnansweredGuestSignInSaysWhyAndLetsThePlayerTryA
 TEST_F(LoginSceneTest, GuestButtonWithATokenInMemoryGoesHomeAtOnce) {
     OpenLoginAndAwaitCheck();
     StepGameSeconds(3.1);
-    GameConstants::jwtToken = "Bearer from.the.host";
+    GameConstants::Current().jwtToken = "Bearer from.the.host";
     ASSERT_TRUE(Tap(std::string(kSignIn) + "/GuestSignInBTN"));
     EXPECT_EQ(W().PendingSceneName(), Scenes::HomeScene);
     ASSERT_TRUE(InScene(Scenes::HomeScene));
@@ -397,11 +396,11 @@ TEST_F(LoginSceneTest, CheckJwtStateTakesFacebookThenGuestThenGmail) {
         store.Set("Facebook_jwt", c.facebook);
         store.Set("Guest_jwt", c.guest);
         store.Set("Gmail_jwt", c.gmail);
-        GameConstants::jwtToken = "Bearer kept";
-        GameConstants::loginState = LoginState::None;
+        GameConstants::Current().jwtToken = "Bearer kept";
+        GameConstants::Current().loginState = LoginState::None;
         LoginManager::CheckJwtState();
-        EXPECT_EQ(GameConstants::jwtToken, c.token);
-        EXPECT_EQ(GameConstants::loginState, c.state);
+        EXPECT_EQ(GameConstants::Current().jwtToken, c.token);
+        EXPECT_EQ(GameConstants::Current().loginState, c.state);
     }
 }
 
@@ -411,7 +410,7 @@ TEST_F(LoginSceneTest, GmailExchangeConvertsAGuestAndItsSignOutReturnsToLogin) {
     StepGameSeconds(3.1);
     LoginManager& manager = *LoginManager::instance().Get();
     manager.handler->accessToken = "google.id.token";
-    GameConstants::playerID = "P1";
+    GameConstants::Current().playerID = "P1";
 
     Reply(kGmail, {200, R"({"response_code":803,"message":"Expired"})"});
     manager.SetGmailAccount(LoginState::Guest);
@@ -437,19 +436,19 @@ TEST_F(LoginSceneTest, GmailExchangeConvertsAGuestAndItsSignOutReturnsToLogin) {
     EXPECT_EQ(store.Get("Gmail_jwt"), "Bearer m.a.il");
     EXPECT_EQ(store.Get("Guest_jwt"), "");
     EXPECT_EQ(store.Get("Facebook_jwt"), "");
-    EXPECT_EQ(GameConstants::jwtToken, "Bearer m.a.il");
-    EXPECT_EQ(GameConstants::isPrevLogin, "true");
-    EXPECT_EQ(GameConstants::loginState, LoginState::Gmail);
+    EXPECT_EQ(GameConstants::Current().jwtToken, "Bearer m.a.il");
+    EXPECT_EQ(GameConstants::Current().isPrevLogin, "true");
+    EXPECT_EQ(GameConstants::Current().loginState, LoginState::Gmail);
 
     // Back on "Login", the sign-in screen restores the Gmail sign-in; its sign-out, raised
     // through socialLogOut, clears the Gmail token and loads "Login" again.
     W().LoadScene(Scenes::Login);
     ASSERT_TRUE(InScene(Scenes::Login));
     W().Step();
-    ASSERT_EQ(GameConstants::loginState, LoginState::Gmail);
+    ASSERT_EQ(GameConstants::Current().loginState, LoginState::Gmail);
     LoginManager::socialLogOut().Invoke();
     EXPECT_EQ(store.Get("Gmail_jwt"), "");
-    EXPECT_EQ(GameConstants::jwtToken, "");
+    EXPECT_EQ(GameConstants::Current().jwtToken, "");
     EXPECT_EQ(W().PendingSceneName(), Scenes::Login);
 }
 
@@ -458,7 +457,7 @@ TEST_F(LoginSceneTest, GmailExchangeConvertsAGuestAndItsSignOutReturnsToLogin) {
 namespace {
 
 // The state a host message leaves (the bridge's DataReceiver hands it over the same way).
-void HostSends(const std::string& token, const std::string& contest) { GameConstants::HoldHostMessage(token, contest); }
+void HostSends(const std::string& token, const std::string& contest) { GameConstants::Current().HoldHostMessage(token, contest); }
 
 }  // namespace
 
@@ -477,7 +476,7 @@ TEST_F(LoginSceneTest, RoutingByHostMessageAndStoredSignIn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.hostMessage ? "host message" : "no host message") +
                      (c.stored ? ", sign-in stored" : ", nothing stored"));
-        GameConstants::Reset();
+        Runtime::World::ResetCurrent();  // a fresh device for each case
         Runtime::SecretStore::Install(nullptr);
         if (c.stored) Runtime::SecretStore::Device().Set("Guest_jwt", "Bearer stored");
         if (c.hostMessage) HostSends("Bearer host", "contest-7");
@@ -492,7 +491,7 @@ TEST_F(LoginSceneTest, RoutingByHostMessageAndStoredSignIn) {
             EXPECT_TRUE(IsShown(kSignIn));
             EXPECT_EQ(W().PendingSceneName(), "");
         }
-        EXPECT_EQ(GameConstants::jwtToken, c.token);
+        EXPECT_EQ(GameConstants::Current().jwtToken, c.token);
         EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), c.stored ? "Bearer stored" : "");
         EXPECT_EQ(Count(kGuest), 0) << "nobody signs in as a guest";
     }
@@ -505,7 +504,7 @@ TEST_F(LoginSceneTest, AHostMessageMovesTheSignInViewOn) {
     ASSERT_TRUE(IsShown(kSignIn));
     HostSends("Bearer host", "contest-7");
     EXPECT_TRUE(InScene(Scenes::HomeScene));
-    EXPECT_EQ(GameConstants::jwtToken, "Bearer host");
+    EXPECT_EQ(GameConstants::Current().jwtToken, "Bearer host");
 
     // It is held when the update panel's "Later" would lead to the sign-in view.
     Reply(kCheck, {200, VersionReply("1.0.6", false)});

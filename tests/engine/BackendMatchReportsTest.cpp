@@ -20,15 +20,14 @@ class BackendMatchReportsTest : public TestSupport::BackendTest {
 protected:
     fs::path dir;
     void SetUp() override {
-        GameConstants::Reset();
         BackendTest::SetUp();
         dir = fs::temp_directory_path() / ("match-reports-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         Runtime::SettingsStore::Device().Open(dir / "prefs.json");
         BackendMatchReports::InstallForDevice();
-        GameConstants::jwtToken = "Bearer t";
-        GameConstants::contestId = "C9";
+        GameConstants::Current().jwtToken = "Bearer t";
+        GameConstants::Current().contestId = "C9";
         server.SetReply([](const RecordedRequest& r) {
             if (r.target.find("uploadZVResult") != std::string::npos)
                 return CannedReply{200, R"({"response":{"status":false,"status_code":308,"message":"won"}})"};
@@ -42,10 +41,10 @@ protected:
     void TearDown() override {
         MatchBackend::Current() = nullptr;
         BackendSession::Current().SetReaders({});
-        GameConstants::jwtToken.clear();
-        GameConstants::contestId.clear();
-        GameConstants::roomId.clear();
-        GameConstants::betAmount = 0;
+        GameConstants::Current().jwtToken.clear();
+        GameConstants::Current().contestId.clear();
+        GameConstants::Current().roomId.clear();
+        GameConstants::Current().betAmount = 0;
         BackendTest::TearDown();
         fs::remove_all(dir);
     }
@@ -63,7 +62,7 @@ TEST_F(BackendMatchReportsTest, HostedUploadStoreWinAndGameStatusReachTheControl
     EXPECT_EQ(server.Requests().back().Header("authorization"), "Bearer t") << "the token comes from GameConstants";
 
     // A store report without the match id is not sent at all.
-    GameConstants::roomId = "R1";
+    GameConstants::Current().roomId = "R1";
     std::optional<StoreResultReply> win;
     backend.ReportStoreWin(*screen, 100, [&](const StoreResultReply& r) { win = r; });
     ASSERT_TRUE(StepUntil([&] { return win.has_value(); }));
@@ -97,10 +96,10 @@ TEST_F(BackendMatchReportsTest, AStoreMatchIsRegisteredAndItsIdNamedByTheResultR
 
 TEST_F(BackendMatchReportsTest, StoreReportsCarryTheAmountWonOrTheStakeOnTheWire) {
     // The controller's own reports, from a stake of 500, as the backend receives them.
-    GameConstants::betAmount = 500;
+    GameConstants::Current().betAmount = 500;
     auto& gc = Runtime::World::Current().SceneRoot().CreateChild("controller").AddComponent<GameController>();
     ASSERT_TRUE(Settle());  // the match is registered as its screen opens
-    ASSERT_EQ(GameConstants::roomId, "MCH7");
+    ASSERT_EQ(GameConstants::Current().roomId, "MCH7");
     const struct {
         bool win;
         const char* path;
@@ -110,7 +109,7 @@ TEST_F(BackendMatchReportsTest, StoreReportsCarryTheAmountWonOrTheStakeOnTheWire
         {false, "/api/reward/updateLoss", "numOfCoins=500&tokenCaptured=2&roomId=MCH7"},
     };
     for (const auto& c : cases) {
-        GameConstants::tokenCaptured = 2;  // each reply clears it
+        GameConstants::Current().tokenCaptured = 2;  // each reply clears it
         if (c.win) gc.SendGameWinAPI(GameConstants::ResultType_3);
         else gc.SendGameLossAPI(false, GameConstants::ResultType_3);
         ASSERT_TRUE(Settle());

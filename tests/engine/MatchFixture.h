@@ -40,12 +40,15 @@ protected:
     GameController* gc = nullptr;
 
     void SetUp() override {
-        GameConstants::Reset();
         Load(true);
     }
 
+    // What a fresh device is given before its match scene loads.
+    virtual void BeforeScene() {}
+
     void Load(bool master) {
         Runtime::World::ResetCurrent();
+        BeforeScene();
         auto& self = master ? room.Player(0) : room.Player(1);
         auto& other = master ? room.Player(1) : room.Player(0);
         self.AttachToCurrentDevice();

@@ -57,7 +57,7 @@ Played Play(std::uint64_t seed, bool idle) {
     for (int d = 0; d < 2; ++d)
         m.Run(d, [&] {
             p.lives[d] = m.Controller(d).RemainingChances;
-            p.captured[d] = GameConstants::TokenCaptured;
+            p.captured[d] = GameConstants::Current().TokenCaptured;
         });
     return p;
 }

@@ -50,7 +50,6 @@ protected:
     std::string userPhoto = "Photos/Asha", oppPhoto;
 
     void SetUp() override {
-        GameConstants::Reset();
         Load();
     }
 
@@ -58,14 +57,14 @@ protected:
         Runtime::World::ResetCurrent();
         room.Player(0).inRoom = true;
         room.Player(0).AttachToCurrentDevice();
-        GameConstants::playerName = "Asha";
-        GameConstants::OpponentPlayerName = "Bilal";
-        GameConstants::betAmount = 750;
-        GameConstants::totalCoins = 4200;
-        GameConstants::AvatarNumber = 3;
-        GameConstants::TokenCaptured = 2;  // left over from an earlier match
-        GameConstants::UserPhoto = userPhoto.empty() ? nullptr : Photo(userPhoto);
-        GameConstants::OppPhoto = oppPhoto.empty() ? nullptr : Photo(oppPhoto);
+        GameConstants::Current().playerName = "Asha";
+        GameConstants::Current().OpponentPlayerName = "Bilal";
+        GameConstants::Current().betAmount = 750;
+        GameConstants::Current().totalCoins = 4200;
+        GameConstants::Current().AvatarNumber = 3;
+        GameConstants::Current().TokenCaptured = 2;  // left over from an earlier match
+        GameConstants::Current().UserPhoto = userPhoto.empty() ? nullptr : Photo(userPhoto);
+        GameConstants::Current().OppPhoto = oppPhoto.empty() ? nullptr : Photo(oppPhoto);
         Scenes::RegisterMatchScene();
         Runtime::RegisterScene("HomeScene", [] { return std::make_unique<Runtime::Node>("HomeScene"); });
         auto& world = Runtime::World::Current();
@@ -87,11 +86,11 @@ protected:
     void TearDown() override {
         room.Player(0).DetachFromCurrentDevice();
         Runtime::World::ResetCurrent();
-        GameConstants::UserPhoto = GameConstants::OppPhoto = nullptr;
-        GameConstants::playerName.clear();
-        GameConstants::OpponentPlayerName.clear();
-        GameConstants::betAmount = GameConstants::totalCoins = GameConstants::TokenCaptured = 0;
-        GameConstants::AvatarNumber = 1;
+        GameConstants::Current().UserPhoto = GameConstants::Current().OppPhoto = nullptr;
+        GameConstants::Current().playerName.clear();
+        GameConstants::Current().OpponentPlayerName.clear();
+        GameConstants::Current().betAmount = GameConstants::Current().totalCoins = GameConstants::Current().TokenCaptured = 0;
+        GameConstants::Current().AvatarNumber = 1;
     }
 
     Runtime::Button& BackButton(const std::string& name, float x) {

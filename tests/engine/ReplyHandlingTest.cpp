@@ -11,15 +11,16 @@ namespace {
 class Replies : public MatchFixture {
 protected:
     RecordingPanels panels;
+    // Each fresh device's client type and (when set) its match backend.
+    GameClientType clientType = GameClientType::Zorvani;
+    MatchBackend* backend = nullptr;
+    void BeforeScene() override {
+        GameConstants::Current().gameClientType = clientType;
+        if (backend) MatchBackend::Current() = backend;
+    }
     void SetUp() override {
-        GameConstants::Reset();
         MatchFixture::SetUp();
         gc->panels = &panels;
-        GameConstants::gameClientType = GameClientType::Zorvani;
-    }
-    void TearDown() override {
-        GameConstants::gameClientType = GameClientType::PlayStore;
-        MatchFixture::TearDown();
     }
     void Fresh() {
         Load(true);
@@ -65,7 +66,7 @@ TEST_F(Replies, HostedVerdictDecidesThePanel) {
     };
     for (const Case& c : cases) {
         Fresh();
-        GameConstants::tokenCaptured = 2;
+        GameConstants::Current().tokenCaptured = 2;
         gc->OnZVGameResultResponse({c.status, c.contestStatus, c.statusCode, "Contest closed"}, c.exhausted, c.reason);
         const std::string what = "status " + std::to_string(c.status) + " contest " + std::to_string(c.contestStatus) +
                                  " code " + std::to_string(c.statusCode) + " reason " + c.reason;
@@ -76,7 +77,7 @@ TEST_F(Replies, HostedVerdictDecidesThePanel) {
         EXPECT_EQ(panels.fireworks, c.fireworks) << what;
         EXPECT_EQ(panels.abandoned, c.abandoned) << what;
         EXPECT_EQ(panels.errors.empty() ? "" : panels.errors.front(), c.error) << what;
-        EXPECT_EQ(GameConstants::tokenCaptured, 0) << what;
+        EXPECT_EQ(GameConstants::Current().tokenCaptured, 0) << what;
     }
 }
 
@@ -119,10 +120,10 @@ public:
         onRegistered("MCH" + std::to_string(++registered));
     }
     void ReportStoreWin(Runtime::Behaviour&, int, std::function<void(const StoreResultReply&)>) override {
-        reportedIds.push_back(GameConstants::roomId);
+        reportedIds.push_back(GameConstants::Current().roomId);
     }
     void ReportStoreLoss(Runtime::Behaviour&, int, std::function<void(const StoreResultReply&)>) override {
-        reportedIds.push_back(GameConstants::roomId);
+        reportedIds.push_back(GameConstants::Current().roomId);
     }
     void SubmitHostedResult(Runtime::Behaviour&, const std::string&, bool, const std::string&,
                             std::function<void(const HostedVerdict&)>, std::function<void()>) override {}
@@ -130,28 +131,28 @@ public:
 };
 
 TEST_F(Replies, EachStoreMatchIsRegisteredWhenItsScreenOpensAndItsReportsNameIt) {
-    StoreBackend backend;
-    MatchBackend::Current() = &backend;
-    GameConstants::gameClientType = GameClientType::PlayStore;
+    StoreBackend store;
+    clientType = GameClientType::PlayStore;
+    backend = &store;
     Fresh();
     gc->SendGameWinAPI("3");
     Fresh();  // the next match gets an id of its own
     gc->SendGameLossAPI(false, "3");
-    EXPECT_EQ(backend.reportedIds, (std::vector<std::string>{"MCH1", "MCH2"}));
+    EXPECT_EQ(store.reportedIds, (std::vector<std::string>{"MCH1", "MCH2"}));
 
-    GameConstants::gameClientType = GameClientType::Zorvani;
+    clientType = GameClientType::Zorvani;
     Fresh();
-    EXPECT_EQ(backend.registered, 2) << "a hosted contest is named by its contest id";
-    EXPECT_EQ(GameConstants::roomId, "") << "no id left from the last store match";
+    EXPECT_EQ(store.registered, 2) << "a hosted contest is named by its contest id";
+    EXPECT_EQ(GameConstants::Current().roomId, "") << "no id left from the last store match";
     MatchBackend::Current() = nullptr;
 }
 
 TEST_F(Replies, StoreWinAndLossReplies) {
-    GameConstants::gameClientType = GameClientType::PlayStore;
+    GameConstants::Current().gameClientType = GameClientType::PlayStore;
     gc->OnGameWinResponse({200, 740, ""});
     EXPECT_EQ(panels.result, "Win");
     EXPECT_TRUE(panels.fireworks);
-    EXPECT_EQ(GameConstants::totalCoins, 740);
+    EXPECT_EQ(GameConstants::Current().totalCoins, 740);
 
     Fresh();
     gc->OnGameWinResponse({803, 0, "Session expired"});
@@ -164,7 +165,7 @@ TEST_F(Replies, StoreWinAndLossReplies) {
     gc->OnGameLossResponse({200, 310, ""}, true);
     EXPECT_EQ(panels.result, "MoveExhausted");
     EXPECT_EQ(panels.lostReason, "AutoExit");
-    EXPECT_EQ(GameConstants::totalCoins, 310);
+    EXPECT_EQ(GameConstants::Current().totalCoins, 310);
 }
 
 TEST_F(Replies, GameStatusReplies) {

@@ -180,7 +180,7 @@ TEST(Resume, AnAnswerThatCannotBeTakenEndsTheMatchCancelled) {
                          e.content = Content(MatchEvent::Dice{d == 1 ? 2 : 1});
                          break;
                      }
-                 journal.Replace(GameConstants::roomName, 1, 1, std::move(events));
+                 journal.Replace(GameConstants::Current().roomName, 1, 1, std::move(events));
              });
          },
          MatchStart::Kind::Rejoined},

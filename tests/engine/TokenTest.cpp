@@ -41,7 +41,7 @@ TEST_F(Tokens, CaptureOnPlainSquaresOnly) {
         TearDown();
         sent.clear();
         Load(true);
-        GameConstants::tokenCaptured = 0;
+        GameConstants::Current().tokenCaptured = 0;
         Place(Blue(1), c.from);
         Place(Green(3), c.greenAt);
         ASSERT_EQ(gc->GreenMarkerPath[c.greenAt], gc->BlueMarkerPath[c.from + c.dice]);
@@ -54,8 +54,8 @@ TEST_F(Tokens, CaptureOnPlainSquaresOnly) {
             EXPECT_EQ(Green(3).MovedSteps, 0);
             EXPECT_EQ(Square(Green(3))->tag, "GM3") << "back in its own slot, not the first free one";
             EXPECT_EQ(gc->BoxOf(*gc->BlueMarkerPath[c.from + c.dice]).TokensOnBox, (std::vector<Marker*>{&Blue(1)}));
-            EXPECT_EQ(GameConstants::TokenCaptured, 1);
-            EXPECT_EQ(GameConstants::tokenCaptured, 1);
+            EXPECT_EQ(GameConstants::Current().TokenCaptured, 1);
+            EXPECT_EQ(GameConstants::Current().tokenCaptured, 1);
             EXPECT_EQ(gc->SelfTokenCapture->text, "1");
             EXPECT_TRUE(gc->isMyTurn) << "a capture rolls again";
             EXPECT_TRUE(SentWith(GameController::PlayerTurnEventCode).empty());
@@ -63,7 +63,7 @@ TEST_F(Tokens, CaptureOnPlainSquaresOnly) {
             EXPECT_TRUE(Green(3).IsOpen());
             EXPECT_FLOAT_EQ(Scale(Blue(1)), 0.8f);
             EXPECT_FLOAT_EQ(Scale(Green(3)), 0.8f);
-            EXPECT_EQ(GameConstants::TokenCaptured, 0);
+            EXPECT_EQ(GameConstants::Current().TokenCaptured, 0);
             EXPECT_FALSE(gc->isMyTurn) << "no capture, no six: the turn passes";
             EXPECT_EQ(SentWith(GameController::PlayerTurnEventCode).size(), 1u);
         }
@@ -170,7 +170,7 @@ TEST_F(Tokens, ReplaysOpponentMovesAndCapturesLocalToken) {
     EXPECT_FALSE(Blue(1).IsOpen());
     EXPECT_EQ(Square(Blue(1))->tag, "BM1");
     EXPECT_FALSE(Blue(1).MarkerButton->interactable) << "a tap on it would stop the turn timer";
-    EXPECT_EQ(GameConstants::TokenGotCaptured, 1);
+    EXPECT_EQ(GameConstants::Current().TokenGotCaptured, 1);
     EXPECT_EQ(gc->SelfTokenGotCapture->text, "1");
     EXPECT_TRUE(gc->isMyTurn) << "a replay never changes whose turn it is";
 }

@@ -33,7 +33,6 @@ class HomeSceneTest : public TestSupport::BackendTest {
 protected:
     static constexpr const char* kShellScene = "HomeShellOnly";
     void SetUp() override {
-        GameConstants::Reset();
         BackendTest::SetUp();
         // The home shell alone, under a root named as in the app: the online session's layer,
         // which the app builds over it, is not what these tests are about.
@@ -47,18 +46,18 @@ protected:
                                         }),
                                         true);
         (void)registered;
-        GameConstants::loginState = LoginState::Guest;
-        GameConstants::isPrevLogin.clear();
-        GameConstants::joiningBonus.clear();
-        GameConstants::playerName.clear();
-        GameConstants::referralCode.clear();
-        GameConstants::totalCoins = 0;
-        GameConstants::gamerCash = 0;
-        GameConstants::AvatarNumber = 1;
-        GameConstants::gamePlayState = GamePlayState::None;
-        GameConstants::QuickPanel.Reset();
-        GameConstants::FriendsPanel.Reset();
-        GameConstants::isSocialLogOut = false;
+        GameConstants::Current().loginState = LoginState::Guest;
+        GameConstants::Current().isPrevLogin.clear();
+        GameConstants::Current().joiningBonus.clear();
+        GameConstants::Current().playerName.clear();
+        GameConstants::Current().referralCode.clear();
+        GameConstants::Current().totalCoins = 0;
+        GameConstants::Current().gamerCash = 0;
+        GameConstants::Current().AvatarNumber = 1;
+        GameConstants::Current().gamePlayState = GamePlayState::None;
+        GameConstants::Current().QuickPanel.Reset();
+        GameConstants::Current().FriendsPanel.Reset();
+        GameConstants::Current().isSocialLogOut = false;
         Runtime::SettingsStore::Device().SetString("TutorialCompleted", "true");
         SetReplyFor("/api/profile/fetch", 200, kGuestProfile);
         // The server's threads may still answer while the fixture goes: they share the table.

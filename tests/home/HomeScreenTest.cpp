@@ -14,7 +14,7 @@ namespace HomeTesting {
 namespace {
 
 TEST_F(HomeSceneTest, GuestProfileFillsTheHeaderTheProfilePanelAndTheSharedState) {
-    GameConstants::totalCoins = 99;  // the server's balance replaces whatever was held
+    GameConstants::Current().totalCoins = 99;  // the server's balance replaces whatever was held
     Load();
     ASSERT_EQ(RequestsTo("/api/profile/fetch").size(), 1u);
     EXPECT_EQ(RequestsTo("/api/profile/fetch")[0].method, "GET");
@@ -26,13 +26,13 @@ TEST_F(HomeSceneTest, GuestProfileFillsTheHeaderTheProfilePanelAndTheSharedState
     EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Wins/Value")), "5");
     EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Losses/Value")), "2");
     EXPECT_EQ(ReadText(At("UserProfilePanel/ProfileCard/Captured/Value")), "9");
-    EXPECT_EQ(GameConstants::playerID, "u-17");
-    EXPECT_EQ(GameConstants::playerName, "Guest 4821");
-    EXPECT_EQ(GameConstants::UserXP, 12);
-    EXPECT_EQ(GameConstants::totalCoins, 2500);
-    EXPECT_EQ(GameConstants::gamerCash, 40);
-    EXPECT_EQ(GameConstants::referralCode, "QX7P");
-    EXPECT_EQ(GameConstants::AvatarNumber, 3);
+    EXPECT_EQ(GameConstants::Current().playerID, "u-17");
+    EXPECT_EQ(GameConstants::Current().playerName, "Guest 4821");
+    EXPECT_EQ(GameConstants::Current().UserXP, 12);
+    EXPECT_EQ(GameConstants::Current().totalCoins, 2500);
+    EXPECT_EQ(GameConstants::Current().gamerCash, 40);
+    EXPECT_EQ(GameConstants::Current().referralCode, "QX7P");
+    EXPECT_EQ(GameConstants::Current().AvatarNumber, 3);
     EXPECT_FALSE(IsShown(At("Tutorial")));
 }
 
@@ -64,7 +64,7 @@ TEST_F(HomeSceneTest, RefusedProfileRepliesLeaveTheScreenAsItWas) {
         Frames(0.6f);
         EXPECT_EQ(ReadText(At("Header/Name")), "Guest 4821");
         EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
-        EXPECT_EQ(GameConstants::totalCoins, 2500);
+        EXPECT_EQ(GameConstants::Current().totalCoins, 2500);
         EXPECT_EQ(IsShown(At("BlackPanel")), c.blocked);
         EXPECT_EQ(IsShown(At("BlockUserPanel")), c.blocked);
         EXPECT_EQ(IsShown("Overlay/LogoutUser/logOutPanel"), c.expired);
@@ -103,9 +103,9 @@ TEST_F(HomeSceneTest, ThePhotoChoosesTheAvatarForGuestsAndNumbersOnly) {
     Load();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photo);
-        GameConstants::loginState = c.login;
-        GameConstants::AvatarNumber = 5;
-        GameConstants::playerName = "Before";
+        GameConstants::Current().loginState = c.login;
+        GameConstants::Current().AvatarNumber = 5;
+        GameConstants::Current().playerName = "Before";
         Screen().SetAvatar("5");
         Screen().Username_Homescreen_Text->text = "Before";
         auto m = std::make_shared<UserProfileModel>();
@@ -114,11 +114,11 @@ TEST_F(HomeSceneTest, ThePhotoChoosesTheAvatarForGuestsAndNumbersOnly) {
         m->data->photo = c.photo;
         m->data->name = c.name;
         Screen().UserProfileResponse(m);
-        EXPECT_EQ(GameConstants::AvatarNumber, c.avatar);
+        EXPECT_EQ(GameConstants::Current().AvatarNumber, c.avatar);
         EXPECT_EQ(ReadSprite(At("Header/Avatar")), "Avatars/Avatar_" + std::to_string(c.avatar));
         const std::string shownName = c.name.empty() ? "Before" : c.name;
         EXPECT_EQ(ReadText(At("Header/Name")), shownName);
-        EXPECT_EQ(GameConstants::playerName, shownName);
+        EXPECT_EQ(GameConstants::Current().playerName, shownName);
     }
 }
 
@@ -136,12 +136,12 @@ TEST_F(HomeSceneTest, TheLoginBonusShowsOnceToAReturningSocialPlayer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prevLogin);
-        GameConstants::loginState = c.login;
-        GameConstants::isPrevLogin = c.prevLogin;
-        GameConstants::joiningBonus = "750";
+        GameConstants::Current().loginState = c.login;
+        GameConstants::Current().isPrevLogin = c.prevLogin;
+        GameConstants::Current().joiningBonus = "750";
         Load();
         EXPECT_EQ(IsShown(At("LoginBonusPanel")), c.shown);
-        EXPECT_EQ(GameConstants::isPrevLogin, c.after);
+        EXPECT_EQ(GameConstants::Current().isPrevLogin, c.after);
         if (!c.shown) continue;
         EXPECT_EQ(ReadText(At("LoginBonusPanel/Card/Amount")), "750");
         ASSERT_TRUE(Tap(At("LoginBonusPanel/Card/ClaimNow_Btn")));
@@ -156,7 +156,7 @@ TEST_F(HomeSceneTest, PlayOnlineOpensTheQuickMatchPanelOnceUntilItCloses) {
     Home().QuickMatchPanel.Reset();  // the session layer's own panel is set aside here
     EXPECT_TRUE(Tap(At("PlayOnline_Btn"))) << "without a quick-match panel the button stays usable";
     EXPECT_TRUE(Tap(At("PlayOnline_Btn")));
-    EXPECT_EQ(GameConstants::gamePlayState, GamePlayState::None);
+    EXPECT_EQ(GameConstants::Current().gamePlayState, GamePlayState::None);
 
     // The session layer publishes its panel when it builds it.
     Runtime::Node& quick = Runtime::World::Current().SceneRoot().Find("HomeScene")->CreateChild("QuickMatchPanel");
@@ -171,7 +171,7 @@ TEST_F(HomeSceneTest, PlayOnlineOpensTheQuickMatchPanelOnceUntilItCloses) {
     EXPECT_TRUE(quick.ActiveSelf());
     EXPECT_EQ(quick.rect.localScale.x, 1.f);
     EXPECT_TRUE(IsShown(At("BlackPanel")));
-    EXPECT_EQ(GameConstants::gamePlayState, GamePlayState::Online);
+    EXPECT_EQ(GameConstants::Current().gamePlayState, GamePlayState::Online);
     EXPECT_FALSE(Tap(At("PlayOnline_Btn")));
 
     quick.SetActive(false);  // the quick-match panel closes
@@ -237,14 +237,14 @@ TEST_F(HomeSceneTest, TheSpinTapOpensTheWheelOrReportsAndAlwaysHidesTheLoader) {
 TEST_F(HomeSceneTest, CoinCreditStoresTheServersBalanceAndOnlyLiveScreensHearIt) {
     Load();
     SetReplyFor("/api/reward/updateSpinCoins", 200, R"({"status":true,"response_code":200,"updatedCoins":1200})");
-    GameConstants::totalCoins = 50;
+    GameConstants::Current().totalCoins = 50;
     UIManager::Instance().UpdateScore(100, "true", "false", 1);
     ASSERT_TRUE(Settle());
     Frame();
     auto sent = RequestsTo("/api/reward/updateSpinCoins");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, "numOfCoins=100&isAds=true&isSeenAds=false");
-    EXPECT_EQ(GameConstants::totalCoins, 1200);
+    EXPECT_EQ(GameConstants::Current().totalCoins, 1200);
     EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "1200");
 
     // A second home screen replaces the first; the notification reaches only the live one.
@@ -267,7 +267,7 @@ TEST_F(HomeSceneTest, CoinCreditStoresTheServersBalanceAndOnlyLiveScreensHearIt)
         UIManager::Instance().UpdateScore(10, "false", "false", 1);
         ASSERT_TRUE(Settle());
         Frame();
-        EXPECT_EQ(GameConstants::totalCoins, c.coins);
+        EXPECT_EQ(GameConstants::Current().totalCoins, c.coins);
         EXPECT_EQ(IsShown("Overlay/LogoutUser/logOutPanel"), c.expired);
         if (!c.error.empty()) {
             EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "Spin Data");

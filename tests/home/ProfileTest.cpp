@@ -34,7 +34,7 @@ protected:
 
 TEST_F(Profile, ChoosingAnAvatarSendsItsNumberAndTheReplyBecomesTheShownProfile) {
     Load();
-    GameConstants::AvatarNumber = 4;
+    GameConstants::Current().AvatarNumber = 4;
     Open();
     ASSERT_TRUE(Tap(At(kCard + "Edit_Btn")));
     Frame();
@@ -45,7 +45,7 @@ TEST_F(Profile, ChoosingAnAvatarSendsItsNumberAndTheReplyBecomesTheShownProfile)
     SetReplyFor("/api/profile/update", 200, kUpdated);
     ASSERT_TRUE(Tap(Item(7)));
     EXPECT_EQ(Marked(), std::vector<int>{7});
-    EXPECT_EQ(GameConstants::AvatarNumber, 7);
+    EXPECT_EQ(GameConstants::Current().AvatarNumber, 7);
     ASSERT_TRUE(Tap(At(kSheet + "Continue_Btn")));
     EXPECT_EQ(ReadSprite(At(kCard + "Picture")), "Avatars/Avatar_7") << "shown at once, before the reply";
     EXPECT_FALSE(IsShown(At(kSheet))) << "the sheet closes";
@@ -55,7 +55,7 @@ TEST_F(Profile, ChoosingAnAvatarSendsItsNumberAndTheReplyBecomesTheShownProfile)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, "photo=7&userXp=0");
     EXPECT_EQ(ReadText(At("Header/Name")), "Comet");
-    EXPECT_EQ(GameConstants::playerName, "Comet");
+    EXPECT_EQ(GameConstants::Current().playerName, "Comet");
     EXPECT_EQ(ReadSprite(At("Header/Avatar")), "Avatars/Avatar_7");
     EXPECT_EQ(Runtime::SettingsStore::Device().GetInt("Avatar"), 7);
     EXPECT_EQ(Screen().userProfileData, nullptr);
@@ -141,7 +141,7 @@ TEST_F(Profile, AvatarButtonsApplyTheNumberInTheirNameEverywhere) {
         EXPECT_EQ(quick.SpritePath(), path);
         EXPECT_EQ(friends.SpritePath(), path);
         EXPECT_EQ(Runtime::SettingsStore::Device().GetInt("Avatar"), c.avatar);
-        EXPECT_EQ(GameConstants::AvatarNumber, c.avatar);
+        EXPECT_EQ(GameConstants::Current().AvatarNumber, c.avatar);
     }
 }
 
@@ -149,8 +149,8 @@ TEST_F(Profile, GuestsSeeSocialSignInAndSocialPlayersSignOut) {
     for (LoginState login : {LoginState::Guest, LoginState::Gmail}) {
         const bool social = login != LoginState::Guest;
         SCOPED_TRACE(social);
-        GameConstants::loginState = login;
-        GameConstants::isSocialLogOut = false;
+        GameConstants::Current().loginState = login;
+        GameConstants::Current().isSocialLogOut = false;
         Runtime::SecretStore::Device().Set("Guest_jwt", "Bearer kept");
         Load();
         Open();
@@ -163,14 +163,14 @@ TEST_F(Profile, GuestsSeeSocialSignInAndSocialPlayersSignOut) {
         // Without a sign-in screen listening nothing happens; with one, it signs out.
         ASSERT_TRUE(Tap(At(kCard + "SignOut_Btn")));
         EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "Bearer kept");
-        EXPECT_FALSE(GameConstants::isSocialLogOut);
+        EXPECT_FALSE(GameConstants::Current().isSocialLogOut);
         int signOuts = 0;
         auto id = LoginManager::socialLogOut().AddListener([&] { ++signOuts; });
         ASSERT_TRUE(Tap(At(kCard + "SignOut_Btn")));
         LoginManager::socialLogOut().RemoveListener(id);
         EXPECT_EQ(signOuts, 1);
         EXPECT_EQ(Runtime::SecretStore::Device().Get("Guest_jwt"), "");
-        EXPECT_TRUE(GameConstants::isSocialLogOut);
+        EXPECT_TRUE(GameConstants::Current().isSocialLogOut);
     }
 }
 

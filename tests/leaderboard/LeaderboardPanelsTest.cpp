@@ -417,7 +417,7 @@ class ReferAndEarn : public LeaderboardPanels {
 protected:
     void Open(LoginState state) {
         Load();
-        GameConstants::loginState = state;
+        GameConstants::Current().loginState = state;
         ASSERT_TRUE(Tap(At("ReferAndEarn_Btn")));
         Frames(0.6f);
     }
@@ -465,7 +465,7 @@ TEST_F(ReferAndEarn, AnAcceptedCodeShowsTheBonusAndTheNewBalance) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, "referralCode=ABCDEFGHJK");
     EXPECT_EQ(ReadText(Panel("inviteCodeContent/InviteCodeSubmitted/coins")), "1000 Coins");
-    EXPECT_EQ(GameConstants::totalCoins, 2500);
+    EXPECT_EQ(GameConstants::Current().totalCoins, 2500);
     EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
     EXPECT_EQ(View().rafInputField->GetText(), "");
     ASSERT_TRUE(Tap(Panel("inviteCodeContent/InviteCodeSubmitted/inviteBackButton")));
@@ -476,7 +476,7 @@ TEST_F(ReferAndEarn, ARefusedCodeLeavesTheBalance) {
     SetReplyFor("/api/auth/verifyreferral", 200,
                 R"({"Status":false,"response_code":409,"message":"Referral code already used"})");
     Open(LoginState::Gmail);
-    const int coins = GameConstants::totalCoins;
+    const int coins = GameConstants::Current().totalCoins;
     ASSERT_TRUE(Tap(Panel("rafPanel/enterReferalButton")));
     ASSERT_TRUE(Runtime::Driver::Type(Panel("enterRAFPanel/rafInputField"), "ABCDEFGHJK"));
     ASSERT_TRUE(Tap(Panel("enterRAFPanel/confirmReferCodeButton")));
@@ -484,7 +484,7 @@ TEST_F(ReferAndEarn, ARefusedCodeLeavesTheBalance) {
     Frame();
     EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "INVALID RAF CODE");
     EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorText"), "Referral code already used");
-    EXPECT_EQ(GameConstants::totalCoins, coins);
+    EXPECT_EQ(GameConstants::Current().totalCoins, coins);
     EXPECT_EQ(Runtime::Driver::Find(Panel("inviteCodeContent"))->ChildCount(), 0u);
 }
 
@@ -507,7 +507,7 @@ TEST_F(ReferAndEarn, SharingSendsTheSubjectTheTextAndTheCodeWithNoSeparator) {
     EXPECT_EQ(sharedSubject, "Ludo Quorra");
     EXPECT_EQ(sharedText, "Ludo QuorraHi I am Playing Ludo Quorra Come Join me using my code QX7P");
     // No code known yet (the profile has not arrived): the invitation promises none.
-    GameConstants::referralCode = "";
+    GameConstants::Current().referralCode = "";
     ASSERT_TRUE(Tap(Panel("rafPanel/backButton")));
     Frames(0.6f);
     ASSERT_TRUE(Tap(At("ReferAndEarn_Btn")));

@@ -22,18 +22,14 @@ protected:
     GameController* gc = nullptr;
     MatchScreenPanels* panels = nullptr;
 
-    void SetUp() override { GameConstants::Reset(); }
-    void TearDown() override {
-        GameConstants::Reset();
-        GameController::gameResultState = GameResultState::None;
-        Runtime::World::ResetCurrent();
-    }
+    void SetUp() override { Runtime::World::ResetCurrent(); }
+    void TearDown() override { Runtime::World::ResetCurrent(); }
     // The shared state is set first: the labels read it on the scene's first frame.
     void Load(int stake, int coins = 0, int cash = 0) {
-        GameConstants::betAmount = stake;
-        GameConstants::totalCoins = coins;
-        GameConstants::gamerCash = cash;
         Runtime::World::ResetCurrent();
+        GameConstants::Current().betAmount = stake;
+        GameConstants::Current().totalCoins = coins;
+        GameConstants::Current().gamerCash = cash;
         Scenes::RegisterMatchScene();
         Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
         Runtime::World::Current().Step();  // loads the scene
@@ -103,8 +99,8 @@ TEST_F(MatchExtrasTest, BalanceLabelsOnTheFirstFrameAndOnEveryRefresh) {
     EXPECT_EQ(GamePlayScreenController::instance().Get(), &labels);
     EXPECT_EQ(labels.totalCoins->text, "1200");
     EXPECT_EQ(labels.totalGamerCash->text, "35");
-    GameConstants::totalCoins = 1300;
-    GameConstants::gamerCash = 0;
+    GameConstants::Current().totalCoins = 1300;
+    GameConstants::Current().gamerCash = 0;
     Seconds(0.1);
     EXPECT_EQ(labels.totalCoins->text, "1200") << "rewritten when asked, not every frame";
     panels->RefreshCoins();

@@ -29,7 +29,6 @@ protected:
     MatchScreenPanels* panels = nullptr;
 
     void SetUp() override {
-        GameConstants::Reset();
         Runtime::World::ResetCurrent();
         Scenes::RegisterMatchScene();
         Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
@@ -38,10 +37,10 @@ protected:
         ASSERT_NE(gc, nullptr);
         panels = dynamic_cast<MatchScreenPanels*>(gc->panels);
         ASSERT_NE(panels, nullptr);
-        GameConstants::playerName = "Asha";
-        GameConstants::OpponentPlayerName = "Bram";
-        GameConstants::winningAmt = 90;
-        GameConstants::roomName = "room-7";
+        GameConstants::Current().playerName = "Asha";
+        GameConstants::Current().OpponentPlayerName = "Bram";
+        GameConstants::Current().winningAmt = 90;
+        GameConstants::Current().roomName = "room-7";
     }
     void TearDown() override {
         GameController::gameResultState = GameResultState::None;
@@ -132,7 +131,7 @@ TEST_F(MatchPanelsTest, TheReasonLineSaysWhoLostAndWhy) {
         if (!c.before) panels->ChangeLostReason(c.reason);
         EXPECT_EQ(r.LostReason->text, c.line);
     }
-    GameConstants::OpponentPlayerName = "";
+    GameConstants::Current().OpponentPlayerName = "";
     panels->EnableResultPanel(GameResultState::Win, "");
     panels->ChangeLostReason("Left");
     EXPECT_EQ(r.LostReason->text, "A player left the match");
@@ -161,8 +160,8 @@ TEST_F(MatchPanelsTest, ResultPicturesSitInTheirPlayersBoardColourWithAnAvatarFo
     GameResultStatusPanelView& r = *panels->result;
     ASSERT_NE(r.defaultPicture, nullptr);
     Runtime::Sprite own;
-    GameConstants::UserPhoto = &own;
-    GameConstants::OppPhoto = nullptr;
+    GameConstants::Current().UserPhoto = &own;
+    GameConstants::Current().OppPhoto = nullptr;
     const Runtime::Color blue = Kit::Style().colour.blue, green = Kit::Style().colour.green;
     const struct {
         GameResultState state;
@@ -179,7 +178,7 @@ TEST_F(MatchPanelsTest, ResultPicturesSitInTheirPlayersBoardColourWithAnAvatarFo
             << "an opponent without a picture is drawn as the avatar picked from them";
         panels->DisableResultPanel();
     }
-    GameConstants::UserPhoto = nullptr;
+    GameConstants::Current().UserPhoto = nullptr;
 }
 
 TEST_F(MatchPanelsTest, StillSendingLineUntilTheVerdict) {
@@ -311,8 +310,8 @@ TEST(MatchExitButton, HostedMatchShowsTheTimedExitLockedForTheHostsTimeThenOpeni
     for (bool hosted : {true, false}) {
         SCOPED_TRACE(hosted ? "hosted" : "store");
         Runtime::World::ResetCurrent();
-        GameConstants::gameClientType = hosted ? GameClientType::Zorvani : GameClientType::PlayStore;
-        GameConstants::timerZV = 3;
+        GameConstants::Current().gameClientType = hosted ? GameClientType::Zorvani : GameClientType::PlayStore;
+        GameConstants::Current().timerZV = 3;
         Scenes::RegisterMatchScene();
         Runtime::World::Current().LoadScene(Scenes::ZorvaniLudo);
         auto step = [](double s) {
@@ -343,14 +342,14 @@ TEST(MatchExitButton, HostedMatchShowsTheTimedExitLockedForTheHostsTimeThenOpeni
             EXPECT_FLOAT_EQ(panels->quit->node().rect.localScale.x, 1);
         }
     }
-    GameConstants::gameClientType = GameClientType::PlayStore;
-    GameConstants::timerZV = 0;
+    GameConstants::Current().gameClientType = GameClientType::PlayStore;
+    GameConstants::Current().timerZV = 0;
     GameController::gameResultState = GameResultState::None;
     Runtime::World::ResetCurrent();
 }
 
 TEST_F(MatchPanelsTest, WinPanelShowsTwiceTheStakeEachTimeItOpens) {
-    GameConstants::betAmount = 50;
+    GameConstants::Current().betAmount = 50;
     Runtime::Node& n = Runtime::World::Current().SceneRoot().CreateChild("WinPanel");
     n.SetActive(false);
     auto& text = n.AddComponent<Runtime::Text>();
@@ -358,7 +357,7 @@ TEST_F(MatchPanelsTest, WinPanelShowsTwiceTheStakeEachTimeItOpens) {
     win.infoCoins = Runtime::Handle<Runtime::Text>(&text);
     n.SetActive(true);
     EXPECT_EQ(text.text, "You have won 100 coins");
-    GameConstants::betAmount = 0;
+    GameConstants::Current().betAmount = 0;
 }
 
 TEST_F(MatchPanelsTest, RefusedReportsShowTheAppsErrorPopUp) {

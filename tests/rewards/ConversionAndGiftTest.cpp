@@ -15,7 +15,7 @@ class ConversionTest : public RewardsTest {
 protected:
     void Open(int coins) {
         LoadHome();
-        GameConstants::totalCoins = coins;
+        GameConstants::Current().totalCoins = coins;
         ASSERT_TRUE(Tap(At("Header/DizudEroz/ConvertCoins_Btn")));
         Frames(0.7f);
     }
@@ -144,7 +144,7 @@ TEST_F(ConversionTest, ARefusalOrASkippedAdvertisementLeavesTheBalances) {
     Answer();
     EXPECT_EQ(ReadText("Overlay/ErrorPopup/errorPanel/Card/errorHeader"), "Invalid Conversion");
     EXPECT_EQ(ReadText(At("Header/Coins/Coins_Homescreen_Text")), "2500");
-    EXPECT_EQ(GameConstants::totalCoins, 1000);
+    EXPECT_EQ(GameConstants::Current().totalCoins, 1000);
     EXPECT_FALSE(IsShown("Overlay/ProgressLoading/loaderPanel"));
 
     // A reply that cannot be read ends the conversion as well: the loader goes at once.
@@ -155,7 +155,7 @@ TEST_F(ConversionTest, ARefusalOrASkippedAdvertisementLeavesTheBalances) {
     ads.End(AdOutcome::Completed);
     Answer();
     EXPECT_FALSE(IsShown("Overlay/ProgressLoading/loaderPanel"));
-    EXPECT_EQ(GameConstants::totalCoins, 1000);
+    EXPECT_EQ(GameConstants::Current().totalCoins, 1000);
 }
 
 // --- the free-coins gift ---------------------------------------------------------------------

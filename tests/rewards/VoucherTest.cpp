@@ -24,7 +24,7 @@ protected:
     void Open(int gamerCash) {
         SetReplyFor("/api/qwikcilver/fetch-products", 200, kCatalogue);
         LoadHome();
-        GameConstants::gamerCash = gamerCash;
+        GameConstants::Current().gamerCash = gamerCash;
         ASSERT_TRUE(Tap(At("Dock/Rewards_Btn")));
         Answer();
     }
@@ -184,7 +184,7 @@ TEST_F(VoucherTest, EveryAnswerToAnOrderTakesTheBusyIndicatorDown) {
                   "email=user%40ab.in&mobile=9876543210&sku=QMART-GV&price=100&qty=2");
         EXPECT_EQ(ReadText(Redeem("SuccessPanel/SuccessPopHeader")), c.header);
         EXPECT_EQ(ReadText(Redeem("SuccessPanel/SuccessPopInfo")), c.info);
-        EXPECT_EQ(GameConstants::gamerCash, c.balance);
+        EXPECT_EQ(GameConstants::Current().gamerCash, c.balance);
         ASSERT_TRUE(Tap(Redeem("SuccessPanel/VoucherRedeemPopUp")));
         Frames(0.7f);
         EXPECT_FALSE(IsShown(Redeem("VoucherDetailPanel"))) << "back to the catalogue";

@@ -17,8 +17,8 @@ protected:
         host = fake.get();
         Runtime::Platform::Device().host = std::move(fake);
         NativeCommunicator::Ensure();
-        GameConstants::jwtToken = "old-token";
-        GameConstants::contestId = "old-contest";
+        GameConstants::Current().jwtToken = "old-token";
+        GameConstants::Current().contestId = "old-contest";
     }
     ~HostBridge() override {
         Runtime::World::DestroyCurrent();
@@ -43,8 +43,8 @@ TEST_F(HostBridge, EachMessageWithAColonSetsTheTokenAndTheContest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Deliver(c.message);
-        EXPECT_EQ(GameConstants::jwtToken, c.token);
-        EXPECT_EQ(GameConstants::contestId, c.contest);
+        EXPECT_EQ(GameConstants::Current().jwtToken, c.token);
+        EXPECT_EQ(GameConstants::Current().contestId, c.contest);
     }
 }
 
@@ -55,7 +55,7 @@ TEST_F(HostBridge, OneBridgePerDeviceAcrossScenesAndTheEndOfGameRecordGoesToTheH
     Runtime::World::Current().Step();
     ASSERT_EQ(Runtime::World::Current().ActiveSceneName(), "BridgeTestScene");
     Deliver("after:load");
-    EXPECT_EQ(GameConstants::contestId, "load") << "the bridge survives scene loads";
+    EXPECT_EQ(GameConstants::Current().contestId, "load") << "the bridge survives scene loads";
 
     NativeCommunicator::instance->node().GetComponent<DataReceiver>()->SendData();
     ASSERT_EQ(host->sent.size(), 1u);

@@ -66,7 +66,7 @@ TEST(Lobby, TwoVerifiedDevicesMeetInTheContestRoomAndTheMasterLoadsTheMatchForBo
     EXPECT_FALSE(s.On<bool>(0, [] { return SessionRoom::Current().Service().IsOpen(); }))
         << "closed to others once both are in";
     EXPECT_EQ(s.On<std::string>(1, [] { return ServerConnect::SC->roomCode; }), "ZV-room");
-    EXPECT_EQ(s.On<int>(1, [] { return static_cast<int>(GameConstants::gamePlayState); }),
+    EXPECT_EQ(s.On<int>(1, [] { return static_cast<int>(GameConstants::Current().gamePlayState); }),
               static_cast<int>(GamePlayState::Friends));
 
     // A third player is refused by the closed room.
@@ -192,7 +192,7 @@ TEST(Lobby, ShareAndTheSwitches) {
         Runtime::Driver::Find(std::string(Lobby) + "/Roomcode")->GetComponent<Runtime::Text>()->text = "ZV-room";
     });
     ASSERT_TRUE(s.Tap(0, std::string(Lobby) + "/share_Btn"));
-    EXPECT_TRUE(s.On<bool>(0, [] { return GameConstants::isShared; }));
+    EXPECT_TRUE(s.On<bool>(0, [] { return GameConstants::Current().isShared; }));
     s.Frames(2);
     ASSERT_EQ(s.On<std::size_t>(0, [&] { return share->shared.size(); }), 1u);
     EXPECT_EQ(s.On<std::string>(0, [&] { return share->shared[0]; }),
@@ -202,7 +202,7 @@ TEST(Lobby, ShareAndTheSwitches) {
         Runtime::World::Current().SetApplicationPaused(true);
         Runtime::World::Current().SetApplicationPaused(false);
     });
-    EXPECT_FALSE(s.On<bool>(0, [] { return GameConstants::isShared; }));
+    EXPECT_FALSE(s.On<bool>(0, [] { return GameConstants::Current().isShared; }));
     EXPECT_TRUE(s.InRoom(0));
 
     for (const char* sw : {"music_Btn", "sound_Btn"}) {
@@ -251,7 +251,7 @@ TEST(Lobby, TheSwitchesShowAndApplyTheStoredChoice) {
 // that comes later is verified at once and leads to the contest room.
 TEST(Lobby, AHostMessageThatComesLateIsVerifiedAtOnce) {
     SessionDevices s;
-    s.Run(0, [] { GameConstants::contestId.clear(); });
+    s.Run(0, [] { GameConstants::Current().contestId.clear(); });
     s.Open(0);
     s.Seconds(3);
     EXPECT_EQ(s.On<int>(0, [&] { return s.Backend(0).verifications; }), 0);
@@ -259,7 +259,7 @@ TEST(Lobby, AHostMessageThatComesLateIsVerifiedAtOnce) {
     s.Run(0, [&] { s.Host(0).onMessage("Bearer late:contest-1"); });
     ASSERT_TRUE(s.Until([&] { return s.InRoom(0); }, 5));
     EXPECT_TRUE(s.Shown(0, Lobby));
-    EXPECT_EQ(s.On<std::string>(0, [] { return GameConstants::jwtToken; }), "Bearer late");
+    EXPECT_EQ(s.On<std::string>(0, [] { return GameConstants::Current().jwtToken; }), "Bearer late");
 }
 
 TEST(Lobby, AMalformedLobbyEventIsLoggedAndChangesNothing) {

@@ -42,7 +42,7 @@ void OpenPanel(SessionDevices& s, const char* panel, int coins) {
     s.Open(0);
     s.Seconds(3);
     s.Run(0, [&] {
-        GameConstants::totalCoins = coins;
+        GameConstants::Current().totalCoins = coins;
         auto& root = Runtime::World::Current().SceneRoot();
         root.FindPath("HomeScene/Session/WaitingLobby/PlayersWaitingPanel")->SetActive(false);
         Runtime::Driver::Find("Overlay/ErrorPopup/errorPanel")->SetActive(false);
@@ -87,7 +87,7 @@ TEST(QuickMatchPanel, PlusAndMinusFollowTheBalance) {
     // Back from the stake step shows 500 again; the chosen stake stays until the next change.
     ASSERT_TRUE(s.Tap(0, P(Quick, "Back_Btn")));
     EXPECT_EQ(s.Read(0, stake), "500");
-    EXPECT_EQ(s.On<int>(0, [] { return GameConstants::betAmount; }), 1000);
+    EXPECT_EQ(s.On<int>(0, [] { return GameConstants::Current().betAmount; }), 1000);
 }
 
 TEST(QuickMatchPanel, PlayChecksTheSessionFirst) {

@@ -61,7 +61,7 @@ BackendReply<MatchSeatModel> Refusal(long http, const std::string& message) {
 void OpenStandalone(SessionDevices& s, std::initializer_list<int> devices) {
     for (int d : devices) {
         s.Run(d, [&s, d] {
-            GameConstants::contestId.clear();
+            GameConstants::Current().contestId.clear();
             auto profile = std::make_shared<UserProfileModel>();
             profile->response_code = 200;
             s.Backend(d).profileReply = profile;
@@ -69,7 +69,7 @@ void OpenStandalone(SessionDevices& s, std::initializer_list<int> devices) {
         s.Open(d);
     }
     s.Seconds(2);
-    for (int d : devices) s.Run(d, [] { GameConstants::totalCoins = 1000; });
+    for (int d : devices) s.Run(d, [] { GameConstants::Current().totalCoins = 1000; });
 }
 
 void OpenPanel(SessionDevices& s, int d, const char* panel) {
@@ -113,7 +113,7 @@ TEST(MatchSeat, AQuickMatchPairsTwoStandaloneDevicesIntoOneContestPlayedAsAHosts
     EXPECT_EQ(OppName(s, 0), WaitingLobbyPanelView::SearchingText);
     EXPECT_EQ(s.Read(0, P(Lobby, "OppCard/searchTime")), "1:00");
     EXPECT_FALSE(s.Shown(0, P(Lobby, "RoomcodeCaption"))) << "a quick match has no code";
-    EXPECT_EQ(s.On<int>(0, [] { return GameConstants::totalCoins; }), 500) << "the stake is held from the seat on";
+    EXPECT_EQ(s.On<int>(0, [] { return GameConstants::Current().totalCoins; }), 500) << "the stake is held from the seat on";
     EXPECT_EQ(s.Backend(0).verifications, 0) << "nothing to verify before a pairing";
     s.Seconds(1);
     EXPECT_TRUE(s.On<bool>(0, [] {
@@ -127,7 +127,7 @@ TEST(MatchSeat, AQuickMatchPairsTwoStandaloneDevicesIntoOneContestPlayedAsAHosts
         SCOPED_TRACE(d);
         EXPECT_FALSE(Waiting(s, d));
         EXPECT_EQ(s.Backend(d).verifications, 1);
-        EXPECT_TRUE(s.On<bool>(d, [] { return ContestExit::Matched() && GameConstants::contestId == "contest-1"; }));
+        EXPECT_TRUE(s.On<bool>(d, [] { return ContestExit::Matched() && GameConstants::Current().contestId == "contest-1"; }));
         EXPECT_EQ(s.On<std::string>(d, [] { return SessionRoom::Current().Service().RoomName(); }), "ZV-room");
     }
     EXPECT_GT(s.Backend(0).seatRequests.size(), 1u) << "the waiting seat was looked at";
@@ -162,7 +162,7 @@ TEST(MatchSeat, LeavingTheWaitOrItsEndClosesTheLobbyWithTheStakeBack) {
         ASSERT_TRUE(s.Until([&] { return !Waiting(s, 0); }, 6));
         s.Seconds(0.5);
         EXPECT_FALSE(s.Shown(0, Lobby));
-        EXPECT_EQ(s.On<int>(0, [] { return GameConstants::totalCoins; }), 1000);
+        EXPECT_EQ(s.On<int>(0, [] { return GameConstants::Current().totalCoins; }), 1000);
         if (leave) EXPECT_EQ(s.Read(0, "Overlay/Notices/Toast/Text"), "You left: your stake is returned.");
         else EXPECT_EQ(s.Read(0, "Overlay/ErrorPopup/errorPanel/Card/errorText"), "Nobody came: your stake is returned.");
         EXPECT_EQ(s.Backend(0).verifications, 0);

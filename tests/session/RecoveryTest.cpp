@@ -123,7 +123,7 @@ TEST(Recovery, ADisconnectionBeforeTheFirstConnectionShowsNothing) {
     s.Run(0, [] { DeploymentSettings::Current().roomAppId = "not-this-game"; });  // refused at hello
     s.Open(0);
     s.Seconds(3);
-    EXPECT_FALSE(s.On<bool>(0, [] { return GameConstants::isInConnection; }));
+    EXPECT_FALSE(s.On<bool>(0, [] { return GameConstants::Current().isInConnection; }));
     EXPECT_FALSE(s.Shown(0, NetworkPanel));
 }
 

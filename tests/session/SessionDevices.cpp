@@ -105,7 +105,7 @@ SessionDevices::SessionDevices(int lockSeconds) : hub_(Ludo::Room::CoreSettings{
         hosts_[d] = host.get();
         Runtime::Platform::Device().host = std::move(host);
         backends_[d].verifyReply = Verified(d, lockSeconds);
-        GameConstants::contestId = "contest-1";  // as the host's message would leave it
+        GameConstants::Current().contestId = "contest-1";  // as the host's message would leave it
         SessionBackend::Install(&backends_[d]);
         MatchBackend::Current() = &contest_.Device(d);
         auto client = hub_.CreateClient();
@@ -128,9 +128,10 @@ void SessionDevices::Restart(int device) {
     Run(device, [&] {
         Runtime::World::DestroyCurrent();
         SessionRoom::Reset();
-        GameConstants::Reset();
-        GameController::gameResultState = GameResultState::None;
-        GameConstants::contestId = "contest-1";
+        // The new process's device: what its start-up installs, and the host's message again.
+        GameConstants::Current().contestId = "contest-1";
+        SessionBackend::Install(&backends_[device]);
+        MatchBackend::Current() = &contest_.Device(device);
         auto client = hub_.CreateClient();
         clients_[device] = client.get();
         SessionRoom::Install(std::move(client), DeviceMs);

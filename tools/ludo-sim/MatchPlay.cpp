@@ -297,7 +297,7 @@ bool PlayDevices(const RunSettings& run, std::uint64_t seed, int number, Totals&
         totals.moves += log.Made(PlayEntry::Kind::Move);
         totals.sixes += log.Sixes();
     }
-    for (int d = 0; d < 2; ++d) m.Run(d, [&] { totals.captures += GameConstants::TokenCaptured; });
+    for (int d = 0; d < 2; ++d) m.Run(d, [&] { totals.captures += GameConstants::Current().TokenCaptured; });
     const bool done = ended();
     if (done) {
         // Over: four tokens home on one side, or one side's lives gone.

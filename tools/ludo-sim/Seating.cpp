@@ -9,17 +9,17 @@ using namespace Com::Zorvani::Pavrelo;
 void SeatDevice(const ContestRecord& contest, int device) {
     const ContestSeat& me = contest.players[device];
     const ContestSeat& opponent = contest.players[1 - device];
-    GameConstants::gameClientType = GameClientType::Zorvani;
-    GameConstants::jwtToken = me.jwtToken;
-    GameConstants::contestId = me.contestId;
-    GameConstants::playerID = me.userId;
-    GameConstants::playerName = me.name;
-    GameConstants::OpponentID = opponent.userId;
-    GameConstants::OpponentPlayerName = opponent.name;
-    GameConstants::roomName = contest.roomName;
-    GameConstants::betAmount = contest.entryFee;
-    GameConstants::winningAmt = contest.winningAmount;
-    GameConstants::timerZV = contest.lockSeconds;
+    GameConstants::Current().gameClientType = GameClientType::Zorvani;
+    GameConstants::Current().jwtToken = me.jwtToken;
+    GameConstants::Current().contestId = me.contestId;
+    GameConstants::Current().playerID = me.userId;
+    GameConstants::Current().playerName = me.name;
+    GameConstants::Current().OpponentID = opponent.userId;
+    GameConstants::Current().OpponentPlayerName = opponent.name;
+    GameConstants::Current().roomName = contest.roomName;
+    GameConstants::Current().betAmount = contest.entryFee;
+    GameConstants::Current().winningAmt = contest.winningAmount;
+    GameConstants::Current().timerZV = contest.lockSeconds;
 }
 
 ContestRecord FakeContestRecord(int number) {

@@ -165,6 +165,7 @@ TEST_F(HostedResultUploadTest, ABackendBackAfter20sGetsTheUploadAndItsReplyIsHan
     for (Down down : {Down::Refused, Down::ErrorPage, Down::ServerFailureRecord}) {
         SCOPED_TRACE(down == Down::Refused ? "refused" : down == Down::ErrorPage ? "error page" : "5xx record");
         Runtime::World::ResetCurrent();
+        Runtime::SessionToken() = "Bearer t";  // a fresh device, signed in
         screen = &MakeScreen("screen");
         MakeLoader();
         Runtime::Random::Device().Seed(7);
@@ -265,6 +266,7 @@ TEST_F(HostedResultUploadTest, AnUploadLeftByAnEarlierRunIsSentAtTheNextStart) {
     // The app is closed; the device starts again with its store read back from the file.
     Runtime::World::ResetCurrent();
     Net::HttpClient::ResetDevice();
+    Runtime::SessionToken() = "Bearer t";  // signed in again
     Runtime::SettingsStore::Device().Open(dir / "prefs.json");
     DeploymentSettings::Current().apiRoot = server.Root();
     server.SetReply(CannedReply{200, R"({"response":{"status":false,"status_code":307}})"});

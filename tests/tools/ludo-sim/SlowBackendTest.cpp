@@ -48,8 +48,8 @@ TEST(SlowBackend, AReplyThatTakesASecondIsAwaitedInRealTimeAndCountedOnce) {
         devices.Run(0, [&] {
             const BackendOptions options{server.Root(), cert.PublicKeyHex(), "0123456789abcdef0123456789abcdef"};
             recorded.emplace(ConnectDevice(options, (dir / "device0.json").string()));
-            GameConstants::jwtToken = "Bearer t";
-            GameConstants::contestId = "C9";
+            GameConstants::Current().jwtToken = "Bearer t";
+            GameConstants::Current().contestId = "C9";
             screen = &Runtime::World::Current().SceneRoot().CreateChild("screen").AddComponent<Screen>();
             pacer.Watch(0);
         });
