@@ -245,21 +245,24 @@ void HttpConnection::Dispatch(Request request) {
     route = "/metrics";
     return Respond(std::move(response), !keepAlive);
   }
-  // What cannot wait is answered here, without the trip to a request thread and back: the
-  // loop's other connections wait no longer than a few reads take.
+  // What never waits (an answer from memory, or a light route's reads on an idle local
+  // connection) is answered here, without the trip to a request thread and back: the loop's
+  // other connections wait no longer than those few reads.
   auto method = request.method_string();
   Weight weight = front.router.WeightOf(std::string_view(method.data(), method.size()), path);
   std::optional<DbPool::Lease> storage =
       weight == Weight::Light ? front.router.Storage().TryAcquireLocal() : std::nullopt;
   if (weight == Weight::Fixed || storage) {
-    Served served = Serve(front.router, std::move(request), std::move(path), peer, peerPort, storage ? &*storage : nullptr);
-    storage.reset();
+    Served served =
+        Serve(front.router, std::move(request), std::move(path), peer, peerPort, storage ? &*storage : nullptr);
+    storage.reset();  // given back before the write, which may take long
     route = std::move(served.route);
     return Respond(std::move(served.response), !keepAlive);
   }
   auto shared = std::make_shared<Request>(std::move(request));
   bool posted = front.pool.Post([self = shared_from_this(), shared, path = std::move(path), keepAlive]() mutable {
-    Served served = Serve(self->front.router, std::move(*shared), std::move(path), self->peer, self->peerPort, nullptr);
+    Served served =
+        Serve(self->front.router, std::move(*shared), std::move(path), self->peer, self->peerPort, nullptr);
     net::post(self->stream.get_executor(), [self, served = std::move(served), keepAlive]() mutable {
       self->route = std::move(served.route);
       self->Respond(std::move(served.response), !keepAlive);
