@@ -92,9 +92,10 @@ Weight Router::WeightOf(std::string_view method, std::string_view path) const {
   if (method == "GET" && assets.count(path) > 0) return Weight::Fixed;
   auto byPath = routes.find(path);
   if (byPath == routes.end()) return Weight::Fixed;
+  // A served path with the wrong method is refused, but only after the checks of its path (the
+  // sign-up count among them): it goes where the route's own requests go.
   auto route = byPath->second.find(method == "POST" ? Method::Post : Method::Get);
-  if (route == byPath->second.end()) return Weight::Fixed;
-  return route->second.light ? Weight::Light : Weight::Heavy;
+  return route != byPath->second.end() && route->second.light ? Weight::Light : Weight::Heavy;
 }
 
 void Router::Handle(const httplib::Request& request, httplib::Response& response, DbPool::Lease* storage) const {

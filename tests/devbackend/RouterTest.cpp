@@ -37,7 +37,8 @@ TEST(Router, OnlyFixedAnswersAndShortReadsAreWeighedForTheEventLoop) {
       {"GET", "/play", Weight::Heavy},
       {"GET", logo, Weight::Fixed},
       {"POST", logo, Weight::Fixed},  // no such endpoint: 404
-      {"POST", "/api/profile/fetch", Weight::Fixed},  // the wrong method: 405
+      {"POST", "/api/profile/fetch", Weight::Heavy},  // the wrong method: 405 after the path's checks
+      {"GET", "/api/auth/guest", Weight::Heavy},
       {"DELETE", "/api/profile/update", Weight::Fixed},
       {"GET", "/no/such/path", Weight::Fixed},
       {"GET", "/test/admin/coin/fetch", Weight::Heavy},
