@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <regex>
+#include <vector>
 #include <iostream>
 
 namespace Ludo {
@@ -39,10 +40,15 @@ bool IsWindowPosition(const std::string& text) {
 // The combinations that parse but cannot run as asked.
 std::optional<std::string> Conflict(const Options& o) {
     if (o.fast && !o.headless) return "--fast needs --headless";
-    if (o.fast && o.seconds <= 0 && o.script.empty())
-        return "--fast needs --seconds N with N above 0, or --script (it would run for ever at full speed)";
+    if (o.fast && o.seconds <= 0 && o.script.empty() && o.replay.empty())
+        return "--fast needs --seconds N with N above 0, --script or --replay (it would run for ever at full speed)";
     if (o.fast && o.speed != 1) return "--speed runs on the real clock; it does not go with --fast";
     if (!o.snapshot.empty() && !EndsWithPng(o.snapshot)) return "--snapshot writes PNG: give a file name ending in .png";
+    if (o.replay.empty() && (o.from || !o.as.empty() || !o.serverKey.empty() || o.unclosed || !o.snapshotDir.empty()))
+        return "--from, --as, --server-key, --unclosed and --snapshot-every go with --replay";
+    if (!o.replay.empty() && (o.autoplay || !o.script.empty() || !o.hostMessage.empty() || o.hostStdin || !o.scene.empty()))
+        return "--replay only shows a record: it does not go with --autoplay, --script, --scene or a host message";
+    if (!o.snapshotDir.empty() && !o.headless) return "--snapshot-every needs --headless";
     return std::nullopt;
 }
 
@@ -74,6 +80,19 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow) {
     app.add_flag("--autoplay", o.autoplay, "The automatic player takes this device's turns");
     app.add_option("--speed", o.speed, "Run the game clock N times faster than real time (1 to 10)")
         ->check(CLI::Range(1, 10));
+    app.add_option("--replay", o.replay,
+                   "Watch a recorded match again: a room's record file, or the folder `ludo-backend contest replay` "
+                   "wrote (its chain and signature are checked first)")
+        ->check(CLI::ExistingPath);
+    app.add_option("--from", o.from, "With --replay: open the match at this entry of the record");
+    app.add_option("--as", o.as, "With --replay: watch from this player's side (its user id); default the first player");
+    app.add_option("--server-key", o.serverKey, "With --replay: the room server's public key file; the record must be signed by it")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--unclosed", o.unclosed, "With --replay: show a record that was never closed (nobody signed it)");
+    std::vector<std::string> every;
+    app.add_option("--snapshot-every", every, "With --replay, headless: write a frame every SECONDS of game time into DIR")
+        ->expected(2)
+        ->type_name("SECONDS DIR");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -84,8 +103,16 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, bool& exitNow) {
         std::cerr << "ludo: " << e.what() << "\n";
         return std::nullopt;
     }
+    if (!every.empty()) {
+        if (!SecondsProblem(every[0]).empty() || std::strtod(every[0].c_str(), nullptr) < 0.05) {
+            std::cerr << "ludo: --snapshot-every needs a number of seconds of at least 0.05, not \"" << every[0] << "\"\n";
+            return std::nullopt;
+        }
+        o.snapshotEvery = std::strtod(every[0].c_str(), nullptr);
+        o.snapshotDir = every[1];
+    }
     if (const char* env = std::getenv("LUDO_HOST_MESSAGE")) {
-        if (o.hostMessage.empty()) o.hostMessage = env;
+        if (o.hostMessage.empty() && o.replay.empty()) o.hostMessage = env;  // a replay signs nobody in
         // It holds a bearer token: taken once, it is not handed down to the programs the
         // game starts (the browser opener).
         ::unsetenv("LUDO_HOST_MESSAGE");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,16 @@ struct Options {
     std::string script;         // steps played as a person would
     bool autoplay = false;      // the automatic player takes this device's turns
     int speed = 1;              // the game clock runs this many times faster than real time
+    // A recorded match watched again (`--replay`): the record file, or the folder
+    // `ludo-backend contest replay` wrote; it opens at entry `from`, from the side of the
+    // player `as` (a user id; empty: the room's first player).
+    std::string replay;
+    std::optional<std::uint64_t> from;
+    std::string as;
+    std::string serverKey;      // the room server's public key file (hex): the record must be signed by it
+    bool unclosed = false;      // watch a record that was never closed (nothing signs it)
+    double snapshotEvery = 0;   // with snapshotDir: a frame every this many seconds of game time
+    std::string snapshotDir;
 };
 
 // Parses argv; on a bad command line prints one line to stderr and returns nullopt

@@ -29,6 +29,9 @@
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Layout.h"
+#if LUDO_REPLAY
+#include "app/replay/WatchRecord.h"
+#endif
 #if LUDO_AUTOPLAY
 #include <random>
 
@@ -124,6 +127,20 @@ int RunShell(const Options& o) {
         return 2;
     }
 #endif
+#if LUDO_REPLAY
+    // A record is checked before anything opens: one that does not hold is refused here.
+    std::unique_ptr<WatchRecord> replay;
+    if (!o.replay.empty()) {
+        replay = WatchRecord::Open(o, std::cout, std::cerr);
+        if (!replay) return 1;
+    }
+#else
+    if (!o.replay.empty()) {
+        std::cerr << "ludo: --replay needs the match scene, which this build leaves out\n";
+        return 2;
+    }
+#endif
+    const bool watching = !o.replay.empty();
     RegisterEmptyScene();
     GameParts::RegisterScenes();
     const std::string scene = StartScene(o);
@@ -146,21 +163,25 @@ int RunShell(const Options& o) {
     Log::AddSecret(deployment.clientKey);
 
     // The data folder holds the results still to be delivered: without it a match could be lost.
-    std::filesystem::path data = DataFolder(o);
-    if (std::string problem = PrepareDataFolder(data); !problem.empty()) {
-        std::cerr << "ludo: " << problem << " (choose another with --data-dir)\n";
-        return 1;
+    // A watched record plays nothing and keeps nothing: its settings stay in memory.
+    std::filesystem::path data = watching ? std::filesystem::path() : DataFolder(o);
+    std::optional<DataFolderLock> folderLock;
+    if (!watching) {
+        if (std::string problem = PrepareDataFolder(data); !problem.empty()) {
+            std::cerr << "ludo: " << problem << " (choose another with --data-dir)\n";
+            return 1;
+        }
+        std::string lockProblem;
+        folderLock.emplace(DataFolderLock::Take(data, lockProblem));
+        if (!lockProblem.empty()) {
+            std::cerr << "ludo: " << lockProblem << "; one data folder serves one game at a time\n";
+            return 1;
+        }
+        deployment.persistentDataPath = data.string();
+        SettingsStore::Device().Open(data / "settings.json");
+        SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
+        GameParts::BeforeFirstScene();  // tokens an earlier version kept in the plain settings
     }
-    std::string lockProblem;
-    DataFolderLock folderLock = DataFolderLock::Take(data, lockProblem);
-    if (!lockProblem.empty()) {
-        std::cerr << "ludo: " << lockProblem << "; one data folder serves one game at a time\n";
-        return 1;
-    }
-    deployment.persistentDataPath = data.string();
-    SettingsStore::Device().Open(data / "settings.json");
-    SecretStore::Install(std::make_unique<FileSecretStore>(data / "secrets.json"));
-    GameParts::BeforeFirstScene();  // tokens an earlier version kept in the plain settings
 
     auto renderer = o.headless ? Render::SceneRenderer::CreateHeadless(o.headlessScale)
                                : Render::SceneRenderer::CreateWindowed(o.windowScale, "Ludo Quorra");
@@ -222,13 +243,18 @@ int RunShell(const Options& o) {
     const bool resultKept = false;
 #endif
     CatchStopSignals();
-    GameParts::InstallForDevice();  // the match reports to the backend
-    world.LoadScene(scene);
-    // A hosted result an earlier run could not deliver goes out before anything else.
-    Com::Zorvani::Pavrelo::HostedResultUpload::ResumePending(
-        nullptr, [](const Com::Zorvani::Pavrelo::HostedResult& upload, auto) {
-            Log::Info("The result of contest " + upload.contestId + " left by an earlier run was delivered");
-        });
+#if LUDO_REPLAY
+    if (replay) replay->Start();  // loads the match scene to be watched
+#endif
+    if (!watching) {
+        GameParts::InstallForDevice();  // the match reports to the backend
+        world.LoadScene(scene);
+        // A hosted result an earlier run could not deliver goes out before anything else.
+        Com::Zorvani::Pavrelo::HostedResultUpload::ResumePending(
+            nullptr, [](const Com::Zorvani::Pavrelo::HostedResult& upload, auto) {
+                Log::Info("The result of contest " + upload.contestId + " left by an earlier run was delivered");
+            });
+    }
 
     std::string ended;  // why the loop ended early, for a script still running
     auto running = [&] {
@@ -236,6 +262,10 @@ int RunShell(const Options& o) {
         else if (world.quitRequested || services.host->QuitRequested()) ended = "the game quit";
         else if (o.seconds > 0 && world.GetClock().Time() >= o.seconds) ended = "--seconds ran out";
         else if (player && player->Current() != Script::ScriptPlayer::State::Running) return false;
+#if LUDO_REPLAY
+        // Headless, a watched match ends with its last position; in a window the watcher stays.
+        else if (replay && o.headless && o.seconds <= 0 && replay->Finished()) return false;
+#endif
         else return true;
         return false;
     };
@@ -250,6 +280,9 @@ int RunShell(const Options& o) {
             if (player) player->Frame();
 #if LUDO_AUTOPLAY
             if (autoplay) autoplay->Frame();
+#endif
+#if LUDO_REPLAY
+            if (replay) replay->Frame(drawAndSave);
 #endif
         }
         if (!renderer->Headless()) renderer->Draw(world);
@@ -267,7 +300,13 @@ int RunShell(const Options& o) {
         std::cerr << "ludo: could not write " << o.snapshot << "\n";
         code = 1;
     }
-    SettingsStore::Device().Save();
+#if LUDO_REPLAY
+    if (replay && replay->FailedFrames() > 0) {
+        std::cerr << "ludo: " << replay->FailedFrames() << " frame(s) could not be written to " << o.snapshotDir << "\n";
+        code = 1;
+    }
+#endif
+    if (!watching) SettingsStore::Device().Save();
     World::DestroyCurrent();
     Runtime::Platform::Device() = {};
     audio.reset();

@@ -1,5 +1,6 @@
 #include "engine/GameConstants.h"
 
+#include "engine/outcome/ContestExit.h"
 #include "runtime/core/DeviceState.h"
 #include "runtime/platform/SettingsStore.h"
 
@@ -11,6 +12,7 @@ GameConstants& GameConstants::Current() { return Runtime::DeviceState::Of<GameCo
 
 void GameConstants::HoldHostMessage(const std::string& jwt, const std::string& contest) {
     jwtToken = jwt;
+    ContestExit::Forget();  // the host's contest is played from now on
     contestId = contest;
     hostMessageHeld = true;
 }

@@ -52,6 +52,10 @@ void GameController::OnEnable() {
     GameConstants::Current().TokenCaptured = 0;
     GameConstants::Current().TokenGotCaptured = 0;
     ShowPlayers();
+    if (Watching()) {  // a record shown again: no room, no backend, nothing of the start
+        if (panels) panels->ShowProgressLoader(false);
+        return;
+    }
     RegisterStoreMatch(*this);
     if (RoomLink* link = RoomLink::Current()) {
         listening_ = link;
@@ -86,6 +90,10 @@ void GameController::Start() {
     // Opened tokens go to their start square's spot.
     for (Marker* m : BlueMarkers) m->tokenStartPoint = BlueMarkerPath[0]->Position();
     for (Marker* m : GreenMarkers) m->tokenStartPoint = GreenMarkerPath[0]->Position();
+    if (Watching()) {  // the watcher gives the position and the events (watch/GameWatch.cpp)
+        watchReady_ = true;
+        return;
+    }
     RoomLink* link = RoomLink::Current();
     if (link) beaconValue_ = BeaconContent(link->NextPlayer(link->LocalActorNumber()).value_or(0));
     InvokeRepeating("IsLive", [this] { Raise(IsLive, beaconValue_); }, 0, 0.5f);
@@ -94,7 +102,8 @@ void GameController::Start() {
     switch (startKind_) {
         case MatchStart::Kind::Rejoined: return BeginResume();
         case MatchStart::Kind::RejoinRefused: return GiveUpResume(startWhy_);
-        case MatchStart::Kind::Fresh: break;
+        case MatchStart::Kind::Fresh:
+        case MatchStart::Kind::Watched: break;  // a watched match never gets this far
     }
     if (link && link->InRoom()) {
         const std::int32_t self = link->LocalActorNumber();
@@ -241,6 +250,7 @@ void GameController::Note(PlayEntry entry) {
 // --- room events -------------------------------------------------------------
 
 void GameController::Raise(std::uint8_t code, const EventValue& content) {
+    if (Watching()) return;  // a watched match sends nothing
     RoomLink* link = RoomLink::Current();
     if (link && link->RaiseEvent(code, content)) Journal(link->LocalActorNumber(), code, content);
 }

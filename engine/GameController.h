@@ -212,6 +212,25 @@ public:
     // The match went on from the other device's answer (at that turn).
     bool Resumed() const { return resumed_; }
 
+    // --- a recorded match watched again (watch/GameWatch.cpp) ---
+    // The screen shows a match it does not play: both players' events as the record holds
+    // them, the watched player's as this screen's own (blue). Nothing is sent or reported, and
+    // no turn, timer, beacon or presence check of its own runs.
+    bool Watching() const { return startKind_ == MatchStart::Kind::Watched; }
+    // Its Start has run: it takes the position and the events.
+    bool WatchReady() const { return watchReady_; }
+    // One event of the match, `own` when the watched player sent it; `after` is the match as
+    // the rules have it once the event is read, seen from the watched player (blue).
+    void WatchEvent(bool own, const MatchEvent::Any& event, const Rules::MatchState& after);
+    // The position at once, on a scene just loaded: tokens, lives, captures, the turn, the dice.
+    void WatchPosition(const Rules::MatchState& s);
+    // The result panel the watched player's device ended with (`o` seen from that player).
+    void WatchResult(const Rules::Outcome& o);
+
+    // The board, lives and captures as this screen shows them, on one line:
+    // "BM1@56 BM2(yard) ... GM4@3; lives 5 2; took 1 lost 3".
+    std::string DescribeBoard() const;
+
     // --- turn cycle (own turns) ---
     void MyTurn();
     void RoolTheDice();
@@ -342,6 +361,7 @@ private:
     void ShowLost(bool isMoveExhausted, const std::string& reason);
     void ShowWon();
     void ShowAbandoned();
+    void ShowUnderReview(bool isMoveExhausted, const std::string& message);
     void ReportCancellation();
     void ShowStillSending();
     void EndOfWaitUnanswered(const std::string& reason);
@@ -360,10 +380,20 @@ private:
     // Puts the tokens, lives and counters where the resumed match has them; false when the
     // board the scene then holds is not the one the rules reached.
     bool PlaceResumed(const Rules::ResumedMatch& r);
+    // The same for a position seen from this device (its tokens blue), on a board whose
+    // tokens are all in their yards: resumed, or watched.
+    bool PlacePosition(const Rules::BoardState& view, const Rules::PlayerRecord& own, const Rules::PlayerRecord& theirs,
+                       int turn);
     void GoOnResumed(const Rules::ResumedMatch& r, const LoggedEvent* deciding);
     void ShowTurnOf(bool local);
     void GiveUpResume(const std::string& why);
     MatchStart::Kind startKind_ = MatchStart::Kind::Fresh;
+    // Watching: set up; and the rolls of the watched player shown, so that a roll's
+    // markings come only while it is still the last one.
+    bool watchReady_ = false;
+    int watchedRolls_ = 0;
+    Runtime::Routine ShowOwnDice(int d, bool offer);
+    void ShowWatchedTurn(const Rules::MatchState& s);
     std::string startWhy_;
     bool resuming_ = false, resumed_ = false;
     std::vector<LoggedEvent> answer_;

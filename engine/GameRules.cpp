@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/Box.h"
+#include "engine/GameConstants.h"
 #include "engine/GameController.h"
 #include "engine/Marker.h"
 #include "runtime/core/Node.h"
@@ -60,6 +61,22 @@ Rules::Turn GameController::RulesTurn() const {
     Rules::Turn turn{Colour::Blue, ContinuousSixCount, {}};
     for (const Marker* t : OverLappingTokens) turn.barred.push_back(RefOf(*t).number);
     return turn;
+}
+
+std::string GameController::DescribeBoard() const {
+    const Rules::BoardState board = RulesBoard();
+    std::string s;
+    for (Colour c : {Colour::Blue, Colour::Green})
+        for (int n = 1; n <= Board::TokensPerColour; ++n) {
+            const Rules::TokenState t = board.Token({c, n});
+            s += (c == Colour::Blue ? "BM" : "GM") + std::to_string(n) +
+                 (t.open ? "@" + std::to_string(t.steps) : std::string("(yard)")) + " ";
+        }
+    // Lives gone count as none left, however the last one was announced.
+    s.back() = ';';
+    s += " lives " + std::to_string(std::max(RemainingChances, 0)) + " " + std::to_string(std::max(opponentLives, 0));
+    s += "; took " + std::to_string(GameConstants::Current().TokenCaptured) + " lost " + std::to_string(GameConstants::Current().TokenGotCaptured);
+    return s;
 }
 
 }  // namespace Com::Zorvani::Pavrelo

@@ -89,7 +89,8 @@ void Marker::OnRoomEvent(const ReceivedEvent& e) {
 
 void Marker::ReceivedMarkerSelectedEvent(const std::string& markerName, int diceNumber) {
     if (markerName != Name() || IsLocal() || diceNumber < 1 || diceNumber > 6) return;
-    if (GameController::GC) GC().QueueReplay(*this, diceNumber);
+    // A watched match's moves come from its record only.
+    if (GameController::GC && !GC().Watching()) GC().QueueReplay(*this, diceNumber);
 }
 
 void Marker::SendMarkerSelectedEvent() {
@@ -246,25 +247,33 @@ Routine Marker::Replay(int d) {
     BusyScope busy(busy_);
     auto& gc = GC();
     // The opponent's own device held its move to the rules; here it is only played out,
-    // unless it is no move at all (a closed token without a six, a step past home).
+    // unless it is no move at all (a closed token without a six, a step past home). A match
+    // watched from its record plays the watched player's own moves the same way.
     Rules::BoardState board = gc.RulesBoard();
     const Rules::TokenRef self = gc.RefOf(*this);
     if (board.Token(self).open ? !board.IsOpenMovable(self, d) : d != 6) co_return;
     const Rules::MoveResult move = board.Move(self, d);
+    const bool own = IsLocal();
     if (move.opened) {
-        gc.Note({.kind = PlayEntry::Kind::Move, .own = false, .dice = d, .token = Name(), .from = -1, .to = 0});
+        gc.Note({.kind = PlayEntry::Kind::Move, .own = own, .dice = d, .token = Name(), .from = -1, .to = 0});
         myState = OpenState::open;
         safeState = SafeState::Safe;
-        co_await Open(0.5f, false);
+        co_await Open(0.5f, own);
         co_return;
     }
-    gc.Note({.kind = PlayEntry::Kind::Move, .own = false, .dice = d, .token = Name(), .from = move.from, .to = move.to});
-    co_await Step(d, 0.25f);
+    gc.Note({.kind = PlayEntry::Kind::Move, .own = own, .dice = d, .token = Name(), .from = move.from, .to = move.to});
+    co_await Step(d, own ? 0.225f : 0.25f);
     Runtime::Node& square = *gc.PathOf(*this)[MovedSteps];
     auto& onBox = gc.BoxOf(square).TokensOnBox;
     onBox.push_back(this);
     Marker* victim = move.captured ? gc.TokenOf(*move.captured) : nullptr;
-    if (onBox.size() > 1) {
+    if (own) {
+        // As on the mover's device: the mover goes on top of the stack.
+        if (!victim && onBox.size() >= 2) {
+            node().SetAsLastSibling();
+            gc.scalingOnOverlapping(square);
+        }
+    } else if (onBox.size() > 1) {
         // The replayed token goes under the others: on a plain square once for each own
         // token met before the captured one.
         if (IsSafe(square)) {
@@ -280,15 +289,16 @@ Routine Marker::Replay(int d) {
         }
     }
     if (victim) {
-        gc.Note({.kind = PlayEntry::Kind::Capture, .own = false, .dice = d, .token = Name(), .captured = victim->Name()});
-        ++GameConstants::Current().TokenGotCaptured;
+        gc.Note({.kind = PlayEntry::Kind::Capture, .own = own, .dice = d, .token = Name(), .captured = victim->Name()});
+        ++(own ? GameConstants::Current().TokenCaptured : GameConstants::Current().TokenGotCaptured);
         gc.ShowCaptureCounts();
-        co_await victim->SendBackToYard(LocalYardOffset);
+        co_await victim->SendBackToYard(own ? OpponentYardOffset : LocalYardOffset);
     }
     if (move.home) {
         if (RedRing) RedRing->SetActive(false);
         PlayHomeBurst();
         homeState = AtHomeState::Yes;
+        if (own) gc.TokenAtHome.push_back(this);
         if (onBox.size() > 1) gc.scalingOnOverlapping(square);
     }
 }

@@ -68,7 +68,8 @@ public:
     // Running routines of this token's move, replay or return to the yard.
     bool Busy() const { return busy_ > 0; }
 
-    // The opponent's move replayed on this device (started by the controller in order).
+    // The opponent's move replayed on this device (started by the controller in order); in a
+    // watched match, either player's.
     Runtime::Routine Replay(int diceNumber);
     // Walks back along its path and goes into its yard slot.
     Runtime::Routine SendBackToYard(Runtime::Vector3 slotOffset);

@@ -18,7 +18,10 @@ void BackBtnFunc::Awake() {
     if (LUDO_CHECK(TimerImg)) TimerImg->fillAmount = 1;
 }
 
-void BackBtnFunc::OnEnable() {
+void BackBtnFunc::OnEnable() { Lock(); }
+
+void BackBtnFunc::Lock() {
+    StopAllCoroutines();
     if (Block_Img && !Block_Img->ActiveSelf()) Block_Img->SetActive(true);
     if (LUDO_CHECK(Back_Btn)) Back_Btn->interactable = false;
     if (LUDO_CHECK(TimerImg)) TimerImg->fillAmount = 1;

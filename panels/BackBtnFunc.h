@@ -15,6 +15,8 @@ class BackBtnFunc : public Runtime::Behaviour {
 public:
     static Runtime::Handle<BackBtnFunc>& instance();
 
+    // Locked again, its ring full, until a countdown unlocks it.
+    void Lock();
     // Counts `timerValue` seconds down in steps of 0.1 s, then unlocks the button.
     Runtime::Routine TimerFunction(float timerValue);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/GameController.h"
+#include "engine/outcome/ContestExit.h"
 #include "runtime/core/World.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/core/Guard.h"
@@ -111,7 +112,9 @@ void GameAbandonPanelView::Start() {
         Show(blackPanel, false);
         if (LUDO_CHECK(GameController::GC)) GameController::GC->BackBtn_Function();
         StartCoroutine(PopOut());
-        Runtime::World::Current().quitRequested = true;
+        // A matched contest's player goes home (BackBtn_Function loads it); a host's closes the app.
+        if (ContestExit::Matched()) ContestExit::Forget();
+        else Runtime::World::Current().quitRequested = true;
     });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/GameConstants.h"
 #include "engine/PlayerPictures.h"
 #include "engine/RoomLink.h"
+#include "engine/outcome/ContestExit.h"
 #include "panels/GamePausePanelView.h"
 #include "kit/Kit.h"
 #include "kit/Modal.h"
@@ -46,7 +47,7 @@ void GameResultStatusPanelView::Start() {
     menuBtn->onClick.AddListener([this] {
         showProgressLoader();
         if (RoomLink* link = RoomLink::Current(); link && link->InRoom()) link->LeaveRoom();
-        Runtime::World::Current().quitRequested = true;
+        ContestExit::Leave(false);
     });
 }
 
@@ -97,6 +98,7 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             SetFrames(WinnerFrame, LoserFrame, true);
             Show(BlueCrown, true);
             SetText(infoCoins, amount);
+            PlaceCoin(amount);
             break;
         case GameResultState::Loss:
             SetText(headerText, GameConstants::GameLost);
@@ -108,6 +110,7 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             SetFrames(WinnerFrame, LoserFrame, false);
             Show(GreenCrown, true);
             SetText(infoCoins, amount);
+            PlaceCoin(amount);
             break;
         case GameResultState::MoveExhausted:
             SetText(headerText, GameConstants::AutoMoveExhausted);
@@ -118,6 +121,7 @@ void GameResultStatusPanelView::Fill(GameResultState state, const std::string& r
             SetFrames(WinnerFrame, LoserFrame, false);
             lostReason_ = "Auto Exit";
             SetText(infoCoins, amount);
+            PlaceCoin(amount);
             break;
         case GameResultState::InternetDisconnection:
             SetText(headerText, GameConstants::Disconnection);
@@ -138,6 +142,14 @@ std::string GameResultStatusPanelView::ReasonSentence(const std::string& reason,
     if (reason == "AutoExit" || reason == "Auto Exit") return who + " ran out of moves";
     if (reason == "Left") return who + " left the match";
     return reason;
+}
+
+// The amount is right-aligned on x = 20 in digits of the title's bold face, some 36 points
+// each: the coin goes just before its first digit.
+void GameResultStatusPanelView::PlaceCoin(const std::string& amount) {
+    if (!AmountCoin) return;
+    const Runtime::Vector3 at = AmountCoin->LocalPosition();
+    AmountCoin->SetLocalPosition({-16.0f - 36.0f * static_cast<float>(amount.size()), at.y, at.z});
 }
 
 void GameResultStatusPanelView::ChangeLostReason(const std::string& reason) {
@@ -164,6 +176,13 @@ void GameResultStatusPanelView::DisableResultPanel() {
 
 void GameResultStatusPanelView::ShowStillSending(bool on) {
     if (LUDO_CHECK(stillSendingLine)) stillSendingLine->node().SetActive(on);
+}
+
+void GameResultStatusPanelView::ShowUnderReview(const std::string& message) {
+    ShowStillSending(false);
+    if (!underReviewLine) return;
+    underReviewLine->text = message.empty() ? UnderReviewText : message;
+    underReviewLine->node().SetActive(true);
 }
 
 GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& parent) {
@@ -209,8 +228,10 @@ GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& pare
     line("Loser", "Loser", 60, colour.green, {"loserNameText", "LooserImg", "LoserFrame"}, view.loserNameText,
          view.LooserImg, view.LoserFrame);
     // The amount: the coin, the number, the word.
-    Kit::Image(card, "AmountCoin", Kit::Art::Coin, {{-122, -130}, {56, 56}});
-    view.infoCoins = Kit::Text(card, "infoCoins", "", {{-30, -130}, {100, 80}},
+    // Room for a prize of six digits (twice the largest stake) on one line; the coin stands
+    // just before the amount (PlaceCoin).
+    view.AmountCoin = Runtime::Handle<Runtime::Node>(&Kit::Image(card, "AmountCoin", Kit::Art::Coin, {{-88, -130}, {56, 56}}).node);
+    view.infoCoins = Kit::Text(card, "infoCoins", "", {{-100, -130}, {240, 80}},
                                {type.title, true, colour.accent, Runtime::Text::Align::MiddleRight});
     Kit::Text(card, "AmountWord", "coins", {{112, -130}, {160, 80}}, {type.body, false, colour.accent, Runtime::Text::Align::MiddleLeft});
     view.LostReason = Kit::Text(card, "LostReason", "", {{0, -215}, {800, 60}}, {type.detail, false, colour.caption});
@@ -222,6 +243,10 @@ GameResultStatusPanelView& GameResultStatusPanelView::Create(Runtime::Node& pare
     auto sending = Kit::Text(card, "stillSendingLine", StillSendingText, {{0, -430}, {800, 70}}, {34});
     sending.node.SetActive(false);
     view.stillSendingLine = sending;
+    // In the same place: the backend's word while it reviews the match.
+    auto review = Kit::Text(card, "underReviewLine", "", {{0, -420}, {800, 84}}, {30});
+    review.node.SetActive(false);
+    view.underReviewLine = review;
 
     auto internet = Kit::Panel(root, "internetPanel",
                                {.size = {900, 700},

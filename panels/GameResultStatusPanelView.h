@@ -21,6 +21,7 @@ public:
     static constexpr const char* subject = "Ludo Quorra";
     static constexpr const char* body = "Please join Ludo Quorra with me";
     static constexpr const char* StillSendingText = "Your result is still being sent...";
+    static constexpr const char* UnderReviewText = "Your match is under review.";
 
     void EnableResultPanel(GameResultState state, const std::string& reason);
     // The state the panel was last opened with, and its name ("Win", "Loss", ...).
@@ -34,6 +35,8 @@ public:
     bool IsActiveInHierarchy() const;
     // The line under the result while the upload of this device's result is unanswered.
     void ShowStillSending(bool on);
+    // The line under the result while the backend reviews the match: its `message`.
+    void ShowUnderReview(const std::string& message);
 
     // Builds the panel (hidden) as the last child of `parent`, named "ResultPanel".
     static GameResultStatusPanelView& Create(Runtime::Node& parent);
@@ -44,8 +47,9 @@ public:
     Runtime::Handle<Runtime::Text> winnerNameText, loserNameText;
     Runtime::Handle<Runtime::Image> WinnerImg, LooserImg;
     Runtime::Handle<Runtime::Text> infoCoins, LostReason, roomName;
+    Runtime::Handle<Runtime::Node> AmountCoin;
     Runtime::Handle<Runtime::Node> internetUnstableObject;
-    Runtime::Handle<Runtime::Text> stillSendingLine;
+    Runtime::Handle<Runtime::Text> stillSendingLine, underReviewLine;
     Runtime::Handle<GamePausePanelView> gamePausePanelView;
     Runtime::Handle<Runtime::Button> menuBtn;
     // The app's progress loader, shown by the menu button.
@@ -63,7 +67,7 @@ public:
 
 protected:
     std::vector<Runtime::WiredField> DeclaredFields() const override {
-        return {LUDO_FIELD(resultPanel), LUDO_FIELD(internetPanel), LUDO_FIELD(blackPanel), LUDO_FIELD(headerText), LUDO_FIELD(CongratsImg), LUDO_FIELD(winnerNameText), LUDO_FIELD(loserNameText), LUDO_FIELD(WinnerImg), LUDO_FIELD(LooserImg), LUDO_FIELD(infoCoins), LUDO_FIELD(LostReason), LUDO_FIELD(roomName), LUDO_FIELD(internetUnstableObject), LUDO_FIELD(stillSendingLine), LUDO_FIELD(gamePausePanelView), LUDO_FIELD(menuBtn), LUDO_FIELD(showProgressLoader), LUDO_FIELD(BlueCrown), LUDO_FIELD(GreenCrown), LUDO_FIELD(screenBlocker)};
+        return {LUDO_FIELD(resultPanel), LUDO_FIELD(internetPanel), LUDO_FIELD(blackPanel), LUDO_FIELD(headerText), LUDO_FIELD(CongratsImg), LUDO_FIELD(winnerNameText), LUDO_FIELD(loserNameText), LUDO_FIELD(WinnerImg), LUDO_FIELD(LooserImg), LUDO_FIELD(infoCoins), LUDO_FIELD(LostReason), LUDO_FIELD(roomName), LUDO_FIELD(internetUnstableObject), LUDO_FIELD(stillSendingLine), LUDO_FIELD(underReviewLine), LUDO_FIELD(gamePausePanelView), LUDO_FIELD(menuBtn), LUDO_FIELD(showProgressLoader), LUDO_FIELD(BlueCrown), LUDO_FIELD(GreenCrown), LUDO_FIELD(screenBlocker)};
     }
     void Start() override;
     void Update() override;
@@ -71,6 +75,7 @@ protected:
 
 private:
     void Fill(GameResultState state, const std::string& reason);
+    void PlaceCoin(const std::string& amount);
     void ShowReason();
     std::string lostReason_;
 };

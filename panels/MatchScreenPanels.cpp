@@ -113,6 +113,9 @@ void MatchScreenPanels::DisableResultPanel() {
 void MatchScreenPanels::ShowStillSending(bool on) {
     if (LUDO_CHECK(result)) result->ShowStillSending(on);
 }
+void MatchScreenPanels::ShowUnderReview(const std::string& message) {
+    if (result) result->ShowUnderReview(message);
+}
 void MatchScreenPanels::EnableGameAbandonPanel() {
     if (LUDO_CHECK(abandon)) abandon->EnableGameAbandonPanel();
 }

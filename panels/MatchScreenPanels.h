@@ -34,6 +34,7 @@ public:
     void ChangeLostReason(const std::string& text) override;
     void DisableResultPanel() override;
     void ShowStillSending(bool on) override;
+    void ShowUnderReview(const std::string& message) override;
     void EnableGameAbandonPanel() override;
     void StartPauseTimer() override;
     void UpdatePauseTimer(float seconds) override;

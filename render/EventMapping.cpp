@@ -26,6 +26,27 @@ void DeliverKey(const SDL_KeyboardEvent& key) {
         case SDLK_TAB:
             if (!key.repeat) Input::PressKey(Key::Tab);
             break;
+        case SDLK_SPACE:
+            if (!key.repeat) Input::PressKey(Key::Space);
+            break;
+        case SDLK_HOME:
+            if (!key.repeat) Input::PressKey(Key::Home);
+            break;
+        case SDLK_END:
+            if (!key.repeat) Input::PressKey(Key::End);
+            break;
+        case SDLK_LEFT:  // held down, the arrows keep going
+            Input::PressKey(Key::Left);
+            break;
+        case SDLK_RIGHT:
+            Input::PressKey(Key::Right);
+            break;
+        case SDLK_UP:
+            Input::PressKey(Key::Up);
+            break;
+        case SDLK_DOWN:
+            Input::PressKey(Key::Down);
+            break;
         default:
             break;
     }

@@ -9,6 +9,7 @@ namespace Render {
 // on the screen are the pointer (press, drag, release: a release where the press was is a
 // tap, a drag scrolls the list under it), typed text goes to the focused input, Return
 // ends the edit, Backspace deletes, Escape (and the Android back key) is the back key, the
+// arrows, Space, Home and End are keys of their own (a watched match's controls), the
 // mouse wheel scrolls the list under the pointer. Presses outside the canvas (the
 // letterbox bars) are ignored; a drag that leaves the canvas goes on. Mouse events SDL
 // makes up from touches are ignored, the touches themselves count.

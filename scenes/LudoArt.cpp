@@ -61,10 +61,9 @@ Color Lit(Color base, float nx, float ny, float nz) {
     return Mix(Scaled(base, 0.55f + 0.6f * diffuse), Color::White(), spec * 0.6f);
 }
 
-// A square picture of n x n pixels; `paint` gives the colour at (u, v) in -0.5..0.5, y up.
-// Each pixel averages four samples so edges stay smooth when the picture is scaled down.
-template <class Paint>
-Sprite Painted(const std::string& path, int n, Paint paint) {
+}  // namespace
+
+Sprite Painted(const std::string& path, int n, const std::function<Color(float u, float v)>& paint) {
     Sprite s;
     s.path = path;
     s.shape = Sprite::Shape::Pixels;
@@ -85,6 +84,8 @@ Sprite Painted(const std::string& path, int n, Paint paint) {
         }
     return s;
 }
+
+namespace {
 
 float RoundedBox(float u, float v, float half, float r) {  // < 0 inside
     const float dx = std::max(std::fabs(u) - (half - r), 0.f), dy = std::max(std::fabs(v) - (half - r), 0.f);

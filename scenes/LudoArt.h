@@ -1,9 +1,11 @@
 #pragma once
 // The match scene's art, drawn in code and registered with this device's resources.
+#include <functional>
 #include <string>
 
 #include "kit/Style.h"
 #include "runtime/core/Math.h"
+#include "runtime/ui/Sprite.h"
 
 namespace Com::Zorvani::Pavrelo::LudoArt {
 
@@ -21,6 +23,10 @@ Runtime::Color Tint(Runtime::Color c, float k);
 
 // Registers every sprite below once per device.
 void RegisterSprites();
+
+// A square picture of n x n pixels drawn in code: `paint` gives the colour at (u, v) in
+// -0.5..0.5, y up. Each pixel averages four samples so edges stay smooth when scaled down.
+Runtime::Sprite Painted(const std::string& path, int n, const std::function<Runtime::Color(float u, float v)>& paint);
 
 inline constexpr const char* Tile = "Ludo/Tile";
 inline constexpr const char* SafeTile = "Ludo/SafeTile";

@@ -6,6 +6,7 @@
 
 #ifdef LUDO_SESSION
 #include "engine/GameConstants.h"
+#include "home/UIManagerHomeScreen.h"
 #include "kit/Kit.h"
 #include "kit/Modal.h"
 #include "panels/BackBtnFunc.h"
@@ -14,6 +15,7 @@
 #include "scenes/LudoArt.h"
 #include "session/DisconnectionRecovery.h"
 #include "session/InternetConnection.h"
+#include "session/MatchSeatWait.h"
 #include "session/NativeCommunicator.h"
 #include "session/NetworkConnection.h"
 #include "session/PlayWithFriends.h"
@@ -98,7 +100,16 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
     Kit::Text(lobby, "Versus", "VS", {{0, 120}, {120, 100}}, {.size = 64, .bold = true, .color = Kit::Style().colour.accent});
     PlayerCard opp = BuildPlayerCard(lobby, "OppCard", "waitingAvatarOppImage", "OpponentsplayerName", {260, 120},
                                      WaitingLobbyPanelView::WaitingText);
-    auto roomText = Kit::Text(lobby, "Roomcode", "", {{0, -260}, {900, 70}}, {.color = Kit::Style().colour.caption});
+    // While a standalone player's seat waits: the time left under the opponent's place, and a
+    // friends room's code with its caption.
+    auto searchTime = Kit::Text(*opp.name.node.Parent(), "searchTime", "", {{0, -228}, {390, 44}},
+                                {.size = Kit::Style().type.detail, .bold = true, .color = Kit::Style().colour.accent});
+    searchTime.node.SetActive(false);
+    auto codeCaption = Kit::Text(lobby, "RoomcodeCaption", "Room code", {{0, -235}, {900, 60}},
+                                 {.size = Kit::Style().type.detail, .color = Kit::Style().colour.caption});
+    codeCaption.node.SetActive(false);
+    auto roomText = Kit::Text(lobby, "Roomcode", "", {{0, -315}, {900, 80}},
+                              {.size = 56, .bold = true, .color = Kit::Style().colour.accent});
     auto share = Kit::Button(lobby, "share_Btn", "Share", {0, -420});
     // In the share button's place while the room service cannot be reached.
     Node& outage = Kit::Group(lobby, "OutagePanel", {{0, -420}, {900, 300}});
@@ -125,8 +136,8 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
 
     // The quit confirmation, opened by the timed exit button.
     auto quit = Kit::Panel(lobby, "QuitPanel",
-                           {.size = {860, 560}, .title = "Leave the contest?",
-                            .message = "The contest is cancelled and you return to the app.",
+                           {.size = {860, 560}, .title = WaitingLobbyPanelView::QuitContestTitle,
+                            .message = WaitingLobbyPanelView::QuitHostedText,
                             .backdrop = Kit::PanelStyle::Backdrop::Around});
     auto yes = Kit::Button(quit.card, "YesQuitWaitingRoom_Btn", "Yes", {-200, -180},
                            Kit::PlainButton(Kit::Style().colour.stop, {300, 110}));
@@ -145,6 +156,10 @@ void BuildWaitingLobby(Node& root, ServerConnect& sc) {
     view.playerName = self.name;
     view.OpponentsplayerName = opp.name;
     view.Roomcode = roomText;
+    view.searchTime = searchTime;
+    view.RoomcodeCaption = codeCaption;
+    if (quit.title) view.QuitTitle = Handle<Text>(quit.title);
+    if (quit.message) view.QuitText = Handle<Text>(quit.message);
     view.waitingAvatarImage = self.picture;
     view.waitingAvatarOppImage = opp.picture;
     view.QuitPanel = quit;
@@ -297,6 +312,9 @@ void BuildSessionLayer(Node& root) {
 
     Node& layer = Kit::Fill(root, "Session");
     auto& sc = layer.AddComponent<ServerConnect>();
+    // A standalone player's seat in the backend's matchmaking; the home screen shows the
+    // balance each seat leaves.
+    layer.AddComponent<MatchSeatWait>().balanceChanged = [] { UIManagerHomeScreen::onScoreUpdate().Invoke(); };
     sc.defaultSprite = DefaultPicture();
     if (Node* home = root.FindDeep("HomeScreenMainPanel")) sc.HomeScreenMainPanel = Handle<Node>(home);
     if (Node* leave = root.FindDeep("LeaveGamePanel")) sc.LeaveGamePanel = Handle<Node>(leave);

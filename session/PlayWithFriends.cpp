@@ -1,6 +1,8 @@
 #include "session/PlayWithFriends.h"
 
 #include "engine/GameConstants.h"
+#include "engine/outcome/ContestExit.h"
+#include "session/MatchSeatWait.h"
 #include "session/ServerConnect.h"
 #include "session/StakeChoice.h"
 #include "ui/PanelAnimation.h"
@@ -202,15 +204,25 @@ void PlayWithFriends::Join() {
     profileCheck_.Run(*this, [this] { OnProfileValid(); });
 }
 
+// With a contest the host handed over, both ways lead into that contest's room; otherwise the
+// backend's matchmaking makes the friends room (its code to share) or joins the one of the code.
 void PlayWithFriends::OnProfileValid() {
     auto* sc = ServerConnect::SC.Get();
+    MatchSeatWait* wait = ContestExit::Hosted() ? nullptr : MatchSeatWait::instance().Get();
     if (joiningType == JoiningType::CreateRoom) {
-        if (sc) sc->GenerateCustomRoom(BetAmt_Txt ? BetAmt_Txt->text : StakeChoice::Text(BetAmt));
+        if (wait) wait->Ask({SeatRequest::Kind::CreateRoom, BetAmt}, {});
+        else if (sc) sc->GenerateCustomRoom(BetAmt_Txt ? BetAmt_Txt->text : StakeChoice::Text(BetAmt));
         return;
     }
     const std::string code = EnteredRoomCode ? EnteredRoomCode->GetText() : std::string();
     if (Characters(code) == CodeLength) {
-        if (sc) sc->JoinRoomWithCode(code);
+        Runtime::Handle<PlayWithFriends> self(this);
+        // A code that does not exist, has expired or is full: the backend's word under Join.
+        if (wait)
+            wait->Ask({SeatRequest::Kind::JoinRoom, 0, code}, [self](const std::string& message) {
+                if (auto* panel = self.Get()) Say(panel->errorInvalidCode, message);
+            });
+        else if (sc) sc->JoinRoomWithCode(code);
         return;
     }
     // Not a code to join with: the loader goes and the player is told what to type.

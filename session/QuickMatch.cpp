@@ -1,6 +1,8 @@
 #include "session/QuickMatch.h"
 
 #include "engine/GameConstants.h"
+#include "engine/outcome/ContestExit.h"
+#include "session/MatchSeatWait.h"
 #include "session/ServerConnect.h"
 #include "session/StakeChoice.h"
 #include "ui/PanelAnimation.h"
@@ -114,10 +116,17 @@ void QuickMatch::Back() {
     }
 }
 
+// With a contest the host handed over, the stake's lobby leads into that contest's room;
+// otherwise the backend's matchmaking finds an opponent at the stake.
 void QuickMatch::Play() {
     const std::string stake = BetAmt_Txt ? BetAmt_Txt->text : StakeChoice::Text(BetAmt);
-    profileCheck_.Run(*this, [stake] {
-        if (auto* sc = ServerConnect::SC.Get()) sc->QuickMatch(stake);
+    const int amount = BetAmt;
+    profileCheck_.Run(*this, [stake, amount] {
+        if (ContestExit::Hosted()) {
+            if (auto* sc = ServerConnect::SC.Get()) sc->QuickMatch(stake);
+        } else if (auto* wait = MatchSeatWait::instance().Get()) {
+            wait->Ask({SeatRequest::Kind::Quick, amount}, {});
+        }
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/GameConstants.h"
 #include "engine/PlayerPictures.h"
+#include "engine/outcome/ContestExit.h"
 #include "engine/resume/MatchStart.h"
 #include "net/pictures/PictureLoader.h"
 #include "panels/BackBtnFunc.h"
@@ -11,6 +12,7 @@
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
 #include "session/DisconnectionRecovery.h"
+#include "session/MatchSeatWait.h"
 #include "session/NativeCommunicator.h"
 #include "session/RoomRejoin.h"
 #include "session/SessionBackend.h"
@@ -242,6 +244,34 @@ void ServerConnect::ShowLobby() {
         panel->rect.localScale = {1, 1, 1};
         panel->SetActive(true);
     }
+}
+
+void ServerConnect::ShowWaitingLobby() {
+    if (GameConstants::Current().FriendsPanel && GameConstants::Current().FriendsPanel->ActiveInHierarchy())
+        Animation(GameConstants::Current().FriendsPanel.Get(), 0);
+    if (GameConstants::Current().QuickPanel && GameConstants::Current().QuickPanel->ActiveInHierarchy())
+        Animation(GameConstants::Current().QuickPanel.Get(), 0);
+    if (BlackPanel) BlackPanel->SetActive(false);
+    if (MatchSeatWait* wait = MatchSeatWait::instance().Get(); wait && wait->Waiting()) {
+        // Nothing is at stake in leaving a wait but the wait: the exit is open at once.
+        exitUnlocksAt_ = Runtime::World::Current().GetClock().Time();
+    }
+    ShowLobby();
+    ResumeExitLock();
+}
+
+void ServerConnect::HideWaitingLobby() {
+    if (PlayersWaitingPanel && PlayersWaitingPanel->ActiveSelf()) Animation(PlayersWaitingPanel.Get(), 0);
+    exitUnlocksAt_ = -1;
+    roomCode.clear();
+}
+
+void ServerConnect::PlayMatchedContest(const std::string& contest) {
+    ContestExit::HoldMatched(contest);
+    // The contest's lock starts with its verification, as a host's does.
+    if (BackBtnFunc* back = BackBtnFunc::instance().Get()) back->Lock();
+    exitUnlocksAt_ = -1;
+    OnContestHandedOver(contest);
 }
 
 // --- pictures ----------------------------------------------------------------------------------

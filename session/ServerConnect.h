@@ -84,6 +84,14 @@ public:
     void Animation(Runtime::Node* panel, int mode);
     // Shows the waiting lobby at once (it shows the loader as it appears).
     void ShowLobby();
+    // The waiting lobby of a standalone player's seat: the quick-match or friends panel goes,
+    // the lobby shows; while the seat waits its exit leaves the wait, unlocked.
+    void ShowWaitingLobby();
+    // The seat's wait ended without an opponent: back to the home screen.
+    void HideWaitingLobby();
+    // The backend matched this player into `contest`: it is verified and played as a
+    // contest the host handed over would be, and ends on the home screen.
+    void PlayMatchedContest(const std::string& contest);
     // The timed exit button takes up what is left of the lock (when it appears late).
     void ResumeExitLock();
 

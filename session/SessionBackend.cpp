@@ -2,6 +2,7 @@
 
 #include "backend/endpoints/AccountEndpoints.h"
 #include "backend/endpoints/MatchEndpoints.h"
+#include "backend/endpoints/MatchmakingEndpoints.h"
 #include "runtime/core/DeviceState.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -16,6 +17,17 @@ public:
     void FetchProfile(Runtime::Behaviour& owner,
                       std::function<void(BackendReply<UserProfileModel>)> onReply) override {
         std::make_shared<UserProfileAPI>()->GetUserProfileInfo(owner, std::move(onReply));
+    }
+    void Seat(Runtime::Behaviour& owner, const SeatRequest& r,
+              std::function<void(BackendReply<MatchSeatModel>)> onReply) override {
+        using Kind = SeatRequest::Kind;
+        switch (r.kind) {
+            case Kind::Quick: return std::make_shared<QuickMatchAPI>()->FindOpponent(owner, std::move(onReply), r.stake);
+            case Kind::CreateRoom: return std::make_shared<CreateRoomAPI>()->CreateRoom(owner, std::move(onReply), r.stake);
+            case Kind::JoinRoom: return std::make_shared<JoinRoomAPI>()->JoinRoom(owner, std::move(onReply), r.code);
+            case Kind::Look: return std::make_shared<MatchSeatAPI>()->LookAtSeat(owner, std::move(onReply), r.seatId);
+            case Kind::Leave: return std::make_shared<LeaveMatchAPI>()->Leave(owner, std::move(onReply), r.seatId);
+        }
     }
 };
 

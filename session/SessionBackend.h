@@ -6,13 +6,25 @@
 // absent record means no usable reply.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "backend/frame/CallOutcome.h"
 #include "runtime/core/Behaviour.h"
 #include "wirerecords/AccountRecords.h"
 #include "wirerecords/MatchRecords.h"
+#include "wirerecords/MatchmakingRecords.h"
 
 namespace Com::Zorvani::Pavrelo {
+
+// One step of the backend's matchmaking: a quick match or a friends room at a stake, joining a
+// room by its code, looking at the seat, or leaving it.
+struct SeatRequest {
+    enum class Kind { Quick, CreateRoom, JoinRoom, Look, Leave };
+    Kind kind = Kind::Quick;
+    int stake = 0;
+    std::string code;    // JoinRoom
+    std::string seatId;  // Look, Leave
+};
 
 class SessionBackend {
 public:
@@ -20,6 +32,8 @@ public:
     virtual void VerifyUser(Runtime::Behaviour& owner, std::function<void(BackendReply<VerifyUserModel>)> onReply) = 0;
     virtual void FetchProfile(Runtime::Behaviour& owner,
                               std::function<void(BackendReply<UserProfileModel>)> onReply) = 0;
+    virtual void Seat(Runtime::Behaviour& owner, const SeatRequest& request,
+                      std::function<void(BackendReply<MatchSeatModel>)> onReply) = 0;
 
     // This device's backend: the real endpoints unless one was installed.
     static SessionBackend& Current();

@@ -2,6 +2,7 @@
 
 #include "engine/GameConstants.h"
 #include "engine/PlayerPictures.h"
+#include "engine/outcome/ContestExit.h"
 #include "engine/outcome/MatchBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/platform/Log.h"
@@ -9,7 +10,9 @@
 #include "runtime/platform/SettingsStore.h"
 #include "runtime/tweens/TweenManager.h"
 #include "runtime/ui/Effects.h"
+#include "session/MatchSeatWait.h"
 #include "session/ServerConnect.h"
+#include "session/SessionRoom.h"
 #include "ui/ProgressLoading.h"
 
 namespace Com::Zorvani::Pavrelo {
@@ -27,6 +30,8 @@ void WaitingLobbyPanelView::OnShown() {
         if (auto* sc = ServerConnect::SC.Get()) sc->ResumeExitLock();
     }, 0);
     if (OpponentsplayerName) OpponentsplayerName->text = WaitingText;
+    if (searchTime) searchTime->node().SetActive(false);
+    ShowQuitWording();
     ShowContest();
     ReadSwitches();
 }
@@ -55,6 +60,39 @@ void WaitingLobbyPanelView::OpenQuitConfirmation() {
     QuitPanel->SetActive(true);
     QuitPanel->rect.localScale = {0, 0, 1};
     Runtime::Tween::Scale(*QuitPanel, 1.0f, 0.5f).SetEase(Runtime::Ease::OutBounce);
+}
+
+std::string WaitingLobbyPanelView::Clock(int seconds) {
+    if (seconds < 0) seconds = 0;
+    const int s = seconds % 60;
+    return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+void WaitingLobbyPanelView::ShowSearching(int secondsLeft, const std::string& code) {
+    if (OpponentsplayerName) OpponentsplayerName->text = SearchingText;
+    if (searchTime) {
+        searchTime->text = Clock(secondsLeft);
+        searchTime->node().SetActive(true);
+    }
+    if (Roomcode) Roomcode->text = code;
+    if (RoomcodeCaption) RoomcodeCaption->node().SetActive(!code.empty());
+    if (QuitTitle) QuitTitle->text = code.empty() ? QuitSearchTitle : QuitRoomTitle;
+    if (QuitText) QuitText->text = code.empty() ? QuitSearchText : QuitRoomText;
+}
+
+void WaitingLobbyPanelView::EndSearching() {
+    if (OpponentsplayerName && OpponentsplayerName->text == SearchingText) OpponentsplayerName->text = WaitingText;
+    if (searchTime) searchTime->node().SetActive(false);
+    // A question about the wait has no answer once it is over (an opponent came, or nobody).
+    if (QuitPanel && QuitPanel->ActiveSelf() && QuitTitle &&
+        (QuitTitle->text == QuitSearchTitle || QuitTitle->text == QuitRoomTitle))
+        QuitPanel->SetActive(false);
+    ShowQuitWording();
+}
+
+void WaitingLobbyPanelView::ShowQuitWording() {
+    if (QuitTitle) QuitTitle->text = QuitContestTitle;
+    if (QuitText) QuitText->text = ContestExit::Matched() ? QuitMatchedText : QuitHostedText;
 }
 
 void WaitingLobbyPanelView::OnHidden() {
@@ -98,6 +136,12 @@ void WaitingLobbyPanelView::SetOpponent(const std::string& name, const Runtime::
 // read, whatever it says, or when the upload reports it is still being sent (it is kept and
 // sent again on the next start), so the player is never held in the lobby.
 void WaitingLobbyPanelView::YesQuit() {
+    if (MatchSeatWait* wait = MatchSeatWait::instance().Get(); wait && wait->Waiting()) {
+        // Only a wait is left: the seat goes, and its stake comes back.
+        NoQuit();
+        wait->Leave();
+        return;
+    }
     if (quitRequested) return;
     quitRequested = true;
     MatchBackend* backend = MatchBackend::Current();
@@ -110,9 +154,11 @@ void WaitingLobbyPanelView::YesQuit() {
 void WaitingLobbyPanelView::CloseApp() {
     if (closing_) return;
     closing_ = true;
-    Runtime::Log::Info("WaitingLobbyPanelView :: leaving for the host app");
-    Runtime::Platform::Host().QuitApp();
-    Runtime::World::Current().quitRequested = true;
+    Runtime::Log::Info("WaitingLobbyPanelView :: leaving the contest");
+    // A matched contest's player goes home, out of the contest's room.
+    if (ContestExit::Matched() && SessionRoom::Exists() && SessionRoom::Current().Service().InRoom())
+        SessionRoom::Current().Service().LeaveRoom();
+    ContestExit::Leave(true);
 }
 
 void WaitingLobbyPanelView::NoQuit() {

@@ -28,9 +28,22 @@ public:
     // Before the verification has named them: the own player and the stake.
     static constexpr const char* OwnNameUnknown = "You";
     static constexpr const char* StakeUnknown = "-";
+    // A standalone player's seat waits for its opponent.
+    static constexpr const char* SearchingText = "Searching...";
+    // The quit confirmation: leaving a contest (a host's, or one the backend matched), or a wait.
+    static constexpr const char* QuitContestTitle = "Leave the contest?";
+    static constexpr const char* QuitHostedText = "The contest is cancelled and you return to the app.";
+    static constexpr const char* QuitMatchedText = "The contest is cancelled and you return to the home screen.";
+    static constexpr const char* QuitSearchTitle = "Stop searching?";
+    static constexpr const char* QuitSearchText = "You leave the queue and your stake is returned.";
+    static constexpr const char* QuitRoomTitle = "Close the room?";
+    static constexpr const char* QuitRoomText = "Its code stops working and your stake is returned.";
 
     Runtime::Handle<Runtime::Node> panel;
     Runtime::Handle<Runtime::Text> betAmountCoins, playerName, OpponentsplayerName, Roomcode;
+    // The time a seat still waits (m:ss, under the opponent's place) and the caption of a
+    // friends room's code; the quit confirmation's texts.
+    Runtime::Handle<Runtime::Text> searchTime, RoomcodeCaption, QuitTitle, QuitText;
     Runtime::Handle<Runtime::Image> waitingAvatarImage, waitingAvatarOppImage;
     Runtime::Handle<Runtime::Node> QuitPanel;
     Runtime::Handle<Runtime::Button> YesQuitWaitingRoom_Btn, NoQuitWaitingRoom_Btn;
@@ -53,6 +66,13 @@ public:
     void ShowContest();
     void SetOwnPlayer(const std::string& name, const Runtime::Sprite* picture);
     void SetOpponent(const std::string& name, const Runtime::Sprite* picture);
+
+    // The opponent's place while a seat waits: searching, `secondsLeft` of the wait, and the
+    // friends room's `code` (empty for a quick match) to share.
+    void ShowSearching(int secondsLeft, const std::string& code);
+    // The wait is over (paired, left or ended).
+    void EndSearching();
+    static std::string Clock(int seconds);  // m:ss
 
     // The room service could not be reached (or is reached again).
     void ShowOutage(bool unreachable);
@@ -78,6 +98,7 @@ private:
     Runtime::Routine ShareAfterFrame(std::string text);
     void CloseApp();
     void ShowSwitches();
+    void ShowQuitWording();
     void ReadSwitches();
     void OpenQuitConfirmation();
     bool closing_ = false;

@@ -83,6 +83,8 @@ void Autoplay::Frame() {
     const bool sending = result && result->stillSendingLine && result->stillSendingLine->node().ActiveInHierarchy();
     if (sending && now - resultShownAt_ < kResultPanelSeconds + kUploadWaitSeconds) return;
     if (errorUp) return;  // closed first, on the way
+    const bool leavingResult = result && result->menuBtn && exit == &result->menuBtn->node();
+    if (leavingResult && !std::exchange(boardSaid_, true)) SayAutoplay(out_, "board at the end: " + gc->DescribeBoard());
     if (beforeLeaving) std::exchange(beforeLeaving, nullptr)();
     if (auto tapped = Runtime::Driver::Tap(*exit); !tapped) {
         Runtime::Log::Info("Autoplay: " + exit->Path() + " did not take the tap: " + tapped.reason);

@@ -4,8 +4,9 @@
 // takes this device's turns, and once the match is over leaves through the result panel's
 // menu button (or the OK of a cancelled contest's panel), as a player would. What it meets
 // is said on `out`, one "autoplay: ..." line each: "in the match", "the match goes on at turn
-// N" (taken up again after a restart), "result panel STATE", "error pop-up "HEADER": TEXT",
-// "left the lobby".
+// N" (taken up again after a restart), "result panel STATE", "board at the end: BOARD" (as
+// the match screen shows it when the player leaves: GameController::DescribeBoard), "error
+// pop-up "HEADER": TEXT", "left the lobby".
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +33,7 @@ private:
     std::unique_ptr<Player> player_;
     std::ostream* out_;
     double resultShownAt_ = -1;
-    bool inMatchSaid_ = false, resumedSaid_ = false;
+    bool inMatchSaid_ = false, resumedSaid_ = false, boardSaid_ = false;
     int panelSaid_ = -1;  // the result panel's state last said
 };
 

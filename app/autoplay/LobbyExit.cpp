@@ -4,12 +4,14 @@
 #include "panels/BackBtnFunc.h"
 #include "runtime/platform/Log.h"
 #include "runtime/testing/Driver.h"
+#include "session/MatchSeatWait.h"
 #include "session/SessionRoom.h"
 #include "session/WaitingLobbyPanelView.h"
 
 namespace Ludo {
 
 using Com::Zorvani::Pavrelo::BackBtnFunc;
+using Com::Zorvani::Pavrelo::MatchSeatWait;
 using Com::Zorvani::Pavrelo::SessionRoom;
 using Com::Zorvani::Pavrelo::WaitingLobbyPanelView;
 
@@ -44,6 +46,11 @@ void LobbyExit::Frame(double now) {
             if (Runtime::Driver::Tap(lobby->YesQuitWaitingRoom_Btn->node())) SayAutoplay(out_, "left the lobby");
             tappedAt_ = now + 1e9;  // once
         }
+        return;
+    }
+    // A seat still waits for its opponent: a person would wait for the search to end.
+    if (auto* wait = MatchSeatWait::instance().Get(); wait && wait->Waiting()) {
+        unlockedAt_ = -1;
         return;
     }
     if (OpponentArrived() || !exit->Back_Btn->interactable || !exit->Back_Btn->node().ActiveInHierarchy()) {

@@ -21,6 +21,11 @@ constexpr std::chrono::milliseconds Of(WebServiceType type) {
         case WebServiceType::WS_LEADERRULES: return 10s;   // the loader over the information panel
         case WebServiceType::WS_GAME_STATUS: return 10s;   // the player waits behind the pause panel
         case WebServiceType::WS_ZVResult: return 20s;      // one attempt; the upload is sent again
+        case WebServiceType::WS_MATCH_QUICK:
+        case WebServiceType::WS_MATCH_CREATE_ROOM:
+        case WebServiceType::WS_MATCH_JOIN_ROOM:
+        case WebServiceType::WS_MATCH_LEAVE: return 15s;  // the player waits under the loader
+        case WebServiceType::WS_MATCH_SEAT: return 5s;    // asked once a second while the player waits
         default: return Standard;
     }
 }

@@ -44,6 +44,13 @@ enum class WebServiceType {
     WS_VERIFY_USER = 31,
     WS_ZVResult = 32,
     WS_ClientTimeOut = 33,
+    // The backend's own matchmaking (docs/backend.md): a quick match, a friends room made or
+    // joined, the seat as it stands, leaving it.
+    WS_MATCH_QUICK = 34,
+    WS_MATCH_CREATE_ROOM = 35,
+    WS_MATCH_JOIN_ROOM = 36,
+    WS_MATCH_SEAT = 37,
+    WS_MATCH_LEAVE = 38,
 };
 
 // The outcome handed to a reply callback: a reply came (whatever its HTTP status), none came

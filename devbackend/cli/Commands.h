@@ -17,6 +17,7 @@ void AddPinCommand(CLI::App& app);
 void AddContestCommands(CLI::App& app, const SettingsFlags& flags);
 // Registered under `contest` by AddContestCommands.
 void AddDisputeCommand(CLI::App& contest, const SettingsFlags& flags);
+void AddReplayCommand(CLI::App& contest, const SettingsFlags& flags);
 void AddAdminCommands(CLI::App& app, const SettingsFlags& flags);
 
 // The database of the configured data folder, created and migrated as needed.

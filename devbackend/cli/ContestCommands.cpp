@@ -1,4 +1,4 @@
-// ludo-backend contest create | show | settle (dispute: DisputeCommand.cpp)
+// ludo-backend contest create | list | show | settle (dispute: DisputeCommand.cpp, replay: ReplayCommand.cpp)
 #include "auth/Tokens.h"
 #include "cli/Commands.h"
 #include "core/Clock.h"
@@ -112,6 +112,8 @@ void Show(const Settings& settings, const std::string& id, bool json) {
                            {"awaitingRecordUntil", awaiting ? IsoTime(*contest->evidenceUntil) : ""},
                            {"verdictNote", contest->verdictNote},
                            {"records", RoomRecords::CountOf(*db, contest->id)},
+                           {"stakesHeld", contest->stakesHeld},
+                           {"paidAt", contest->paidAt ? IsoTime(*contest->paidAt) : ""},
                            {"players", nlohmann::json::array()}};
   for (int64_t key : {contest->playerA, contest->playerB}) {
     nlohmann::json player = {{"userId", idOf(key)}, {"upload", nullptr}};
@@ -133,6 +135,9 @@ void Show(const Settings& settings, const std::string& id, bool json) {
   std::cout << fmt::format("\nentry fee {}  winning amount {}  lock {} s  created {}  room records {}\n",
                            contest->entryFee, contest->winningAmount, contest->lockSeconds,
                            IsoTime(contest->createdAt), record["records"].get<size_t>());
+  if (contest->stakesHeld > 0)
+    std::cout << fmt::format("stakes held {}: {}\n", contest->stakesHeld,
+                             contest->paidAt ? "paid out " + IsoTime(*contest->paidAt) : std::string("not paid out yet"));
   if (awaiting)
     std::cout << "waiting for the room's record until " << IsoTime(*contest->evidenceUntil) << "\n";
   for (const auto& player : record["players"]) {
@@ -166,6 +171,20 @@ void Settle(const Settings& settings, const std::string& id, const std::string& 
   std::cout << "contest " << id << (cancel ? " cancelled" : " decided for " + winner) << std::endl;
 }
 
+// The latest contests, newest first, one line each: hosts' and matched ones alike (a matched
+// contest holds its stakes).
+void List(const Settings& settings, int last) {
+  RequireStorageSettings(settings);
+  if (last < 1) throw CLI::ValidationError("--last", "at least 1");
+  auto db = OpenStorage(settings);
+  auto q = db->Sql("SELECT id, room_name, state, entry_fee, stakes_held, created_at FROM contests "
+                   "ORDER BY created_at DESC, id LIMIT ?");
+  q.Bind(static_cast<int64_t>(last));
+  while (q.Next())
+    std::cout << fmt::format("{}  room {}  {}  entry fee {}  stakes held {}  created {}\n", q.Text(0), q.Text(1),
+                             q.Text(2), q.Int(3), q.Int(4), IsoTime(q.Int(5)));
+}
+
 }  // namespace
 
 void AddContestCommands(CLI::App& app, const SettingsFlags& flags) {
@@ -184,6 +203,11 @@ void AddContestCommands(CLI::App& app, const SettingsFlags& flags) {
   add->add_flag("--json", create.json, "one JSON record per contest");
   add->callback([&flags] { Create(flags.Resolve(), create); });
 
+  static int listLast = 10;
+  auto* list = contest->add_subcommand("list", "Print the latest contests, newest first");
+  list->add_option("--last", listLast, "how many (10)");
+  list->callback([&flags] { List(flags.Resolve(), listLast); });
+
   static std::string showId;
   static bool showJson = false;
   auto* show = contest->add_subcommand("show", "Print a contest with both uploads");
@@ -200,6 +224,7 @@ void AddContestCommands(CLI::App& app, const SettingsFlags& flags) {
   settle->callback([&flags] { Settle(flags.Resolve(), settleId, winner, cancel); });
 
   AddDisputeCommand(*contest, flags);
+  AddReplayCommand(*contest, flags);
 }
 
 }  // namespace DevBackend

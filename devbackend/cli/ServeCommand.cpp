@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "core/Pin.h"
 #include "domain/RoomTickets.h"
+#include "domain/SeatSweeper.h"
 #include "endpoints/Endpoints.h"
 #include "http/HttpsServer.h"
 #include "storage/Checkpointer.h"
@@ -40,6 +41,7 @@ void Serve(const Settings& settings, bool verbose) {
   else spdlog::warn("no ticket_key_file: verifications carry no room ticket");
   std::optional<Checkpointer> checkpointer;  // SQLite's write-ahead log only
   if (settings.postgres.empty()) checkpointer.emplace(context.databasePath);
+  SeatSweeper sweeper(*context.storage);
   Router router(context);
   HttpsServer server(context.settings, router);
   int port = server.Bind();

@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <fmt/format.h>
 
 #include <toml++/toml.h>
@@ -74,6 +75,14 @@ Settings LoadSettingsFile(const std::filesystem::path& file) {
       if (auto value = key.value<std::string>()) s.roomServerRecordKeys.push_back(*value);
   integer("fairplay", "evidence_seconds", s.evidenceSeconds);
   integer("fairplay", "max_record_bytes", s.maxRecordBytes);
+  integer("matchmaking", "min_stake", s.minStake);
+  integer("matchmaking", "max_stake", s.maxStake);
+  integer("matchmaking", "stake_step", s.stakeStep);
+  integer("matchmaking", "queue_seconds", s.queueSeconds);
+  integer("matchmaking", "friends_room_seconds", s.friendsRoomSeconds);
+  integer("matchmaking", "lock_seconds", s.matchLockSeconds);
+  integer("matchmaking", "house_share_percent", s.houseSharePercent);
+  integer("matchmaking", "wrong_codes_per_hour", s.wrongCodesPerHour);
   integer("app", "referrals_paid_per_day", s.referralsPaidPerDay);
   integer("limits", "guest_signups_per_hour", s.guestSignupsPerHour);
   text("app", "version", s.appVersion);
@@ -110,6 +119,8 @@ void SettingsFlags::Bind(CLI::App& target) {
   target.add_option("--ticket-key-file", o.ticketKeyFile, "Ed25519 key that signs room tickets (made when missing)");
   target.add_option("--ticket-ttl", o.ticketTtlSeconds, "seconds a room ticket admits");
   target.add_option("--evidence-seconds", o.evidenceSeconds, "seconds a verdict waits for the room's record");
+  target.add_option("--queue-seconds", o.queueSeconds, "seconds a quick match waits for an opponent");
+  target.add_option("--friends-room-seconds", o.friendsRoomSeconds, "seconds a friends room's code waits");
   target.add_option("--referrals-paid-per-day", o.referralsPaidPerDay, "new players a referral code pays its owner for per day");
   target.add_option("--app-version", o.appVersion, "newest published app version");
   target.add_flag("--force-update", o.forceUpdate, "the update may not be postponed");
@@ -145,6 +156,8 @@ Settings SettingsFlags::Resolve() const {
   if (given("--ticket-key-file")) s.ticketKeyFile = o.ticketKeyFile;
   if (given("--ticket-ttl")) s.ticketTtlSeconds = o.ticketTtlSeconds;
   if (given("--evidence-seconds")) s.evidenceSeconds = o.evidenceSeconds;
+  if (given("--queue-seconds")) s.queueSeconds = o.queueSeconds;
+  if (given("--friends-room-seconds")) s.friendsRoomSeconds = o.friendsRoomSeconds;
   if (given("--referrals-paid-per-day")) s.referralsPaidPerDay = o.referralsPaidPerDay;
   if (given("--app-version")) s.appVersion = o.appVersion;
   if (given("--force-update")) s.forceUpdate = o.forceUpdate;
@@ -170,6 +183,16 @@ void RequireStorageSettings(const Settings& s) {
   if (s.evidenceSeconds <= 0) throw SettingsError("evidence_seconds must be positive");
   if (s.guestSignupsPerDay < 0) throw SettingsError("guest_signups_per_day may not be negative");
   if (s.referralsPaidPerDay < 0) throw SettingsError("referrals_paid_per_day may not be negative");
+  // Twice the largest stake is paid as the game's 32-bit coin figure.
+  if (s.minStake < 1 || s.stakeStep < 1 || s.maxStake < s.minStake || s.maxStake > INT32_MAX / 2 ||
+      (s.maxStake - s.minStake) % s.stakeStep != 0)
+    throw SettingsError("[matchmaking] stakes run from min_stake (at least 1) to max_stake (at most 1073741823) "
+                        "in whole steps of stake_step");
+  if (s.queueSeconds < 1 || s.friendsRoomSeconds < 1 || s.matchLockSeconds < 0)
+    throw SettingsError("[matchmaking] queue_seconds and friends_room_seconds must be positive, lock_seconds not negative");
+  if (s.houseSharePercent < 0 || s.houseSharePercent > 50)
+    throw SettingsError("[matchmaking] house_share_percent must lie between 0 and 50");
+  if (s.wrongCodesPerHour < 0) throw SettingsError("[matchmaking] wrong_codes_per_hour may not be negative");
   if (!s.roomServerKey.empty() && s.roomServerKey.size() < 32)
     throw SettingsError("the room server's key must be at least 32 characters ([fairplay] room_server_key)");
   for (const auto& key : s.roomServerRecordKeys)

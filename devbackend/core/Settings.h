@@ -47,6 +47,16 @@ struct Settings {
   int64_t evidenceSeconds = 300;        // how long a verdict waits for the room's record after the last upload
   int64_t maxRecordBytes = 64 << 20;    // largest record accepted
 
+  // [matchmaking] the backend's own contests between standalone players (docs/backend.md)
+  int64_t minStake = 500;           // the stakes a player may ask for: min_stake to max_stake
+  int64_t maxStake = 50000;         //   in steps of stake_step
+  int64_t stakeStep = 500;
+  int64_t queueSeconds = 60;        // how long a quick match waits for an opponent
+  int64_t friendsRoomSeconds = 600; // how long a friends room's code waits for the friend
+  int64_t matchLockSeconds = 60;    // the exit button's lock of a matched contest
+  int houseSharePercent = 0;         // the share of the two stakes the house keeps (0 to 50)
+  int wrongCodesPerHour = 20;       // room codes a player may get wrong an hour; 0: no limit
+
   // [app]
   std::string appVersion = DefaultAppVersion();  // the project's own version
   bool forceUpdate = false;

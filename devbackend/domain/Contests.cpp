@@ -2,6 +2,7 @@
 
 #include "core/Random.h"
 #include "domain/Accounts.h"
+#include "domain/Ledger.h"
 #include "domain/RoomRecords.h"
 #include "domain/Rules.h"
 
@@ -29,6 +30,8 @@ Contest Read(const Query& q) {
   c.decidedAt = q.OptionalInt(11);
   c.evidenceUntil = q.OptionalInt(12);
   if (!q.IsNull(13)) c.verdictNote = q.Text(13);
+  c.stakesHeld = q.Int(14);
+  c.paidAt = q.OptionalInt(15);
   return c;
 }
 
@@ -153,7 +156,28 @@ void Apply(Db& db, Contest& contest, const Examined& e, int64_t now) {
 
 // A verdict resting on one upload alone, the other side silent, yields to the room's record:
 // confirmed when the record names the same winner, replaced by what it says otherwise.
-bool RestsOnOneUpload(const Contest& contest) { return contest.state == "decided" && contest.decidedBy == "upload"; }
+// Once its held stakes are paid out (the record confirmed it) it rests on the record too.
+bool RestsOnOneUpload(const Contest& contest) {
+  return contest.state == "decided" && contest.decidedBy == "upload" && !contest.paidAt;
+}
+
+// The held stakes of a contest whose verdict is final go out, once: the winning amount to the
+// winner, or each entry fee back to its player. `confirmed`: a verdict of one upload that the
+// room's record agrees with. Whatever the winning amount leaves of the stakes is the house's.
+void PayOut(Db& db, Contest& contest, int64_t now, bool confirmed = false) {
+  if (contest.stakesHeld == 0 || contest.paidAt) return;
+  const bool decided = contest.state == "decided" && contest.winner && (contest.decidedBy != "upload" || confirmed);
+  if (!decided && contest.state != "cancelled") return;
+  db.Sql("UPDATE contests SET paid_at = ? WHERE id = ? AND paid_at IS NULL").Bind(now).Bind(contest.id).Run();
+  if (db.Changes() != 1) return;  // paid by another write already
+  contest.paidAt = now;
+  if (decided) {
+    Ledger::Post(db, *contest.winner, {RewardType::WIN_CREDIT, Currency::Coins, contest.winningAmount}, now);
+  } else {
+    for (int64_t player : {contest.playerA, contest.playerB})
+      Ledger::Post(db, player, {RewardType::GAME_CANCELLATION_REFUND, Currency::Coins, contest.entryFee}, now);
+  }
+}
 
 void Reconcile(Db& db, Contest& contest, const Examined& e, int64_t now) {
   const bool same = e.finding.kind == Evidence::Finding::Kind::Winner &&
@@ -162,6 +186,7 @@ void Reconcile(Db& db, Contest& contest, const Examined& e, int64_t now) {
     std::string note;
     for (const auto& step : e.finding.steps) note += step + "\n";
     SetEvidenceWait(db, contest, std::nullopt, note + "the room's record agrees with the upload");
+    PayOut(db, contest, now, /*confirmed=*/true);
     return;
   }
   ApplyVerdict(db, contest, *contest.winner, -1, now);
@@ -198,7 +223,7 @@ nlohmann::json Verdict(const Contest& contest, int64_t userKey) {
 }  // namespace
 
 Contest Create(Db& db, int64_t entryFee, int64_t winningAmount, int64_t lockSeconds,
-               int64_t playerA, int64_t playerB, int64_t now) {
+               int64_t playerA, int64_t playerB, int64_t now, int64_t stakesHeld) {
   Contest c;
   c.id = RandomHex(8);
   c.roomName = "ZV-" + RandomHex(6);
@@ -209,8 +234,9 @@ Contest Create(Db& db, int64_t entryFee, int64_t winningAmount, int64_t lockSeco
   c.playerB = playerB;
   c.state = "open";
   c.createdAt = now;
+  c.stakesHeld = stakesHeld;
   db.Sql("INSERT INTO contests (id, room_name, entry_fee, winning_amount, lock_seconds, player_a, "
-         "player_b, state, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 'open', ?)")
+         "player_b, state, created_at, stakes_held) VALUES (?, ?, ?, ?, ?, ?, ?, 'open', ?, ?)")
       .Bind(c.id)
       .Bind(c.roomName)
       .Bind(entryFee)
@@ -219,14 +245,15 @@ Contest Create(Db& db, int64_t entryFee, int64_t winningAmount, int64_t lockSeco
       .Bind(playerA)
       .Bind(playerB)
       .Bind(now)
+      .Bind(stakesHeld)
       .Run();
   return c;
 }
 
 std::optional<Contest> Find(Db& db, const std::string& id) {
   auto q = db.Sql("SELECT id, room_name, entry_fee, winning_amount, lock_seconds, player_a, "
-                  "player_b, state, winner, decided_by, created_at, decided_at, evidence_until, verdict_note "
-                  "FROM contests WHERE id = ?");
+                  "player_b, state, winner, decided_by, created_at, decided_at, evidence_until, verdict_note, "
+                  "stakes_held, paid_at FROM contests WHERE id = ?");
   q.Bind(id);
   if (!q.Next()) return std::nullopt;
   return Read(q);
@@ -304,6 +331,7 @@ nlohmann::json Upload(Db& db, const std::string& contestId, int64_t userKey, int
   }
   // A record that came first decides at once.
   TrySettle(db, contest, now, rules, ContestUpload{userKey, result, reason, "", now});
+  PayOut(db, contest, now);
 
   nlohmann::json reply =
       contest.state == "decided" || contest.state == "cancelled" ? Verdict(contest, userKey) : UnderReview(underReview);
@@ -336,6 +364,7 @@ void SettleFromEvidence(Db& db, const std::string& contestId, int64_t now, const
     if (!examined) return;
     if (contest->AwaitingEvidence()) Apply(db, *contest, *examined, now);
     else Reconcile(db, *contest, *examined, now);
+    PayOut(db, *contest, now);
   });
 }
 
@@ -355,18 +384,27 @@ int GameStatusFor(const Contest& contest, int64_t userKey) {
 void Settle(Db& db, const std::string& contestId, std::optional<int64_t> winner, int64_t now) {
   auto contest = Find(db, contestId);
   if (!contest) throw std::invalid_argument("no contest " + contestId);
-  if (contest->state != "open" && contest->state != "disputed")
+  // Held stakes wait for a final verdict: one upload's verdict the other side never answered
+  // may be settled too.
+  const bool unpaidOneUpload = contest->stakesHeld > 0 && RestsOnOneUpload(*contest);
+  if (contest->state != "open" && contest->state != "disputed" && !unpaidOneUpload)
     throw std::invalid_argument("contest " + contestId + " is already " + contest->state);
-  // An admin's word ends any wait for the room's record.
-  SetEvidenceWait(db, *contest, std::nullopt, contest->verdictNote);
   if (winner && !contest->HasPlayer(*winner))
     throw std::invalid_argument("the winner must be one of the contest's players");
+  // An admin's word ends any wait for the room's record.
+  SetEvidenceWait(db, *contest, std::nullopt, contest->verdictNote);
+  if (unpaidOneUpload) ApplyVerdict(db, *contest, *contest->winner, -1, now);  // the provisional verdict goes
+  contest->winner = winner;
+  contest->decidedBy = "admin";
   if (!winner) {
     SetState(db, contestId, "cancelled", std::nullopt, "admin", now);
-    return;
+    contest->state = "cancelled";
+  } else {
+    SetState(db, contestId, "decided", winner, "admin", now);
+    ApplyVerdict(db, *contest, *winner, +1, now);
+    contest->state = "decided";
   }
-  SetState(db, contestId, "decided", winner, "admin", now);
-  ApplyVerdict(db, *contest, *winner, +1, now);
+  PayOut(db, *contest, now);
 }
 
 void RecordClientTimeout(Db& db, const std::string& contestId, int64_t userKey, int64_t now) {

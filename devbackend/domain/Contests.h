@@ -10,6 +10,12 @@
 // while after the last upload (evidenceUntil); without one in time it stays
 // disputed until an admin decides. Each player's first upload is stored with its
 // reply; a repeat gets that same reply.
+//
+// A contest of the backend's own matchmaking holds both players' stakes in the ledger
+// (stakesHeld). They are paid out once, when the verdict is final: the winning amount to the
+// winner, or each stake back to its player when the contest is cancelled. A verdict that
+// rests on one upload alone is not final until the other side agrees, the room's record
+// confirms it, or an admin decides, so no payout is ever taken back.
 #include "domain/Evidence.h"
 #include "storage/Db.h"
 
@@ -37,6 +43,8 @@ struct Contest {
   std::optional<int64_t> decidedAt;
   std::optional<int64_t> evidenceUntil;  // disputed: the room's record decides if it comes by then
   std::string verdictNote;              // how the verdict from the record was reached (or why not)
+  int64_t stakesHeld = 0;               // coins the ledger holds for it (matchmaking); 0 for a host's
+  std::optional<int64_t> paidAt;        // when the held coins were paid out
 
   bool AwaitingEvidence() const { return state == "disputed" && evidenceUntil.has_value(); }
   bool HasPlayer(int64_t key) const { return key == playerA || key == playerB; }
@@ -77,9 +85,10 @@ struct VerdictRules {
 
 namespace Contests {
 
-// Inside a write. Room names are unique ("ZV-" and random hex).
+// Inside a write. Room names are unique ("ZV-" and random hex). `stakesHeld`: the coins the
+// ledger already holds for it (both entry fees of a matchmade contest), paid out by its verdict.
 Contest Create(Db& db, int64_t entryFee, int64_t winningAmount, int64_t lockSeconds,
-               int64_t playerA, int64_t playerB, int64_t now);
+               int64_t playerA, int64_t playerB, int64_t now, int64_t stakesHeld = 0);
 
 std::optional<Contest> Find(Db& db, const std::string& id);
 std::vector<ContestUpload> Uploads(Db& db, const std::string& id);
@@ -102,8 +111,9 @@ Evidence::Finding Examine(Db& db, const Contest& contest, const VerdictRules& ru
 
 int GameStatusFor(const Contest& contest, int64_t userKey);
 
-// An admin decision of an open or disputed contest: a winner, or cancellation
-// (winner nullopt). Inside a write; throws std::invalid_argument if not allowed.
+// An admin decision of an open or disputed contest (or of one decided by a single upload whose
+// held stakes are not paid yet): a winner, or cancellation (winner nullopt). Inside a write;
+// throws std::invalid_argument if not allowed.
 void Settle(Db& db, const std::string& contestId, std::optional<int64_t> winner, int64_t now);
 
 // A device reported that its connection to the contest timed out.

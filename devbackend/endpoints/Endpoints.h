@@ -15,6 +15,7 @@ void RegisterVoucherEndpoints(Router& router, const std::string& publicUrl);  //
 void RegisterLeaderboardEndpoints(Router& router);  // boards, rank, prize pool, rules
 void RegisterMatchEndpoints(Router& router);        // store-mode matches and results
 void RegisterContestEndpoints(Router& router);      // hosted contests
+void RegisterMatchmakingEndpoints(Router& router);  // the backend's own quick matches and friends rooms
 void RegisterTestRootEndpoints(Router& router);     // the direct requests of the test root
 void RegisterRecordEndpoints(Router& router);       // the room server's match records
 
@@ -28,6 +29,7 @@ inline void RegisterAllEndpoints(Router& router, const std::string& publicUrl) {
   RegisterLeaderboardEndpoints(router);
   RegisterMatchEndpoints(router);
   RegisterContestEndpoints(router);
+  RegisterMatchmakingEndpoints(router);
   RegisterTestRootEndpoints(router);
   RegisterRecordEndpoints(router);
 }

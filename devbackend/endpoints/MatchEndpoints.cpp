@@ -77,6 +77,12 @@ nlohmann::json RegisterMatch(Call& call) {
   std::string id = "MCH" + RandomHex(8);
   Account after = call.db.Write([&] {
     int64_t key = call.User().key;
+    // A contest's room is paid by the contest's verdict, and by nothing else.
+    {
+      auto contest = call.db.Sql("SELECT 1 FROM contests WHERE room_name = ?");
+      contest.Bind(roomCode);
+      if (contest.Next()) throw BadRequest("This room is a contest's: its verdict pays it, not a match report");
+    }
     try {
       Ledger::Post(call.db, key, {RewardType::GAME_FEE_DEBIT, Currency::Coins, -stake}, call.now);
     } catch (const InsufficientBalance&) {

@@ -223,6 +223,40 @@ CREATE TABLE guest_signins (
 );
 )SQL";
 
+// Step 4: the backend's own matchmaking. Players wait for an opponent in seats (the quick
+// match's queue, or a friends room's code); a pairing makes a contest whose two stakes the
+// ledger holds (stakes_held) until its verdict pays them out (paid_at). One waiting seat per
+// player; a friends code names one seat for good.
+constexpr const char* Step4 = R"SQL(
+ALTER TABLE contests ADD COLUMN stakes_held INTEGER NOT NULL DEFAULT 0 CHECK (stakes_held >= 0);
+ALTER TABLE contests ADD COLUMN paid_at INTEGER;
+CREATE INDEX contests_by_player_a ON contests(player_a, state);
+CREATE INDEX contests_by_player_b ON contests(player_b, state);
+CREATE TABLE match_seats (
+  id TEXT PRIMARY KEY,
+  user_key INTEGER NOT NULL REFERENCES users(key),
+  kind TEXT NOT NULL CHECK (kind IN ('quick', 'friends')),
+  stake INTEGER NOT NULL CHECK (stake > 0),
+  code TEXT UNIQUE,
+  state TEXT NOT NULL CHECK (state IN ('waiting', 'paired', 'left', 'expired')),
+  contest_id TEXT REFERENCES contests(id),
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  ended_at INTEGER
+);
+CREATE UNIQUE INDEX match_seats_one_waiting ON match_seats(user_key) WHERE state = 'waiting';
+CREATE INDEX match_seats_queue ON match_seats(state, kind, stake, created_at);
+CREATE INDEX match_seats_expiry ON match_seats(state, expires_at);
+CREATE INDEX match_seats_by_contest ON match_seats(contest_id);
+CREATE INDEX match_seats_by_user ON match_seats(user_key, state);
+CREATE TABLE code_misses (
+  user_key INTEGER NOT NULL REFERENCES users(key),
+  hour INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY (user_key, hour)
+);
+)SQL";
+
 struct Product {
   const char* sku;
   const char* name;
@@ -317,6 +351,7 @@ void MigrateSchema(Db& db) {
     }
     if (version < 2) db.Exec(db.Ddl(Step2).c_str());  // filled by Leaderboards::KeepTotals
     if (version < 3) db.Exec(db.Ddl(Step3).c_str());
+    if (version < 4) db.Exec(db.Ddl(Step4).c_str());
     // Later steps go here, each guarded by `version < N`.
     if (version < SchemaVersion) db.SetSchemaVersion(SchemaVersion);
   });

@@ -7,6 +7,6 @@ namespace DevBackend {
 // applied) and seeds the catalogue, prize bands and rules on first creation.
 void MigrateSchema(Db& db);
 
-constexpr int SchemaVersion = 3;
+constexpr int SchemaVersion = 4;
 
 }  // namespace DevBackend

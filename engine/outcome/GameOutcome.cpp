@@ -10,6 +10,9 @@ namespace Com::Zorvani::Pavrelo {
 namespace {
 bool Hosted() { return GameConstants::Current().gameClientType == GameClientType::Zorvani; }
 
+// A hosted result's verdict that is not one yet: the match is under review.
+constexpr int UnderReviewCode = 309;
+
 // The reasons the rules give are the ones the reports have always sent.
 constexpr bool SameCode(const char* a, const char* b) { return a[0] == b[0] && a[1] == b[1]; }
 static_assert(SameCode(Rules::ReasonCode(Rules::EndReason::OpponentAbsent), GameConstants::ResultType_1) &&
@@ -217,6 +220,17 @@ void GameController::ShowAbandoned() {
     if (panels) panels->EnableGameAbandonPanel();
 }
 
+// The backend has not decided yet (the two results disagree, or it waits for the other side or
+// the room's record): the panel shows what this device knows with the backend's word, and its
+// menu button leaves as after any result. A device that knows no result shows the match ended.
+void GameController::ShowUnderReview(bool isMoveExhausted, const std::string& message) {
+    if (gameResultState == GameResultState::Win) ShowResult(GameResultState::Win, "");
+    else if (gameResultState == GameResultState::Loss || gameResultState == GameResultState::MoveExhausted)
+        ShowLost(isMoveExhausted, "");
+    else ShowAbandoned();
+    if (panels) panels->ShowUnderReview(message);
+}
+
 void GameController::OnZVGameResultResponse(const HostedVerdict& r, bool isMoveExhausted, const std::string& reason) {
     GameConstants::Current().tokenCaptured = 0;
     if (resultStillSending && panels) panels->ShowStillSending(false);
@@ -247,6 +261,7 @@ void GameController::OnZVGameResultResponse(const HostedVerdict& r, bool isMoveE
         case 306: ShowAbandoned(); break;
         case 308: ShowWon(); break;
         case 307: lost(); break;
+        case UnderReviewCode: ShowUnderReview(isMoveExhausted, r.message); break;
         default:
             if (panels) panels->ShowErrorPopup(r.message, GameConstants::GameResult);
             break;

@@ -15,7 +15,7 @@ namespace Com::Zorvani::Pavrelo {
 struct HostedVerdict {
     bool status = false;
     int contest_status = 0;  // 1 won, 2 lost, 3 cancelled
-    int status_code = 0;     // 306 cancelled, 307 lost, 308 won (when status is false)
+    int status_code = 0;     // 306 cancelled, 307 lost, 308 won, 309 under review (when status is false)
     std::string message;
 };
 

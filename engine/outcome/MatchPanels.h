@@ -17,6 +17,8 @@ public:
     virtual void DisableResultPanel() = 0;
     // The line under the result while the hosted upload is still being sent.
     virtual void ShowStillSending(bool on) = 0;
+    // The line under the result while the backend reviews the match (its word, `message`).
+    virtual void ShowUnderReview(const std::string& message) { (void)message; }
     virtual void EnableGameAbandonPanel() = 0;
     virtual void StartPauseTimer() = 0;
     virtual void UpdatePauseTimer(float seconds) = 0;

@@ -69,7 +69,7 @@ Routine GameController::AbsenceWait() {
 }
 
 void GameController::OnApplicationPause(bool paused) {
-    if (paused) return;
+    if (paused || Watching()) return;
     RoomLink* link = RoomLink::Current();
     if (!link || !link->InRoom()) return;
     if (panels) panels->ShowProgressLoader(true);

@@ -98,6 +98,13 @@ bool GameController::PlaceResumed(const Rules::ResumedMatch& r) {
     const Rules::MatchState& s = r.state;
     // This device's tokens are blue on its own screen, whichever colour it has in the match.
     const Rules::BoardState view = r.side == Colour::Blue ? s.board : Rules::Mirrored(s.board);
+    if (!PlacePosition(view, s.Player(r.side), s.Player(Board::Other(r.side)), s.turnNumber)) return false;
+    timeOver = TimeOver::False;  // no turn of this run has timed out
+    return true;
+}
+
+bool GameController::PlacePosition(const Rules::BoardState& view, const Rules::PlayerRecord& own,
+                                   const Rules::PlayerRecord& theirs, int turn) {
     for (int square = 0; square < Board::SquareCount; ++square)
         for (Rules::TokenRef t : view.On(square)) {
             Marker* m = TokenOf(t);
@@ -120,8 +127,6 @@ bool GameController::PlaceResumed(const Rules::ResumedMatch& r) {
         }
     if (!(RulesBoard() == view)) return false;
 
-    const Rules::PlayerRecord& own = s.Player(r.side);
-    const Rules::PlayerRecord& theirs = s.Player(Board::Other(r.side));
     RemainingChances = own.lives;
     opponentLives = theirs.lives;
     auto showLives = [](std::vector<Runtime::Node*>& icons, int lives) {
@@ -134,8 +139,7 @@ bool GameController::PlaceResumed(const Rules::ResumedMatch& r) {
     GameConstants::Current().tokenCaptured = own.captures;
     GameConstants::Current().TokenGotCaptured = theirs.captures;
     ShowCaptureCounts();
-    turnNumber = s.turnNumber;
-    timeOver = TimeOver::False;  // no turn of this run has timed out
+    turnNumber = turn;
     return true;
 }
 

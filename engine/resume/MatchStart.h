@@ -1,8 +1,9 @@
 #pragma once
 // How this device's next match scene begins: afresh; as a match this device rejoined after its
-// app stopped in the middle of it, taken up again from the other device's answer; or as a
-// match whose room refused the rejoin, settled through the backend. The session sets it
-// before the scene loads; the match controller takes it once, when it is created.
+// app stopped in the middle of it, taken up again from the other device's answer; as a
+// match whose room refused the rejoin, settled through the backend; or as a recorded match
+// watched again, which the screen only shows (engine/watch). The session (or the replay)
+// sets it before the scene loads; the match controller takes it once, when it is created.
 #include <string>
 #include <utility>
 
@@ -11,7 +12,7 @@
 namespace Com::Zorvani::Pavrelo {
 
 struct MatchStart {
-    enum class Kind { Fresh, Rejoined, RejoinRefused };
+    enum class Kind { Fresh, Rejoined, RejoinRefused, Watched };
 
     static inline Runtime::DeviceValue<Kind> next{Kind::Fresh};
     static inline Runtime::DeviceValue<std::string> why;  // RejoinRefused: the room's reason

@@ -9,7 +9,9 @@ namespace Runtime {
 class Node;
 class Selectable;
 
-enum class Key { Escape, Return, Backspace, Tab, Count };
+// Escape, Return, Backspace and Tab serve the screens; the arrows, Space, Home and End the
+// controls of a watched match.
+enum class Key { Escape, Return, Backspace, Tab, Space, Left, Right, Up, Down, Home, End, Count };
 
 // Pointer, key and text input of one device, in canvas coordinates. The window layer and
 // the test driver feed it; widgets and behaviours read it. The Escape key is the

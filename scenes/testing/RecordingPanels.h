@@ -19,6 +19,7 @@ public:
     bool abandoned = false, pauseOpen = false, stillSending = false, fireworks = false, loader = false;
     std::vector<float> pauseTimes;  // every countdown value shown
     std::vector<std::string> errors, sessionExpired;
+    std::string underReview;  // the backend's word while it reviews the match
     MatchPanels* forward = nullptr;
 
     void EnableResultPanel(GameResultState state, const std::string& reason) override {
@@ -45,6 +46,10 @@ public:
     void ShowStillSending(bool on) override {
         stillSending = on;
         if (forward) forward->ShowStillSending(on);
+    }
+    void ShowUnderReview(const std::string& message) override {
+        underReview = message;
+        if (forward) forward->ShowUnderReview(message);
     }
     void EnableGameAbandonPanel() override {
         if (forward) forward->EnableGameAbandonPanel();

@@ -40,6 +40,18 @@ TEST(CommandLine, RefusesRunsThatCannotWorkAsAsked) {
              Case{{"--speed", "0"}, false},
              Case{{"--speed", "11"}, false},
              Case{{"--headless", "--fast", "--seconds", "2", "--speed", "4"}, false},
+             // A watched record ends by itself; its own flags go with it alone.
+             Case{{"--headless", "--fast", "--replay", "."}, true},
+             Case{{"--replay", ".", "--from", "120", "--as", "u1", "--speed", "4", "--unclosed"}, true},
+             Case{{"--replay", "no-such-record"}, false},
+             Case{{"--from", "120"}, false},
+             Case{{"--headless", "--replay", ".", "--snapshot-every", "0.5", "frames"}, true},
+             Case{{"--replay", ".", "--snapshot-every", "0.5", "frames"}, false},  // frames are drawn headless
+             Case{{"--headless", "--replay", ".", "--snapshot-every", "0", "frames"}, false},
+             Case{{"--headless", "--replay", ".", "--snapshot-every", "1"}, false},
+             Case{{"--headless", "--snapshot-every", "1", "frames"}, false},
+             Case{{"--replay", ".", "--autoplay"}, false},
+             Case{{"--replay", ".", "--scene", "HomeScene"}, false},
          }) {
         std::string line;
         for (auto& a : c.args) line += a + " ";
@@ -54,6 +66,12 @@ TEST(CommandLine, TheHostMessageComesFromTheEnvironmentUnlessTheFlagGivesOne) {
     ::setenv("LUDO_HOST_MESSAGE", "Bearer env-token:C7", 1);
     EXPECT_EQ(ParseArgs({"--host-message", "Bearer flag:C8"})->hostMessage, "Bearer flag:C8");
     EXPECT_EQ(ParseArgs({})->hostMessage, "");
+    // A watched record signs nobody in: the message is dropped, and still not passed on.
+    ::setenv("LUDO_HOST_MESSAGE", "Bearer env-token:C7", 1);
+    auto watching = ParseArgs({"--replay", "."});
+    ASSERT_TRUE(watching);
+    EXPECT_EQ(watching->hostMessage, "");
+    EXPECT_EQ(std::getenv("LUDO_HOST_MESSAGE"), nullptr);
 }
 
 TEST(CommandLine, SaysWhatIsWrongWithSecondsAndTheWindowPosition) {

@@ -288,7 +288,7 @@ CliResult Backend::Cli(const std::vector<std::string>& args) const {
 std::string Backend::Snapshot() const {
   const char* tables[] = {"users", "transactions", "xp_events", "devices", "matches", "contests",
                           "contest_uploads", "contest_timeouts", "voucher_orders", "prizes",
-                          "prize_awards"};
+                          "prize_awards", "match_seats"};
   if (!postgres.empty()) {
     PGconn* c = PQconnectdb(postgres.c_str());
     std::string dump;

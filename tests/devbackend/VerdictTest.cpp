@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <thread>
 #include <unistd.h>
@@ -251,6 +253,46 @@ TEST_F(Verdicts, ATamperedOrMissingRecordLeavesTheContestForReview) {
   // An admin decides, as for any contest under review.
   ASSERT_EQ(backend.Cli({"contest", "settle", contest.id, "--winner", contest.a.userId}).exitCode, 0);
   EXPECT_EQ(Show(contest)["state"], "decided");
+}
+
+// `contest replay` writes the room's record of the match as it was delivered, beside the verdict
+// the backend reached, where `ludo --replay DIR` reads them.
+TEST_F(Verdicts, ReplayWritesTheMatchRecordAndTheVerdictBesideIt) {
+  Contest contest = Create();
+  const fs::path out = fs::temp_directory_path() / ("replay-out-" + std::to_string(::getpid()));
+  auto read = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_NE(backend.Cli({"contest", "replay", contest.id, "--out", out.string()}).exitCode, 0) << "no record yet";
+  EXPECT_FALSE(fs::exists(out / "record.jsonl"));
+
+  const std::string match = LivesGone(*key, contest);
+  ASSERT_EQ(Deliver(match).status, 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The room made again afterwards, where nobody rolled: not the match's record.
+  ASSERT_EQ(Deliver(RecordWriter(*key, contest.room).Join(1, contest.a.userId).Join(2, contest.b.userId).Event(1, 13).Close())
+                .status,
+            200);
+  Upload(contest, contest.b, "1", "5");
+  auto written = backend.Cli({"contest", "replay", contest.id, "--out", out.string()});
+  ASSERT_EQ(written.exitCode, 0) << written.out;
+  EXPECT_EQ(read(out / "record.jsonl"), match);
+  const auto verdict = nlohmann::json::parse(read(out / "verdict.json"));
+  EXPECT_EQ(verdict["contestId"], contest.id);
+  EXPECT_EQ(verdict["state"], "decided");
+  EXPECT_EQ(verdict["winner"], contest.b.userId);
+  EXPECT_EQ(verdict["entryFee"], 10);
+  EXPECT_EQ(verdict["winningAmount"], 18);
+  EXPECT_EQ(verdict["players"][0]["userId"], contest.a.userId);
+  EXPECT_EQ(verdict["players"][1]["userId"], contest.b.userId);
+  EXPECT_EQ(verdict["record"]["signer"], key->PublicKeyHex());
+  EXPECT_EQ(verdict["record"]["recordsKept"], 2);
+  for (const char* file : {"record.jsonl", "verdict.json"})  // the players' ids: the user's only
+    EXPECT_EQ(fs::status(out / file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << file;
+  EXPECT_NE(backend.Cli({"contest", "replay", "no-such-contest", "--out", out.string()}).exitCode, 0);
+  fs::remove_all(out);
 }
 
 }  // namespace

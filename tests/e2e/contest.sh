@@ -10,7 +10,8 @@
 #                are the ones the backend records, and the guest's sign-in stays stored
 #   idle         the second player never taps: its lives run out (reason 5)
 #   killed       the second process is killed mid-match: the first claims the win by absence
-#                (reason 1), which stays under review until the room's record confirms it
+#                (reason 1), which stays under review until the room's record confirms it; its
+#                result panel shows the win under review and its menu button closes the app
 #   restarted    the second process is killed half way through the match (240 of the some 480
 #                events that change a match: a match has never fewer than 300) and started again
 #                on its data folder: it rejoins, the match goes on and is decided on the board
@@ -86,8 +87,11 @@ case "$case_name" in
     read -r r1 reason1 <<<"$(upload_of "$user1")"
     [ "$r1" = 1 ] && [ "$reason1" = 1 ] || fail "killed: device 1 has $r1 $reason1"
     show | grep -q '"status_code": 309' || fail "the absence win was not put under review: $(show)"
-    kill -TERM "$device1_pid"
-    wait_exit "$device1_pid" 10
+    # The result panel shows the win with the backend's word, and its menu button closes the
+    # app as after any result.
+    wait_said 1 "result panel Win" 20
+    wait_exit "$device1_pid" 30
+    [ "$exit_code" = 0 ] || fail "device 1 exited with $exit_code"
     # The room closes when the server stops: its record shows device 2 gone for good.
     stop_room
     json=$(show)
@@ -184,6 +188,52 @@ if [ "$case_name" = normal ] || [ "$case_name" = restarted ]; then
   grep -q "what the room's records say now: winner for user $winner" "$work/kept.out" &&
     grep -q "the replay of the record's moves: .*decided at entry" "$work/kept.out" ||
     fail "the replay does not name the winner $winner: $(head -n 6 "$work/kept.out")"
+fi
+# The contest watched again from the record the backend keeps: from either player's side the
+# screen ends on the board and the result panel that player's device ended with, also when it
+# opens in the middle of the match; a record changed on the way is refused at the entry changed.
+if [ "$case_name" = normal ]; then
+  "$backend" contest replay "$contest" --config "$work/backend.toml" --out "$work/replay" >"$work/replay.out" ||
+    fail "contest replay: $(cat "$work/replay.out")"
+  entries=$(wc -l <"$work/replay/record.jsonl")
+  watch() {  # NAME ARGS...: ludo --replay, its lines in watch-NAME.out
+    local name=$1
+    shift
+    "$ludo" --headless --fast --replay "$@" >"$work/watch-$name.out" 2>"$work/watch-$name.log"
+  }
+  for n in 1 2; do
+    user_var=user$n
+    for from in "" $([ "$n" = 1 ] && echo $((entries / 2))); do
+      watch "$n-$from" "$work/replay" --as "${!user_var}" ${from:+--from "$from"} ||
+        fail "ludo --replay as player $n: $(tail -n 3 "$work/watch-$n-$from.log")"
+      board=$(grep -o 'board at the end: .*' "$work/device$n.out" | tail -n 1)
+      [ -n "$board" ] || fail "device $n said no board at the end"
+      grep -qxF "replay: $board" "$work/watch-$n-$from.out" ||
+        fail "the replay as player $n ${from:+from entry $from }ends on another board than its device's $board: $(cat "$work/watch-$n-$from.out")"
+      grep -qxF "replay: result panel $(panel "$n")" "$work/watch-$n-$from.out" ||
+        fail "the replay as player $n shows another result than $(panel "$n"): $(cat "$work/watch-$n-$from.out")"
+    done
+  done
+  grep -q "the backend's verdict: contest $contest decided" "$work/watch-1-.out" || fail "the replay shows no verdict"
+  mkdir -p "$work/changed"
+  changed=$(python3 - "$work/replay/record.jsonl" "$work/changed/record.jsonl" "$((entries / 3))" <<'PY'
+import json, sys
+lines = open(sys.argv[1]).read().splitlines()
+for i in range(int(sys.argv[3]), len(lines)):
+    e = json.loads(lines[i])
+    if e.get("content"):  # one event's content, one hex digit changed
+        e["content"] = e["content"][:-1] + ("0" if e["content"][-1] != "0" else "1")
+        lines[i] = json.dumps(e, separators=(",", ":"))
+        print(e["seq"])
+        break
+open(sys.argv[2], "w").write("\n".join(lines) + "\n")
+PY
+)
+  exit_code=0
+  watch changed "$work/changed/record.jsonl" || exit_code=$?
+  [ "$exit_code" = 1 ] || fail "a changed record was watched (exit $exit_code)"
+  grep -qF "is refused at entry $changed: entry $changed's content does not match its digest" "$work/watch-changed.log" ||
+    fail "a changed record was refused without its entry: $(cat "$work/watch-changed.log")"
 fi
 echo "contest took $(python3 -c "print(round($(date +%s.%N) - $started, 1))") s"
 echo "PASS"

@@ -81,6 +81,34 @@ TEST_F(Replies, HostedVerdictDecidesThePanel) {
     }
 }
 
+// Under review the backend has decided nothing yet: the panel shows what this device knows,
+// with the backend's word under it, and no error pop-up holds the player on the board.
+TEST_F(Replies, AVerdictUnderReviewShowsWhatTheDeviceKnowsWithTheBackendsWord) {
+    struct Case {
+        GameResultState known;
+        bool exhausted;
+        std::string panel;
+        bool abandoned;
+    };
+    const Case cases[] = {
+        {GameResultState::Win, false, "Win", false},
+        {GameResultState::Loss, false, "Loss", false},
+        {GameResultState::Loss, true, "MoveExhausted", false},
+        {GameResultState::GameCancelled, false, "", true},  // a cancellation: the match's end is all it knows
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        GameController::gameResultState = c.known;
+        gc->OnZVGameResultResponse({false, 0, 309, "The contest is under review."}, c.exhausted, "1");
+        const std::string what = "known " + std::to_string(static_cast<int>(c.known)) + (c.exhausted ? " exhausted" : "");
+        EXPECT_EQ(panels.result, c.panel) << what;
+        EXPECT_EQ(panels.abandoned, c.abandoned) << what;
+        EXPECT_EQ(panels.underReview, "The contest is under review.") << what;
+        EXPECT_FALSE(panels.fireworks) << what;
+        EXPECT_TRUE(panels.errors.empty()) << what;
+    }
+}
+
 // A store backend that registers every match as "MCH<n>" at once and notes the id each
 // result report names.
 class StoreBackend : public MatchBackend {

@@ -51,6 +51,14 @@ void FakeSessionBackend::FetchProfile(Runtime::Behaviour& owner,
            verifications + profileFetches);
 }
 
+void FakeSessionBackend::Seat(Runtime::Behaviour& owner, const SeatRequest& request,
+                              std::function<void(BackendReply<MatchSeatModel>)> onReply) {
+    seatRequests.push_back(request);
+    BackendReply<MatchSeatModel> reply;
+    if (seatAnswer) reply = seatAnswer(request);
+    owner.Invoke("fake-seat-" + std::to_string(seatRequests.size()), [reply, onReply] { onReply(reply); }, replyDelay);
+}
+
 
 std::shared_ptr<VerifyUserModel> SessionDevices::Verified(int device, int lockSeconds) {
     auto m = std::make_shared<VerifyUserModel>();

@@ -30,6 +30,12 @@ public:
     void VerifyUser(Runtime::Behaviour& owner, std::function<void(BackendReply<VerifyUserModel>)> onReply) override;
     void FetchProfile(Runtime::Behaviour& owner,
                       std::function<void(BackendReply<UserProfileModel>)> onReply) override;
+
+    // The matchmaking's answers, by request (none: nothing usable comes back); each request asked.
+    std::function<BackendReply<MatchSeatModel>(const SeatRequest&)> seatAnswer;
+    std::vector<SeatRequest> seatRequests;
+    void Seat(Runtime::Behaviour& owner, const SeatRequest& request,
+              std::function<void(BackendReply<MatchSeatModel>)> onReply) override;
 };
 
 struct FakeNetwork : Runtime::Platform::NetworkReachability {
