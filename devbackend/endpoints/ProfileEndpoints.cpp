@@ -74,9 +74,9 @@ nlohmann::json UpdateProfile(Call& call) {
 void RegisterProfileEndpoints(Router& router) {
   // The loader asks before any sign-in: a token is optional, but a bad one is refused.
   router.Add({Method::Get, Root::Main, "api/profile/getLatestConfiguration", Access::Optional,
-              ErrorShape::Envelope, LatestConfiguration});
+              ErrorShape::Envelope, LatestConfiguration, /*light=*/true});
   router.Add({Method::Get, Root::Main, "api/profile/fetch", Access::Required,
-              ErrorShape::Envelope, FetchProfile});
+              ErrorShape::Envelope, FetchProfile, /*light=*/true});
   router.Add({Method::Post, Root::Main, "api/profile/update", Access::Required,
               ErrorShape::Envelope, UpdateProfile});
 }

@@ -63,13 +63,14 @@ struct Served {
   std::string route;
 };
 
-// On a request thread: the router answers the request as the endpoints see it.
-Served Serve(const Router& router, http::request<http::string_body>&& request, const net::ip::address& peer,
-             unsigned short peerPort) {
+// The router answers the request as the endpoints see it, on a request thread or (with the
+// storage connection given) on the event loop.
+Served Serve(const Router& router, http::request<http::string_body>&& request, std::string path,
+             const net::ip::address& peer, unsigned short peerPort, DbPool::Lease* storage) {
   httplib::Request in;
   in.method = std::string(request.method_string());
   in.target = std::string(request.target());
-  in.path = PathOf(in.target);
+  in.path = std::move(path);
   in.version = "HTTP/1.1";
   for (const auto& field : request) in.headers.emplace(std::string(field.name_string()), std::string(field.value()));
   in.body = std::move(request.body());
@@ -77,7 +78,7 @@ Served Serve(const Router& router, http::request<http::string_body>&& request, c
   in.remote_port = peerPort;
   httplib::Response out;
   try {
-    router.Handle(in, out);
+    router.Handle(in, out, storage);
   } catch (const std::exception& error) {
     spdlog::error("{} {}: {}", in.method, in.path, error.what());
     out = httplib::Response{};
@@ -235,7 +236,8 @@ void HttpConnection::Dispatch(Request request) {
   SetPhase(Phase::Handling);
   deadline.cancel();
   const bool keepAlive = request.keep_alive();
-  if (PathOf(std::string_view(request.target().data(), request.target().size())) == "/metrics") {
+  std::string path = PathOf(std::string_view(request.target().data(), request.target().size()));
+  if (path == "/metrics") {
     bool allowed = front.metricsFrom.Allows(peer);
     auto response = std::make_shared<Response>(allowed ? http::status::ok : http::status::forbidden, 11);
     response->set(http::field::content_type, allowed ? "text/plain; version=0.0.4" : "application/json; charset=utf-8");
@@ -243,9 +245,24 @@ void HttpConnection::Dispatch(Request request) {
     route = "/metrics";
     return Respond(std::move(response), !keepAlive);
   }
+  // What never waits (an answer from memory, or a light route's reads on an idle local
+  // connection) is answered here, without the trip to a request thread and back: the loop's
+  // other connections wait no longer than those few reads.
+  auto method = request.method_string();
+  Weight weight = front.router.WeightOf(std::string_view(method.data(), method.size()), path);
+  std::optional<DbPool::Lease> storage =
+      weight == Weight::Light ? front.router.Storage().TryAcquireLocal() : std::nullopt;
+  if (weight == Weight::Fixed || storage) {
+    Served served =
+        Serve(front.router, std::move(request), std::move(path), peer, peerPort, storage ? &*storage : nullptr);
+    storage.reset();  // given back before the write, which may take long
+    route = std::move(served.route);
+    return Respond(std::move(served.response), !keepAlive);
+  }
   auto shared = std::make_shared<Request>(std::move(request));
-  bool posted = front.pool.Post([self = shared_from_this(), shared, keepAlive] {
-    Served served = Serve(self->front.router, std::move(*shared), self->peer, self->peerPort);
+  bool posted = front.pool.Post([self = shared_from_this(), shared, path = std::move(path), keepAlive]() mutable {
+    Served served =
+        Serve(self->front.router, std::move(*shared), std::move(path), self->peer, self->peerPort, nullptr);
     net::post(self->stream.get_executor(), [self, served = std::move(served), keepAlive]() mutable {
       self->route = std::move(served.route);
       self->Respond(std::move(served.response), !keepAlive);

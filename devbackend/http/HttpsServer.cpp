@@ -76,7 +76,9 @@ struct HttpsServer::Front {
       throw std::runtime_error("cannot load the TLS certificate " + settings.certFile.string() + " and key " +
                                settings.keyFile.string());
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    size_t loops = std::clamp<size_t>(cores / 4, 2, 4);
+    // The loops answer the light requests themselves (HttpConnection::Dispatch), so they are
+    // as many as the cores that requests keep busy, not just enough to move the bytes.
+    size_t loops = std::clamp<size_t>(cores / 2, 2, 8);
     for (size_t i = 0; i < loops; ++i) loopContexts.push_back(std::make_unique<net::io_context>(1));
   }
 

@@ -86,7 +86,19 @@ Router::Router(const ServerContext& context)
     web = std::make_unique<WebEdition>(context.settings.webFolder, context.settings.webHostOrigins);
 }
 
-void Router::Handle(const httplib::Request& request, httplib::Response& response) const {
+Weight Router::WeightOf(std::string_view method, std::string_view path) const {
+  if (method != "GET" && method != "POST") return Weight::Fixed;
+  if (path == "/play" || path.starts_with("/play/")) return Weight::Heavy;  // files read from disk
+  if (method == "GET" && assets.count(path) > 0) return Weight::Fixed;
+  auto byPath = routes.find(path);
+  if (byPath == routes.end()) return Weight::Fixed;
+  // A served path with the wrong method is refused, but only after the checks of its path (the
+  // sign-up count among them): it goes where the route's own requests go.
+  auto route = byPath->second.find(method == "POST" ? Method::Post : Method::Get);
+  return route != byPath->second.end() && route->second.light ? Weight::Light : Weight::Heavy;
+}
+
+void Router::Handle(const httplib::Request& request, httplib::Response& response, DbPool::Lease* storage) const {
   Method method = request.method == "POST" ? Method::Post : Method::Get;
   if (request.method != "GET" && request.method != "POST") {
     SendJson(response, 405, ErrorReply(ErrorShape::Envelope, 405, "Only GET and POST are served"));
@@ -129,7 +141,7 @@ void Router::Handle(const httplib::Request& request, httplib::Response& response
   int status = 200;
   nlohmann::json body;
   try {
-    body = Run(r, request);
+    body = Run(r, request, storage);
   } catch (const ApiError& error) {
     status = error.httpStatus;
     body = ErrorReply(r.shape, error.code, error.what());
@@ -147,8 +159,10 @@ void Router::Handle(const httplib::Request& request, httplib::Response& response
   SendJson(response, status, body);
 }
 
-nlohmann::json Router::Run(const Route& route, const httplib::Request& request) const {
+nlohmann::json Router::Run(const Route& route, const httplib::Request& request, DbPool::Lease* lent) const {
   const Settings& settings = context.settings;
+  std::optional<DbPool::Lease> taken;
+  auto storage = [&]() -> Db& { return lent ? **lent : *taken.emplace(context.storage->Acquire()); };
   if (route.root == Root::Main &&
       !SameSecret(request.get_header_value("secureKey"), settings.clientKey))
     throw ApiError(401, 401, "Unknown client");
@@ -159,9 +173,8 @@ nlohmann::json Router::Run(const Route& route, const httplib::Request& request) 
       throw ApiError(401, 401, "Unknown room server");
     if (request.get_header_value("Content-Type") != "application/x-ndjson")
       throw ApiError(415, 415, "A record is sent as application/x-ndjson");
-    DbPool::Lease storage = context.storage->Acquire();
     Form none;
-    Call call(none, *storage, settings, context.tokens, NowMs());
+    Call call(none, storage(), settings, context.tokens, NowMs());
     call.body = request.body;
     call.remoteAddress = request.remote_addr;
     return route.handler(call);
@@ -185,8 +198,7 @@ nlohmann::json Router::Run(const Route& route, const httplib::Request& request) 
   }
   if (!fields) throw BadRequest("The request's fields are malformed");
 
-  DbPool::Lease storage = context.storage->Acquire();
-  Db& db = *storage;
+  Db& db = storage();
   int64_t now = NowMs();
   Call call(*fields, db, settings, context.tokens, now);
   call.remoteAddress = request.remote_addr;

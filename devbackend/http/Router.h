@@ -58,6 +58,16 @@ struct Route {
   Access access;
   ErrorShape shape;
   Handler handler;
+  // A few point reads and no write: short enough to run on the event loop that read the
+  // request when a local storage connection is idle.
+  bool light = false;
+};
+
+// Where a request is answered.
+enum class Weight {
+  Fixed,  // from memory alone (a fixed file, an unknown path): on the event loop
+  Light,  // a light route: on the event loop with an idle local storage connection, else as Heavy
+  Heavy,  // on a request thread
 };
 
 struct ServerContext {
@@ -76,7 +86,10 @@ class Router {
   // A fixed file (catalogue logos); GET without any header.
   void AddAsset(const std::string& path, std::string contentType, std::string bytes);
 
-  void Handle(const httplib::Request& request, httplib::Response& response) const;
+  // `storage`: the connection to use, or null to take one from the pool (waiting if need be).
+  void Handle(const httplib::Request& request, httplib::Response& response, DbPool::Lease* storage = nullptr) const;
+  Weight WeightOf(std::string_view method, std::string_view path) const;
+  DbPool& Storage() const { return *context.storage; }
   // Whether a request path is under the room server's root (whose bodies may be large), and
   // whether `presented` is the room server's key there (none is while no key is set).
   static bool IsRoomServerPath(std::string_view path) { return path.starts_with("/roomserver/"); }
@@ -89,7 +102,7 @@ class Router {
     std::string contentType;
     std::string bytes;
   };
-  nlohmann::json Run(const Route& route, const httplib::Request& request) const;
+  nlohmann::json Run(const Route& route, const httplib::Request& request, DbPool::Lease* storage) const;
 
   const ServerContext& context;
   std::unique_ptr<WebEdition> web;       // the browser edition at /play/, when a folder is set

@@ -5,7 +5,16 @@
 namespace DevBackend {
 
 DbPool::DbPool(std::string address, size_t size)
-    : open(Db::RequestConnections(address)), size(std::max<size_t>(size, 1)) {}
+    : open(Db::RequestConnections(address)), size(std::max<size_t>(size, 1)), local(!Db::IsPostgres(address)) {}
+
+std::optional<DbPool::Lease> DbPool::TryAcquireLocal() {
+  if (!local) return std::nullopt;
+  std::lock_guard lock(mutex);
+  if (idle.empty()) return std::nullopt;
+  auto db = std::move(idle.back());
+  idle.pop_back();
+  return Lease(*this, std::move(db));
+}
 
 DbPool::Lease DbPool::Acquire() {
   std::unique_lock lock(mutex);

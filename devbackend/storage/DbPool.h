@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,17 @@ class DbPool {
   };
 
   Lease Acquire();
+  // A connection already open and idle, or none: never waits and never opens one, for a
+  // caller that may not block (an event loop). None as well when the storage is reached over
+  // the network, where even a short read waits on another machine.
+  std::optional<Lease> TryAcquireLocal();
 
  private:
   void Return(std::unique_ptr<Db> db);
 
   const std::function<std::unique_ptr<Db>()> open;
   const size_t size;
+  const bool local;  // a file on this machine
   std::mutex mutex;
   std::condition_variable returned;
   std::vector<std::unique_ptr<Db>> idle;

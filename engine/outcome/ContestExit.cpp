@@ -12,12 +12,12 @@ void ContestExit::HoldMatched(const std::string& contestId) {
     matched_ = true;
 }
 
-bool ContestExit::Matched() { return matched_ && !GameConstants::Current().contestId.empty(); }
+bool ContestExit::Matched() { return matched_.Value() && !GameConstants::Current().contestId.empty(); }
 
-bool ContestExit::Hosted() { return !matched_ && !GameConstants::Current().contestId.empty(); }
+bool ContestExit::Hosted() { return !matched_.Value() && !GameConstants::Current().contestId.empty(); }
 
 void ContestExit::Forget() {
-    if (matched_) GameConstants::Current().contestId.clear();
+    if (matched_.Value()) GameConstants::Current().contestId.clear();
     matched_ = false;
 }
 

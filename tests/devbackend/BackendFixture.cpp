@@ -143,7 +143,7 @@ Backend::Backend(Options options) {
   if (pin.empty()) throw std::runtime_error("gen-dev-certs printed no pin");
   clientKey = RandomHexText(32);
   tokenSecret = RandomHexText(32);
-  std::ofstream(folder / "backend.toml") << "[server]\nlisten = \"127.0.0.1\"\nport = 0\nthreads = 8\n"
+  std::ofstream(folder / "backend.toml") << "[server]\nlisten = \"127.0.0.1\"\nport = 0\nthreads = " << options.threads << "\n"
                                          << options.serverTable << "cert = \"certs/cert.pem\"\nkey = \"certs/key.pem\"\n"
                                          << "[storage]\ndata_dir = \"data\"\n"
                                          << (postgres.empty() ? "" : "postgres = \"" + postgres + "\"\n")

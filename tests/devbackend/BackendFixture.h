@@ -43,6 +43,7 @@ class Backend {
     std::string fairplay;  // lines of the [fairplay] table
     std::string appVersion = "1.2.0";  // the newest published version the loader is told of
     std::string moreSettings;  // TOML tables or keys written at the end of backend.toml
+    int threads = 8;  // request threads, and the storage connections they share
   };
   explicit Backend(Options options);
   Backend() : Backend(Options{}) {}
