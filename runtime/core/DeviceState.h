@@ -101,7 +101,11 @@ public:
         else return Value().operator->();
     }
     decltype(auto) operator*() const { return *Value(); }
-    explicit operator bool() const { return static_cast<bool>(Value()); }
+    explicit operator bool() const
+        requires(!std::is_same_v<T, bool>)
+    {
+        return static_cast<bool>(Value());
+    }
     template <class U>
     bool operator==(const U& other) const {
         return Value() == other;

@@ -16,6 +16,7 @@ struct Screen {
     static inline Runtime::DeviceValue<int> coins{500};
     static inline Runtime::DeviceValue<std::string> name{std::string("guest")};
     static inline Runtime::DeviceValue<Runtime::Handle<Runtime::Node>> panel;
+    static inline Runtime::DeviceValue<bool> shared{false};
 };
 
 // Records the order its kind ends in; making one makes another first.
@@ -38,7 +39,9 @@ TEST_F(DeviceStateTest, AFreshWorldStartsFromTheDeclaredValuesAndKeepsItsOwn) {
     EXPECT_EQ(Screen::coins, 500);
     EXPECT_EQ(Screen::name.Value(), "guest");
     EXPECT_FALSE(Screen::panel);
+    EXPECT_FALSE(Screen::shared);
     Screen::coins = 20;
+    Screen::shared = true;
     Screen::name.Value() += "-1";
     Runtime::Node& node = Runtime::World::Current().SceneRoot().CreateChild("Panel");
     Screen::panel = &node;
@@ -59,12 +62,14 @@ TEST_F(DeviceStateTest, AFreshWorldStartsFromTheDeclaredValuesAndKeepsItsOwn) {
     EXPECT_EQ(otherCoins, 500) << "another device has its own value";
     EXPECT_FALSE(otherPanel);
     EXPECT_EQ(Screen::coins, 20);
+    EXPECT_TRUE(Screen::shared && !!Screen::shared);
     EXPECT_EQ(Screen::name.Value(), "guest-1");
 
     Runtime::World::ResetCurrent();
     EXPECT_EQ(Screen::coins, 500);
     EXPECT_EQ(Screen::name.Value(), "guest");
     EXPECT_FALSE(Screen::panel);
+    EXPECT_FALSE(Screen::shared);
 }
 
 TEST_F(DeviceStateTest, ValuesMadeWhileOthersAreMadeEndNewestFirstWithTheirWorld) {
