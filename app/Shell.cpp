@@ -249,9 +249,11 @@ int RunShell(const Options& o) {
     if (!watching) {
         GameParts::InstallForDevice();  // the match reports to the backend
         world.LoadScene(scene);
-        // A hosted result an earlier run could not deliver goes out before anything else.
-        Com::Zorvani::Pavrelo::HostedResultUpload::ResumePending(
-            nullptr, [](const Com::Zorvani::Pavrelo::HostedResult& upload, auto) {
+        // A hosted result an earlier run could not deliver goes out before anything else. The
+        // uploader (alive as long as the device) owns the report, so that it is made.
+        using Com::Zorvani::Pavrelo::HostedResultUpload;
+        HostedResultUpload::ResumePending(
+            &HostedResultUpload::Device(), [](const Com::Zorvani::Pavrelo::HostedResult& upload, auto) {
                 Log::Info("The result of contest " + upload.contestId + " left by an earlier run was delivered");
             });
     }
